@@ -1,0 +1,113 @@
+#include "foundation/random.h"
+
+#include <ctime>
+
+int32_t randpos = 0;
+int32_t randshift = 0;
+int32_t randmix = 0;
+
+namespace {
+
+// The draw at the current state, before any advance. Wider arithmetic keeps
+// n above 524288 from overflowing: those results stay evenly spread.
+int32_t drawat(int32_t n) {
+  uint32_t w = randtab[randpos];
+  uint32_t s = static_cast<uint32_t>(randshift) & 31;
+  uint32_t rot = s ? (w >> s) | (w << (32 - s)) : w;
+  uint32_t x = (rot & 0xffff) ^ static_cast<uint32_t>(randmix);
+  return static_cast<int32_t>(static_cast<int64_t>(x & 4095) * n / 4096);
+}
+
+void advance() {
+  if (++randpos < RANDTABSIZE) return;
+  randpos = 0;
+  if (++randshift < 31) return;
+  randshift = 0;
+  randmix = static_cast<int32_t>(static_cast<uint32_t>(randmix) + 4113);
+}
+
+thread_local uint32_t crandstate = 1;
+
+int32_t crandnext() {
+  crandstate = crandstate * 214013u + 2531011u;
+  return static_cast<int32_t>((crandstate >> 16) & 0x7fff);
+}
+
+}  // namespace
+
+int32_t random(int32_t n) {
+  int32_t r = drawat(n);
+  advance();
+  return r;
+}
+
+int32_t peekrandom(int32_t n) { return drawat(n); }
+
+void seedrandom(uint32_t v) {
+  int32_t p = static_cast<int32_t>(v & 511);
+  randpos = p >= RANDTABSIZE ? p - RANDTABSIZE : p;
+  randshift = static_cast<int32_t>((v >> 10) & 15);
+  randmix = 0;
+}
+
+void seedrandomtime() { seedrandom(static_cast<uint32_t>(time(nullptr))); }
+
+float randomf() { return static_cast<float>(random(4096)) / 4096.0f; }
+
+int32_t drn(int32_t n) {
+  if (n < 1) return 0;
+  if (n == 1) return 1;
+  int32_t sum = 0;
+  for (;;) {
+    int32_t r = random(n) + 1;
+    if (r < n) return sum + r;
+    sum += n - 1;
+  }
+}
+
+int32_t ndrn(int32_t n, int32_t k) {
+  int32_t sum = 0;
+  for (int32_t i = 0; i < k; i++) sum += drn(n);
+  return sum;
+}
+
+int32_t dn(int32_t n) { return random(n) + 1; }
+
+int32_t ndn(int32_t n, int32_t k) {
+  int32_t sum = 0;
+  for (int32_t i = 0; i < k; i++) sum += dn(n);
+  return sum;
+}
+
+// A first maximum is dropped; the rerolls up to and including the first one
+// below the maximum count half, and that last reroll counts once more.
+int32_t softdrn(int32_t n) {
+  if (n < 1) return 0;
+  if (n == 1) return 1;
+  int32_t r = random(n) + 1;
+  if (r < n) return r;
+  int32_t sum = 0;
+  do {
+    r = random(n) + 1;
+    sum += r;
+  } while (r == n);
+  return sum / 2 + r;
+}
+
+int32_t nsoftdrn(int32_t n, int32_t k) {
+  int32_t sum = 0;
+  for (int32_t i = 0; i < k; i++) sum += softdrn(n);
+  return sum;
+}
+
+void csrandtime() { csrand(static_cast<uint32_t>(time(nullptr))); }
+
+void csrand(uint32_t seed) { crandstate = seed; }
+
+// n below 1 would divide by zero; such a draw gives 0.
+int32_t crandom(int32_t n) {
+  int32_t r = crandnext();
+  return n < 1 ? 0 : r % n;
+}
+
+float crandf() { return static_cast<float>(crandnext()) / 32767.0f; }

@@ -1,0 +1,36 @@
+// The game's deterministic generator over a fixed table, its open-ended
+// dice, and the runtime generator used for effects and a few keys.
+#pragma once
+#include <cstdint>
+#include <cstdlib>  // the C library's random(void) stays visible beside ours
+
+enum { RANDTABSIZE = 500 };
+
+// The fixed table behind random. Its values are part of every game file:
+// the first 256 entries also drive the files' checksum. Not const, so that
+// the start-up checks of entry 0 are real reads.
+extern uint32_t randtab[RANDTABSIZE];
+
+// Generator state: next table entry (0..499), rotation (0..30) and the value
+// exclusive-ored into every draw (grows by 4113 per pass of all rotations).
+extern int32_t randpos, randshift, randmix;
+
+int32_t random(int32_t n);      // 0..n-1, advances the state once
+int32_t peekrandom(int32_t n);  // what random(n) would return now
+void seedrandom(uint32_t v);
+void seedrandomtime();
+float randomf();                // random(4096) / 4096
+
+int32_t drn(int32_t n);              // open-ended die: a maximum rolls again
+int32_t ndrn(int32_t n, int32_t k);  // sum of k drn(n)
+int32_t dn(int32_t n);               // random(n) + 1
+int32_t ndn(int32_t n, int32_t k);   // sum of k dn(n)
+int32_t softdrn(int32_t n);          // drn with a halved reroll chain
+int32_t nsoftdrn(int32_t n, int32_t k);
+
+// The runtime generator: x = x * 214013 + 2531011, 0..32767 per draw. Its
+// state is per thread, so effect code on other threads never races.
+void csrandtime();
+void csrand(uint32_t seed);
+int32_t crandom(int32_t n);  // next value modulo n, so never above 32767
+float crandf();              // next value / 32767, 0..1
