@@ -8,6 +8,12 @@
 #include "foundation/files.h"
 #include "foundation/heap.h"
 
+// Scratch room of size + extra bytes, kept within what a memblock can hold.
+static int32_t scratchroom(int32_t size, int32_t extra) {
+  int64_t room = (int64_t)size + extra;
+  return room > INT32_MAX - 12 ? INT32_MAX - 12 : (int32_t)room;
+}
+
 // Length of s, looking at no more than size bytes.
 static int32_t boundedlen(const char *s, int32_t size) { return (int32_t)strnlen(s, (size_t)size); }
 
@@ -35,7 +41,7 @@ int32_t mystrcat(char *dest, const char *src, int32_t size) {
 
 void catf(char *dest, int32_t size, const char *fmt, ...) {
   if (size < 1) return;
-  int32_t room = size + 5000;
+  int32_t room = scratchroom(size, 5000);
   char *scratch = (char *)mymalloc(room);
   va_list ap;
   va_start(ap, fmt);
@@ -51,7 +57,7 @@ void insertat(char *s, int32_t size, const char *text, int32_t pos) {
   if (len == size) s[--len] = 0;
   if (pos < 0) pos = 0;
   if (pos > len) pos = len;
-  int32_t room = size + 100;
+  int32_t room = scratchroom(size, 100);
   char *rest = (char *)mymalloc(room);
   char *ins = (char *)mymalloc(room);
   mystrcpy(rest, s + pos, room);
@@ -214,7 +220,8 @@ int32_t strcaseeq(const char *a, const char *b) { return strncaseeq(a, b, 500000
 void replaceinfile(const char *path, const char *oldtext, const char *newtext) {
   char *text = (char *)myloadmalloc(path);
   int32_t len = loadsize;
-  int32_t room = len + 10000;
+  int32_t room = scratchroom(len, 10000);
+  if (room - 1 < len) len = room - 1;
   text = (char *)myrealloc(text, room);
   text[len] = 0;
   replaceall(text, room, oldtext, newtext);
