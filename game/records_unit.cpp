@@ -1,0 +1,26 @@
+#include "game/records_unit.h"
+#include <cstring>
+#include "foundation/fatal.h"
+
+unitrec unit[MAXUNITS];
+int32_t highestunit = -1;
+int32_t gameturn = -1;
+
+void clearunit(int32_t unr) {
+  if (unr < 0) return;
+  quitif(unr >= MAXUNITS, "clearunit: bad unr");
+  unitrec &u = unit[unr];
+  memset(&u, 0, sizeof u);
+  u.snr = -1;
+  u.lnr = -1;
+  u.home = -1;
+  u.owner = -1;
+  u.cnr = -1;
+  u.x = -1;
+  u.y = -1;
+}
+
+void clearunits() {
+  for (int32_t i = 0; i < MAXUNITS; i++) clearunit(i);
+  highestunit = -1;
+}

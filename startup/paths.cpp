@@ -1,0 +1,169 @@
+#include "startup/paths.h"
+
+#include <errno.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/fatal.h"
+#include "foundation/files.h"
+#include "foundation/paths.h"
+#include "foundation/random.h"
+#include "foundation/strings.h"
+#include "platform/fs.h"
+
+char exepath[PATHSIZE];
+char datapath[PATHSIZE];
+char confpath[PATHSIZE];
+char savepath[PATHSIZE];
+char mappath[PATHSIZE];
+char localmappath[PATHSIZE];
+char modpath[PATHSIZE];
+char temppath[PATHSIZE];
+
+enum {
+  ENVCOPY = 2000,     // an environment value keeps room for what is appended to it
+  TEMPATTEMPTS = 1000 // names drawn before the temporary directory is given up
+};
+
+// The temporary directory this process made, and who made it.
+static char madetemp[PATHSIZE];
+static pid_t tempowner;
+
+// An empty variable counts as unset, as an unset one would.
+static const char *envvalue(const char *name) {
+  const char *v = plat_getenv(name);
+  return v && v[0] ? v : nullptr;
+}
+
+// Sets path to the variable's value, expanded, and answers 1; 0 when unset.
+static int32_t fromenv(char *path, const char *name) {
+  const char *v = envvalue(name);
+  if (!v) return 0;
+  mystrcpy(path, v, ENVCOPY);
+  expandpath(path, PATHSIZE);
+  return 1;
+}
+
+// "<base>/orv4" where base is the XDG variable, else HOME followed by the
+// fallback; without HOME the working directory stands in for it.
+static void xdgdir(char *path, const char *var, const char *underhome) {
+  if (!fromenv(path, var)) {
+    const char *home = envvalue("HOME");
+    snprintf(path, PATHSIZE, "%s/%s", home ? home : ".", underhome);
+    expandpath(path, PATHSIZE);
+  }
+  mystrcat(path, "/orv4", PATHSIZE);
+}
+
+// The directory of the program: from its path when that names one, else
+// where the running program really is.
+static void programdir(const char *progpath, char *dir) {
+  if (strchr(progpath, '/')) {
+    mystrcpy(dir, progpath, PATHSIZE);
+  } else {
+    ssize_t n = readlink("/proc/self/exe", dir, PATHSIZE - 1);
+    if (n <= 0) {
+      mystrcpy(dir, ".", PATHSIZE);
+      return;
+    }
+    dir[n] = 0;
+  }
+  cutlastslash(dir);
+}
+
+// dir followed by tail, under the path size.
+static void joined(char *dest, const char *dir, const char *tail) {
+  if (dest != dir) mystrcpy(dest, dir, PATHSIZE);
+  mystrcat(dest, tail, PATHSIZE);
+}
+
+static int32_t isdatadir(const char *dir) { return fileexistsf("%s/monster.trs", dir); }
+
+// Beside the program, else the data folder of the source tree when the
+// program sits in a build directory inside it.
+static void datafromprogram(const char *progpath) {
+  char dir[PATHSIZE];
+  programdir(progpath, dir);
+  joined(datapath, dir, "/data");
+  if (isdatadir(datapath)) return;
+  char tree[PATHSIZE];
+  joined(tree, dir, "/../data");
+  if (isdatadir(tree)) mystrcpy(datapath, tree, PATHSIZE);
+}
+
+static void maketempdir(const char *base) {
+  if (!direxists(base)) mkdirs(base);
+  for (int32_t tries = 0; tries < TEMPATTEMPTS; tries++) {
+    int32_t n = random(100000) + crandom(100000);
+    snprintf(temppath, PATHSIZE, "%s/orv4_%d", base, n);
+    if (direxists(temppath)) continue;
+    // Made in one step and private to the user, so a name that another run
+    // took in the meantime is never shared: it is drawn again.
+    if (mkdir(temppath, 0700) == 0) {
+      mystrcpy(madetemp, temppath, PATHSIZE);
+      tempowner = getpid();
+      if (!quit_hooks.killtmpfiles) quit_hooks.killtmpfiles = removetempdir;
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  failf("Failed to create temp dir '%s'", temppath);
+}
+
+void setpaths(const char *progpath) {
+  mystrcpy(exepath, progpath, PATHSIZE);
+
+  mystrcpy(datapath, "./data", PATHSIZE);
+  fromenv(datapath, "ORV4_DATA");
+  if (!isdatadir(datapath)) datafromprogram(progpath);
+
+  char confdefault[PATHSIZE], userdata[PATHSIZE];
+  xdgdir(confdefault, "XDG_CONFIG_HOME", ".config");
+
+  // Only makes sure the user directory exists; the save path is settled below.
+  mystrcpy(savepath, confdefault, PATHSIZE);
+  fromenv(savepath, "ORV4_SAVE");
+  failif(mkdirs(savepath) < 0, "Failed to create save dir '%s'", savepath);
+
+  mystrcpy(confpath, confdefault, PATHSIZE);
+  if (fromenv(confpath, "ORV4_CONF"))
+    mystrcpy(userdata, confpath, PATHSIZE);
+  else
+    xdgdir(userdata, "XDG_DATA_HOME", ".local/share");
+
+  if (!fromenv(savepath, "ORV4_SAVE")) joined(savepath, userdata, "/savedgames");
+  if (!fromenv(mappath, "ORV4_MAPS")) joined(mappath, datapath, "/../maps");
+  if (!fromenv(localmappath, "ORV4_LOCALMAPS")) joined(localmappath, userdata, "/maps");
+  if (!fromenv(modpath, "ORV4_MODS")) joined(modpath, userdata, "/mods");
+
+  // The most specific variable wins: TMPDIR over TMP over TEMP.
+  char base[PATHSIZE];
+  mystrcpy(base, "/tmp", PATHSIZE);
+  fromenv(base, "TEMP");
+  fromenv(base, "TMP");
+  fromenv(base, "TMPDIR");
+  maketempdir(base);
+}
+
+static void makeuserdir(const char *path, const char *made, const char *failed) {
+  if (direxists(path)) return;
+  dbgprintf(made, path);
+  if (mkdirs(path) < 0) dbgprintf("%s", failed);
+}
+
+void makedirs() {
+  makeuserdir(modpath, "Creating mod directory '%s'\n", "Failed to create mod directory");
+  makeuserdir(localmappath, "Creating local map directory '%s'\n", "Failed to create local map directory");
+}
+
+static int removeentry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
+
+void removetempdir() {
+  if (!madetemp[0] || getpid() != tempowner) return;
+  // Entries are removed, never followed: a link inside goes, its target stays.
+  nftw(madetemp, removeentry, 16, FTW_DEPTH | FTW_PHYS);
+}

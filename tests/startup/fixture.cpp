@@ -1,0 +1,45 @@
+#include "fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/paths.h"
+#include "startup/modlist.h"
+#include "startup/options.h"
+#include "startup/paths.h"
+#include "startup/settings.h"
+
+std::string here() {
+  char buf[4096];
+  return getcwd(buf, sizeof buf) ? buf : ".";
+}
+
+bool isdir(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void touch(const std::string &path) {
+  FILE *f = fopen(path.c_str(), "wb");
+  if (f) fclose(f);
+}
+
+void clearpathenv() {
+  for (const char *v : {"ORV4_DATA", "ORV4_SAVE", "ORV4_CONF", "ORV4_MAPS", "ORV4_LOCALMAPS", "ORV4_MODS",
+                        "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TMPDIR", "TMP", "TEMP"})
+    unsetenv(v);
+  setenv("HOME", (here() + "/home").c_str(), 1);
+  setenv("TMPDIR", (here() + "/tmp").c_str(), 1);
+  mkdirs((here() + "/tmp").c_str());
+}
+
+void freshstart() {
+  clearpathenv();
+  resetsettings();
+  resetoptions();
+  cfgclearmods();
+  setpaths("prog");
+}
