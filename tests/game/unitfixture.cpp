@@ -1,7 +1,8 @@
 #include "tests/game/unitfixture.h"
-#include <cstdio>
 #include <cstring>
 #include "foundation/fatal.h"
+#include "foundation/files.h"
+#include "foundation/heap.h"
 #include "foundation/strings.h"
 #include "game/msgs.h"
 #include "game/records_com.h"
@@ -55,12 +56,9 @@ void addtypefx(int32_t row, uint16_t fx, int32_t value) {
 }
 
 std::string readlog() {
-  std::string s;
-  FILE *f = fopen("log.txt", "rb");
-  if (!f) return s;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  fclose(f);
+  void *p = tryloadmalloc("log.txt");
+  if (!p) return "";
+  std::string s((const char *)p, loadsize);
+  myfree(p);
   return s;
 }
