@@ -1,0 +1,14 @@
+// Squad numbers: kingdom * 5000 + 0..4999, -1 none. Kingdom 200 holds the
+// temporary squads of a battle.
+#pragma once
+#include <cstdint>
+
+enum { TEMPSQUADKDM = 200 };
+
+// A squad number of the kingdom that no living unit carries and no commander
+// leads, or -1 with a warning. Not reserved: it stays free until a unit gets it.
+int32_t getfreesquad(int32_t kingdom);
+int32_t firstinsquad(int32_t snr);             // lowest living unit of the squad, -1 none
+int32_t squadaddcnt(int32_t snr, int32_t n);   // adds n to the per-battle counter of its living units
+// Every living unit of the squad gets the battle order and its arguments.
+void squadorder(int32_t snr, uint8_t order, int32_t a1, int32_t a2, int32_t a3);
