@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -48,16 +46,6 @@ void write(const stored &s) {
   fclose(f);
 }
 
-std::string bytes(const std::string &path) {
-  std::string b;
-  FILE *f = fopen(path.c_str(), "rb");
-  if (!f) return b;
-  int c;
-  while ((c = fgetc(f)) != EOF) b.push_back((char)c);
-  fclose(f);
-  return b;
-}
-
 void addmodfile(const char *name) { touch(std::string(modpath) + "/" + name); }
 
 std::vector<std::string> enabled() {
@@ -88,7 +76,7 @@ TEST_F(Config, SaveThenLoadRoundTripsByteForByte) {
   lightfx = 0, zoomlevel = 4, wheelzoom = 0, edgescroll = 2, pathtokens = 0, maxfps = 20;
   autoorder = 1, showtips = 1, leftscroll = 1, warnendturn = 1;
   saveconfig();
-  std::string first = bytes(configfile());
+  std::string first = slurp(configfile());
 
   resetsettings();
   cfgclearmods();
@@ -100,7 +88,7 @@ TEST_F(Config, SaveThenLoadRoundTripsByteForByte) {
   EXPECT_EQ(maxfps, 20);
   EXPECT_EQ(warnendturn, 1);
   saveconfig();
-  EXPECT_EQ(bytes(configfile()), first);
+  EXPECT_EQ(slurp(configfile()), first);
   EXPECT_EQ(first.size(), 4u * 23 + 2 * 5);
 }
 
@@ -137,7 +125,7 @@ TEST_F(Config, OlderVersionsReadAsTheyWereWritten) {
   write(s);
   loadconfig();
   saveconfig();
-  std::string b = bytes(configfile());
+  std::string b = slurp(configfile());
   ASSERT_EQ(b.size(), 4u * 23);
   EXPECT_EQ(b.substr(0, 4), std::string("\xfd\0\0\0", 4));
   EXPECT_EQ(b.substr(b.size() - 8), std::string(8, '\0'));
@@ -190,7 +178,7 @@ TEST_F(Config, ModsWithoutTheirFileAreDropped) {
   EXPECT_EQ(enabled(), std::vector<std::string>{"kept.om"});
   EXPECT_EQ(warnendturn, 1);  // the fields after the names still line up
   saveconfig();
-  std::string b = bytes(configfile());
+  std::string b = slurp(configfile());
   EXPECT_EQ(b.find(std::string(1, (char)('g' ^ STRINGMASK))), std::string::npos);
 }
 
@@ -199,7 +187,7 @@ TEST_F(Config, ShortOrDamagedFileGivesStartValuesNeverAStop) {
   stored s;
   s.mods = {"m.om"};
   write(s);
-  const std::string whole = bytes(configfile());
+  const std::string whole = slurp(configfile());
   for (size_t cut = 0; cut < whole.size(); cut++) {
     resetsettings();
     cfgclearmods();
@@ -220,7 +208,7 @@ TEST_F(Config, ShortOrDamagedFileGivesStartValuesNeverAStop) {
   cfgclearmods();
   s.mods.clear();
   write(s);
-  std::string b = bytes(configfile());
+  std::string b = slurp(configfile());
   b[48] = 0, b[49] = 0x10;  // 4096 names
   FILE *f = fopen(configfile().c_str(), "wb");
   fwrite(b.data(), 1, b.size(), f);
@@ -235,18 +223,14 @@ TEST_F(Config, SaveReplacesTheFileWholeOrFailsLoudly) {
   write(stored{});
   saveconfig();
   // Nothing of the save is left beside the file.
-  std::vector<std::string> names;
-  DIR *d = opendir(confpath);
-  while (dirent *e = readdir(d))
-    if (e->d_name[0] != '.') names.push_back(e->d_name);
-  closedir(d);
-  EXPECT_EQ(names, std::vector<std::string>{"orv4config"});
+  EXPECT_EQ(entries(confpath), 1);
+  EXPECT_FALSE(slurp(configfile()).empty());
 
   // The configuration directory is made when missing.
   setenv("ORV4_CONF", (here() + "/fresh/conf").c_str(), 1);
   setpaths("prog");
   saveconfig();
-  EXPECT_EQ(bytes(configfile()).size(), 4u * 23);
+  EXPECT_EQ(slurp(configfile()).size(), 4u * 23);
 
   touch("plainfile");
   setenv("ORV4_CONF", (here() + "/plainfile").c_str(), 1);

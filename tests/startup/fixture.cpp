@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,28 @@ bool isdir(const std::string &path) {
 void touch(const std::string &path) {
   FILE *f = fopen(path.c_str(), "wb");
   if (f) fclose(f);
+}
+
+std::string slurp(const std::string &path) {
+  std::string s;
+  FILE *f = fopen(path.c_str(), "rb");
+  if (!f) return s;
+  int c;
+  while ((c = fgetc(f)) != EOF) s.push_back((char)c);
+  fclose(f);
+  return s;
+}
+
+int entries(const std::string &dir) {
+  DIR *d = opendir(dir.c_str());
+  if (!d) return -1;
+  int n = 0;
+  while (dirent *e = readdir(d)) {
+    std::string name = e->d_name;
+    n += name != "." && name != "..";
+  }
+  closedir(d);
+  return n;
 }
 
 void clearpathenv() {

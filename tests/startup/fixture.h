@@ -6,6 +6,8 @@
 std::string here();  // the test's working directory, absolute
 bool isdir(const std::string &path);
 void touch(const std::string &path);
+std::string slurp(const std::string &path);  // the whole file; empty when missing
+int entries(const std::string &dir);         // names in it besides "." and ".."; -1 when unreadable
 // Unsets every variable the paths read, then HOME = here()/home and
 // TMPDIR = here()/tmp.
 void clearpathenv();

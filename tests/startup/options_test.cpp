@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 
 #include <cmath>
 #include <cstdio>
@@ -28,25 +27,6 @@ void run(const std::vector<const char *> &words) {
   std::vector<char *> argv{(char *)"orv4"};
   for (const char *w : words) argv.push_back((char *)w);
   readargs((int32_t)argv.size(), argv.data());
-}
-
-std::string slurp(const std::string &path) {
-  std::string s;
-  FILE *f = fopen(path.c_str(), "rb");
-  if (!f) return s;
-  int c;
-  while ((c = fgetc(f)) != EOF) s.push_back((char)c);
-  fclose(f);
-  return s;
-}
-
-int entries(const std::string &dir) {
-  DIR *d = opendir(dir.c_str());
-  if (!d) return -1;
-  int n = 0;
-  while (dirent *e = readdir(d)) n += e->d_name[0] != '.';
-  closedir(d);
-  return n;
 }
 
 struct intcase {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,16 +21,6 @@ using envlist = std::vector<std::pair<const char *, std::string>>;
 void setpathenv(const envlist &env) {
   clearpathenv();
   for (auto &[name, value] : env) setenv(name, value.c_str(), 1);
-}
-
-int entries(const std::string &dir) {
-  DIR *d = opendir(dir.c_str());
-  if (!d) return -1;
-  int n = 0;
-  while (dirent *e = readdir(d))
-    if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") n++;
-  closedir(d);
-  return n;
 }
 
 }  // namespace
