@@ -650,7 +650,7 @@ static std::string emit(const std::string &shown, const std::vector<section> &se
     if (!seen) headers.push_back(s.header);
   }
   for (auto &h : headers) o += "#include \"" + h + "\"\n";
-  o += "\n";
+  o += "\n// Fields a row leaves out are zero.\n#pragma GCC diagnostic ignored \"-Wmissing-field-initializers\"\n\n";
   for (auto &s : secs) {
     if (s.sk == S_TABLE) {
       o += s.rowtype + " " + s.name + "[" + std::to_string(s.capacity) + "] = {\n";

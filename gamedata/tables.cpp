@@ -1,0 +1,3 @@
+#include "gamedata/tables.h"
+
+spritecounter modspritecounters[2];
