@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 
 #include <cmath>
 #include <cstdio>
@@ -289,7 +291,7 @@ TEST_F(Options, HelpPrintsTheUsageText) {
   for (const char *word : {"--help", "-h"}) {
     EXPECT_EXIT(
         {
-          freopen("usage.out", "w", stdout);
+          if (!freopen("usage.out", "w", stdout)) _exit(3);
           readoption(word);
         },
         testing::ExitedWithCode(0), "");
@@ -301,7 +303,7 @@ TEST_F(Options, VersionPrintsTheVersionLine) {
   for (const char *word : {"--version", "-v"}) {
     EXPECT_EXIT(
         {
-          freopen("version.out", "w", stdout);
+          if (!freopen("version.out", "w", stdout)) _exit(3);
           readoption(word);
         },
         testing::ExitedWithCode(0), "");
@@ -335,7 +337,7 @@ TEST_F(Options, EveryEarlyEndRemovesTheTemporaryDirectory) {
   for (auto &e : ends) {
     EXPECT_EXIT(
         {
-          freopen("/dev/null", "w", stdout);
+          if (!freopen("/dev/null", "w", stdout)) _exit(3);
           setpaths("prog");
           std::vector<char *> argv{(char *)"orv4"};
           for (const char *w : e.words) argv.push_back((char *)w);
