@@ -6,8 +6,8 @@
 #include "foundation/fatal.h"
 #include "foundation/files.h"
 #include "foundation/heap.h"
+#include "foundation/image.h"
 #include "foundation/pixels.h"
-#include "platform/fs.h"
 
 static int32_t bytesperpixel(int32_t kind) { return kind > TGA_ALPHA ? 4 : 3; }
 static bool isrle(int32_t kind) { return kind % TGA_ALPHA == TGA_RLE; }
@@ -158,15 +158,8 @@ uint8_t *loadtga(const char *path, int32_t *w, int32_t *h, int32_t alphamode) {
   uint8_t *data = (uint8_t *)myloadmalloc(path);
   int32_t len = loadsize, pos, bottomup;
   *w = *h = 0;
-  int32_t bytes = tgainfo(data, len, w, h, &pos, &bottomup) < 0 ? -1 : rgbabytes(*w, *h);
   uint8_t *img = nullptr;
-  if (bytes >= 0) {
-    img = (uint8_t *)mymalloc(bytes);
-    if (tga2rgba32(data, len, img, alphamode, w, h) < 0) {
-      myfree(img);
-      img = nullptr;
-    }
-  }
+  if (tgainfo(data, len, w, h, &pos, &bottomup) >= 0) img = decodenew(tga2rgba32, data, len, w, h, alphamode);
   myfree(data);
   return img;
 }
@@ -189,16 +182,6 @@ uint16_t *loadtga16(const char *path, int32_t *w, int32_t *h, int32_t dither, in
   }
   myfree(data);
   return img;
-}
-
-int32_t saveimagebytes(const char *path, const void *buf, int32_t n) {
-  plat_wfile f;
-  if (plat_wopen(&f, path) != 0) return -1;
-  if (plat_wwrite(&f, buf, n) < n) {
-    plat_wabort(&f);
-    return -2;
-  }
-  return plat_wcommit(&f) == 0 ? 1 : -2;
 }
 
 // Writes an uncompressed true-colour file with a top-left origin; fill(i, out)

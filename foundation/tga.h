@@ -40,7 +40,3 @@ int32_t savetga16(const uint16_t *pix, int32_t w, int32_t h, const char *path); 
 // turns 5-5-5 pixels into 5-6-5. 1, -2 after a short write, -1 when the file
 // cannot be created.
 int32_t saveraw16(const uint16_t *pix, int32_t w, int32_t h, int32_t is15, const char *path);
-
-// Writes a whole picture file: it takes the place of the old one only when
-// complete. 1, -1 when it cannot be created, -2 when it could not be written.
-int32_t saveimagebytes(const char *path, const void *buf, int32_t n);

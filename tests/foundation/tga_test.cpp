@@ -3,23 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/fatal.h"
 #include "foundation/files.h"
 #include "foundation/heap.h"
-
-using Bytes = std::vector<uint8_t>;
-
-static std::string readlog() {
-  char *p = (char *)tryloadmalloc("log.txt");
-  if (!p) return "";
-  std::string s(p, (size_t)loadsize);
-  myfree(p);
-  return s;
-}
+#include "tests/foundation/imagetest.h"
 
 static Bytes header(int32_t type, int32_t w, int32_t h, int32_t bits, int32_t desc = 0,
                     int32_t idlen = 0, int32_t cmap = 0) {
@@ -35,20 +25,12 @@ static Bytes header(int32_t type, int32_t w, int32_t h, int32_t bits, int32_t de
   return b;
 }
 
-static Bytes cat(Bytes a, const Bytes &b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// The decoders get a copy of exactly the file's size, so that the address
-// sanitizer sees any read past its end.
 struct Decoded {
   int32_t kind, w, h;
   Bytes pix;
 };
 static Decoded decode(const Bytes &file, int32_t alphamode = 0) {
-  std::unique_ptr<uint8_t[]> data(new uint8_t[file.size()]);
-  std::copy(file.begin(), file.end(), data.get());
+  std::unique_ptr<uint8_t[]> data = exactcopy(file);
   int32_t w = 0, h = 0, pos, bottomup;
   Decoded d{};
   if (tgainfo(data.get(), (int32_t)file.size(), &w, &h, &pos, &bottomup) < 0) w = h = 0;
