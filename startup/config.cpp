@@ -10,8 +10,8 @@
 #include "foundation/strings.h"
 #include "platform/fs.h"
 #include "startup/modlist.h"
-#include "startup/paths.h"
-#include "startup/settings.h"
+#include "game/runpaths.h"
+#include "game/settings.h"
 
 // Versions that added the fields after the mod list.
 enum {

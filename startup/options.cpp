@@ -9,10 +9,10 @@
 #include "foundation/fatal.h"
 #include "foundation/files.h"
 #include "foundation/strings.h"
-#include "startup/gamenames.h"
+#include "game/gamenames.h"
 #include "startup/modlist.h"
-#include "startup/paths.h"
-#include "startup/settings.h"
+#include "game/runpaths.h"
+#include "game/settings.h"
 
 int16_t optpending;
 

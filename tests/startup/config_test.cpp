@@ -9,8 +9,8 @@
 #include "foundation/paths.h"
 #include "startup/config.h"
 #include "startup/modlist.h"
-#include "startup/paths.h"
-#include "startup/settings.h"
+#include "game/runpaths.h"
+#include "game/settings.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "foundation/paths.h"
 #include "startup/modlist.h"
 #include "startup/options.h"
-#include "startup/paths.h"
-#include "startup/settings.h"
+#include "game/runpaths.h"
+#include "game/settings.h"
 
 std::string here() {
   char buf[4096];

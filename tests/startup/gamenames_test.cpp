@@ -5,7 +5,7 @@
 
 #include "fixture.h"
 #include "foundation/paths.h"
-#include "startup/gamenames.h"
+#include "game/gamenames.h"
 
 TEST(GameNames, ValidNames) {
   const std::string len99(99, 'a'), len100(100, 'a');

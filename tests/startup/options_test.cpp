@@ -14,8 +14,8 @@
 #include "foundation/fatal.h"
 #include "startup/modlist.h"
 #include "startup/options.h"
-#include "startup/paths.h"
-#include "startup/settings.h"
+#include "game/runpaths.h"
+#include "game/settings.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
 #include "foundation/random.h"
-#include "startup/paths.h"
+#include "game/runpaths.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "startup/settings.h"
+#include "game/settings.h"
 
 int32_t fullscreen, fullscrw, fullscrh, windoww, windowh, bitplanes, zbuffer;
 float optgamma;

@@ -1,4 +1,4 @@
-#include "startup/gamenames.h"
+#include "game/gamenames.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "startup/paths.h"
+#include "game/runpaths.h"
 
 #include <errno.h>
 #include <ftw.h>
