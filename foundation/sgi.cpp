@@ -151,7 +151,8 @@ static int64_t sgiencode(const uint8_t *row, int32_t w, int32_t c, uint8_t *f, i
 int32_t savesgi32(const uint8_t *img, int32_t w, int32_t h, const char *path, int32_t storage) {
   dbgprintf("Saving sgi32 image w%d h%d\n", w, h);
   quitif(storage != SGI_VERBATIM && storage != SGI_RLE, "unsupported compression type");
-  if (w < 0 || h < 0) return -1;
+  // The header holds each side in 16 bits.
+  if (w < 0 || h < 0 || w > 65535 || h > 65535) return -1;
   const size_t rowbytes = (size_t)w * 4;
   // Run-length data takes at most two bytes a pixel and the closing zero.
   int64_t most = SGIHEADER + (storage == SGI_VERBATIM ? (int64_t)w * h * 4

@@ -188,8 +188,10 @@ uint16_t *loadtga16(const char *path, int32_t *w, int32_t *h, int32_t dither, in
 // stores pixel i as B, G, R (and A).
 template <class Fill>
 static int32_t savetga(int32_t w, int32_t h, int32_t bits, const char *path, Fill fill) {
+  // The header holds each side in 16 bits.
+  if (w < 0 || h < 0 || w > 65535 || h > 65535) return -1;
   const int32_t bpp = bits / 8;
-  int64_t n = (int64_t)(w < 0 ? 0 : w) * (h < 0 ? 0 : h);
+  int64_t n = (int64_t)w * h;
   if (TGAHEADER + n * bpp > INT32_MAX) return -1;
   int32_t bytes = (int32_t)(TGAHEADER + n * bpp);
   uint8_t *f = (uint8_t *)mymalloc(bytes);
@@ -232,7 +234,8 @@ int32_t savetga16(const uint16_t *pix, int32_t w, int32_t h, const char *path) {
 }
 
 int32_t saveraw16(const uint16_t *pix, int32_t w, int32_t h, int32_t is15, const char *path) {
-  int64_t n = 8 + (int64_t)(w < 0 ? 0 : w) * (h < 0 ? 0 : h) * 2;
+  if (w < 0 || h < 0 || w > 65535 || h > 65535) return -1;
+  int64_t n = 8 + (int64_t)w * h * 2;
   if (n > INT32_MAX) return -1;
   uint8_t *f = (uint8_t *)mymalloc((int32_t)n);
   memcpy(f, "tru?", 4);

@@ -133,6 +133,7 @@ TEST(Sgi, SavedPicturesLoadBackUnchanged) {
     myfree(img);
   }
   EXPECT_EQ(savesgi32(pic.data(), w, h, "no/such/dir/p.sgi", SGI_RLE), -1);
+  EXPECT_EQ(savesgi32(pic.data(), 70000, 0, "wide.sgi", SGI_RLE), -1);
   EXPECT_EXIT(savesgi32(pic.data(), w, h, "q.sgi", 2), testing::ExitedWithCode(1),
               "unsupported compression type");
 }

@@ -167,6 +167,9 @@ TEST(Tga, SavedPicturesReadBackWithTheRowsReversed) {
 
   EXPECT_EQ(savetga32(rgba.data(), 3, 2, "no/such/dir/a.tga"), -1);
   EXPECT_EQ(savetga24(rgb.data(), 1, 2, "no/such/dir/b.tga"), -1);
+  // A side the header cannot hold is refused, not written cut short.
+  EXPECT_EQ(savetga32(rgba.data(), 70000, 0, "wide.tga"), -1);
+  EXPECT_EQ(fileexists("wide.tga"), 0);
 }
 
 TEST(Tga, SixteenBitPictures) {
