@@ -18,10 +18,11 @@ ctest --output-on-failure -j "$(nproc)" "$@"
 fuzzsecs="${ORV4_FUZZ_SECONDS:-25}"
 if [ "$fuzzsecs" -gt 0 ] && compgen -G "$here/tests/fuzz/*_fuzz.cpp" >/dev/null; then
   fuzzbuild="$here/build/fuzz"
+  mkdir -p "$fuzzbuild"
   if command -v clang++ >/dev/null 2>&1 &&
      CC=clang CXX=clang++ cmake -S "$here" -B "$fuzzbuild" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-       -DORV4_SANITIZE=ON -DORV4_FUZZ=ON >/dev/null 2>&1 &&
-     cmake --build "$fuzzbuild" -j "$(nproc)" --target fuzz >/dev/null 2>&1; then
+       -DORV4_SANITIZE=ON -DORV4_FUZZ=ON >"$fuzzbuild/build.log" 2>&1 &&
+     cmake --build "$fuzzbuild" -j "$(nproc)" --target fuzz >>"$fuzzbuild/build.log" 2>&1; then
     targets=("$fuzzbuild"/fuzz/*_fuzz)
     each=$(( fuzzsecs / ${#targets[@]} ))
     [ "$each" -lt 1 ] && each=1
@@ -36,6 +37,6 @@ if [ "$fuzzsecs" -gt 0 ] && compgen -G "$here/tests/fuzz/*_fuzz.cpp" >/dev/null;
         { tail -n 40 "$fuzzbuild/$name.log"; echo "fuzz target $name failed"; exit 1; }
     done
   else
-    echo "fuzz build not possible here; fuzz run skipped"
+    echo "fuzz build not possible here (see $fuzzbuild/build.log); fuzz run skipped"
   fi
 fi
