@@ -18,6 +18,7 @@ static const std::string head =
     "%pairs fx ids vals\n"
     "%bits flags a=0x1 b=0x100000000\n"
     "%names hp big=300\n"
+    "%names ids seven=7\n"
     "%end hp=-1 name=\"end\"\n";
 
 static std::string gen(const std::string &text) { return tablegen::generate("t.txt", text); }
@@ -35,7 +36,7 @@ TEST(Tablegen, RowsBecomeDesignatedInitialisersClosedByTheEndRow) {
   std::string out = gen(head +
                         "0: name=\"none\"  # comment\n"
                         "1: name=\"Sp\\\"ear\" hp=big\n"
-                        "   fx=7:-2,9:3 flags=a|b f=0.5\n");
+                        "   fx=seven:-2,9:3 flags=a|b f=0.5\n");
   EXPECT_NE(out.find("#include \"x.h\""), std::string::npos);
   EXPECT_NE(out.find("trow t[5] = {"), std::string::npos);
   EXPECT_NE(out.find("/* 0 */ {.name = \"none\"},"), std::string::npos) << out;
@@ -59,35 +60,35 @@ TEST(Tablegen, ListsGetTheirEndEntry) {
 
 TEST(Tablegen, FaultsNameFileLineAndField) {
   struct {
-    const char *rows;  // appended to head; head has 11 lines
+    const char *rows;  // appended to head; head has 12 lines
     const char *want;
   } cases[] = {
-      {"0: hp=40000\n", "t.txt:12: field 'hp': value 40000 out of range -32768..32767"},
-      {"0: name=\"too long a name\"\n", "t.txt:12: field 'name': text of 15 characters is longer than 7"},
-      {"0: name=plain\n", "t.txt:12: field 'name': a quoted text is expected"},
-      {"0: hp=\"5\"\n", "t.txt:12: field 'hp': a number is expected, not a text"},
-      {"0: hp=12x\n", "t.txt:12: field 'hp': '12x' is neither a number nor a name of this field"},
-      {"0: hp=1|2\n", "t.txt:12: field 'hp': '|' joins only bit names"},
-      {"0: flags=c\n", "t.txt:12: field 'flags': 'c' is neither a number nor a name"},
-      {"0: ids=1,2,3,4\n", "t.txt:12: field 'ids': 4 values for 3 slots"},
-      {"0: hp=1 hp=2\n", "t.txt:12: field 'hp': given twice"},
-      {"0: fx=1:1,2:2,3:3,4:4\n", "t.txt:12: field 'fx': more than 3 pairs"},
-      {"0: fx=0:5\n", "t.txt:12: field 'fx': code 0 would end the list"},
-      {"0: fx=5\n", "t.txt:12: field 'fx': '5' is not a pair code:value"},
-      {"0: ids=1 fx=2:2\n", "t.txt:12: field 'fx': 'ids' is also given on its own"},
-      {"0: f=abc\n", "t.txt:12: field 'f': 'abc' is not a number"},
-      {"0: mana=3\n", "t.txt:12: unknown field 'mana'"},
-      {"0: hp 3\n", "t.txt:12: '=' expected after 'hp'"},
-      {"0: name=\"open\n", "t.txt:12: text not closed"},
-      {"0: name=\"a\\q\"\n", "t.txt:12: unknown escape"},
-      {"0:\n2:\n", "t.txt:13: row 2 where row 1 is due"},
-      {"1:\n", "t.txt:12: row 1 where row 0 is due"},
-      {"0:\n0:\n", "t.txt:13: row 0 where row 1 is due"},
-      {"0:\n1:\n2:\n3:\n4:\n5:\n", "t.txt:17: row 5 beyond the capacity 5"},
+      {"0: hp=40000\n", "t.txt:13: field 'hp': value 40000 out of range -32768..32767"},
+      {"0: name=\"too long a name\"\n", "t.txt:13: field 'name': text of 15 characters is longer than 7"},
+      {"0: name=plain\n", "t.txt:13: field 'name': a quoted text is expected"},
+      {"0: hp=\"5\"\n", "t.txt:13: field 'hp': a number is expected, not a text"},
+      {"0: hp=12x\n", "t.txt:13: field 'hp': '12x' is neither a number nor a name of this field"},
+      {"0: hp=1|2\n", "t.txt:13: field 'hp': '|' joins only bit names"},
+      {"0: flags=c\n", "t.txt:13: field 'flags': 'c' is neither a number nor a name"},
+      {"0: ids=1,2,3,4\n", "t.txt:13: field 'ids': 4 values for 3 slots"},
+      {"0: hp=1 hp=2\n", "t.txt:13: field 'hp': given twice"},
+      {"0: fx=1:1,2:2,3:3,4:4\n", "t.txt:13: field 'fx': more than 3 pairs"},
+      {"0: fx=0:5\n", "t.txt:13: field 'fx': code 0 would end the list"},
+      {"0: fx=5\n", "t.txt:13: field 'fx': '5' is not a pair code:value"},
+      {"0: ids=1 fx=2:2\n", "t.txt:13: field 'fx': 'ids' is also given on its own"},
+      {"0: f=abc\n", "t.txt:13: field 'f': 'abc' is not a number"},
+      {"0: mana=3\n", "t.txt:13: unknown field 'mana'"},
+      {"0: hp 3\n", "t.txt:13: '=' expected after 'hp'"},
+      {"0: name=\"open\n", "t.txt:13: text not closed"},
+      {"0: name=\"a\\q\"\n", "t.txt:13: unknown escape"},
+      {"0:\n2:\n", "t.txt:14: row 2 where row 1 is due"},
+      {"1:\n", "t.txt:13: row 1 where row 0 is due"},
+      {"0:\n0:\n", "t.txt:14: row 0 where row 1 is due"},
+      {"0:\n1:\n2:\n3:\n4:\n5:\n", "t.txt:18: row 5 beyond the capacity 5"},
       {"0:\n1:\n2:\n3:\n4:\n", "t.txt:1: no room for the END row of 't'"},
-      {"0:\n1: hp=-1\n", "t.txt:13: field 'hp': row 1 holds the END marker -1"},
-      {"0:\nhp=3\n", "t.txt:13: a row begins with its number"},
-      {"0:\n%field extra i8\n", "t.txt:13: %field after the first row"},
+      {"0:\n1: hp=-1\n", "t.txt:14: field 'hp': row 1 holds the END marker -1"},
+      {"0:\nhp=3\n", "t.txt:14: a row begins with its number"},
+      {"0:\n%field extra i8\n", "t.txt:14: %field after the first row"},
   };
   for (auto &c : cases) {
     std::string got = fault(head + c.rows);
