@@ -8,6 +8,7 @@
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_unit.h"
+#include "game/rules_abilities.h"
 #include "game/unithooks.h"
 #include "gamedata/monsters.h"
 #include "gamedata/weapons.h"
@@ -36,7 +37,7 @@ static int32_t reusable(int32_t i) {
   if (u.hp > 0) return 0;
   if (u.cnr >= 0 && isinhof(u.cnr)) return 0;
   if (u.ben2 & BEN2_PRETENDER) return 0;
-  return standin_getmonfx(u.mnr, FX_UNIQUE) == 0;
+  return getmonfx(u.mnr, FX_UNIQUE) == 0;
 }
 
 // The one unit of a unique type comes back to its new owner.
@@ -64,7 +65,7 @@ static int32_t reuseunique(int32_t mnr, int32_t owner) {
 
 int32_t newunit(int32_t mnr, int32_t owner, int32_t mode) {
   quitif(mnr < 0 || mnr > MAXMNR, "newunit: bad mnr");
-  if (mode != NU_SAMPLE && standin_getmonfx(mnr, FX_UNIQUE)) {
+  if (mode != NU_SAMPLE && getmonfx(mnr, FX_UNIQUE)) {
     int32_t i = reuseunique(mnr, owner);
     if (i >= 0) return i;
   }
@@ -89,14 +90,14 @@ int32_t newunit(int32_t mnr, int32_t owner, int32_t mode) {
   u.lnr = -1;
   u.snr = -1;
   u.home = -1;
-  if (mode != NU_SAMPLE && standin_getmonfx(mnr, FX_HOMECAPITAL) && owner >= 0 && owner < MAXKINGDOMS)
+  if (mode != NU_SAMPLE && getmonfx(mnr, FX_HOMECAPITAL) && owner >= 0 && owner < MAXKINGDOMS)
     u.home = kingdom[owner].capital;
   u.a1 = u.a2 = u.a3 = -1;
   u.cnr = -1;
   if (i > highestunit) highestunit = i;
 
   fullammo(i);
-  int32_t v = standin_getmonfx(mnr, FX_INBORNAFFLICT);
+  int32_t v = getmonfx(mnr, FX_INBORNAFFLICT);
   if (v & INBORN_LOSTEYE) {
     // The record is empty, so the first own slot is the free one.
     u.fxid[0] = FX_LOSTEYE;
@@ -104,7 +105,7 @@ int32_t newunit(int32_t mnr, int32_t owner, int32_t mode) {
     v &= ~INBORN_LOSTEYE;
   }
   u.aff |= (uint64_t)(int64_t)v;
-  int32_t p = standin_getmonfx(mnr, FX_RANDAFFLICT);
+  int32_t p = getmonfx(mnr, FX_RANDAFFLICT);
   if (p > 0 && mode != NU_SAMPLE && random(100) < p) standin_addafflict(i, 0);
   if (mode != NU_SAMPLE && mode != NU_NOAGE && unit_hooks.catchupage) unit_hooks.catchupage(i, 1);
   u.hp = (int16_t)standin_getmaxhp(i);

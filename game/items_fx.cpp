@@ -1,0 +1,275 @@
+#include "game/items_fx.h"
+#include "foundation/fatal.h"
+#include "game/monflags.h"
+#include "game/records_com.h"
+#include "game/records_kingdom.h"
+#include "game/records_unit.h"
+#include "game/rules_abilities.h"
+#include "game/rules_alliance.h"
+#include "game/rules_links.h"
+#include "game/rules_predicates.h"
+#include "gamedata/items.h"
+#include "gamedata/monsters.h"
+
+int32_t lastfxslot = -9;
+
+// Stored path levels until the effective ones are in.
+static int32_t standin_getpath(int32_t c, int32_t p) { return com[c].unr >= 0 ? com[c].paths[p] : 0; }
+static int32_t standin_godpath(int32_t k, int32_t p) {
+  if (k < 5 || k >= MAXKINGDOMS) return 0;
+  int32_t t = kingdom[k].teamleader;
+  return t >= 5 && t < MAXKINGDOMS ? kingdom[t].godpaths[p] : 0;
+}
+
+enum { P_FIRE = 0, P_AIR = 1, P_WATER = 2, P_EARTH = 3, P_DEATH = 5, P_NATURE = 6, P_BLOOD = 7 };
+
+enum {
+  FX_STACKS = 362,  // every copy of the item counts
+  FX_SETPIECE = 227,
+  FX_LEADERSHIP = 157,
+  FX_FEAR = 183,
+  FX_STRENGTH = 151,
+  FX_MR = 160,
+  FX_SUPPLY = 122,
+  FX_REGENERATION = 189,
+  FX_INSPIRATIONAL = 368,
+  FX_AWE = 105,
+  FX_CRUELTY = 301,
+  FX_AMBIDEXTROUS = 217,
+  FX_REINVIGORATION = 117,
+  FX_FIRESHIELD = 163,
+};
+
+// Hero abilities of the hall of fame.
+enum { H_VALOR = 5, H_ENDURANCE = 10, H_AGILITY = 12, H_AWESOME = 100, H_BELLOW = 101, H_CRUELTY = 106 };
+
+static int32_t bit(uint64_t w, int32_t n) { return (w >> n) & 1; }
+
+// A nested getitemfx leaves lastfxslot as the outer call had it.
+static int32_t inneritemfx(int32_t c, int32_t attr) {
+  int32_t keep = lastfxslot;
+  int32_t v = getitemfx(c, attr, 1);
+  lastfxslot = keep;
+  return v;
+}
+
+static void combine(int32_t &r, int32_t v, int16_t sum) {
+  if (sum)
+    r += v;
+  else if (v > r)
+    r = v;
+}
+
+static int32_t itemsum(int32_t c, int32_t attr, int16_t sum, int32_t r) {
+  int32_t last[3] = {0, 0, 0};  // the newest first
+  for (int32_t slot = 0; slot < COMITEMS; slot++) {
+    int32_t it = com[c].items[slot];
+    if (it <= 0 || it >= ITEMROWS) continue;
+    int32_t stacks = itemfx(it, FX_STACKS);
+    const itemrow &row = itemdata[it];
+    for (int32_t i = 0; i < ITEMFX && row.fxid[i]; i++) {
+      if (row.fxid[i] != attr) continue;
+      if (stacks <= 0 && (last[0] == it || last[1] == it || last[2] == it)) continue;
+      int32_t v = row.fxval[i];
+      if (sum) {
+        r += v;
+        lastfxslot = slot;
+      } else if (r == 0 || v > r) {
+        r = v;
+        lastfxslot = slot;
+      }
+      last[2] = last[1];
+      last[1] = last[0];
+      last[0] = it;
+    }
+  }
+  return r;
+}
+
+int32_t getitemfx(int32_t c, int32_t attr, int16_t sum) {
+  quitif(c >= MAXCOMS, "getitemfx: bad cnr");
+  lastfxslot = -9;
+  if (c < 0) return 0;
+  const comrec &cr = com[c];
+  int32_t u = cr.unr;
+  if (u < 0 || u >= MAXUNITS) return 0;
+  const unitrec &un = unit[u];
+  int32_t mnr = un.mnr;
+
+  int32_t own = getownfx(u, attr);
+  int32_t mon = getmonfx(mnr, attr);
+  int32_t r;
+  if (sum)
+    r = own + mon;
+  else  // 0 stands for absent, so a negative own value beats a type's 0
+    r = own != 0 && (mon == 0 || own > mon) ? own : mon;
+
+  int32_t inanimate = mnr >= 0 && mnr <= MAXMNR && (mondata[mnr].flags & MF_INANIMATE);
+  if (!(attr == FX_REGENERATION && inanimate)) {
+    r = itemsum(c, attr, sum, r);
+    if ((attr == FX_FEAR || attr == FX_STRENGTH || attr == FX_MR) && inneritemfx(c, FX_SETPIECE) >= 2)
+      r += attr == FX_FEAR ? 10 : attr == FX_STRENGTH ? 5 : 2;
+    if (attr == FX_SUPPLY) combine(r, 10 * standin_getpath(c, P_NATURE), sum);
+  }
+
+  int32_t b = unitfxbonus(u, attr);
+  if (sum)
+    r += b;
+  else if (b > 0 && r <= b)
+    r = b;
+
+  int32_t hab = cr.heroab, hl = cr.herolvl;
+  switch (attr) {
+    case FX_INSPIRATIONAL:
+      if (hab == H_VALOR) r += (hl - 20) / 80;
+      break;
+    case FX_AWE: {
+      if (hab == H_AWESOME) r += (hl - 75) / 25;
+      int32_t ld = inneritemfx(c, FX_LEADERSHIP);
+      if (ld >= 100) r += (ld - 75) / 25;
+      if ((un.ben2 & BEN2_PRETENDER) && cr.orvanestr >= 9) r += 2 * cr.orvanestr - 17;
+      break;
+    }
+    case FX_FEAR:
+      if (hab == H_BELLOW) r += hl / 20;
+      if (hab == H_CRUELTY) r += 5;
+      r += standin_getpath(c, P_DEATH);
+      break;
+    case FX_CRUELTY:
+      if (hab == H_CRUELTY) r += 2 * hl;
+      break;
+    case FX_AMBIDEXTROUS:
+      if (hab == H_AGILITY) r += hl / 50;
+      break;
+    case FX_REINVIGORATION:
+      if (hab == H_ENDURANCE) r += hl / 50;
+      if (bit(un.ben2, 12)) r += 4;
+      if (bit(un.ben2, 17)) r += 5;
+      break;
+    case FX_FIRESHIELD:
+      if (r > 0) {
+        int32_t f = standin_getpath(c, P_FIRE) + 6;
+        if (f > r) r = f;
+      }
+      break;
+    case FX_COLDAURA:
+      if (r > 0) r += standin_getpath(c, P_WATER);
+      break;
+    case FX_HEATAURA:
+      if (r > 0) r += standin_getpath(c, P_FIRE);
+      break;
+  }
+  return r;
+}
+
+enum {
+  FX_462 = 462,
+  FX_208 = 208,
+  FX_321 = 321,
+  FX_270 = 270,
+  FX_113 = 113,
+  FX_240 = 240,
+  FX_INVULNERABLE = 382,
+  FX_383 = 383,
+  FX_BLOODVENGEANCE = 414,
+  FX_ANIMALAWE = 162,
+  FX_DARKVISION = 281,
+};
+
+// Bless effects that a sacred unit receives.
+enum {
+  BES_FIRERES = 507,
+  BES_COLDRES = 508,
+  BES_SHOCKRES = 509,
+  BES_POISONRES = 510,
+  BES_REINVIG = 511,
+  BES_208 = 512,
+  BES_ANIMALAWE = 513,
+  BES_AWE = 514,
+  BES_DARKVISION = 515,
+};
+
+static int32_t atleast0(int32_t v) { return v > 0 ? v : 0; }
+
+// Whether a plain unit or a commander's body has ability 240 at all.
+static int32_t has240(int32_t u) {
+  int32_t c = u2c(u);
+  if (c >= 0) return inneritemfx(c, FX_240) >= 1;
+  return getownfx(u, FX_240) + getmonfx(unit[u].mnr, FX_240) + unitfxbonus(u, FX_240) >= 1;
+}
+
+int32_t unitfxbonus(int32_t u, int32_t attr) {
+  if (u < 0 || attr < 1) return 0;
+  quitif(u >= MAXUNITS, "unitfxbonus: bad unr");
+  const unitrec &un = unit[u];
+  if (un.mnr <= 0 || un.owner < 0) return 0;
+  int32_t owner = un.owner;
+  uint64_t ben = un.ben, ben2 = un.ben2;
+  // Asked lazily: most abilities have no bonus at all.
+  auto sacred = [&] { return issacred(u) != 0; };
+  auto path = [&](int32_t p) {
+    int32_t c = u2c(u);
+    return c >= 0 ? standin_getpath(c, p) : 0;
+  };
+  switch (attr) {
+    case FX_FEAR:
+      return bit(ben2, 4) ? 5 : 0;
+    case FX_462:
+      return bit(ben, 5) && !(mondata[un.mnr].flags & MF_INANIMATE) ? 10 : 0;
+    case FX_REGENERATION: {
+      int32_t v = sacred() && standin_godpath(owner, P_NATURE) >= 9 ? 10 : 0;
+      return v + (bit(ben2, 29) ? 10 : 0);
+    }
+    case FX_REINVIGORATION: {
+      if (!sacred()) return 0;
+      int32_t e = standin_godpath(owner, P_EARTH);
+      return getbes(owner, BES_REINVIG) + (e >= 4 ? e / 2 : 0);
+    }
+    case FX_FIRERES:
+      return (bit(ben, 10) ? 5 : 0) - (bit(ben, 4) ? 5 : 0) +
+             (sacred() ? getbes(owner, BES_FIRERES) : 0) + 2 * path(P_FIRE);
+    case FX_SHOCKRES:
+      return -(bit(ben, 28) ? 5 : 0) + (sacred() ? getbes(owner, BES_SHOCKRES) : 0) +
+             (bit(ben, 11) ? 5 : 0) + 2 * path(P_AIR);
+    case FX_POISONRES:
+      return (bit(ben, 24) ? 5 : 0) + (sacred() ? getbes(owner, BES_POISONRES) : 0) +
+             2 * path(P_NATURE);
+    case FX_COLDRES:
+      return -(bit(ben, 16) ? 5 : 0) + (bit(ben, 13) ? 10 : 0) + (bit(ben, 12) ? 5 : 0) +
+             (sacred() ? getbes(owner, BES_COLDRES) : 0) + 2 * path(P_WATER);
+    case FX_208: {
+      int32_t v = bit(ben, 3) ? 80 : 0;
+      if (sacred()) {
+        if (standin_godpath(owner, P_AIR) >= 9) v = 80;
+        v += getbes(owner, BES_208);
+        if (v > 90) v = 90;
+      }
+      return v;
+    }
+    case FX_FIRESHIELD:
+      return bit(ben2, 15) ? 7 : 0;
+    case FX_321:
+      return bit(ben2, 28) ? 1 : 0;
+    case FX_270:
+      return bit(ben2, 30) ? 2 : 0;
+    case FX_113:
+      return sacred() && has240(u) ? 1 : 0;
+    case FX_COLDAURA:
+      return bit(ben, 13) ? 6 : 0;
+    case FX_HEATAURA:
+      return bit(ben, 14) ? 3 : 0;
+    case FX_INVULNERABLE:
+      return bit(ben2, 1) ? 25 : bit(ben2, 34) ? 15 : 0;
+    case FX_383:
+      return bit(ben, 39) ? 20 : 0;
+    case FX_BLOODVENGEANCE:
+      return sacred() && standin_godpath(owner, P_BLOOD) >= 9 ? 1 : 0;
+    case FX_AWE:
+      return sacred() ? atleast0(getbes(owner, BES_AWE)) : 0;
+    case FX_ANIMALAWE:
+      return sacred() ? atleast0(getbes(owner, BES_ANIMALAWE)) : 0;
+    case FX_DARKVISION:
+      return sacred() ? getbes(owner, BES_DARKVISION) : 0;
+  }
+  return 0;
+}

@@ -1,0 +1,49 @@
+// Bits of the monster type words flags (low and high 32 bits) and flags3.
+#pragma once
+#include <cstdint>
+
+enum : uint64_t {
+  MF_HEAL = 0x1,
+  MF_MOUNTED = 0x2,
+  MF_ANIMAL = 0x4,
+  MF_AMPHIBIAN = 0x8,
+  MF_WASTESURVIVAL = 0x10,
+  MF_UNDEAD = 0x20,
+  MF_COLDRES = 0x40,
+  MF_HEATAURA = 0x80,
+  MF_NEEDNOTEAT = 0x100,
+  MF_FIRERES = 0x200,
+  MF_POISONRES = 0x400,
+  MF_AQUATIC = 0x800,
+  MF_FLYING = 0x1000,
+  MF_TRAMPLE = 0x2000,
+  MF_IMMOBILE = 0x4000,
+  MF_IMMORTAL = 0x8000,
+  MF_COLDAURA = 0x10000,
+  MF_FORESTSURVIVAL = 0x20000,
+  MF_SHOCKRES = 0x40000,
+  MF_SWAMPSURVIVAL = 0x80000,
+  MF_DEMON = 0x100000,
+  MF_HOLY = 0x200000,
+  MF_MOUNTAINSURVIVAL = 0x400000,
+  MF_ILLUSION = 0x800000,
+  MF_NOHEAL = 0x1000000,
+  MF_ETHEREAL = 0x2000000,
+  MF_POORAMPHIBIAN = 0x4000000,
+  MF_STEALTHY = 0x8000000,
+  MF_NOITEM = 0x10000000,
+  MF_COLDBLOOD = 0x20000000,
+  MF_INANIMATE = 0x40000000,
+  MF_FEMALE = 0x80000000,
+  MF_BLUNTRES = 0x1ull << 32,
+  MF_SLASHRES = 0x2ull << 32,
+  MF_PIERCERES = 0x4ull << 32,
+  MF_SLOWREC = 0x8ull << 32,
+  MF_FLOAT = 0x10ull << 32,
+  MF_TELEPORT = 0x40ull << 32,
+};
+
+enum : uint32_t {
+  MF3_MAGICBEING = 0x1,    // needs magic leadership
+  MF3_NEEDUNDEADLDR = 0x4, // needs undead leadership
+};

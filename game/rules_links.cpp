@@ -1,0 +1,194 @@
+#include "game/rules_links.h"
+#include "foundation/fatal.h"
+#include "game/monflags.h"
+#include "game/records_com.h"
+#include "game/records_land.h"
+#include "game/records_unit.h"
+#include "gamedata/monsters.h"
+
+int32_t comunitscacheon;
+armysizerec armysizecache[MAXLANDS];
+
+enum { NOTCACHED = 65535 };
+static uint16_t comunitscache[MAXCOMS][3];
+
+constexpr uint64_t BEN_COMMASTER = 0x20000000;
+
+static const char *typename_of(int32_t unr) {
+  if (unr < 0 || unr >= MAXUNITS) return "no unit";
+  int32_t m = unit[unr].mnr;
+  if (m < 0 || m > MAXMNR) return "bad type";
+  return mondata[m].name;
+}
+
+static int32_t hp_of(int32_t unr) { return unr >= 0 && unr < MAXUNITS ? unit[unr].hp : 0; }
+
+// A unit naming a commander that does not name it back: the log shows both
+// sides before the stop. Fields of records outside their tables read as -1.
+[[noreturn]] static void unit2combroken(int32_t unr, int32_t c) {
+  int32_t inrange = c >= 0 && c < MAXCOMS;
+  int32_t deaths = inrange ? com[c].deaths : -1;
+  int32_t cu = inrange ? com[c].unr : -1;
+  dbgprintf("---------- unit2com -----------\n");
+  dbgprintf("unr%d cnr%d (deaths%d) unr%d\n", unr, c, deaths, cu);
+  dbgprintf("highestunit %d highestcom %d\n", highestunit, highestcom);
+  dbgprintf("unr%d (hp%d) type %s -> cnr%d\n", unr, unit[unr].hp, typename_of(unr), c);
+  dbgprintf("cnr%d unr%d (hp%d) type %s\n", c, cu, hp_of(cu), typename_of(cu));
+  failf("unit2com inconsistency");
+}
+
+int32_t u2c(int32_t unr) {
+  if (unr < 0) return -1;
+  quitif(unr >= MAXUNITS, "u2c: bad unr");
+  int32_t c = unit[unr].cnr;
+  if (c < 0) return -1;
+  if (c <= highestcom && com[c].unr == unr) return c;
+  unit2combroken(unr, c);
+}
+
+int32_t c2u(int32_t cnr) {
+  if (cnr < 0) return -1;
+  quitif(cnr >= MAXCOMS, "c2u: bad cnr");
+  return com[cnr].unr;
+}
+
+static int32_t ledby(const comrec &c, int32_t snr) {
+  if (snr == -1) return 0;
+  for (int32_t s : c.snr)
+    if (s == snr) return 1;
+  return 0;
+}
+
+int32_t unitcom(int32_t unr) {
+  quitif(unr < 0 || unr >= MAXUNITS, "unitcom: bad unr");
+  int32_t snr = unit[unr].snr;
+  for (int32_t c = 0; c <= highestcom; c++) {
+    if (com[c].unr == unr) return c;
+    if (com[c].unr >= 0 && ledby(com[c], snr)) return c;
+  }
+  return -1;
+}
+
+int32_t isunitofcom(int32_t unr, int32_t cnr) {
+  if (unr < 0 || cnr < 0) return 0;
+  quitif(unr >= MAXUNITS, "isunitofcom: bad unr");
+  quitif(cnr >= MAXCOMS, "isunitofcom: bad cnr");
+  if (com[cnr].unr == unr) return 1;
+  if (com[cnr].unr < 0 || unit[unr].snr == -1) return 0;
+  return ledby(com[cnr], unit[unr].snr);
+}
+
+int32_t findunittype(int32_t mnr) {
+  int32_t first = -1;
+  for (int32_t i = 0; i <= highestunit; i++) {
+    if (unit[i].mnr != mnr) continue;
+    if (unit[i].hp > 0) return i;
+    if (first < 0) first = i;
+  }
+  return first;
+}
+
+static int32_t matches(const unitrec &u, int32_t lnr, int32_t owner) {
+  return u.hp > 0 && (lnr == -1 || u.lnr == lnr) && (owner == -1 || u.owner == owner);
+}
+
+int32_t countunits(int32_t lnr, int32_t owner) {
+  int32_t n = 0;
+  for (int32_t i = 0; i <= highestunit; i++) n += matches(unit[i], lnr, owner);
+  return n;
+}
+
+int32_t sumunitsizes(int32_t lnr, int32_t owner) {
+  int32_t n = 0;
+  for (int32_t i = 0; i <= highestunit; i++) {
+    const unitrec &u = unit[i];
+    if (matches(u, lnr, owner) && u.mnr >= 0 && u.mnr <= MAXMNR) n += mondata[u.mnr].size;
+  }
+  return n;
+}
+
+int32_t countcoms(int32_t lnr, int32_t owner) {
+  int32_t n = 0;
+  for (int32_t c = 0; c <= highestcom; c++) {
+    int32_t u = com[c].unr;
+    if (u >= 0 && u < MAXUNITS && matches(unit[u], lnr, owner)) n++;
+  }
+  return n;
+}
+
+void comunitscacheswitch(int32_t on) {
+  comunitscacheon = on;
+  if (on) clearcomunits(-1);
+}
+
+void clearcomunits(int32_t cnr) {
+  if (cnr == -1) {
+    for (auto &e : comunitscache) e[0] = NOTCACHED;
+  } else if (cnr >= 0 && cnr < MAXCOMS) {
+    comunitscache[cnr][0] = NOTCACHED;
+  }
+}
+
+int32_t comunits(int32_t cnr, int32_t *undead, int32_t *magic) {
+  quitif(cnr < 0 || cnr > highestcom, "comunits: bad cnr");
+  uint16_t *cached = comunitscache[cnr];
+  if (comunitscacheon && cached[0] != NOTCACHED) {
+    if (undead) *undead = cached[1];
+    if (magic) *magic = cached[2];
+    return cached[0];
+  }
+  const comrec &c = com[cnr];
+  quitif(c.unr < 0 || c.unr >= MAXUNITS, "comunits: bad unr");
+  int32_t lnr = unit[c.unr].lnr;
+  int32_t n[3] = {0, 0, 0};  // ordinary, undead, magic
+  for (int32_t i = 0; i <= highestunit; i++) {
+    const unitrec &u = unit[i];
+    if (i == c.unr || u.hp < 1 || u.lnr != lnr || u.snr == -1) continue;
+    uint32_t f3 = u.mnr >= 0 && u.mnr <= MAXMNR ? mondata[u.mnr].flags3 : 0;
+    int32_t kind = (f3 & MF3_NEEDUNDEADLDR) ? 1 : (f3 & MF3_MAGICBEING) ? 2 : 0;
+    for (int32_t s : c.snr)
+      if (s == u.snr) n[kind]++;
+  }
+  if (comunitscacheon)
+    for (int32_t k = 0; k < 3; k++) cached[k] = (uint16_t)n[k];
+  if (undead) *undead = n[1];
+  if (magic) *magic = n[2];
+  return n[0];
+}
+
+int32_t comunits2(int32_t cnr) {
+  quitif(cnr < 0 || cnr > highestcom, "comunits: bad cnr");
+  quitif(com[cnr].unr < 0, "comunits: bad unr");
+  for (int32_t s : com[cnr].snr)
+    if (s != -1) return 1;
+  return 0;
+}
+
+int32_t commasters(int32_t cnr) {
+  quitif(cnr < 0 || cnr >= MAXCOMS, "commasters: bad cnr");
+  int32_t me = com[cnr].unr;
+  if (me < 0 || me >= MAXUNITS) return 0;
+  int32_t lnr = unit[me].lnr;
+  int32_t n = 0;
+  for (int32_t c = 0; c <= highestcom; c++) {
+    int32_t u = com[c].unr;
+    if (c == cnr || u < 0 || u >= MAXUNITS) continue;
+    if (unit[u].hp > 0 && unit[u].lnr == lnr && (unit[u].ben & BEN_COMMASTER)) n++;
+  }
+  return n;
+}
+
+static int32_t incache(int32_t lnr) { return lnr >= 1 && lnr <= landcount; }
+
+int32_t cachedarmysize(int32_t lnr) { return incache(lnr) ? armysizecache[lnr].total : 0; }
+
+int32_t cachedcomcount(int32_t lnr) { return incache(lnr) ? armysizecache[lnr].coms : 0; }
+
+void cachedarmies(int32_t lnr, int32_t *type1, int32_t *count1, int32_t *type2, int32_t *count2) {
+  armysizerec none = {};
+  const armysizerec &a = incache(lnr) ? armysizecache[lnr] : none;
+  *type1 = a.type1;
+  *count1 = a.count1;
+  *type2 = a.type2;
+  *count2 = a.count2;
+}

@@ -1,0 +1,41 @@
+// Links between units and commanders, and counts of units, commanders and
+// the troops a commander leads.
+#pragma once
+#include <cstdint>
+#include "game/records_numbers.h"
+
+int32_t u2c(int32_t unr);  // unit to commander: the commander whose body it is, -1 none
+int32_t c2u(int32_t cnr);  // commander to unit: his body, -1 for a negative number
+int32_t unitcom(int32_t unr);  // the commander leading the unit (or whose body it is), -1 none
+int32_t isunitofcom(int32_t unr, int32_t cnr);  // 1 when the unit is his body or in one of his squads
+int32_t findunittype(int32_t mnr);  // first living unit of the type, else the first of it at all, -1 none
+
+// Counting over living units and commanders; province and owner -1 for any.
+int32_t countunits(int32_t lnr, int32_t owner);
+int32_t sumunitsizes(int32_t lnr, int32_t owner);
+int32_t countcoms(int32_t lnr, int32_t owner);
+
+// Units led by a commander, counted by the leadership they need: the
+// ordinary count is answered, the undead and magic counts handed back.
+int32_t comunits(int32_t cnr, int32_t *undead, int32_t *magic);
+void clearcomunits(int32_t cnr);  // forgets the cached counts of one commander, -1 all
+int32_t comunits2(int32_t cnr);   // 1 when the commander has a squad slot set
+int32_t commasters(int32_t cnr);  // other living communion masters in his province
+
+// The cache of comunits is used only while it is switched on; switching it
+// on empties it.
+void comunitscacheswitch(int32_t on);
+extern int32_t comunitscacheon;
+
+// The army sizes one viewing player knows of, per province 1..landcount,
+// filled by the province view before it draws the map.
+struct armysizerec {
+  int16_t coms;    // the player's commanders there
+  int32_t total;   // units the player knows of there
+  int32_t type1, count1;  // the most numerous unit type
+  int32_t type2, count2;  // the second most numerous
+};
+extern armysizerec armysizecache[MAXLANDS];
+int32_t cachedarmysize(int32_t lnr);
+int32_t cachedcomcount(int32_t lnr);
+void cachedarmies(int32_t lnr, int32_t *type1, int32_t *count1, int32_t *type2, int32_t *count2);
