@@ -3,7 +3,6 @@
 #include "game/records_com.h"
 #include "game/records_unit.h"
 #include "gamedata/monsters.h"
-#include "gamedata/weapons.h"
 
 int32_t standin_getmonfx(int32_t mnr, int32_t attr) {
   if (mnr < 0 || mnr > MAXMNR || attr < 1) return 0;
@@ -16,17 +15,6 @@ int32_t standin_getmonfx(int32_t mnr, int32_t attr) {
 int32_t standin_startage(int32_t) { return 20; }
 
 int32_t standin_getmaxhp(int32_t unr) { return unit[unr].hp; }
-
-int32_t standin_getmissile(int32_t unr, int32_t n) {
-  int32_t mnr = unit[unr].mnr;
-  if (mnr < 0 || mnr > MAXMNR) return 0;
-  for (int32_t i = 0; i < MONWEAPONS; i++) {
-    int32_t w = mondata[mnr].weapons[i];
-    if (w <= 0 || w >= WEAPONROWS) break;
-    if (weapondata[w].range != 0 && n-- == 0) return w;
-  }
-  return 0;
-}
 
 void standin_randomname(int32_t, char *name, int32_t) { name[0] = 0; }
 
@@ -48,4 +36,27 @@ const char *standin_unitname(int32_t unr) {
   else
     snprintf(b, 100, "%s", mondata[mnr].name);
   return b;
+}
+
+static const monrow *typeof_unit(int32_t unr) {
+  if (unr < 0 || unr >= MAXUNITS) return nullptr;
+  int32_t m = unit[unr].mnr;
+  return m >= 0 && m <= MAXMNR ? &mondata[m] : nullptr;
+}
+
+int32_t standin_getatt(int32_t unr) {
+  const monrow *m = typeof_unit(unr);
+  return m ? m->att : 0;
+}
+
+int32_t standin_getdef(int32_t unr, int32_t) {
+  const monrow *m = typeof_unit(unr);
+  return m ? m->def : 0;
+}
+
+int32_t standin_getregen(int32_t) { return 0; }
+
+int32_t standin_getmaxmorale(int32_t unr) {
+  const monrow *m = typeof_unit(unr);
+  return m ? m->mor : 0;
 }

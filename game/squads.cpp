@@ -3,6 +3,10 @@
 #include "foundation/random.h"
 #include "game/records_com.h"
 #include "game/records_unit.h"
+#include "game/creation_standins.h"
+#include "game/rules_morale.h"
+#include "game/rules_size.h"
+#include "game/rules_squads.h"
 
 int32_t getfreesquad(int32_t kingdom) {
   if (kingdom < 0 || kingdom > TEMPSQUADKDM) kingdom = TEMPSQUADKDM;
@@ -38,6 +42,35 @@ int32_t firstinsquad(int32_t snr) {
   for (int32_t i = 0; i <= highestunit; i++)
     if (unit[i].snr == snr && unit[i].hp > 0) return i;
   return -1;
+}
+
+int32_t squadsize(int32_t snr) {
+  if (snr == -1) return 0;
+  int32_t s = 0;
+  for (int32_t i = 0; i <= highestunit; i++)
+    if (unit[i].snr == snr && unit[i].hp > 0) s += getsize(i);
+  return s;
+}
+
+int32_t squadmorale(int32_t snr) {
+  if (snr == -1) return -1;
+  setsqcache(1);
+  int32_t n = 0, sum = 0;
+  for (int32_t i = 0; i <= highestunit; i++) {
+    if (unit[i].snr != snr || unit[i].hp <= 0) continue;
+    n++;
+    int32_t m = standin_getmaxmorale(i);
+    sum += m < 30 ? m : 30;
+  }
+  setsqcache(0);
+  return n ? (n / 2 + sum) / n : 0;
+}
+
+int32_t squadformation(int32_t unr) {
+  quitif(unr < 0 || unr >= MAXUNITS, "squadformation: bad unr");
+  int32_t c = findsquadcom(unit[unr].snr);
+  if (c < 0 || lastsquadslot < 0) return 0;
+  return com[c].sqstate[lastsquadslot];
 }
 
 int32_t squadaddcnt(int32_t snr, int32_t n) {

@@ -9,6 +9,7 @@
 #include "game/records_kingdom.h"
 #include "game/records_unit.h"
 #include "game/rules_abilities.h"
+#include "game/rules_weapons.h"
 #include "game/unithooks.h"
 #include "gamedata/monsters.h"
 #include "gamedata/weapons.h"
@@ -153,7 +154,7 @@ int32_t killunit(int32_t unr) {
 void fullammo(int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "fullammo: bad unr");
   for (int32_t i = 0; i < 8; i++) {
-    int32_t w = standin_getmissile(unr, i);
+    int32_t w = getmissile(unr, i);
     amslot(unit[unr], i) = (int8_t)(w > 0 ? weapondata[w].ammo : 0);
   }
 }

@@ -1,0 +1,115 @@
+#include "game/rules_protection.h"
+#include <algorithm>
+#include "foundation/fatal.h"
+#include "game/records_com.h"
+#include "game/records_unit.h"
+#include "game/rules_armor.h"
+#include "game/rules_paths.h"
+#include "game/rules_slots.h"
+#include "gamedata/monsters.h"
+#include "gamedata/weapons.h"
+#include "game/rules_abilities.h"
+#include "game/rules_links.h"
+#include "game/rules_predicates.h"
+#include "game/rules_alliance.h"
+#include "game/rules_orvane.h"
+#include "game/enchantments.h"
+#include "game/items_fx.h"
+
+namespace {
+
+constexpr uint64_t AFF_ARMORDESTROYED = 0x400;
+constexpr uint64_t BEN_BARKSKIN = 0x10;
+constexpr uint64_t BEN_ARMORPLUS3 = 0x40;
+constexpr uint64_t BEN_BERSERK = 0x100;
+constexpr uint64_t BEN_STONESKIN = 0x10000;
+constexpr uint64_t BEN_IRONSKIN = 0x10000000;
+constexpr uint64_t BEN2_EMPOWERED = 0x20000;
+constexpr uint32_t WF_NOTMAGIC = 0x200000;
+
+enum {
+  FX_ICEPROT = 191,
+  FX_BERSERK = 190,
+  FX_EXTRAPROT = 299,
+  FX_INVULNERABLE = 382,
+};
+enum { HERO_TOUGH = 6, GODEARTH = 9, EARTH = 3, SCALE_COLD = 2, ARMORSCAN = 10 };
+
+}  // namespace
+
+int32_t slotprot(int32_t unr, int32_t part) {
+  if (unr < 0) return 0;
+  quitif(unr >= MAXUNITS, "slotprot: bad unr");
+  const unitrec &u = unit[unr];
+  int32_t ice = 0;
+  if (u.lnr >= 0 && !(u.aff & AFF_ARMORDESTROYED)) {
+    int32_t i = getunitfx(unr, FX_ICEPROT, 1);
+    if (i > 0) ice = getlandscale(u.lnr, SCALE_COLD) * i;
+  }
+  int32_t b = (u.ben & BEN_ARMORPLUS3) ? 3 : 0;
+  int32_t sum = 0;
+  for (int32_t i = 0; i < ARMORSCAN; i++) {
+    int32_t a = getarmor(unr, i);
+    if (!a) break;
+    const armorrow &r = armordata[a];
+    for (int32_t j = 0; j < ARMORPROT && r.protpart[j] != AP_END; j++)
+      if (r.protpart[j] == part || (r.protpart[j] == AP_WHOLE && part != AP_SHIELD)) sum += r.protval[j] + b;
+  }
+  switch (part) {
+    case AP_HEAD: {
+      int32_t heads = headsleft(unr);
+      return (heads >= 2 ? sum / heads : sum) + ice;
+    }
+    case AP_BODY:
+    case AP_ARM:
+    case AP_LEG: return sum + ice;
+  }
+  return sum;
+}
+
+int32_t getnatprot(int32_t unr, uint32_t wflags, uint32_t) {
+  quitif(unr >= MAXUNITS, "getnatprot: bad unr");
+  if (unr < 0) return 0;
+  const unitrec &u = unit[unr];
+  if (u.mnr < 0 || u.mnr > MAXMNR) return 0;
+  int32_t p = mondata[u.mnr].prot;
+  int32_t c = u2c(unr);
+  if (c >= 0) {
+    p += getpath(c, EARTH);
+    if (com[c].heroab == HERO_TOUGH) p += com[c].herolvl / 33;
+  }
+  if (issacred(unr) && godpath(u.owner, EARTH) >= GODEARTH) p += 5;
+  if (u.ben & BEN_IRONSKIN) p += std::max(20 - p, 3);
+  else if (u.ben & BEN_STONESKIN) p += std::max(15 - p, 2);
+  else if (u.ben & BEN_BARKSKIN) p += std::max(10 - p, 1);
+  if (u.ben2 & BEN2_EMPOWERED) p += 4;
+  if (u.ben & BEN_BERSERK) p += std::max(getunitfx(unr, FX_BERSERK, 1), 1);
+  p += std::clamp(getunitfx(unr, FX_EXTRAPROT, 1), 0, 25);
+  if (wflags & WF_NOTMAGIC) p = std::max(p, getunitfx(unr, FX_INVULNERABLE, 0));
+  return p;
+}
+
+int32_t combineprot(int32_t a, int32_t n) {
+  // Armor of the cap or more is the cap: the formula below would lower it.
+  if (a >= MAXPROT) return MAXPROT;
+  return std::min(a + (n * (MAXPROT - a) + 20) / MAXPROT, (int32_t)MAXPROT);
+}
+
+int32_t getheadprot(int32_t unr, uint32_t wflags, uint32_t wflagshi) {
+  if (unr < 0) return 0;
+  return combineprot(slotprot(unr, AP_HEAD), getnatprot(unr, wflags, wflagshi));
+}
+
+int32_t getbodyprot(int32_t unr, uint32_t wflags, uint32_t wflagshi) {
+  if (unr < 0) return 0;
+  int32_t a = (2 * slotprot(unr, AP_BODY) + slotprot(unr, AP_ARM) + slotprot(unr, AP_LEG)) / 4;
+  return combineprot(a, getnatprot(unr, wflags, wflagshi));
+}
+
+int32_t getprot(int32_t unr, uint32_t wflags, uint32_t wflagshi) {
+  quitif(unr >= MAXUNITS, "getprot: bad unr");
+  if (unr < 0) return 0;
+  int32_t body = 2 * slotprot(unr, AP_BODY) + slotprot(unr, AP_ARM) + slotprot(unr, AP_LEG);
+  int32_t a = headsleft(unr) >= 1 ? (body + slotprot(unr, AP_HEAD)) / 5 : body / 4;
+  return combineprot(a, getnatprot(unr, wflags, wflagshi));
+}
