@@ -2,24 +2,16 @@
 #include "foundation/fatal.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
-#include "game/records_kingdom.h"
 #include "game/records_unit.h"
 #include "game/rules_abilities.h"
 #include "game/rules_alliance.h"
 #include "game/rules_links.h"
+#include "game/rules_paths.h"
 #include "game/rules_predicates.h"
 #include "gamedata/items.h"
 #include "gamedata/monsters.h"
 
 int32_t lastfxslot = -9;
-
-// Stored path levels until the effective ones are in.
-static int32_t standin_getpath(int32_t c, int32_t p) { return com[c].unr >= 0 ? com[c].paths[p] : 0; }
-static int32_t standin_godpath(int32_t k, int32_t p) {
-  if (k < 5 || k >= MAXKINGDOMS) return 0;
-  int32_t t = kingdom[k].teamleader;
-  return t >= 5 && t < MAXKINGDOMS ? kingdom[t].godpaths[p] : 0;
-}
 
 enum { P_FIRE = 0, P_AIR = 1, P_WATER = 2, P_EARTH = 3, P_DEATH = 5, P_NATURE = 6, P_BLOOD = 7 };
 
@@ -45,14 +37,6 @@ enum { H_VALOR = 5, H_ENDURANCE = 10, H_AGILITY = 12, H_AWESOME = 100, H_BELLOW 
 
 static int32_t bit(uint64_t w, int32_t n) { return (w >> n) & 1; }
 
-// A nested getitemfx leaves lastfxslot as the outer call had it.
-static int32_t inneritemfx(int32_t c, int32_t attr) {
-  int32_t keep = lastfxslot;
-  int32_t v = getitemfx(c, attr, 1);
-  lastfxslot = keep;
-  return v;
-}
-
 static void combine(int32_t &r, int32_t v, int16_t sum) {
   if (sum)
     r += v;
@@ -60,7 +44,7 @@ static void combine(int32_t &r, int32_t v, int16_t sum) {
     r = v;
 }
 
-static int32_t itemsum(int32_t c, int32_t attr, int16_t sum, int32_t r) {
+static int32_t itemsum(int32_t c, int32_t attr, int16_t sum, int32_t r, int32_t &slotused) {
   int32_t last[3] = {0, 0, 0};  // the newest first
   for (int32_t slot = 0; slot < COMITEMS; slot++) {
     int32_t it = com[c].items[slot];
@@ -73,10 +57,10 @@ static int32_t itemsum(int32_t c, int32_t attr, int16_t sum, int32_t r) {
       int32_t v = row.fxval[i];
       if (sum) {
         r += v;
-        lastfxslot = slot;
+        slotused = slot;
       } else if (r == 0 || v > r) {
         r = v;
-        lastfxslot = slot;
+        slotused = slot;
       }
       last[2] = last[1];
       last[1] = last[0];
@@ -96,6 +80,9 @@ int32_t getitemfx(int32_t c, int32_t attr, int16_t sum) {
   const unitrec &un = unit[u];
   int32_t mnr = un.mnr;
 
+  // The nested queries below (set pieces, paths, bonus) run getitemfx
+  // themselves; the slot of this call is set once at the end.
+  int32_t slotused = -9;
   int32_t own = getownfx(u, attr);
   int32_t mon = getmonfx(mnr, attr);
   int32_t r;
@@ -106,10 +93,10 @@ int32_t getitemfx(int32_t c, int32_t attr, int16_t sum) {
 
   int32_t inanimate = mnr >= 0 && mnr <= MAXMNR && (mondata[mnr].flags & MF_INANIMATE);
   if (!(attr == FX_REGENERATION && inanimate)) {
-    r = itemsum(c, attr, sum, r);
-    if ((attr == FX_FEAR || attr == FX_STRENGTH || attr == FX_MR) && inneritemfx(c, FX_SETPIECE) >= 2)
+    r = itemsum(c, attr, sum, r, slotused);
+    if ((attr == FX_FEAR || attr == FX_STRENGTH || attr == FX_MR) && getitemfx(c, FX_SETPIECE, 1) >= 2)
       r += attr == FX_FEAR ? 10 : attr == FX_STRENGTH ? 5 : 2;
-    if (attr == FX_SUPPLY) combine(r, 10 * standin_getpath(c, P_NATURE), sum);
+    if (attr == FX_SUPPLY) combine(r, 10 * getpath(c, P_NATURE), sum);
   }
 
   int32_t b = unitfxbonus(u, attr);
@@ -125,7 +112,7 @@ int32_t getitemfx(int32_t c, int32_t attr, int16_t sum) {
       break;
     case FX_AWE: {
       if (hab == H_AWESOME) r += (hl - 75) / 25;
-      int32_t ld = inneritemfx(c, FX_LEADERSHIP);
+      int32_t ld = getitemfx(c, FX_LEADERSHIP, 1);
       if (ld >= 100) r += (ld - 75) / 25;
       if ((un.ben2 & BEN2_PRETENDER) && cr.orvanestr >= 9) r += 2 * cr.orvanestr - 17;
       break;
@@ -133,7 +120,7 @@ int32_t getitemfx(int32_t c, int32_t attr, int16_t sum) {
     case FX_FEAR:
       if (hab == H_BELLOW) r += hl / 20;
       if (hab == H_CRUELTY) r += 5;
-      r += standin_getpath(c, P_DEATH);
+      r += getpath(c, P_DEATH);
       break;
     case FX_CRUELTY:
       if (hab == H_CRUELTY) r += 2 * hl;
@@ -148,17 +135,18 @@ int32_t getitemfx(int32_t c, int32_t attr, int16_t sum) {
       break;
     case FX_FIRESHIELD:
       if (r > 0) {
-        int32_t f = standin_getpath(c, P_FIRE) + 6;
+        int32_t f = getpath(c, P_FIRE) + 6;
         if (f > r) r = f;
       }
       break;
     case FX_COLDAURA:
-      if (r > 0) r += standin_getpath(c, P_WATER);
+      if (r > 0) r += getpath(c, P_WATER);
       break;
     case FX_HEATAURA:
-      if (r > 0) r += standin_getpath(c, P_FIRE);
+      if (r > 0) r += getpath(c, P_FIRE);
       break;
   }
+  lastfxslot = slotused;
   return r;
 }
 
@@ -194,7 +182,7 @@ static int32_t atleast0(int32_t v) { return v > 0 ? v : 0; }
 // Whether a plain unit or a commander's body has ability 240 at all.
 static int32_t has240(int32_t u) {
   int32_t c = u2c(u);
-  if (c >= 0) return inneritemfx(c, FX_240) >= 1;
+  if (c >= 0) return getitemfx(c, FX_240, 1) >= 1;
   return getownfx(u, FX_240) + getmonfx(unit[u].mnr, FX_240) + unitfxbonus(u, FX_240) >= 1;
 }
 
@@ -209,7 +197,7 @@ int32_t unitfxbonus(int32_t u, int32_t attr) {
   auto sacred = [&] { return issacred(u) != 0; };
   auto path = [&](int32_t p) {
     int32_t c = u2c(u);
-    return c >= 0 ? standin_getpath(c, p) : 0;
+    return c >= 0 ? getpath(c, p) : 0;
   };
   switch (attr) {
     case FX_FEAR:
@@ -217,12 +205,12 @@ int32_t unitfxbonus(int32_t u, int32_t attr) {
     case FX_462:
       return bit(ben, 5) && !(mondata[un.mnr].flags & MF_INANIMATE) ? 10 : 0;
     case FX_REGENERATION: {
-      int32_t v = sacred() && standin_godpath(owner, P_NATURE) >= 9 ? 10 : 0;
+      int32_t v = sacred() && godpath(owner, P_NATURE) >= 9 ? 10 : 0;
       return v + (bit(ben2, 29) ? 10 : 0);
     }
     case FX_REINVIGORATION: {
       if (!sacred()) return 0;
-      int32_t e = standin_godpath(owner, P_EARTH);
+      int32_t e = godpath(owner, P_EARTH);
       return getbes(owner, BES_REINVIG) + (e >= 4 ? e / 2 : 0);
     }
     case FX_FIRERES:
@@ -240,7 +228,7 @@ int32_t unitfxbonus(int32_t u, int32_t attr) {
     case FX_208: {
       int32_t v = bit(ben, 3) ? 80 : 0;
       if (sacred()) {
-        if (standin_godpath(owner, P_AIR) >= 9) v = 80;
+        if (godpath(owner, P_AIR) >= 9) v = 80;
         v += getbes(owner, BES_208);
         if (v > 90) v = 90;
       }
@@ -263,7 +251,7 @@ int32_t unitfxbonus(int32_t u, int32_t attr) {
     case FX_383:
       return bit(ben, 39) ? 20 : 0;
     case FX_BLOODVENGEANCE:
-      return sacred() && standin_godpath(owner, P_BLOOD) >= 9 ? 1 : 0;
+      return sacred() && godpath(owner, P_BLOOD) >= 9 ? 1 : 0;
     case FX_AWE:
       return sacred() ? atleast0(getbes(owner, BES_AWE)) : 0;
     case FX_ANIMALAWE:
