@@ -4,14 +4,6 @@
 #include "game/records_unit.h"
 #include "gamedata/monsters.h"
 
-int32_t standin_getmonfx(int32_t mnr, int32_t attr) {
-  if (mnr < 0 || mnr > MAXMNR || attr < 1) return 0;
-  const monrow &m = mondata[mnr];
-  for (int32_t i = 0; i < MONFX && m.fxid[i]; i++)
-    if (m.fxid[i] == attr) return m.fxval[i];
-  return 0;
-}
-
 int32_t standin_startage(int32_t) { return 20; }
 
 int32_t standin_getmaxhp(int32_t unr) { return unit[unr].hp; }

@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 
-int32_t standin_getmonfx(int32_t mnr, int32_t attr);  // the type's own slot value only
 int32_t standin_startage(int32_t mnr);                // 20 years
 int32_t standin_getmaxhp(int32_t unr);                // the unit's present hit points
 void standin_randomname(int32_t owner, char *name, int32_t mode);  // an empty name
