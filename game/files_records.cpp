@@ -1,0 +1,523 @@
+// The records an orders file carries: units, commanders, kingdoms, spell
+// blocks and provinces, with the host-mode rules of what a player may change.
+#include "game/files_records.h"
+
+#include <cstring>
+
+#include "foundation/binio.h"
+#include "foundation/fatal.h"
+#include "foundation/strings.h"
+#include "game/rules_abilities.h"
+#include "game/files_header.h"
+#include "game/files_keyed.h"
+#include "game/records_com.h"
+#include "game/records_kingdom.h"
+#include "game/records_land.h"
+#include "game/records_tables.h"
+#include "game/records_unit.h"
+
+int32_t filecheckonly = 0;
+
+namespace {
+
+bool ended(FILE *f) { return feof(f) || ferror(f); }
+
+// Host mode always names the nation whose file it is.
+void hostcheck(int32_t duringhost, int32_t player, const char *who) {
+  failif(duringhost && (player < 0 || player >= MAXKINGDOMS), "%s: host mode needs the sending nation", who);
+}
+
+template <typename T>
+bool take(T &dst, const T &src) {
+  if (!filecheckonly) dst = src;
+  return true;
+}
+
+// A record that host mode does not take; the file has been read past it.
+template <typename... A>
+bool refuse(const char *fmt, A... args) {
+  if (!filecheckonly) dbgprintf(fmt, args...);
+  return true;
+}
+
+}  // namespace
+
+// Unit form, 64 bytes.
+void put_unit(int32_t unr, FILE *f) {
+  quitif(static_cast<uint32_t>(unr) >= MAXUNITS, "put_unit");
+  const unitrec &u = unit[unr];
+  putint64(static_cast<int64_t>(u.aff), f);
+  putint64(static_cast<int64_t>(u.ben), f);
+  putint64(static_cast<int64_t>(u.ben2), f);
+  putint(u.snr, f);
+  putshort(u.mnr, f);
+  putshort(u.hp, f);
+  putshort(u.lnr, f);
+  putshort(u.home, f);
+  putshort(u.xp, f);
+  putmany(u.fxid, 2, 4, f);
+  putmany(u.fxval, 2, 4, f);
+  putshort(u.age, f);
+  putshort(u.owner, f);
+  putbyte(u.order, f);
+  putint(u.a1, f);
+  putbyte(u.tmp, f);
+}
+
+bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player) {
+  hostcheck(duringhost, player, "get_unit");
+  if (static_cast<uint32_t>(unr) >= MAXUNITS) return gamefilefail("get_unit: bad unr %d", unr);
+  unitrec r = unit[unr];
+  r.aff = static_cast<uint64_t>(getint64(f));
+  r.ben = static_cast<uint64_t>(getint64(f));
+  r.ben2 = static_cast<uint64_t>(getint64(f));
+  r.snr = fgetint(f);
+  r.mnr = fgetshort(f);
+  r.hp = fgetshort(f);
+  r.lnr = fgetshort(f);
+  r.home = fgetshort(f);
+  r.xp = fgetshort(f);
+  getmany(r.fxid, 2, 4, f);
+  getmany(r.fxval, 2, 4, f);
+  r.age = fgetshort(f);
+  r.owner = fgetshort(f);
+  r.order = static_cast<uint8_t>(getuchar(f));
+  r.a1 = fgetint(f);
+  r.tmp = getschar(f);
+  if (ended(f)) return gamefilefail("get_unit: file ends inside unit %d", unr);
+
+  const unitrec &host = unit[unr];
+  unitrec next;
+  if (duringhost) {
+    if (host.owner != player || unr > highestunit)
+      return refuse("***** get_unit: for bad player %d %d (unr %d/%d)\n", player, host.owner, unr, highestunit);
+    // Orders change the battle order, wounds, squad and the status bits the
+    // order screens set; a shape changer may also have changed its form.
+    next = host;
+    next.order = r.order;
+    next.hp = r.hp;
+    next.snr = r.snr;
+    next.ben2 = r.ben2;
+    if (host.mnr < 0 || getmonfx(host.mnr, FX_SHAPECHANGE)) next.mnr = r.mnr;
+  } else {
+    next = r;
+    next.cnr = -1;  // the commander reader links it again
+  }
+  next.a2 = next.a3 = 0;
+  next.x = next.y = -1;
+  next.morbns = 0;
+  next.atk = 0;
+  next.facing = 0;
+  next.ap = 0;
+  next.fatigue = 0;
+  memset(next.am, 0, sizeof next.am);
+  memset(next.bscratch, 0, sizeof next.bscratch);
+  next.psn = 0;
+  next.acted = 0;
+  next.path = 0;
+  next.pose = 0;
+  next.posetimer = 0;
+  if (next.mnr < 0 || next.mnr > MAXMNR) return gamefilefail("gu 1: unit %d of type %d", unr, next.mnr);
+  if (next.owner < -1 || next.owner >= MAXKINGDOMS)
+    return gamefilefail("gu 2: unit %d of owner %d", unr, next.owner);
+  return take(unit[unr], next);
+}
+
+// Commander form: the name, then 143 bytes.
+void put_com(int32_t cnr, FILE *f) {
+  quitif(static_cast<uint32_t>(cnr) >= MAXCOMS, "put_com");
+  const comrec &c = com[cnr];
+  put_string(c.name, f);
+  putint(c.unr, f);
+  putmany(c.snr, 4, COMSQUADS, f);
+  putmany(c.items, 2, COMITEMS, f);
+  putint(c._a1, f);
+  putint(c._a2, f);
+  putint(c._a3, f);
+  putint(c._a4, f);
+  putshort(c.kills, f);
+  putmany(c.script, 2, SCRIPTLEN, f);
+  putshort(c.heroab, f);
+  putshort(c.herolvl, f);
+  putshort(c.follow, f);
+  // The host skips these 11 bytes of an orders file: its path levels stand.
+  putbyte(c.spare, f);
+  putbyte(c.orvanestr, f);
+  putmany(c.paths, 1, NPATHS, f);
+  // The remaining 35 bytes of the set-up block.
+  putbyte(c.host_order, f);
+  putmany(c.gems, 1, NPATHS, f);
+  putbyte(c.deaths, f);
+  putmany(c.sxpos, 1, COMSQUADS, f);
+  putmany(c.sypos, 1, COMSQUADS, f);
+  putmany(c.sord, 1, COMSQUADS, f);
+  putmany(c.starg, 1, COMSQUADS, f);
+  putbyte(c.cxpos, f);
+  putbyte(c.cypos, f);
+  putbyte(c.cord, f);
+  putbyte(c.ctarg, f);
+  putmany(c.sqstate, 1, COMSQUADS, f);
+  putshort(c.meleekills, f);
+}
+
+namespace {
+
+// The commander form into r; without paths the 11 bytes of spare, orvane
+// strength and path levels are read and dropped.
+bool readcom(comrec &r, FILE *f, bool paths) {
+  if (!trygetstring(r.name, f, COMNAMELEN)) return false;
+  r.unr = fgetint(f);
+  getmany(r.snr, 4, COMSQUADS, f);
+  getmany(r.items, 2, COMITEMS, f);
+  r._a1 = fgetint(f);
+  r._a2 = fgetint(f);
+  r._a3 = fgetint(f);
+  r._a4 = fgetint(f);
+  r.kills = fgetshort(f);
+  getmany(r.script, 2, SCRIPTLEN, f);
+  r.heroab = fgetshort(f);
+  r.herolvl = fgetshort(f);
+  r.follow = fgetshort(f);
+  if (paths) {
+    r.spare = static_cast<uint8_t>(getuchar(f));
+    r.orvanestr = getschar(f);
+    getmany(r.paths, 1, NPATHS, f);
+  } else {
+    uint8_t skip[11];
+    getmany(skip, 1, sizeof skip, f);
+  }
+  r.host_order = static_cast<uint8_t>(getuchar(f));
+  getmany(r.gems, 1, NPATHS, f);
+  r.deaths = getschar(f);
+  getmany(r.sxpos, 1, COMSQUADS, f);
+  getmany(r.sypos, 1, COMSQUADS, f);
+  getmany(r.sord, 1, COMSQUADS, f);
+  getmany(r.starg, 1, COMSQUADS, f);
+  r.cxpos = getschar(f);
+  r.cypos = getschar(f);
+  r.cord = static_cast<uint8_t>(getuchar(f));
+  r.ctarg = static_cast<uint8_t>(getuchar(f));
+  getmany(r.sqstate, 1, COMSQUADS, f);
+  r.meleekills = fgetshort(f);
+  r.spellpos = 0;
+  r.viewmark = 0;
+  memset(r.battlefx, 0, sizeof r.battlefx);
+  return !ended(f);
+}
+
+// The host's commander belongs to the player when his unit does.
+bool comowned(int32_t cnr, int32_t player) {
+  if (cnr > highestcom) return false;
+  int32_t u = com[cnr].unr;
+  return u >= 0 && u <= highestunit && unit[u].owner == player;
+}
+
+}  // namespace
+
+bool get_com(int32_t cnr, FILE *f, int32_t duringhost, int32_t player) {
+  hostcheck(duringhost, player, "get_com");
+  if (static_cast<uint32_t>(cnr) >= MAXCOMS) return gamefilefail("get_com: bad cnr %d", cnr);
+  comrec r = com[cnr];
+  int32_t hostunr = r.unr;
+  if (!readcom(r, f, !duringhost)) return gamefilefail("get_com: file ends inside commander %d", cnr);
+  if (r.spare > 100) return gamefilefail("gc1: commander %d", cnr);
+  for (uint8_t p : r.paths)
+    if (p > 100) return gamefilefail("gc2: commander %d", cnr);
+  if (duringhost) {
+    int32_t fileunr = r.unr;
+    r.unr = hostunr;  // a player never moves a commander into another body
+    if (!comowned(cnr, player))
+      return refuse("***** get_com: for bad player %d (cnr %d, unr %d/%d)\n", player, cnr, hostunr, fileunr);
+    return take(com[cnr], r);
+  }
+  if (r.unr >= MAXUNITS) return gamefilefail("get_com: commander %d has bad unr %d", cnr, r.unr);
+  take(com[cnr], r);
+  if (r.unr >= 0 && !filecheckonly) unit[r.unr].cnr = cnr;
+  return true;
+}
+
+bool get_com_nu(int32_t cnr, FILE *f) {
+  if (static_cast<uint32_t>(cnr) >= MAXCOMS) return gamefilefail("get_com_nu: bad cnr %d", cnr);
+  comrec r = com[cnr];
+  if (!readcom(r, f, true)) return gamefilefail("get_com_nu: file ends inside commander %d", cnr);
+  r.unr = -1;  // the caller links it
+  return take(com[cnr], r);
+}
+
+// Kingdom form.
+void put_kingdom(int32_t knr, FILE *f) {
+  quitif(static_cast<uint32_t>(knr) >= MAXKINGDOMS, "put_kingdom: bad knr");
+  const kingdomrec &k = kingdom[knr];
+  putshort(CHECKWORD, f);
+  putint(k.gold, f);
+  putshort(k.god, f);
+  putshort(k.teamleader, f);
+  putshort(k.callgod, f);
+  putshort(k.prophet, f);
+  putshort(k.capital, f);
+  putshort(k.designnation, f);
+  putshort(k.controller, f);
+  putmany(k.gems, 2, NGEMS, f);
+  putmany(k.reserved, 2, 13, f);
+  putint(LABITEMS, f);
+  putmany(k.labitems, 2, LABITEMS, f);
+  putmany(k.scores, 2, NSCORES, f);
+  putshort(k.ailevel, f);
+  putmany(k.aistate, 2, 3, f);
+  putshort(k.aitype, f);
+  putmany(k.aistate2, 2, 3, f);
+  putshort(k.mapfilter, f);
+  putshort(k.canwin, f);
+  putmany(k.mercbid, 2, MAXMERCS, f);
+  putmany(k.mercland, 2, MAXMERCS, f);
+  put_string(k.name, f);
+  putmany(k.godpaths, 1, NPATHS, f);
+  putmany(k.presets, 2, NPRESETS * 8, f);
+  putshort(k.cumvp, f);
+  putshort(k.cumvp, f);  // twice; the second copy is the one read
+  putmany(k.natinfo, 2, static_cast<int32_t>(sizeof k.natinfo / 2), f);
+  putint(static_cast<int32_t>(k.flags), f);
+}
+
+bool get_kingdom(int32_t knr, FILE *f, int32_t duringhost, int32_t player) {
+  hostcheck(duringhost, player, "get_kingdom");
+  if (static_cast<uint32_t>(knr) >= MAXKINGDOMS) return gamefilefail("get_kingdom: bad knr %d", knr);
+  if (getushort(f) != CHECKWORD) return gamefilefail("get_kingdom: corrupted file");
+  kingdomrec r = kingdom[knr];
+  r.gold = fgetint(f);
+  r.god = fgetshort(f);
+  r.teamleader = fgetshort(f);
+  r.callgod = fgetshort(f);
+  r.prophet = fgetshort(f);
+  r.capital = fgetshort(f);
+  r.designnation = fgetshort(f);
+  r.controller = getushort(f);
+  getmany(r.gems, 2, NGEMS, f);
+  getmany(r.reserved, 2, 13, f);
+  int32_t pool = fgetint(f);
+  if (pool < 0 || pool > LABITEMS) return gamefilefail("get_kingdom: bad item pool count %d", pool);
+  getmany(r.labitems, 2, pool, f);
+  getmany(r.scores, 2, NSCORES, f);
+  r.ailevel = fgetshort(f);
+  getmany(r.aistate, 2, 3, f);
+  r.aitype = fgetshort(f);
+  getmany(r.aistate2, 2, 3, f);
+  r.mapfilter = fgetshort(f);
+  r.canwin = fgetshort(f);
+  getmany(r.mercbid, 2, MAXMERCS, f);
+  getmany(r.mercland, 2, MAXMERCS, f);
+  if (!trygetstring(r.name, f, KDMNAMELEN)) return gamefilefail("get_kingdom: file ends inside kingdom %d", knr);
+  getmany(r.godpaths, 1, NPATHS, f);
+  getmany(r.presets, 2, NPRESETS * 8, f);
+  r.cumvp = getushort(f);
+  r.cumvp = getushort(f);
+  getmany(r.natinfo, 2, static_cast<int32_t>(sizeof r.natinfo / 2), f);
+  r.flags = static_cast<uint32_t>(fgetint(f));
+  r.aibonus = 0;
+  if (ended(f)) return gamefilefail("get_kingdom: file ends inside kingdom %d", knr);
+  if (duringhost && knr != player) return refuse("***** get_kingdom: for bad player %d (knr %d)\n", player, knr);
+  return take(kingdom[knr], r);
+}
+
+// Spell block: 1000 spellbook entries, then the research as 24 words.
+void put_spellstuff(int32_t knr, FILE *f) {
+  quitif(static_cast<uint32_t>(knr) >= MAXKINGDOMS, "put_spellstuff");
+  putmany(spellbook[knr], 2, SPELLBOOKLEN, f);
+  putmany(research[knr].level, 2, NSCHOOLS, f);
+  putmany(research[knr].points, 2, NSCHOOLS, f);
+  putmany(research[knr].alloc, 2, NSCHOOLS, f);
+}
+
+bool get_splstf(int32_t knr, FILE *f, int32_t duringhost, int32_t player) {
+  hostcheck(duringhost, player, "get_splstf");
+  if (static_cast<uint32_t>(knr) >= MAXKINGDOMS) return gamefilefail("get_splstf: bad knr %d", knr);
+  struct spellblock {
+    uint16_t book[SPELLBOOKLEN];
+    researchrec res;
+  } b;
+  getmany(b.book, 2, SPELLBOOKLEN, f);
+  getmany(b.res.level, 2, NSCHOOLS, f);
+  getmany(b.res.points, 2, NSCHOOLS, f);
+  getmany(b.res.alloc, 2, NSCHOOLS, f);
+  if (ended(f)) return gamefilefail("get_splstf: file ends inside the spells of %d", knr);
+  if (duringhost && knr != player) return refuse("***** get_splstf: for bad player %d (knr %d)\n", player, knr);
+  if (filecheckonly) return true;
+  memcpy(spellbook[knr], b.book, sizeof b.book);
+  research[knr] = b.res;
+  return true;
+}
+
+// Province form: the game and the map record interleaved.
+void put_land(int32_t lnr, FILE *f) {
+  quitif(static_cast<uint32_t>(lnr) >= MAXLANDS, "put_land: bad lnr");
+  const landrec &l = land[lnr];
+  const landgeorec &g = landgeo[lnr];
+  failif(l.cqlen < 0 || l.cqlen > CQUEUELEN || l.uqlen < 0 || l.uqlen > UQUEUELEN,
+         "put_land: bad queue in %d", lnr);
+  put_string(l.name, f);
+  putshort(l.reserved, f);
+  putmany(l.sites, 2, LANDSITES, f);
+  putshort(l.orvane, f);
+  putshort(l.unrest, f);
+  putshort(l.cqlen, f);
+  putshort(l.uqlen, f);
+  putshort(l.baseinc, f);
+  putshort(l.baseres, f);
+  putshort(l.owner, f);
+  putshort(l.fortowner, f);
+  putshort(l.orvowner, f);
+  putbyte(l.supplysplit, f);
+  putbyte(l.lab, f);
+  putbyte(l.temple, f);
+  putbyte(l.fort, f);
+  putbyte(l.defence, f);
+  putmany(l.scales, 1, NSCALES, f);
+  putbyte(l.poptype, f);
+  putmany(l.siteknown, 1, LANDSITES, f);
+  for (int32_t k = 0; k < MAXKINGDOMS; k++)
+    for (int32_t p = 0; p < NPATHS; p++) {
+      if (!l.searched[k][p]) continue;
+      putbyte(k, f);
+      putbyte(p, f);
+      putbyte(l.searched[k][p], f);
+    }
+  putbyte(255, f);
+  putmany(l.cqueue, 2, l.cqlen, f);
+  putmany(l.uqueue, 2, l.uqlen, f);
+  putshort(l.respool, f);
+  putshort(l.tax, f);
+  putshort(0, f);
+  putshort(0, f);
+  putshort(l.population, f);
+  putshort(l.defleft, f);
+  putshort(l.lflags, f);
+  putmany(l.corpses, 2, 2, f);
+  putbyte(l.fortinconstr, f);
+  putbyte(l.defence2, f);
+  putint(static_cast<int32_t>(g.terrain), f);
+  putshort(g.x, f);
+  putshort(g.y, f);
+  putmany(g.nbr, 2, MAXNBR, f);
+  putmany(l.turnwork, 4, 8, f);
+  put_string(g.skybox, f);
+  put_string(g.batmap, f);
+  putmany(g.groundcol, 2, 3, f);
+  putmany(g.rockcol, 2, 3, f);
+  putmany(g.fogcol, 2, 3, f);
+  putint(g.hfseed, f);
+  putshort(l.cpaid, f);
+  putshort(l.upaid, f);
+  putbyte(l.crepeat, f);
+  putbyte(l.urepeat, f);
+  putbyte(l.constrturns, f);
+  putmany(l.supplyuse, 4, 2, f);
+  putmany(l.fortopts, 2, 8, f);
+  putmany(g.nbrspec, 2, MAXNBR, f);
+  putshort(l.sitevalue, f);
+  putsparse8(l.scouted, MAXKINGDOMS, f);
+  putshort(l.evtcode, f);
+}
+
+bool getland(int32_t lnr, FILE *f, int32_t duringhost, int32_t player) {
+  hostcheck(duringhost, player, "getland");
+  if (static_cast<uint32_t>(lnr) >= MAXLANDS) return gamefilefail("getland: bad lnr %d dh%d", lnr, duringhost);
+  landrec r = land[lnr];
+  landgeorec g = landgeo[lnr];
+  char name[LANDNAMELEN];
+  if (!trygetstring(name, f, sizeof name)) return gamefilefail("getland: file ends inside province %d", lnr);
+  uint16_t w[15];
+  getmany(w, 2, 15, f);
+  // A player's file does not rename the province or change its sites,
+  // orvane and unrest; the host keeps its own.
+  if (!duringhost) {
+    mystrcpy(r.name, name, LANDNAMELEN);
+    r.reserved = w[0];
+    memcpy(r.sites, &w[1], sizeof r.sites);
+    r.orvane = static_cast<int16_t>(w[9]);
+    r.unrest = static_cast<int16_t>(w[10]);
+  }
+  r.cqlen = static_cast<int16_t>(w[11]);
+  r.uqlen = static_cast<int16_t>(w[12]);
+  r.baseinc = static_cast<int16_t>(w[13]);
+  r.baseres = static_cast<int16_t>(w[14]);
+  if (r.cqlen < 0 || r.cqlen > CQUEUELEN) return gamefilefail("getland: bad cqlen %d in %d", r.cqlen, lnr);
+  if (r.uqlen < 0 || r.uqlen > UQUEUELEN) return gamefilefail("getland: bad uqlen %d in %d", r.uqlen, lnr);
+
+  int16_t owners[3];
+  uint8_t buildings[4];
+  getmany(owners, 2, 3, f);
+  getmany(buildings, 1, 4, f);
+  if (!duringhost) {
+    r.owner = owners[0];
+    r.fortowner = owners[1];
+    r.orvowner = owners[2];
+    r.supplysplit = buildings[0];
+    r.lab = buildings[1];
+    r.temple = buildings[2];
+    r.fort = buildings[3];
+  }
+  int8_t def = getschar(f);
+  getmany(r.scales, 1, NSCALES, f);
+  r.poptype = static_cast<uint8_t>(getuchar(f));
+  getmany(r.siteknown, 1, LANDSITES, f);
+  // Too strong a defence is cut to the limit rather than refused.
+  int8_t cut = def < 0 ? int8_t{0} : def > MAXDEFENCE ? static_cast<int8_t>(MAXDEFENCE) : def;
+  if (cut != def && !filecheckonly) dbgprintf("getland: defence %d of province %d cut to %d\n", def, lnr, cut);
+  r.defence = static_cast<uint8_t>(cut);
+
+  for (;;) {
+    int32_t k = getuchar(f);
+    if (ended(f)) return gamefilefail("getland: file ends inside province %d", lnr);
+    if (k == 255) break;
+    int32_t p = getuchar(f);
+    int32_t level = getuchar(f);
+    if (k >= MAXKINGDOMS) return gamefilefail("getland: bad p %d", k);
+    if (p >= NPATHS) return gamefilefail("getland: bad a %d", p);
+    r.searched[k][p] = static_cast<uint8_t>(level);
+  }
+  getmany(r.cqueue, 2, r.cqlen, f);
+  getmany(r.uqueue, 2, r.uqlen, f);
+  r.respool = fgetshort(f);
+  r.tax = fgetshort(f);
+  getmany(r.reserved2, 2, 2, f);
+  int16_t counts[5];
+  getmany(counts, 2, 5, f);
+  r.lflags = static_cast<uint16_t>(counts[2]);
+  if (!duringhost) {
+    r.population = counts[0];
+    r.defleft = counts[1];
+    r.corpses[0] = counts[3];
+    r.corpses[1] = counts[4];
+  }
+  r.fortinconstr = getschar(f);
+  r.defence2 = getschar(f);
+  g.terrain = static_cast<uint32_t>(fgetint(f));
+  g.x = fgetshort(f);
+  g.y = fgetshort(f);
+  getmany(g.nbr, 2, MAXNBR, f);
+  getmany(r.turnwork, 4, 8, f);
+  if (!trygetstring(g.skybox, f, LANDPICNAMELEN) || !trygetstring(g.batmap, f, LANDPICNAMELEN))
+    return gamefilefail("getland: file ends inside province %d", lnr);
+  getmany(g.groundcol, 2, 3, f);
+  getmany(g.rockcol, 2, 3, f);
+  getmany(g.fogcol, 2, 3, f);
+  g.hfseed = fgetint(f);
+  r.cpaid = getushort(f);
+  r.upaid = getushort(f);
+  r.crepeat = static_cast<uint8_t>(getuchar(f));
+  r.urepeat = static_cast<uint8_t>(getuchar(f));
+  r.constrturns = static_cast<uint8_t>(getuchar(f));
+  r.supplyuse[0] = static_cast<uint32_t>(fgetint(f));
+  r.supplyuse[1] = fileversion >= 393 ? static_cast<uint32_t>(fgetint(f)) : 0;
+  getmany(r.fortopts, 2, 8, f);
+  getmany(g.nbrspec, 2, MAXNBR, f);
+  r.sitevalue = getushort(f);
+  getsparse8(r.scouted, MAXKINGDOMS, f);
+  r.evtcode = fileversion >= 392 ? fgetshort(f) : 0;
+  if (ended(f)) return gamefilefail("getland: file ends inside province %d", lnr);
+
+  if (duringhost && land[lnr].owner != player)
+    return refuse("***** getland: for bad player %d %d (lnr %d)\n", player, land[lnr].owner, lnr);
+  take(land[lnr], r);
+  return take(landgeo[lnr], g);
+}

@@ -1,0 +1,239 @@
+// What a player's orders file may change when the host reads it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "foundation/strings.h"
+#include "game/files_header.h"
+#include "game/files_records.h"
+#include "game/records_com.h"
+#include "game/records_kingdom.h"
+#include "game/records_land.h"
+#include "game/records_tables.h"
+#include "game/records_unit.h"
+#include "tests/game/filesfixture.h"
+#include "tests/game/unitfixture.h"
+
+namespace {
+
+using bytes = std::vector<uint8_t>;
+
+enum { PLAYER = 5, OTHER = 6, PLAIN = 5990, SHAPER = 5991 };
+
+// The record as the player's file has it: the host's record changed, written,
+// and the host's record put back.
+template <typename T>
+bytes playerfile(T &rec, const std::function<void(T &)> &change, const std::function<void(FILE *)> &put) {
+  T host = rec;
+  change(rec);
+  FILE *f = fopen("o.bin", "wb");
+  put(f);
+  fclose(f);
+  rec = host;
+  return filebytes("o.bin");
+}
+
+bool hostread(const bytes &b, const std::function<bool(FILE *)> &get) {
+  writebytes("o.bin", b);
+  FILE *f = fopen("o.bin", "rb");
+  bool ok = get(f);
+  bool rest = fgetc(f) != EOF;
+  fclose(f);
+  return ok && !rest;
+}
+
+template <typename T>
+bool same(const T &a, const T &b) {
+  return memcmp(&a, &b, sizeof a) == 0;
+}
+
+class HostMode : public testing::Test {
+ protected:
+  void SetUp() override {
+    setupgamefiles();
+    maketype(PLAIN, "Spearman", 10);
+    maketype(SHAPER, "Skinchanger", 12);
+    addtypefx(SHAPER, FX_SHAPECHANGE, 1);
+    highestunit = 20;
+    for (int32_t u = 0; u <= 25; u++) {
+      unit[u].owner = u < 10 || u > 20 ? PLAYER : OTHER;
+      unit[u].mnr = PLAIN;
+      unit[u].hp = 10;
+      unit[u].lnr = 1;
+    }
+    unit[4].mnr = SHAPER;
+    highestcom = 1;
+    mystrcpy(com[0].name, "Ulf", COMNAMELEN);
+    com[0].unr = 2;
+    unit[2].cnr = 0;
+    mystrcpy(com[1].name, "Bera", COMNAMELEN);
+    com[1].unr = 12;
+    unit[12].cnr = 1;
+    landcount = 5;
+    for (int32_t l = 1; l <= 5; l++) {
+      mystrcpy(land[l].name, "Marsh", LANDNAMELEN);
+      land[l].owner = l == 3 ? OTHER : PLAYER;
+      land[l].population = 900;
+    }
+    kingdom[PLAYER].gold = 100;
+    kingdom[OTHER].gold = 100;
+  }
+};
+
+TEST_F(HostMode, UnitsTakeOnlyTheirOrdersAndOnlyTheSendersOwn) {
+  auto change = [](unitrec &u) {
+    u.order = 7;
+    u.hp = 3;
+    u.snr = PLAYER * 5000 + 2;
+    u.ben2 = 0x10;
+    u.mnr = 17;
+    u.xp = 999;
+    u.age = 1;
+    u.lnr = 4;
+    u.owner = PLAYER;
+    u.aff = 0xff;
+  };
+  for (int32_t unr : {0, 4}) {
+    SCOPED_TRACE(unr);
+    unitrec before = unit[unr];
+    bytes b = playerfile<unitrec>(unit[unr], change, [unr](FILE *f) { put_unit(unr, f); });
+    ASSERT_TRUE(hostread(b, [unr](FILE *f) { return get_unit(unr, f, 1, PLAYER); })) << gamefileerror;
+    const unitrec &u = unit[unr];
+    EXPECT_EQ(u.order, 7);
+    EXPECT_EQ(u.hp, 3);
+    EXPECT_EQ(u.snr, PLAYER * 5000 + 2);
+    EXPECT_EQ(u.ben2, 0x10u);
+    EXPECT_EQ(u.mnr, unr == 4 ? 17 : PLAIN);  // only a shape changer changes form
+    EXPECT_EQ(u.xp, before.xp);
+    EXPECT_EQ(u.age, before.age);
+    EXPECT_EQ(u.lnr, before.lnr);
+    EXPECT_EQ(u.aff, before.aff);
+    EXPECT_EQ(u.cnr, before.cnr);
+  }
+  // Another nation's unit, and one past the host's highest unit, stay as they are.
+  for (int32_t unr : {12, 23}) {
+    SCOPED_TRACE(unr);
+    unitrec before = unit[unr];
+    bytes b = playerfile<unitrec>(unit[unr], change, [unr](FILE *f) { put_unit(unr, f); });
+    ASSERT_TRUE(hostread(b, [unr](FILE *f) { return get_unit(unr, f, 1, PLAYER); }));
+    EXPECT_TRUE(same(unit[unr], before));
+  }
+  EXPECT_NE(readlog().find("***** get_unit: for bad player 5 6 (unr 12/20)\n"), std::string::npos);
+  EXPECT_NE(readlog().find("***** get_unit: for bad player 5 5 (unr 23/20)\n"), std::string::npos);
+}
+
+TEST_F(HostMode, CommandersOfTheSendersUnitsKeepTheirBodyAndPaths) {
+  com[0].paths[2] = 1;
+  auto change = [](comrec &c) {
+    mystrcpy(c.name, "Ulf the Bold", COMNAMELEN);
+    c.items[0] = 12;
+    c.paths[2] = 9;
+    c.unr = 3;
+    c.host_order = 4;
+  };
+  bytes b = playerfile<comrec>(com[0], change, [](FILE *f) { put_com(0, f); });
+  ASSERT_TRUE(hostread(b, [](FILE *f) { return get_com(0, f, 1, PLAYER); })) << gamefileerror;
+  EXPECT_STREQ(com[0].name, "Ulf the Bold");
+  EXPECT_EQ(com[0].items[0], 12);
+  EXPECT_EQ(com[0].host_order, 4);
+  EXPECT_EQ(com[0].paths[2], 1);
+  EXPECT_EQ(com[0].unr, 2);
+  EXPECT_EQ(unit[3].cnr, -1);  // the file's body number makes no link
+  EXPECT_EQ(unit[2].cnr, 0);
+
+  comrec before = com[1];
+  b = playerfile<comrec>(com[1], change, [](FILE *f) { put_com(1, f); });
+  ASSERT_TRUE(hostread(b, [](FILE *f) { return get_com(1, f, 1, PLAYER); }));
+  EXPECT_TRUE(same(com[1], before));
+  EXPECT_NE(readlog().find("***** get_com: for bad player 5 (cnr 1, unr 12/3)\n"), std::string::npos);
+  // A free slot belongs to nobody.
+  before = com[7];
+  b = playerfile<comrec>(com[7], change, [](FILE *f) { put_com(7, f); });
+  ASSERT_TRUE(hostread(b, [](FILE *f) { return get_com(7, f, 1, PLAYER); }));
+  EXPECT_TRUE(same(com[7], before));
+}
+
+TEST_F(HostMode, ProvincesOfTheSenderTakeTheirOrderFields) {
+  auto change = [](landrec &l) {
+    mystrcpy(l.name, "Mine", LANDNAMELEN);
+    l.sites[0] = 44;
+    l.unrest = 0;
+    l.owner = PLAYER;
+    l.temple = 1;
+    l.population = 30000;
+    l.cqlen = 1;
+    l.cqueue[0] = 77;
+    l.uqlen = 2;
+    l.uqueue[0] = l.uqueue[1] = 78;
+    l.defence = 20;
+    l.lflags = 0x10;
+    l.tax = 80;
+  };
+  land[1].unrest = 40;
+  landrec before = land[1];
+  bytes b = playerfile<landrec>(land[1], change, [](FILE *f) { put_land(1, f); });
+  ASSERT_TRUE(hostread(b, [](FILE *f) { return getland(1, f, 1, PLAYER); })) << gamefileerror;
+  const landrec &l = land[1];
+  EXPECT_STREQ(l.name, "Marsh");
+  EXPECT_EQ(l.sites[0], before.sites[0]);
+  EXPECT_EQ(l.unrest, 40);
+  EXPECT_EQ(l.temple, before.temple);
+  EXPECT_EQ(l.population, 900);
+  EXPECT_EQ(l.cqlen, 1);
+  EXPECT_EQ(l.cqueue[0], 77);
+  EXPECT_EQ(l.uqlen, 2);
+  EXPECT_EQ(l.defence, 20);
+  EXPECT_EQ(l.lflags, 0x10);
+  EXPECT_EQ(l.tax, 80);
+
+  before = land[3];
+  landgeorec geo = landgeo[3];
+  b = playerfile<landrec>(land[3], change, [](FILE *f) { put_land(3, f); });
+  ASSERT_TRUE(hostread(b, [](FILE *f) { return getland(3, f, 1, PLAYER); }));
+  EXPECT_TRUE(same(land[3], before));
+  EXPECT_TRUE(same(landgeo[3], geo));
+  EXPECT_NE(readlog().find("***** getland: for bad player 5 6 (lnr 3)\n"), std::string::npos);
+}
+
+TEST_F(HostMode, OnlyTheSendersKingdomAndSpells) {
+  auto change = [](kingdomrec &k) {
+    k.gold = 50000;
+    k.gems[0] = 99;
+  };
+  for (int32_t k : {PLAYER, OTHER}) {
+    SCOPED_TRACE(k);
+    kingdomrec before = kingdom[k];
+    bytes b = playerfile<kingdomrec>(kingdom[k], change, [k](FILE *f) {
+      put_kingdom(k, f);
+      spellbook[k][0] = 42;
+      put_spellstuff(k, f);
+      spellbook[k][0] = NONE16;
+    });
+    ASSERT_TRUE(hostread(b, [k](FILE *f) {
+      return get_kingdom(k, f, 1, PLAYER) && get_splstf(k, f, 1, PLAYER);
+    })) << gamefileerror;
+    if (k == PLAYER) {
+      EXPECT_EQ(kingdom[k].gold, 50000);
+      EXPECT_EQ(spellbook[k][0], 42);
+    } else {
+      EXPECT_TRUE(same(kingdom[k], before));
+      EXPECT_EQ(spellbook[k][0], NONE16);
+    }
+  }
+  EXPECT_NE(readlog().find("***** get_kingdom: for bad player 5 (knr 6)\n"), std::string::npos);
+  EXPECT_NE(readlog().find("***** get_splstf: for bad player 5 (knr 6)\n"), std::string::npos);
+}
+
+TEST_F(HostMode, NeedsTheSendingNation) {
+  FILE *f = fopen("o.bin", "wb");
+  put_unit(0, f);
+  fclose(f);
+  f = fopen("o.bin", "rb");
+  EXPECT_EXIT(get_unit(0, f, 1, -1), testing::ExitedWithCode(1), "get_unit: host mode needs the sending nation");
+  EXPECT_EXIT(getland(1, f, 1, 200), testing::ExitedWithCode(1), "getland: host mode needs the sending nation");
+  fclose(f);
+}
+
+}  // namespace
