@@ -64,10 +64,12 @@ struct section {
   bool gaps = false;
   bool fixed = false;
   bool hasend = false;
+  bool hasfill = false;  // gaps tables: skipped rows take the fill row
   std::string endtext;  // lists
   std::vector<fieldspec> fields;
   std::vector<pairspec> pairs;
   record endrow;
+  record fillrow;
   int markerfield = -1;
   std::vector<record> rows;
   // lists: list number -> entries (S_LIST uses list 0)
@@ -426,7 +428,8 @@ void parser::directive() {
   section &s = cursection();
   if (s.sk != S_TABLE) fail("%" + d + " belongs to a %table");
   if (!s.rows.empty()) fail("%" + d + " after the first row");
-  if (s.hasend && d != "bits" && d != "names") fail("%" + d + " after %end");
+  if (s.hasend && d != "bits" && d != "names" && d != "fill") fail("%" + d + " after %end");
+  if (s.hasfill && (d == "field" || d == "pairs")) fail("%" + d + " after %fill");
   if (d == "field") {
     fieldspec f;
     f.name = ident();
@@ -499,6 +502,16 @@ void parser::directive() {
       if (f.names.count(n)) fail("name '" + n + "' given twice");
       f.names[n] = w;
     }
+    return;
+  }
+  if (d == "fill") {
+    if (!s.gaps) fail("%fill needs a table declared with gaps");
+    if (s.hasfill) fail("%fill given twice");
+    s.hasfill = true;
+    s.fillrow.line = lineno_;
+    s.fillrow.values.assign(s.fields.size(), {});
+    s.fillrow.ints.assign(s.fields.size(), {});
+    assignments(s, s.fillrow);
     return;
   }
   if (d == "end") {
@@ -580,6 +593,12 @@ void parser::finish(section &s) {
       int endnr = s.rows.empty() ? 0 : s.rows.back().number + 1;
       if (endnr >= s.capacity) failat(s.line, "no room for the END row of '" + s.name + "'");
       wide marker = s.endrow.ints[s.markerfield].empty() ? 0 : s.endrow.ints[s.markerfield][0];
+      if (s.hasfill) {
+        const auto &m = s.fillrow.ints[s.markerfield];
+        if ((m.empty() ? 0 : m[0]) == marker)
+          failat(s.fillrow.line, "field '" + s.fields[s.markerfield].name + "': the fill row holds the END marker " +
+                                     widetext(marker));
+      }
       for (auto &r : s.rows) {
         const auto &m = r.ints[s.markerfield];
         wide v = m.empty() ? 0 : m[0];
@@ -656,7 +675,15 @@ static std::string emit(const std::string &shown, const std::vector<section> &se
       o += s.rowtype + " " + s.name + "[" + std::to_string(s.capacity) + "] = {\n";
       int next = 0;
       for (auto &r : s.rows) {
-        for (; next < r.number; next++) o += "  /* " + std::to_string(next) + " */ {},\n";
+        for (; next < r.number; next++) {
+          if (!s.hasfill) {
+            o += "  /* " + std::to_string(next) + " */ {},\n";
+            continue;
+          }
+          record f = s.fillrow;
+          f.number = next;
+          emitrecord(o, s, f);
+        }
         emitrecord(o, s, r);
         next = r.number + 1;
       }

@@ -125,3 +125,27 @@ TEST(Tablegen, FaultsInTheSchemaAndLists) {
     EXPECT_EQ(got.rfind(c.want, 0), 0u) << "text: " << c.text << "got: " << got;
   }
 }
+
+TEST(Tablegen, SkippedRowsOfAGapsTableTakeTheFillRow) {
+  const std::string gaps = "%table t trow 9 x.h gaps\n%field name text8\n%field hp i16\n"
+                           "%fill name=\"spare\" hp=1\n%end hp=-1 name=\"end\"\n";
+  std::string out = gen(gaps + "0: name=\"none\"\n3: name=\"third\" hp=7\n");
+  EXPECT_NE(out.find("/* 1 */ {.name = \"spare\", .hp = 1},\n  /* 2 */ {.name = \"spare\", .hp = 1},\n"
+                     "  /* 3 */ {.name = \"third\", .hp = 7},\n  /* 4 */ {.name = \"end\", .hp = -1},"),
+            std::string::npos)
+      << out;
+  struct {
+    const char *text;
+    const char *want;
+  } cases[] = {
+      {"%table t r 5 x.h\n%field a i8\n%fill a=1\n", "t.txt:3: %fill needs a table declared with gaps"},
+      {"%table t r 5 x.h gaps\n%field a i8\n%fill a=1\n%fill a=2\n", "t.txt:4: %fill given twice"},
+      {"%table t r 5 x.h gaps\n%field a i8\n%fill a=1\n%field b i8\n", "t.txt:4: %field after %fill"},
+      {"%table t r 5 x.h gaps\n%field a i8\n%fill a=-1\n%end a=-1\n", "t.txt:3: field 'a': the fill row holds"},
+      {"%table t r 5 x.h gaps\n%field a i8\n0:\n%fill a=1\n", "t.txt:4: %fill after the first row"},
+  };
+  for (auto &c : cases) {
+    std::string got = fault(c.text);
+    EXPECT_EQ(got.rfind(c.want, 0), 0u) << "text: " << c.text << "got: " << got;
+  }
+}
