@@ -1,7 +1,5 @@
 // Links between units and commanders, and the counts built on them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <string>
 #include "foundation/fatal.h"
 #include "game/monflags.h"
@@ -44,8 +42,6 @@ TEST_F(Links, LinksBothWays) {
   EXPECT_EXIT(c2u(MAXCOMS), testing::ExitedWithCode(1), "c2u: bad cnr");
 }
 
-// The stop names both sides of the broken link in the log, so the log must
-// be read by the dying process itself.
 static void brokenlink(int32_t u, int32_t link) {
   unit[u].cnr = link;
   u2c(u);
@@ -55,18 +51,8 @@ TEST_F(Links, BrokenLinkStopsWithBothSidesInTheLog) {
   int32_t c = placecom(LORD, 7, 3);
   int32_t other = placeunit(SOLDIER, 7, 3);
   com[c].deaths = 2;
-  EXPECT_EXIT(
-      {
-        brokenlink(other, c);
-      },
-      testing::ExitedWithCode(1), "unit2com inconsistency");
-  // The same again, this time checking the log it leaves.
-  if (fork() == 0) {
-    brokenlink(other, c);
-    _exit(0);
-  }
-  int st;
-  wait(&st);
+  EXPECT_EXIT(brokenlink(other, c), testing::ExitedWithCode(1), "unit2com inconsistency");
+  EXPECT_EQ(childexit([&] { brokenlink(other, c); }), 1);
   std::string log = readlog();
   EXPECT_NE(log.find("---------- unit2com -----------\n"), std::string::npos);
   EXPECT_NE(log.find("unr1 cnr0 (deaths2) unr0\n"), std::string::npos) << log;

@@ -1,6 +1,8 @@
 #include "tests/game/rulesfixture.h"
 #include <cstdio>
 #include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "game/records_com.h"
 #include "game/records_ench.h"
 #include "game/records_land.h"
@@ -110,4 +112,16 @@ int32_t addench(int32_t kind, int32_t target, int32_t owner, int16_t strength) {
   ench[e].strength = strength;
   ench[e].caster = -1;
   return e;
+}
+
+int32_t childexit(const std::function<void()> &fn) {
+  fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    fn();
+    _exit(0);
+  }
+  int st = 0;
+  waitpid(pid, &st, 0);
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }

@@ -3,6 +3,7 @@
 // shipped ones, and a few provinces with their neighbours.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -22,3 +23,6 @@ void makenation(int32_t row, fxlist feats); // nation feats, replacing the old o
 void setterrain(int32_t p, uint32_t terrain);
 void link(int32_t a, int32_t b, uint16_t spec = 0);  // neighbours both ways
 int32_t addench(int32_t kind, int32_t target, int32_t owner, int16_t strength = 10);
+// Runs fn in a child process sharing the test's directory; its exit code.
+// For stops whose log or output the test reads afterwards.
+int32_t childexit(const std::function<void()> &fn);
