@@ -4,12 +4,13 @@
 #pragma once
 #include <cstdint>
 
+#include "game/records_numbers.h"  // FIRSTNATION
+
 inline constexpr const char *VERSIONTEXT = "version 4.01";
 enum { VERSIONNR = 401 };
 
 enum {
   OPTNATIONS = 200,  // entries of the per-nation new-game arrays
-  FIRSTNATION = 5,   // first playable nation number
   LASTNATION = 199,
   GAMENAMESIZE = 500,
 };

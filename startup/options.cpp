@@ -10,6 +10,7 @@
 #include "foundation/files.h"
 #include "foundation/strings.h"
 #include "game/gamenames.h"
+#include "game/reset.h"
 #include "startup/modlist.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
@@ -259,6 +260,8 @@ int32_t help(const optdef &, int32_t, const char *) {
 
 int32_t check(const optdef &, int32_t, const char *) {
   textonly = 1;
+  cleargame(1);
+  // TODO(wire): checkevents() here once the random event table lands.
   leave(0);
 }
 

@@ -1,0 +1,3 @@
+#include "battleview/viewswitches.h"
+
+int32_t bvdisplay[2];

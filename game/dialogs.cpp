@@ -1,0 +1,64 @@
+#include "game/dialogs.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+
+#include "foundation/strings.h"
+#include "game/settings.h"
+
+int32_t msgtimeout;
+char inputpreset[INPUTFIELD];
+dialoghooks dialog_hooks;
+
+static bool windowed(const void *hook) { return !textonly && hook; }
+
+void setmsgtimeout(int32_t seconds) { msgtimeout = seconds * 1000; }
+
+int32_t msgbox(const char *fmt, ...) {
+  char text[DIALOGTEXT];
+  va_list ap;
+  va_start(ap, fmt);
+  vsnprintf(text, sizeof text, fmt, ap);
+  va_end(ap);
+  int32_t action;
+  if (windowed((const void *)dialog_hooks.msgbox)) {
+    action = dialog_hooks.msgbox(text);
+  } else {
+    action = printf("%s\n", text);
+    fflush(stdout);
+  }
+  msgtimeout = 0;
+  return action;
+}
+
+// One blank-separated word of standard input, cut to n - 1 characters; the
+// rest of a longer word is read and dropped. False at the end of the input.
+static bool readword(char *buf, int32_t n) {
+  int c;
+  do c = getchar();
+  while (c != EOF && isspace(c));
+  if (c == EOF) return false;
+  int32_t len = 0;
+  for (; c != EOF && !isspace(c); c = getchar())
+    if (len < n - 1) buf[len++] = (char)c;
+  buf[len] = 0;
+  return true;
+}
+
+int32_t inputbox(const char *prompt, char *buf, int32_t length, int32_t cancel, int32_t keepwaiting) {
+  int32_t n = length < INPUTFIELD ? length : INPUTFIELD;
+  if (n < 1) return 0;
+  mystrcpy(buf, inputpreset, n);
+  if (windowed((const void *)dialog_hooks.inputbox)) {
+    int32_t a = dialog_hooks.inputbox(prompt, buf, n, cancel, keepwaiting);
+    inputpreset[0] = 0;
+    return a;
+  }
+  inputpreset[0] = 0;
+  printf("%s: ", prompt);
+  fflush(stdout);
+  if (readword(buf, n)) return 1;
+  buf[0] = 0;
+  return 0;
+}

@@ -1,0 +1,273 @@
+// The program itself, run as a user runs it: a fresh home, no display, and
+// only what the command line, standard input and the files say.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "foundation/paths.h"
+#include "foundation/strings.h"
+#include "game/files_header.h"
+#include "game/runpaths.h"
+
+namespace {
+
+struct result {
+  int code = -1;    // exit code, -1 when a signal ended it
+  int signal = 0;
+  std::string out, err, log;
+};
+
+const char *const REFUSAL = "Text only mode can only be used with --tcpserver, --tcpquery, --makemap or --host";
+
+std::string rundir() { return here() + "/run"; }
+std::string tmpbase() { return here() + "/tmp"; }
+std::string savedir() { return here() + "/home/.local/share/orv4/savedgames"; }
+
+// Runs the program in rundir() with the words as its arguments and input on
+// its standard input.
+result orv4(const std::vector<std::string> &words, const std::string &input = "") {
+  mkdirs(rundir().c_str());
+  mkdirs(tmpbase().c_str());
+  remove((rundir() + "/log.txt").c_str());
+  FILE *in = fopen((rundir() + "/stdin").c_str(), "wb");
+  fputs(input.c_str(), in);
+  fclose(in);
+  const std::string home = here() + "/home", tmp = tmpbase(), dir = rundir();
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    for (const char *v : {"DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "ORV4_DATA", "ORV4_SAVE", "ORV4_CONF",
+                          "ORV4_MAPS", "ORV4_LOCALMAPS", "ORV4_MODS", "TMP", "TEMP"})
+      unsetenv(v);
+    setenv("HOME", home.c_str(), 1);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    int fin = open("stdin", O_RDONLY), fout = creat("stdout", 0600), ferr = creat("stderr", 0600);
+    if (fin < 0 || fout < 0 || ferr < 0) _exit(121);
+    dup2(fin, 0);
+    dup2(fout, 1);
+    dup2(ferr, 2);
+    std::vector<char *> argv{(char *)ORV4_BINARY};
+    for (const std::string &w : words) argv.push_back((char *)w.c_str());
+    argv.push_back(nullptr);
+    execv(ORV4_BINARY, argv.data());
+    _exit(122);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result r;
+  if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
+  r.out = slurp(rundir() + "/stdout");
+  r.err = slurp(rundir() + "/stderr");
+  r.log = slurp(rundir() + "/log.txt");
+  return r;
+}
+
+int removeentry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
+
+// What a killed run could not remove itself.
+void cleartmp() {
+  nftw(tmpbase().c_str(), removeentry, 16, FTW_DEPTH | FTW_PHYS);
+  mkdirs(tmpbase().c_str());
+}
+
+bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+int count(const std::string &text, const std::string &part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+  return n;
+}
+
+// A game directory with a master file of the turn, header only.
+void makegame(const char *gname, int32_t turn) {
+  mystrcpy(savepath, savedir().c_str(), PATHSIZE);
+  FILE *f = createfileheader(gname, 77, turn, 1, -1, "filler", 0, 1234);
+  ASSERT_TRUE(f);
+  ASSERT_EQ(closegamefile(f), 1);
+}
+
+std::string describe(const std::vector<std::string> &words) {
+  std::string s;
+  for (const std::string &w : words) s += w + " ";
+  return s;
+}
+
+TEST(Program, EarlyExitsLeaveNoTemporaryDirectory) {
+  struct {
+    std::vector<std::string> words;
+    int code;
+    const char *out;
+  } cases[] = {
+      {{"--check"}, 0, ""},
+      {{"--version"}, 0, "Orvanes 4, version 4.01 ("},
+      {{"-v"}, 0, "Orvanes 4, version 4.01 ("},
+      {{"--help"}, 0, "usage: orv4 [option(s)] [gamename]\n"},
+      {{"--exit"}, 15, ""},
+  };
+  for (auto &c : cases) {
+    result r = orv4(c.words);
+    EXPECT_EQ(r.code, c.code) << describe(c.words) << r.err;
+    EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << describe(c.words) << r.out;
+    EXPECT_EQ(entries(tmpbase()), 0) << describe(c.words);
+  }
+}
+
+TEST(Program, RefusalsGoToStandardErrorWithExitCodeOne) {
+  struct {
+    std::vector<std::string> words;
+    const char *message;
+  } cases[] = {
+      {{"--textonly"}, REFUSAL},
+      {{"-T", "mygame"}, REFUSAL},
+      {{"--tcpclient", "--textonly"}, REFUSAL},
+      {{"--allai", "--textonly", "mygame"}, REFUSAL},
+      {{"--tcpquery"}, "no --ipadr set"},
+      {{"--tcpquery", "--ipadr", "127.0.0.1"}, "no --port set"},
+      {{"--host", "--textonly", "../elsewhere"}, "Bad game name '../elsewhere'"},
+      // No display: the window cannot open, and nothing waits on a box.
+      {{}, "Failed to init OpenGL"},
+      {{"mygame"}, "Failed to init OpenGL"},
+  };
+  for (auto &c : cases) {
+    result r = orv4(c.words);
+    EXPECT_EQ(r.code, 1) << describe(c.words);
+    EXPECT_TRUE(has(r.err, std::string("Något gick fel!\n") + c.message + "\n")) << describe(c.words) << r.err;
+    EXPECT_EQ(r.out, "") << describe(c.words);
+    EXPECT_EQ(entries(tmpbase()), 0) << describe(c.words);
+  }
+}
+
+TEST(Program, TextOnlyRunsAcceptedWithABatchMode) {
+  // Each gets past the text-only refusal to its mode's entry.
+  struct {
+    std::vector<std::string> words;
+    const char *message;
+  } cases[] = {
+      {{"--makemap", "newmap", "--textonly"}, "the random map generator is not built yet, no map 'newmap' made"},
+      {{"--tcpserver", "--textonly"}, "startserver: network play is not built yet"},
+      {{"-S", "-T"}, "startserver: network play is not built yet"},
+      {{"--tcpquery", "--ipadr", "127.0.0.1", "--port", "6000"}, "tcpquery: network play is not built yet"},
+  };
+  for (auto &c : cases) {
+    result r = orv4(c.words);
+    EXPECT_EQ(r.code, 1) << describe(c.words);
+    EXPECT_TRUE(has(r.err, c.message)) << describe(c.words) << r.err;
+    EXPECT_FALSE(has(r.err, REFUSAL)) << describe(c.words);
+    EXPECT_EQ(entries(tmpbase()), 0) << describe(c.words);
+  }
+}
+
+TEST(Program, LogHoldsBannerAndPaths) {
+  makegame("logged", 1);
+  result r = orv4({"-d", "--textonly", "--host", "logged"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string banner =
+      "\n-------------------------\n----- ORVANES 4 -------\n-------------------------\n\n"
+      "Version version 4.01 (401)dbglevel 1 pc_endian\n";
+  EXPECT_EQ(r.log.rfind(banner, 0), 0u) << r.log;
+  const std::string home = here() + "/home";
+  for (const std::string &line :
+       {"confpath='" + home + "/.config/orv4'\n", "savepath='" + savedir() + "'\n",
+        "modpath='" + home + "/.local/share/orv4/mods'\n", "localmappath='" + home + "/.local/share/orv4/maps'\n",
+        std::string("temppath='") + tmpbase() + "/orv4_"})
+    EXPECT_TRUE(has(r.log, line)) << line << r.log;
+  EXPECT_LT(r.log.find("datapath='"), r.log.find("confpath='"));
+  EXPECT_LT(r.log.find("temppath='"), r.log.find("-- general_init --"));
+  EXPECT_LT(r.log.find("-- general_init --"), r.log.find("-- start --"));
+  EXPECT_TRUE(has(r.log, "-- no sound --\n"));
+  EXPECT_TRUE(isdir(home + "/.local/share/orv4/mods"));
+  EXPECT_EQ(entries(tmpbase()), 0);
+
+  // Without -d the log level is 0: none of this is written.
+  r = orv4({"--textonly", "--host", "logged"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_FALSE(has(r.log, "ORVANES 4"));
+}
+
+TEST(Program, HostRunsTheUserCommandsAroundTheHostStep) {
+  makegame("hosted", 4);
+  result r = orv4({"--textonly", "--host", "hosted", "--preexec", "echo PRE; echo $0 >&2", "--postexec",
+                   "echo POST >postexec.txt; echo POST"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  size_t pre = r.out.find("PRE\n"), host = r.out.find("hostturn: hosted (turn 4)"), post = r.out.find("POST\n");
+  ASSERT_NE(host, std::string::npos) << r.out;
+  EXPECT_LT(pre, host) << r.out;
+  EXPECT_LT(host, post) << r.out;
+  EXPECT_EQ(r.err, "sh\n");  // through the shell
+  EXPECT_EQ(slurp(rundir() + "/postexec.txt"), "POST\n");
+  EXPECT_FALSE(has(r.out, "Failed to execute user command"));
+  EXPECT_EQ(entries(tmpbase()), 0);
+
+  // A command the shell cannot start is reported; hosting goes on.
+  for (const std::vector<std::string> &words :
+       {std::vector<std::string>{"-T", "-g", "hosted", "--preexec", "/nonexistent/command", "--postexec", "echo POST"},
+        std::vector<std::string>{"-T", "--finalhost", "hosted", "--preexec", rundir() + "/stdin", "--postexec",
+                                 "echo POST"}}) {
+    r = orv4(words);
+    EXPECT_EQ(r.code, 0) << describe(words) << r.err;
+    size_t failed = r.out.find("Failed to execute user command\n");
+    host = r.out.find("hostturn: hosted (turn 4)");
+    EXPECT_NE(failed, std::string::npos) << describe(words) << r.out;
+    EXPECT_LT(failed, host) << r.out;
+    EXPECT_LT(host, r.out.find("POST\n")) << r.out;
+  }
+
+  // A command that runs and fails is the user's business, not a start failure.
+  r = orv4({"-T", "--host", "hosted", "--preexec", "exit 3"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_FALSE(has(r.out, "Failed to execute user command"));
+
+  // Without a master file the turn is not known.
+  r = orv4({"-T", "--host", "nosuchgame"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(has(r.out, "hostturn: nosuchgame (turn -1)")) << r.out;
+}
+
+TEST(Program, SuperhostHostsAgainAndAgain) {
+  makegame("again", 2);
+  // The third pre-command stops the endless hosting from outside.
+  result r = orv4({"-T", "--superhost", "again", "--preexec",
+                   "echo PRE; echo x >>count; [ $(wc -l <count) -ge 3 ] && kill $PPID; true", "--postexec",
+                   "echo POST"});
+  EXPECT_EQ(r.signal, SIGTERM) << r.code << r.err;
+  EXPECT_EQ(count(r.out, "PRE\n"), 3) << r.out;
+  EXPECT_EQ(count(r.out, "hostturn: again (turn 2)"), 2) << r.out;
+  EXPECT_EQ(count(r.out, "POST\n"), 2) << r.out;
+  cleartmp();
+}
+
+TEST(Program, VerifyWritesTheReports) {
+  makegame("checked", 6);
+  const std::string report = savedir() + "/checked/vuzizuzu.chk";
+  result r = orv4({"--verify", "checked"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(slurp(report), "Davadezivo file\n  gamenbr 77\n  turnnbr 6\n  stardate 0\n");
+  EXPECT_EQ(entries(tmpbase()), 0);
+
+  // Without a game name the name is asked on standard input.
+  remove(report.c_str());
+  r = orv4({"--verify"}, "checked\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "Enter Game Name: ");
+  EXPECT_TRUE(has(slurp(report), "turnnbr 6"));
+
+  // No answer at all is no game name.
+  r = orv4({"--verify"}, "");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(has(r.err, "Bad game name ''")) << r.err;
+  EXPECT_EQ(entries(tmpbase()), 0);
+}
+
+}  // namespace

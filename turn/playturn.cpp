@@ -1,0 +1,66 @@
+#include "turn/playturn.h"
+
+#include <cstdio>
+
+#include "foundation/fatal.h"
+#include "game/dialogs.h"
+#include "game/files_header.h"
+#include "game/records_gameinfo.h"
+#include "game/records_numbers.h"
+#include "game/reset.h"
+#include "game/settings.h"
+#include "gamedata/nations.h"
+#include "host/hostturn.h"
+#include "platform/shell.h"
+
+int32_t quitflag;
+void (*playturn_screen)(const char *gname);
+
+// The user's command is the feature: it goes to the shell as given.
+static void usercommand(const char *command, const char *log) {
+  if (!command[0]) return;
+  dbgprintf("%s", log);
+  if (plat_shell(command) == -1) msgbox("Failed to execute user command");
+}
+
+void hostgame(const char *gname, int32_t turn) {
+  dbgprintf("Host it\n");
+  usercommand(preexec, "Running --preexec command\n");
+  hostturn(gname, turn);
+  usercommand(postexec, "Running --postexec command\n");
+}
+
+static int32_t headerturn(const char *gname, int32_t realm) {
+  int32_t turn = -1;
+  FILE *f = readfileheader(gname, 0, -1, 1, realm, &turn, nullptr, nullptr, nullptr, 1);
+  if (!f) return -1;
+  fclose(f);
+  return turn;
+}
+
+int32_t currentturn(const char *gname) {
+  int32_t turn = headerturn(gname, -1);
+  for (int32_t k = 0; turn < 0 && k < MAXKINGDOMS; k++)
+    if (nationdata[k].stem[0]) turn = headerturn(gname, k);
+  return turn;
+}
+
+void playturn(const char *gname) {
+  dbgprintf2("playturn: %s\n", gname);
+  if (!hostmode && !superhost) {
+    // Choosing a nation needs the screen; a text-only run has nothing to show.
+    if (!textonly && playturn_screen) playturn_screen(gname);
+    else if (!textonly) dbgprintf("playturn: the Play a Nation screen is not built yet\n");
+    return;
+  }
+  while (quitflag < 2) {
+    dbgprintf("  for real\n");
+    cleargame(1);
+    int32_t turn = currentturn(gname);
+    // TODO(wire): read the game settings (readgameinfo, else gettrninfo) and
+    // confirm, enable and execute the game's mods once those readers land.
+    dbgprintf("playturn: autohost %d readypl %d humanpl %d\n", gameinfo.gamemode, 0, 0);
+    hostgame(gname, turn);
+    if (hostmode) quit("");
+  }
+}
