@@ -3,10 +3,10 @@
 #include "foundation/random.h"
 #include "game/records_com.h"
 #include "game/records_unit.h"
-#include "game/creation_standins.h"
 #include "game/rules_morale.h"
 #include "game/rules_size.h"
 #include "game/rules_squads.h"
+#include "game/rules_unitstats.h"
 
 int32_t getfreesquad(int32_t kingdom) {
   if (kingdom < 0 || kingdom > TEMPSQUADKDM) kingdom = TEMPSQUADKDM;
@@ -59,7 +59,7 @@ int32_t squadmorale(int32_t snr) {
   for (int32_t i = 0; i <= highestunit; i++) {
     if (unit[i].snr != snr || unit[i].hp <= 0) continue;
     n++;
-    int32_t m = standin_getmaxmorale(i);
+    int32_t m = getmaxmorale(i);
     sum += m < 30 ? m : 30;
   }
   setsqcache(0);

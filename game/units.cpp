@@ -9,6 +9,8 @@
 #include "game/records_kingdom.h"
 #include "game/records_unit.h"
 #include "game/rules_abilities.h"
+#include "game/rules_ages.h"
+#include "game/rules_hp.h"
 #include "game/rules_weapons.h"
 #include "game/unithooks.h"
 #include "gamedata/monsters.h"
@@ -85,7 +87,7 @@ int32_t newunit(int32_t mnr, int32_t owner, int32_t mode) {
   u.owner = (int16_t)owner;
   u.facing = (uint8_t)(owner & 1);
   u.hp = (int16_t)basehp(mnr);
-  int32_t sa = standin_startage(mnr);
+  int32_t sa = startage(mnr);
   u.age = (int16_t)(mode == NU_SAMPLE ? sa + sa / 10 : sa + drn(sa / 5));
   u.x = u.y = -1;
   u.lnr = -1;
@@ -109,7 +111,7 @@ int32_t newunit(int32_t mnr, int32_t owner, int32_t mode) {
   int32_t p = getmonfx(mnr, FX_RANDAFFLICT);
   if (p > 0 && mode != NU_SAMPLE && random(100) < p) standin_addafflict(i, 0);
   if (mode != NU_SAMPLE && mode != NU_NOAGE && unit_hooks.catchupage) unit_hooks.catchupage(i, 1);
-  u.hp = (int16_t)standin_getmaxhp(i);
+  u.hp = (int16_t)getmaxhp(i);
   return i;
 }
 

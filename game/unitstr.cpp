@@ -1,7 +1,6 @@
 #include "game/unitstr.h"
 #include <algorithm>
 #include "foundation/fatal.h"
-#include "game/creation_standins.h"
 #include "game/monflags.h"
 #include "game/records_unit.h"
 #include "game/rules_protection.h"
@@ -13,6 +12,8 @@
 #include "game/rules_orvane.h"
 #include "game/enchantments.h"
 #include "game/items_fx.h"
+#include "game/rules_combat.h"
+#include "game/rules_hp.h"
 
 namespace {
 enum { FX_FEAR = 183, FX_FIRESHIELD = 163, FX_AWE = 105, FX_HEAT = 316, FX_COLD = 220 };
@@ -24,9 +25,9 @@ int32_t unitstr(int32_t unr) {
   quitif(unr >= MAXUNITS, "unitstr: bad unr");
   const unitrec &u = unit[unr];
   int32_t h = u.hp;
-  int32_t s = h + 2 * standin_getatt(unr) - 20 + 2 * standin_getdef(unr, 2) - 20;
+  int32_t s = h + 2 * getatt(unr) - 20 + 2 * getdef(unr, DEF_ARMED) - 20;
   if (u.mnr >= 0 && u.mnr <= MAXMNR && (mondata[u.mnr].flags & MF_ETHEREAL)) s *= 2;
-  if (standin_getregen(unr) > 0) s += h;
+  if (getregen(unr) > 0) s += h;
   s += getunitfx(unr, FX_FEAR, 1);
   int32_t p = getprot(unr, WF_NOTMAGIC, 0);
   s += p - 10;
