@@ -11,6 +11,7 @@
 #include "game/records_unit.h"
 #include "game/rules_abilities.h"
 #include "game/rules_alliance.h"
+#include "game/rules_calendar.h"
 #include "game/rules_links.h"
 #include "game/rules_orvane.h"
 #include "gamedata/monsters.h"
@@ -180,10 +181,9 @@ int32_t getlandscale(int32_t p, int32_t s) {
   if (!isprov(p) || s < 0 || s >= NSCALES) return 0;
   int32_t v = land[p].scales[s];
   if (s == SC_COLD) {
-    if (gameturn >= 0) {
-      int32_t month = gameturn % 12, season = month / 3;
-      if (season == 1) v -= month == 4 ? 2 : 1;  // summer, hottest in its middle month
-      if (season == 3) v += month == 10 ? 2 : 1;
+    if (gameturn >= 0) {  // the middle month of summer and of winter counts twice
+      if (season() == SEASON_SUMMER) v -= month() == 4 ? 2 : 1;
+      if (season() == SEASON_WINTER) v += month() == 10 ? 2 : 1;
     }
     int32_t e = findench(G_COLD41, -1, -1);
     if (e >= 0) v += -1 - (1000 - ench[e].strength) / 2;
