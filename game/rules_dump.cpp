@@ -9,7 +9,7 @@
 bughooks bug_hooks;
 
 // From game/settings.h, whose constants clash with the record sizes.
-extern int32_t textonly;
+#include "game/settings.h"
 
 void dumpunit(int32_t unr) {
   dbgprintf("--------- Unit nbr %d ------------\n", unr);

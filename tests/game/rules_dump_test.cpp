@@ -13,7 +13,7 @@
 #include "tests/game/unitfixture.h"
 
 // From game/settings.h, whose constants clash with the record sizes.
-extern int32_t textonly;
+#include "game/settings.h"
 
 namespace {
 
