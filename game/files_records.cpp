@@ -33,6 +33,12 @@ bool take(T &dst, const T &src) {
   return true;
 }
 
+// A squad of the player's own, or none: a unit or commander the host takes
+// from an orders file never joins another nation's squad.
+bool ownsquad(int32_t snr, int32_t player) {
+  return snr == -1 || (snr >= player * SQUADSPERKDM && snr < (player + 1) * SQUADSPERKDM);
+}
+
 // A record that host mode does not take; the file has been read past it.
 template <typename... A>
 bool refuse(const char *fmt, A... args) {
@@ -91,6 +97,9 @@ bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player) {
   if (duringhost) {
     if (host.owner != player || unr > highestunit)
       return refuse("***** get_unit: for bad player %d %d (unr %d/%d)\n", player, host.owner, unr, highestunit);
+    // Orders carry living units only; a dead one is not brought back.
+    if (host.hp <= 0) return refuse("***** get_unit: dead unit %d for player %d\n", unr, player);
+    if (!ownsquad(r.snr, player)) return gamefilefail("get_unit: unit %d in foreign squad %d", unr, r.snr);
     // Orders change the battle order, wounds, squad and the status bits the
     // order screens set; a shape changer may also have changed its form.
     next = host;
@@ -205,6 +214,13 @@ bool readcom(comrec &r, FILE *f, bool paths) {
   return !ended(f);
 }
 
+// Item slots hold item numbers or 0, which later rules use as table indexes.
+bool itemsok(const comrec &r, int32_t cnr) {
+  for (int16_t item : r.items)
+    if (item < 0 || item >= MAXITEMS) return gamefilefail("get_com: commander %d carries bad item %d", cnr, item);
+  return true;
+}
+
 // The host's commander belongs to the player when his unit does.
 bool comowned(int32_t cnr, int32_t player) {
   if (cnr > highestcom) return false;
@@ -221,6 +237,7 @@ bool get_com(int32_t cnr, FILE *f, int32_t duringhost, int32_t player) {
   int32_t hostunr = r.unr;
   if (!readcom(r, f, !duringhost)) return gamefilefail("get_com: file ends inside commander %d", cnr);
   if (r.spare > 100) return gamefilefail("gc1: commander %d", cnr);
+  if (!itemsok(r, cnr)) return false;
   for (uint8_t p : r.paths)
     if (p > 100) return gamefilefail("gc2: commander %d", cnr);
   if (duringhost) {
@@ -228,6 +245,8 @@ bool get_com(int32_t cnr, FILE *f, int32_t duringhost, int32_t player) {
     r.unr = hostunr;  // a player never moves a commander into another body
     if (!comowned(cnr, player))
       return refuse("***** get_com: for bad player %d (cnr %d, unr %d/%d)\n", player, cnr, hostunr, fileunr);
+    for (int32_t s : r.snr)
+      if (!ownsquad(s, player)) return gamefilefail("get_com: commander %d leads foreign squad %d", cnr, s);
     return take(com[cnr], r);
   }
   if (r.unr >= MAXUNITS) return gamefilefail("get_com: commander %d has bad unr %d", cnr, r.unr);
@@ -240,6 +259,7 @@ bool get_com_nu(int32_t cnr, FILE *f) {
   if (static_cast<uint32_t>(cnr) >= MAXCOMS) return gamefilefail("get_com_nu: bad cnr %d", cnr);
   comrec r = com[cnr];
   if (!readcom(r, f, true)) return gamefilefail("get_com_nu: file ends inside commander %d", cnr);
+  if (!itemsok(r, cnr)) return false;
   r.unr = -1;  // the caller links it
   return take(com[cnr], r);
 }

@@ -120,8 +120,28 @@ TEST_F(HostMode, UnitsTakeOnlyTheirOrdersAndOnlyTheSendersOwn) {
     ASSERT_TRUE(hostread(b, [unr](FILE *f) { return get_unit(unr, f, 1, PLAYER); }));
     EXPECT_TRUE(same(unit[unr], before));
   }
+  // A dead unit of the sender is not brought back.
+  unit[5].hp = 0;
+  unitrec dead = unit[5];
+  bytes b = playerfile<unitrec>(unit[5], change, [](FILE *f) { put_unit(5, f); });
+  ASSERT_TRUE(hostread(b, [](FILE *f) { return get_unit(5, f, 1, PLAYER); }));
+  EXPECT_TRUE(same(unit[5], dead));
+  EXPECT_NE(readlog().find("***** get_unit: dead unit 5 for player 5\n"), std::string::npos);
   EXPECT_NE(readlog().find("***** get_unit: for bad player 5 6 (unr 12/20)\n"), std::string::npos);
   EXPECT_NE(readlog().find("***** get_unit: for bad player 5 5 (unr 23/20)\n"), std::string::npos);
+}
+
+// A unit or commander never joins a squad of another nation.
+TEST_F(HostMode, SquadsStayTheSenders) {
+  unitrec before = unit[1];
+  bytes b = playerfile<unitrec>(unit[1], [](unitrec &u) { u.snr = OTHER * 5000; }, [](FILE *f) { put_unit(1, f); });
+  EXPECT_FALSE(hostread(b, [](FILE *f) { return get_unit(1, f, 1, PLAYER); }));
+  EXPECT_TRUE(same(unit[1], before));
+  comrec cbefore = com[0];
+  b = playerfile<comrec>(com[0], [](comrec &c) { c.snr[4] = PLAYER * 5000 - 1; }, [](FILE *f) { put_com(0, f); });
+  EXPECT_FALSE(hostread(b, [](FILE *f) { return get_com(0, f, 1, PLAYER); }));
+  EXPECT_TRUE(same(com[0], cbefore));
+  EXPECT_NE(std::string(gamefileerror).find("foreign squad 24999"), std::string::npos);
 }
 
 TEST_F(HostMode, CommandersOfTheSendersUnitsKeepTheirBodyAndPaths) {

@@ -80,6 +80,7 @@ void fillcom(int32_t c, uint32_t seed) {
   com[c].unr = c + 10;
   com[c].spare = 0;
   for (uint8_t &p : com[c].paths) p %= 101;
+  for (int16_t &i : com[c].items) i = static_cast<int16_t>((i & 0x7fff) % MAXITEMS);
 }
 
 void fillkingdom(int32_t k, uint32_t seed) {
@@ -327,6 +328,10 @@ TEST_F(Records, OutOfRangeValuesAreRefused) {
        [](FILE *f) { return get_com(1, f, 0, -1); }, "gc1"},
       {"commander body", [] { com[1].unr = MAXUNITS; }, [](FILE *f) { put_com(1, f); },
        [](FILE *f) { return get_com(1, f, 0, -1); }, "bad unr"},
+      {"item", [] { com[1].items[15] = MAXITEMS; }, [](FILE *f) { put_com(1, f); },
+       [](FILE *f) { return get_com_nu(1, f); }, "bad item 1000"},
+      {"negative item", [] { com[1].items[0] = -1; }, [](FILE *f) { put_com(1, f); },
+       [](FILE *f) { return get_com(1, f, 0, -1); }, "bad item -1"},
       {"unit number", nullptr, [](FILE *f) { put_unit(1, f); }, [](FILE *f) { return get_unit(-1, f, 0, -1); },
        "get_unit: bad unr"},
       {"commander number", nullptr, [](FILE *f) { put_com(1, f); },
