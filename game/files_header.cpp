@@ -141,7 +141,7 @@ int32_t closegamefile(FILE *f) {
     if (o.w.fd < 0) ok = false;
     if (ok && plat_wcommit(&o.w) == 0) return 1;
     plat_wabort(&o.w);
-    dbgprintf("closegamefile: could not write %s\n", lastcreatedpath);
+    dbgprintf("closegamefile: could not write %s\n", o.w.target);
     return 0;
   }
   quit("closegamefile: not a created file");
