@@ -2,7 +2,7 @@
 #include <cstring>
 #include "foundation/fatal.h"
 #include "foundation/random.h"
-#include "game/creation_standins.h"
+#include "game/names.h"
 #include "game/records_com.h"
 #include "game/records_unit.h"
 #include "game/unithooks.h"
@@ -44,7 +44,7 @@ int32_t newcom(int32_t mnr, int32_t owner) {
     com[o].unr = -1;
     quit("inconsistency shit");
   }
-  standin_randomname(owner, r.name, 1);
+  randomname(mnr, r.name, 1);
   for (int32_t s = 0; s < COMSQUADS; s++) r.sxpos[s] = r.sypos[s] = 0, r.sord[s] = r.starg[s] = 0;
   if (c > highestcom) highestcom = c;
   ccm(c);

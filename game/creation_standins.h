@@ -4,7 +4,5 @@
 #pragma once
 #include <cstdint>
 
-void standin_randomname(int32_t owner, char *name, int32_t mode);  // an empty name
 void standin_healafflicts(int32_t unr);               // heals nothing
 void standin_addafflict(int32_t unr, int32_t loc);    // gives nothing
-const char *standin_unitname(int32_t unr);            // "%s the %s" or the type name

@@ -5,6 +5,7 @@
 #include "game/creation_standins.h"
 #include "game/halloffame.h"
 #include "game/msgs.h"
+#include "game/names.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_unit.h"
@@ -51,7 +52,7 @@ static int32_t reuseunique(int32_t mnr, int32_t owner) {
     dbgprintf("Reusing old unit for %s\n", mondata[mnr].name);
     if (u.hp > 0) {
       int32_t m = newmsg(-1, u.owner, MSG_PROVINCE, u.lnr);
-      t2msg(m, "Suddenly %s disappeared in a puff of smoke.", standin_unitname(i));
+      t2msg(m, "Suddenly %s disappeared in a puff of smoke.", unitname(i));
     } else {
       standin_healafflicts(i);
     }
