@@ -2,8 +2,9 @@
 #pragma once
 #include <cstdint>
 #include "game/records_numbers.h"
+#include "gamedata/mercs.h"  // MERCPRICES: a company copies its band's price words
 
-enum { MERCNAMELEN = 100, MERCPRICES = 15, MAXBANDS = 100 };
+enum { MERCNAMELEN = 100, MAXBANDS = 100 };
 
 struct mercrec {
   char name[MERCNAMELEN];  // the band's name
