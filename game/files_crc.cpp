@@ -9,11 +9,13 @@
 
 uint16_t calccrc(const void *buf, int32_t len, int32_t withtrailer) {
   quitif(!buf, "calccrc: bad ptr");
+  return static_cast<uint16_t>(crcsum(0, buf, withtrailer ? len - 2 : len));
+}
+
+uint32_t crcsum(uint32_t s, const void *buf, int32_t len) {
   const uint8_t *p = static_cast<const uint8_t *>(buf);
-  int32_t n = withtrailer ? len - 2 : len;
-  uint32_t s = 0;
-  for (int32_t i = 0; i < n; i++) s += randtab[(p[i] + s) & 255];
-  return static_cast<uint16_t>(s);
+  for (int32_t i = 0; i < len; i++) s += randtab[(p[i] + s) & 255];
+  return s;
 }
 
 uint16_t addcrc(const char *path) {

@@ -10,6 +10,7 @@
 #include "foundation/files.h"
 #include "foundation/paths.h"
 #include "foundation/strings.h"
+#include "game/files_crc.h"
 #include "game/files_keyed.h"
 #include "game/passwords.h"
 #include "game/records_kingdom.h"
@@ -31,9 +32,10 @@ namespace {
 
 const uint8_t MAGIC[6] = {0x01, 0x02, 0x04, 'O', 'R', 'V'};
 
-// Files made by createfileheader that are still open, with the place each
-// goes to when it is closed.
-enum { OPENSLOTS = 8 };
+// Files made by createfileheader and opengamefile that are still open, with
+// the place each goes to when it is closed. A battle keeps one replay record
+// open for each nation that watches it.
+enum { OPENSLOTS = MAXKINGDOMS + 16 };
 struct openfile {
   FILE *f;
   plat_wfile w;
@@ -42,6 +44,12 @@ openfile opened[OPENSLOTS];
 
 bool isnewlords(const char *gname, int32_t trnflag, int32_t realm) {
   return realm >= 0 && !trnflag && !strcmp(gname, "newlords");
+}
+
+openfile *findopen(FILE *f) {
+  for (openfile &o : opened)
+    if (o.f == f) return &o;
+  return nullptr;
 }
 
 }  // namespace
@@ -98,20 +106,9 @@ FILE *createfileheader(const char *gname, int32_t gamenbr, int32_t turn, int32_t
   }
   gamefilename(lastcreatedpath, sizeof lastcreatedpath, gname, trnflag, realm, index);
 
-  openfile *slot = nullptr;
-  for (openfile &o : opened)
-    if (!o.f) {
-      slot = &o;
-      break;
-    }
-  quitif(!slot, "cfh: too many open files");
-  FILE *f = nullptr;
-  if (plat_wopen(&slot->w, lastcreatedpath) == 0) {
-    f = fdopen(slot->w.fd, "wb");
-    if (!f) plat_wabort(&slot->w);
-  }
+  quitif(!findopen(nullptr), "cfh: too many open files");
+  FILE *f = opengamefile(lastcreatedpath);
   quitif(!f, "cfh: can't open file");
-  slot->f = f;
 
   fwrite(MAGIC, 1, sizeof MAGIC, f);
   putint(HDRWORD1, f);
@@ -128,6 +125,55 @@ FILE *createfileheader(const char *gname, int32_t gamenbr, int32_t turn, int32_t
   putint(turnkey, f);
   putint(CHECKWORD, f);
   return f;
+}
+
+FILE *opengamefile(const char *path) {
+  openfile *slot = findopen(nullptr);
+  if (!slot) {
+    dbgprintf("opengamefile: too many open files for %s\n", path);
+    return nullptr;
+  }
+  if (plat_wopen(&slot->w, path) != 0) return nullptr;
+  FILE *f = fdopen(slot->w.fd, "wb");
+  if (!f) {
+    plat_wabort(&slot->w);
+    return nullptr;
+  }
+  slot->f = f;
+  return f;
+}
+
+int32_t gamefilepending(const char *path) {
+  for (const openfile &o : opened)
+    if (o.f && !strcmp(o.w.target, path)) return 1;
+  return 0;
+}
+
+int32_t closegamefilecrc(FILE *f) {
+  openfile *o = f ? findopen(f) : nullptr;
+  quitif(!o, "closegamefilecrc: not a created file");
+  // The bytes are summed as they lie in the new file.
+  FILE *in = fflush(f) == 0 ? fopen(o->w.tmp, "rb") : nullptr;
+  bool ok = in != nullptr;
+  uint32_t s = 0;
+  if (in) {
+    uint8_t buf[1 << 16];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, in)) > 0) s = crcsum(s, buf, static_cast<int32_t>(n));
+    ok = !ferror(in);
+    fclose(in);
+  }
+  if (ok) {
+    putshort(static_cast<uint16_t>(s), f);
+    dbgprintf2("addcrc: done\n");
+    return closegamefile(f);
+  }
+  o->f = nullptr;
+  fclose(f);
+  o->w.fd = -1;
+  plat_wabort(&o->w);
+  dbgprintf("closegamefile: could not write %s\n", o->w.target);
+  return 0;
 }
 
 int32_t closegamefile(FILE *f) {

@@ -51,9 +51,18 @@ int32_t freenewlordindex(int32_t nation);  // first free saved-pretender index, 
 // file stays whole until the new one is complete. Every failure is fatal.
 FILE *createfileheader(const char *gname, int32_t gamenbr, int32_t turn, int32_t trnflag, int32_t realm,
                        const char *password, int32_t stardate, int32_t turnkey);
-// Closes a file of createfileheader and renames it into place; 0 when that
-// failed, and then the old file is unchanged.
+// Closes a file of createfileheader or opengamefile and renames it into
+// place; 0 when that failed, and then the old file is unchanged.
 int32_t closegamefile(FILE *f);
+// As closegamefile, with the checksum trailer of every byte written appended
+// first, so the file never stands in its place without its trailer.
+int32_t closegamefilecrc(FILE *f);
+// A game file without the common header (replay records, the temporary
+// units file), written whole like those of createfileheader; none when it
+// cannot be created.
+FILE *opengamefile(const char *path);
+// 1 while a file for the path is being written and not yet in its place.
+int32_t gamefilepending(const char *path);
 
 // Opens a game file and reads its header; none when it is missing, belongs to
 // another nation, game or turn (game number 0 and turn -1 accept any), or

@@ -1,0 +1,20 @@
+// The temporary units file "tmp_fl" of the run's temporary directory: the
+// units and commanders set aside while a battle is fought, so that the
+// battle engine works on the participants alone. It has no common header.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+enum { TMPUNITSMARK = 5533 };
+
+// "%s/tmp_fl" under temppath; the replay viewers keep their snapshot of the
+// game state (putfatherland) in the same file.
+void tmpflpath(char *dest, int32_t size);
+
+// Writes every unit worth keeping (alive, a pretender god, a famous
+// commander or of a unique type) and every commander that is not in the
+// province, to a file opened with opengamefile and closed with closegamefile.
+void sf(int32_t lnr, FILE *f);
+// Brings them back, raising highestunit and highestcom; the caller sets
+// fileversion to 400 first. 0 with the reason in gamefileerror.
+int32_t loadfor(FILE *f);
