@@ -160,9 +160,9 @@ void walkfrom(FILE *f, long pos, walk &w) {
   bool ok = atmark(f) || getturndata(0, f);
   while (ok) {
     long at = ftell(f);
-    char mark[MARKLEN];
-    if (fread(mark, 1, MARKLEN, f) != MARKLEN || memcmp(mark, STARTMARK, MARKLEN) != 0) break;
+    if (!atmark(f)) break;
     w.starts.push_back(at);
+    fseek(f, at + HALFMARK, SEEK_SET);
     // A damaged record is still found; the walk ends with it.
     vcrheader h;
     ok = getheader(h, f, "bad vcr ver", "rv: 0 seed") && getstate(f, 1) && getchecksums(f, nullptr) >= -1 &&

@@ -18,6 +18,8 @@
 #include "foundation/strings.h"
 #include "game/files_header.h"
 #include "game/runpaths.h"
+#include "gamedata/nations.h"
+#include "tests/support/game/fixturegame.h"
 
 namespace {
 
@@ -267,6 +269,24 @@ TEST(Program, VerifyWritesTheReports) {
   r = orv4({"--verify"}, "");
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(has(r.err, "Bad game name ''")) << r.err;
+  EXPECT_EQ(entries(tmpbase()), 0);
+}
+
+TEST(Program, VerifyReportsOnTheFixtureGame) {
+  // Only nations with a file stem in the program's own table have files it looks for.
+  std::vector<int32_t> named;
+  for (int32_t k : {FIXA, FIXB})
+    if (nationdata[k].stem[0]) named.push_back(k);
+  mystrcpy(savepath, savedir().c_str(), PATHSIZE);
+  makefixturegame();
+  writefixturegame("fixture");
+  result r = orv4({"--verify", "fixture"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(slurp(savedir() + "/fixture/vuzizuzu.chk"), "Davadezivo file\n  gamenbr 4711\n  turnnbr 12\n  stardate 0\n");
+  for (int32_t k : named) {
+    std::string report = slurp(savedir() + "/fixture/" + nationdata[k].stem + ".chk");
+    EXPECT_EQ(report.rfind("2h file is OK!\n  gamenbr 4711\n  turnnbr 12\n", 0), 0u) << k << report;
+  }
   EXPECT_EQ(entries(tmpbase()), 0);
 }
 

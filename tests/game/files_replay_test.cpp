@@ -1,0 +1,224 @@
+// Battle replay records: written before the battle, completed after it, read
+// back into reset tables; and the temporary units file around a battle.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/binio.h"
+#include "foundation/fatal.h"
+#include "foundation/files.h"
+#include "foundation/paths.h"
+#include "foundation/strings.h"
+#include "game/files_header.h"
+#include "game/files_replay.h"
+#include "game/files_tmpunits.h"
+#include "game/records_com.h"
+#include "game/records_ench.h"
+#include "game/records_kingdom.h"
+#include "game/records_land.h"
+#include "game/records_unit.h"
+#include "game/reset.h"
+#include "game/runpaths.h"
+#include "tests/game/filesfixture.h"
+#include "tests/support/game/fixturegame.h"
+
+namespace {
+
+using bytes = std::vector<uint8_t>;
+
+std::string vcr(int32_t nation, int32_t index) {
+  char p[PATHSIZE + 32];
+  vcrpath(p, sizeof p, nation, index);
+  return p;
+}
+
+// A whole record as the host leaves it: header and state, round checksums
+// and a unit count block.
+void writerecord(int32_t nation, int32_t seed, int32_t nsums) {
+  FILE *f = crvcr(nation, FIXBESIEGED, FIXA, FIXC, 1, seed, 1, 0, FIXBESIEGED);
+  ASSERT_TRUE(f);
+  memset(checksums, 0, sizeof checksums);
+  for (int32_t i = 0; i < nsums; i++) checksums[i] = 1000 + i;
+  putchecksums(f);
+  const uint8_t tag[4] = {0x42, 0x43, 0x44, 0x16};
+  fwrite(tag, 1, 4, f);
+  for (int32_t v : {0, FIXTROOPTYPE, 4, 1, -1}) putvint(v, f);
+  putint(BATTLECOUNTCHECK, f);
+  ASSERT_EQ(closegamefile(f), 1);
+}
+
+class Replays : public testing::Test {
+ protected:
+  void SetUp() override {
+    mystrcpy(savepath, ".", sizeof savepath);
+    mystrcpy(temppath, "tmp", sizeof temppath);
+    mkdirs(temppath);
+    dbglevel = 1;
+    delvcrs();  // the tests of one program share its directory
+    makefixturegame();
+    endcondition = 1;
+  }
+};
+
+TEST_F(Replays, ARecordReadsBackTheBattleAsItStood) {
+  writerecord(FIXA, 4242, 5);
+  FILE *f = fopen(vcr(FIXA, 0).c_str(), "rb");
+  ASSERT_TRUE(f);
+  cleargame(1);
+  setfileversion(FILEVERSION);
+  ASSERT_EQ(findvcr(f, 0), 1);
+  int32_t lnr, def, att, castle, seed, lsatt, lsdef, provarg;
+  ASSERT_EQ(readvcr(&lnr, &def, &att, &castle, &seed, &lsatt, &lsdef, &provarg, 1, f), 1) << gamefileerror;
+  EXPECT_EQ(lnr, FIXBESIEGED);
+  EXPECT_EQ(def, FIXA);
+  EXPECT_EQ(att, FIXC);
+  EXPECT_EQ(castle, 1);
+  EXPECT_EQ(seed, 4242);
+  EXPECT_EQ(lsatt, 1);
+  EXPECT_EQ(lsdef, 0);
+  EXPECT_EQ(provarg, FIXBESIEGED);
+  EXPECT_EQ(endcondition, 1);
+  EXPECT_EQ(gameturn, FIXTURETURN);
+  // The battle province and both capitals; every living unit, no dead one.
+  EXPECT_STREQ(land[FIXBESIEGED].name, "Greystone");
+  EXPECT_STREQ(land[FIXCAPA].name, "Ashford");
+  EXPECT_STREQ(land[FIXCAPC].name, "Pinecrest");
+  EXPECT_EQ(land[FIXCAPB].name[0], 0);
+  EXPECT_EQ(unit[FIXCINAPROV].hp, 10);
+  EXPECT_EQ(unit[FIXDEADA].owner, -1);
+  EXPECT_EQ(com[FIXLEADERC].unr, 21);
+  EXPECT_EQ(ench[2].kind, 4);
+  EXPECT_EQ(kingdom[FIXC].controller, CTRL_AI);
+
+  memset(checksums, 0xff, sizeof checksums);
+  EXPECT_EQ(readchecksums(f), 5);
+  EXPECT_EQ(checksums[4], 1004);
+  EXPECT_EQ(checksums[5], 0);
+  EXPECT_EQ(findvcr(f, 0), 0);
+  fclose(f);
+}
+
+TEST_F(Replays, HeaderAndProvincesAloneLeaveTheRestUnread) {
+  writerecord(FIXA, 7, 0);
+  cleargame(1);
+  FILE *f = fopen(vcr(FIXA, 0).c_str(), "rb");
+  ASSERT_EQ(findvcr(f, 0), 1);
+  int32_t lnr, def, att, castle, seed, lsatt, lsdef, provarg;
+  ASSERT_EQ(readvcr(&lnr, &def, &att, &castle, &seed, &lsatt, &lsdef, &provarg, 0, f), 1);
+  EXPECT_STREQ(land[FIXBESIEGED].name, "Greystone");
+  EXPECT_EQ(highestunit, -1);
+  EXPECT_EQ(kingdom[FIXA].controller, CTRL_NONE);
+  EXPECT_EQ(fgetint(f), 0) << "the kingdom list follows: kingdom 0";
+  fclose(f);
+}
+
+TEST_F(Replays, ARecordWithoutRoundChecksumsReadsAsNone) {
+  FILE *f = crvcr(FIXA, FIXCAPA, FIXA, FIXC, 0, 9, 0, 0, FIXCAPA);
+  ASSERT_EQ(closegamefile(f), 1);
+  f = fopen(vcr(FIXA, 0).c_str(), "rb");
+  int32_t lnr, def, att, castle, seed, lsatt, lsdef, provarg;
+  ASSERT_EQ(findvcr(f, 0), 1);
+  ASSERT_EQ(readvcr(&lnr, &def, &att, &castle, &seed, &lsatt, &lsdef, &provarg, 1, f), 1);
+  checksums[3] = 5;
+  long at = ftell(f);
+  EXPECT_EQ(readchecksums(f), -1);
+  EXPECT_EQ(checksums[3], 0);
+  EXPECT_EQ(ftell(f), at);
+  fclose(f);
+}
+
+TEST_F(Replays, DamagedHeadersAreRefused) {
+  writerecord(FIXA, 5, 1);
+  const bytes good = filebytes(vcr(FIXA, 0));
+  struct {
+    int32_t at;
+    uint8_t value;
+    const char *reason;
+  } cases[] = {{5, 'x', "bad vcr header"}, {8, 2, "rvcri: bad ver"}, {28, 0, "rvcri: 0 seed"}};
+  for (auto &c : cases) {
+    bytes b = good;
+    b[c.at] = c.value;
+    writebytes("one.vcr", b);
+    FILE *f = fopen("one.vcr", "rb");
+    int32_t def, att, seed;
+    fseek(f, 4, SEEK_SET);  // behind "_vcr", where findvcr leaves a record
+    EXPECT_EQ(rvcri(nullptr, nullptr, &def, &att, &seed, f), 0) << c.reason;
+    EXPECT_STREQ(gamefileerror, c.reason);
+    fclose(f);
+  }
+}
+
+TEST_F(Replays, IndexesRunOutAfter999Records) {
+  // A record being written holds its index before its file exists.
+  FILE *a = crvcr(FIXB, FIXCAPB, FIXB, 0, 0, 1, 0, 0, FIXCAPB);
+  FILE *b = crvcr(FIXB, FIXCAPB, FIXB, 0, 0, 2, 0, 0, FIXCAPB);
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(closegamefile(b), 1);
+  ASSERT_EQ(closegamefile(a), 1);
+  EXPECT_TRUE(fileexists(vcr(FIXB, 0).c_str()) && fileexists(vcr(FIXB, 1).c_str()));
+  for (int32_t i = 2; i < MAXVCRS; i++) savestring(vcr(FIXB, i).c_str(), "x");
+  EXPECT_EQ(crvcr(FIXB, FIXCAPB, FIXB, 0, 0, 3, 0, 0, FIXCAPB), nullptr);
+  delvcrs();
+  EXPECT_FALSE(fileexists(vcr(FIXB, 0).c_str()));
+  EXPECT_FALSE(fileexists(vcr(FIXB, MAXVCRS - 1).c_str()));
+}
+
+TEST_F(Replays, BadArgumentsStop) {
+  EXPECT_EXIT(crvcr(200, 1, 5, 6, 0, 1, 0, 0, 1), testing::ExitedWithCode(1), "crvcr: bad vcrgod");
+  EXPECT_EXIT(crvcr(FIXA, 1, 5, 6, 0, 0, 0, 0, 1), testing::ExitedWithCode(1), "crvcr: bad seed");
+}
+
+// The host sets aside everything outside the battle province, clears it,
+// fights, and brings it back.
+TEST_F(Replays, UnitsSetAsideComeBackAfterTheBattle) {
+  std::vector<unitrec> before(unit, unit + FIXUNITS);
+  char path[PATHSIZE + 16];
+  tmpflpath(path, sizeof path);
+  FILE *f = opengamefile(path);
+  ASSERT_TRUE(f);
+  sf(FIXBESIEGED, f);
+  ASSERT_EQ(closegamefile(f), 1);
+  for (int32_t u = 0; u < FIXUNITS; u++)
+    if (unit[u].lnr != FIXBESIEGED) clearunit(u);
+  for (int32_t c = 0; c <= highestcom; c++)
+    if (com[c].unr >= 0 && unit[com[c].unr].hp <= 0) clearcom(c);
+  highestunit = 21;
+  highestcom = FIXLEADERC;
+  unit[17].hp = 0;  // killed in the battle
+
+  setfileversion(FILEVERSION);
+  f = fopen(path, "rb");
+  ASSERT_EQ(loadfor(f), 1) << gamefileerror;
+  fclose(f);
+  EXPECT_EQ(highestunit, 31);
+  EXPECT_EQ(highestcom, FIXMERCLEADER);
+  for (int32_t u = 0; u < FIXUNITS; u++) {
+    const unitrec &was = before[u];
+    bool kept = was.lnr != FIXBESIEGED && (was.hp > 0 || (was.ben2 & BEN2_PRETENDER));
+    if (was.lnr == FIXBESIEGED) continue;
+    EXPECT_EQ(unit[u].owner, kept ? was.owner : -1) << u;
+    EXPECT_EQ(unit[u].hp, kept ? was.hp : 0) << u;
+  }
+  EXPECT_EQ(unit[17].hp, 0);
+  EXPECT_EQ(com[FIXGODA].unr, 0);
+  EXPECT_EQ(unit[0].cnr, FIXGODA);
+  EXPECT_EQ(com[FIXLEADERC].unr, 21);
+
+  bytes b = filebytes(path);
+  b[b.size() - 1] = 9;
+  writebytes(path, b);
+  f = fopen(path, "rb");
+  EXPECT_EQ(loadfor(f), 0);
+  EXPECT_STREQ(gamefileerror, "readfor: bad CHECK");
+  fclose(f);
+  b[0] = 0;
+  writebytes(path, b);
+  f = fopen(path, "rb");
+  EXPECT_EQ(loadfor(f), 0);
+  EXPECT_STREQ(gamefileerror, "loadfor: bad header");
+  fclose(f);
+}
+
+}  // namespace
