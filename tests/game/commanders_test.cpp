@@ -10,6 +10,7 @@
 #include "game/units.h"
 #include "gamedata/items.h"
 #include "gamedata/monsters.h"
+#include "gamedata/names.h"
 #include "tests/game/unitfixture.h"
 
 namespace {
@@ -25,6 +26,9 @@ class Commanders : public testing::Test {
     addtypefx(RELIC, 275, 1);
     maketype(MAGE, "Test Mage", 8);
     spellab[0].mnr = -1;  // no type has magic unless a test gives it
+    // The made-up types would draw their names from the first list: emptied,
+    // so that the tests count only the draws of the paths.
+    namelist[0][0] = "end";
     seedrandom(99);
   }
   // The magic skill rows of the test mage, then the end of the table.

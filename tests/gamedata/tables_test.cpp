@@ -24,30 +24,59 @@ static bool zero(const void *p, size_t n) {
   return true;
 }
 
+// The first row holding the table's END marker, the capacity when none does.
+template <typename Row, typename Pred>
+static size_t endrow(const Row *rows, size_t capacity, Pred isend) {
+  size_t i = 0;
+  while (i < capacity && !isend(rows[i])) i++;
+  return i;
+}
+
 TEST(ShippedTables, EndRowAfterTheShippedRowsThenZeros) {
   struct {
     const char *table;
     const void *rows;
     size_t rowsize, capacity, endrow;
-    bool endok;
   } cases[] = {
-      {"mondata", mondata, sizeof(monrow), MONROWS, 1, mondata[1].spr == -1 && !strcmp(mondata[1].name, "end")},
-      {"spellab", spellab, sizeof(spellabrow), SPELLABROWS, 0,
-       spellab[0].mnr == -1 && spellab[0].key == -1 && spellab[0].value == 65535},
-      {"weapondata", weapondata, sizeof(weaponrow), WEAPONROWS, 1, weapondata[1].dmg == -999},
-      {"armordata", armordata, sizeof(armorrow), ARMORROWS, 1, armordata[1].def == -999},
-      {"itemdata", itemdata, sizeof(itemrow), ITEMROWS, 1, itemdata[1].constlevel == CL_END},
-      {"spelldata", spelldata, sizeof(spellrow), SPELLROWS, 1, spelldata[1].researchlevel == RL_END},
-      {"sitedata", sitedata, sizeof(siterow), SITEROWS, 1, sitedata[1].path == SITE_ENDPATH},
-      {"nationdata", nationdata, sizeof(nationrow), NATIONROWS, 5, nationdata[5].state == NS_END},
-      {"mercdata", mercdata, sizeof(mercrow), MERCROWS, 1, mercdata[1].level == MERC_ENDLEVEL},
-      {"fortdata", fortdata, sizeof(fortrow), FORTROWS, 20, fortdata[20].picture == -1},
+      {"mondata", mondata, sizeof(monrow), MONROWS,
+       endrow(mondata, MONROWS, [](const monrow &r) { return r.spr == -1; })},
+      {"spellab", spellab, sizeof(spellabrow), SPELLABROWS,
+       endrow(spellab, SPELLABROWS, [](const spellabrow &r) { return r.mnr < 0; })},
+      {"weapondata", weapondata, sizeof(weaponrow), WEAPONROWS,
+       endrow(weapondata, WEAPONROWS, [](const weaponrow &r) { return r.dmg == -999; })},
+      {"armordata", armordata, sizeof(armorrow), ARMORROWS,
+       endrow(armordata, ARMORROWS, [](const armorrow &r) { return r.def == -999; })},
+      {"itemdata", itemdata, sizeof(itemrow), ITEMROWS,
+       endrow(itemdata, ITEMROWS, [](const itemrow &r) { return r.constlevel == CL_END; })},
+      {"spelldata", spelldata, sizeof(spellrow), SPELLROWS,
+       endrow(spelldata, SPELLROWS, [](const spellrow &r) { return r.researchlevel == RL_END; })},
+      {"sitedata", sitedata, sizeof(siterow), SITEROWS,
+       endrow(sitedata, SITEROWS, [](const siterow &r) { return r.path == SITE_ENDPATH; })},
+      {"nationdata", nationdata, sizeof(nationrow), NATIONROWS,
+       endrow(nationdata, NATIONROWS, [](const nationrow &r) { return r.state == NS_END; })},
+      {"mercdata", mercdata, sizeof(mercrow), MERCROWS,
+       endrow(mercdata, MERCROWS, [](const mercrow &r) { return r.level == MERC_ENDLEVEL; })},
+      {"fortdata", fortdata, sizeof(fortrow), FORTROWS,
+       endrow(fortdata, FORTROWS, [](const fortrow &r) { return r.picture == -1; })},
   };
   for (auto &c : cases) {
-    EXPECT_TRUE(c.endok) << c.table;
+    ASSERT_LT(c.endrow, c.capacity) << c.table << " has no END row";
+    EXPECT_GT(c.endrow, 0u) << c.table << " ships no rows";
+    // the END rows of the tables whose rows begin with a name array say "end"
+    std::string t = c.table;
+    if (t != "spellab" && t != "fortdata" && t != "mercdata")
+      EXPECT_STREQ((const char *)c.rows + c.endrow * c.rowsize, "end") << t;
     const char *after = (const char *)c.rows + (c.endrow + 1) * c.rowsize;
     EXPECT_TRUE(zero(after, (c.capacity - c.endrow - 1) * c.rowsize)) << c.table;
   }
+  const spellabrow &skillend = spellab[endrow(spellab, SPELLABROWS, [](const spellabrow &r) { return r.mnr < 0; })];
+  EXPECT_EQ(skillend.mnr, -1);
+  EXPECT_EQ(skillend.key, -1);
+  EXPECT_EQ(skillend.value, 65535);
+  EXPECT_STREQ(mercdata[endrow(mercdata, MERCROWS, [](const mercrow &r) { return r.level == MERC_ENDLEVEL; })].name,
+               "end");
+  EXPECT_STREQ(fortdata[20].name, "end");
+  EXPECT_EQ(fortdata[20].picture, -1);
 }
 
 TEST(ShippedTables, RowZeroStandsForNone) {
@@ -77,19 +106,36 @@ TEST(ShippedTables, FortTypes) {
 
 TEST(ShippedTables, ListsAreClosed) {
   for (int l = 0; l < NAMELISTS; l++) {
-    if (l <= 52) EXPECT_STREQ(namelist[l][0], "end") << l;
-    else EXPECT_EQ(namelist[l][0], nullptr) << l;
+    int32_t high = namelisthigh(namelist[l], NAMELISTLEN);
+    if (l <= 52) {
+      // every list a commander may draw from holds names, then its "end"
+      EXPECT_GE(high, 0) << l;
+      EXPECT_STREQ(namelist[l][high + 1], "end") << l;
+    } else {
+      EXPECT_EQ(namelist[l][0], nullptr) << l;
+    }
   }
-  for (int l = 0; l < PROVNAMELISTS; l++) EXPECT_EQ(namelisthigh(provnamelists[l], PROVNAMELEN), -1) << l;
+  for (int l = 0; l < PROVNAMELISTS; l++) {
+    int32_t high = namelisthigh(provnamelists[l], PROVNAMELEN);
+    EXPECT_GE(high, 59) << l;  // at least 60 names in each
+    EXPECT_STREQ(provnamelists[l][high + 1], "end") << l;
+  }
   EXPECT_STREQ(descrdata[0], "no description available");
   EXPECT_STREQ(descrdata[1], ":end");
   EXPECT_STREQ(spldscrdata[0], "No description available.");
   EXPECT_STREQ(spldscrdata[1], ":end");
-  for (int p = 0; p <= 24; p++) {
-    EXPECT_EQ(poptypedata[p].mon[0], -2) << p;
-    EXPECT_EQ(poptypedata[p].mon[1], -1) << p;
+  for (int p = 0; p < POPTYPES; p++) {
+    if (p <= 24) {
+      EXPECT_EQ(poptypedata[p].mon[0], -2) << p;
+      EXPECT_EQ(poptypedata[p].mon[1], -1) << p;
+      EXPECT_TRUE(zero(&popdefdata[p], sizeof popdefdata[p])) << p;
+    } else if (p <= 92) {
+      EXPECT_GT(poptypedata[p].mon[0], 0) << p;  // the types recruit units
+      EXPECT_GT(popdefdata[p].featid[0], 0) << p;
+    } else {
+      EXPECT_TRUE(zero(&poptypedata[p], sizeof poptypedata[p])) << p;
+    }
   }
-  EXPECT_TRUE(zero(popdefdata, sizeof popdefdata));
 }
 
 TEST(NameLists, HighestIndexIsBeforeTheFirstEnd) {
