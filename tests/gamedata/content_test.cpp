@@ -740,7 +740,9 @@ TEST(Content, EveryMonsterTypeTheRulesNameIsThere) {
   for (auto &n : namedmons) {
     ASSERT_LT(n.mnr, rows("mondata")) << n.mnr;
     EXPECT_FALSE(spare(n.mnr)) << n.mnr;
-    if (n.name) EXPECT_STREQ(mondata[n.mnr].name, n.name) << n.mnr;
+    if (n.name) {
+      EXPECT_STREQ(mondata[n.mnr].name, n.name) << n.mnr;
+    }
   }
   // the base types, numbered ranges and the forms of the rules
   EXPECT_STREQ(mondata[0].name, "no one");
@@ -754,7 +756,9 @@ TEST(Content, LeadersCanLeadTheirTroops) {
     int32_t l = p[0], t = p[1];
     ASSERT_TRUE(real(l) && real(t)) << l << " " << t;
     EXPECT_FALSE(mondata[l].flags3 & 0x1000000) << l << " cannot lead " << t;
-    if (mondata[t].flags3 & 0x4) EXPECT_TRUE(mondata[l].flags3 & 0x1f00) << l << " lacks undead leadership for " << t;
+    if (mondata[t].flags3 & 0x4) {
+      EXPECT_TRUE(mondata[l].flags3 & 0x1f00) << l << " lacks undead leadership for " << t;
+    }
   }
 }
 
@@ -769,25 +773,35 @@ TEST(Content, TypesDoWhatTheirNamesSay) {
       continue;
     }
     if (has(r.name, "Archer") || has(r.name, "Crossbow") || has(r.name, "Slinger") || has(r.name, "Longbow") ||
-        has(r.name, "Bowman") || has(r.name, "Blowpipe"))
+        has(r.name, "Bowman") || has(r.name, "Blowpipe")) {
       EXPECT_TRUE(shoots(m)) << m << " " << r.name;
+    }
     if (has(r.name, "Lich")) {
       EXPECT_TRUE(r.flags & MF_UNDEAD) << r.name;
       EXPECT_GT(getsa(m, 53), 0) << r.name;
     }
-    if (has(r.name, "Priest") || has(r.name, "Prophet")) EXPECT_GT(getsa(m, 8), 0) << m << " " << r.name;
+    if (has(r.name, "Priest") || has(r.name, "Prophet")) {
+      EXPECT_GT(getsa(m, 8), 0) << m << " " << r.name;
+    }
     if (has(r.name, "Mage") || has(r.name, "Wizard") || has(r.name, "Sorcer") || has(r.name, "Necromancer") ||
-        has(r.name, "Druid") || has(r.name, "Conjurer") || has(r.name, "mancer"))
+        has(r.name, "Druid") || has(r.name, "Conjurer") || has(r.name, "mancer")) {
       EXPECT_GT(getsa(m, 55), 0) << m << " " << r.name;
-    if (has(r.name, "Cavalry") || has(r.name, "Horseman") || has(r.name, "Cataphract") || has(r.name, "Mounted"))
+    }
+    if (has(r.name, "Cavalry") || has(r.name, "Horseman") || has(r.name, "Cataphract") || has(r.name, "Mounted")) {
       EXPECT_TRUE(r.flags & MF_MOUNTED) << m << " " << r.name;
-    if (has(r.name, "Longdead") || has(r.name, "Soulless") || has(r.name, "Mound King") || has(r.name, "Ghost"))
+    }
+    if (has(r.name, "Longdead") || has(r.name, "Soulless") || has(r.name, "Mound King") || has(r.name, "Ghost")) {
       EXPECT_TRUE(r.flags & MF_UNDEAD) << m << " " << r.name;
-    if (r.flags & (MF_UNDEAD | MF_DEMON)) EXPECT_TRUE(r.flags3 & 0x4) << m << " needs undead leadership";
-    if (has(r.name, "Triton") || has(r.name, "Kraken") || has(r.name, "Merman") || has(r.name, "Ichtyid"))
+    }
+    if (r.flags & (MF_UNDEAD | MF_DEMON)) {
+      EXPECT_TRUE(r.flags3 & 0x4) << m << " needs undead leadership";
+    }
+    if (has(r.name, "Triton") || has(r.name, "Kraken") || has(r.name, "Merman") || has(r.name, "Ichtyid")) {
       EXPECT_TRUE(r.flags & (MF_AQUATIC | MF_AMPHIBIAN)) << m << " " << r.name;
-    if (has(r.name, "Sorceress") || has(r.name, "Priestess") || has(r.name, "Amazon"))
+    }
+    if (has(r.name, "Sorceress") || has(r.name, "Priestess") || has(r.name, "Amazon")) {
       EXPECT_TRUE(r.flags & MF_FEMALE) << m << " " << r.name;
+    }
     for (int32_t i = 0; i < MONWEAPONS && r.weapons[i]; i++) EXPECT_LT(r.weapons[i], rows("weapondata")) << m;
     for (int32_t i = 0; i < MONARMORS && r.armors[i]; i++) EXPECT_LT(r.armors[i], rows("armordata")) << m;
   }
@@ -806,7 +820,9 @@ TEST(Content, TheRulesFindTheFormsTheyAskFor) {
   } weapons[] = {{92, "Fist"}, {346, "Useless Kick"}, {538, "Head Butt"}, {358, nullptr}, {68, nullptr}, {71, nullptr}};
   for (auto &w : weapons) {
     ASSERT_LT(w.w, rows("weapondata"));
-    if (w.name) EXPECT_STREQ(weapondata[w.w].name, w.name);
+    if (w.name) {
+      EXPECT_STREQ(weapondata[w.w].name, w.name);
+    }
   }
   // the void: one aquatic creature among the table's
   for (int m : {750, 751, 752, 753, 754, 755, 756, 757, 758, 762, 966, 308})
@@ -908,7 +924,9 @@ TEST(Content, ListsOfBandsAndPopulationsNameRealTypes) {
   for (int32_t p = 25; p <= 92; p++) {
     int32_t i = 0;
     for (; i < POPLIST && poptypedata[p].mon[i] != -1; i++)
-      if (poptypedata[p].mon[i] != -2) EXPECT_TRUE(real(poptypedata[p].mon[i])) << p;
+      if (poptypedata[p].mon[i] != -2) {
+        EXPECT_TRUE(real(poptypedata[p].mon[i])) << p;
+      }
     EXPECT_LT(i, POPLIST) << p;
   }
 }

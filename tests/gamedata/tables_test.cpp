@@ -64,8 +64,9 @@ TEST(ShippedTables, EndRowAfterTheShippedRowsThenZeros) {
     EXPECT_GT(c.endrow, 0u) << c.table << " ships no rows";
     // the END rows of the tables whose rows begin with a name array say "end"
     std::string t = c.table;
-    if (t != "spellab" && t != "fortdata" && t != "mercdata")
+    if (t != "spellab" && t != "fortdata" && t != "mercdata") {
       EXPECT_STREQ((const char *)c.rows + c.endrow * c.rowsize, "end") << t;
+    }
     const char *after = (const char *)c.rows + (c.endrow + 1) * c.rowsize;
     EXPECT_TRUE(zero(after, (c.capacity - c.endrow - 1) * c.rowsize)) << c.table;
   }
