@@ -14,6 +14,7 @@
 #include "startup/modlist.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "gamedata/events.h"
 
 int16_t optpending;
 
@@ -261,7 +262,7 @@ int32_t help(const optdef &, int32_t, const char *) {
 int32_t check(const optdef &, int32_t, const char *) {
   textonly = 1;
   cleargame(1);
-  // TODO(wire): checkevents() here once the random event table lands.
+  checkevents();
   leave(0);
 }
 

@@ -21,6 +21,7 @@
 #include "game/reset.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "gamedata/events.h"
 #include "gamedata/nations.h"
 #include "mapgen/randommap.h"
 #include "mods/modfiles.h"
@@ -47,7 +48,7 @@ void general_init() {
   // whole game states.
   quitif(chmod(temppath, 0700) != 0, "Failed to create temp directory properly (unknown reason)");
   cleargame(1);
-  // TODO(wire): checkevents() here once the random event table lands.
+  checkevents();
 }
 
 void checkrandtab(const char *message) { quitif(randtab[0] == 0, message); }
