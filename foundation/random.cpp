@@ -50,7 +50,10 @@ void seedrandom(uint32_t v) {
   randmix = 0;
 }
 
-void seedrandomtime() { seedrandom(static_cast<uint32_t>(time(nullptr))); }
+static uint32_t calendarseconds() { return static_cast<uint32_t>(time(nullptr)); }
+uint32_t (*randomclock)() = calendarseconds;
+
+void seedrandomtime() { seedrandom(randomclock()); }
 
 float randomf() { return static_cast<float>(random(4096)) / 4096.0f; }
 
@@ -100,7 +103,7 @@ int32_t nsoftdrn(int32_t n, int32_t k) {
   return sum;
 }
 
-void csrandtime() { csrand(static_cast<uint32_t>(time(nullptr))); }
+void csrandtime() { csrand(randomclock()); }
 
 void csrand(uint32_t seed) { crandstate = seed; }
 

@@ -19,6 +19,9 @@ int32_t random(int32_t n);      // 0..n-1, advances the state once
 int32_t peekrandom(int32_t n);  // what random(n) would return now
 void seedrandom(uint32_t v);
 void seedrandomtime();
+// The clock that seedrandomtime and csrandtime read, calendar seconds; tests
+// put a fixed one here so that a hosted turn can be repeated exactly.
+extern uint32_t (*randomclock)();
 float randomf();                // random(4096) / 4096
 
 int32_t drn(int32_t n);              // open-ended die: a maximum rolls again
