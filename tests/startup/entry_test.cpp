@@ -17,7 +17,9 @@
 #include "foundation/paths.h"
 #include "foundation/strings.h"
 #include "game/files_header.h"
+#include "game/records_unit.h"
 #include "game/runpaths.h"
+#include "gamedata/monsters.h"
 #include "gamedata/nations.h"
 #include "tests/support/game/fixturegame.h"
 
@@ -100,6 +102,19 @@ void makegame(const char *gname, int32_t turn) {
   ASSERT_EQ(closegamefile(f), 1);
 }
 
+// The fixture game as a game directory the program can host. The program
+// knows only the shipped monster types, so the fixture's own types give way
+// to a shipped one.
+void makehostedgame(const char *gname) {
+  mystrcpy(savepath, savedir().c_str(), PATHSIZE);
+  makefixturegame();
+  int32_t shipped = 1;
+  while (shipped < lastbuiltinmon() && (mondata[shipped].hp < 1 || mondata[shipped].ap < 1)) shipped++;
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (unit[u].mnr >= FIXGODTYPE) unit[u].mnr = static_cast<int16_t>(shipped);
+  writefixturegame(gname);
+}
+
 std::string describe(const std::vector<std::string> &words) {
   std::string s;
   for (const std::string &w : words) s += w + " ";
@@ -172,7 +187,7 @@ TEST(Program, TextOnlyRunsAcceptedWithABatchMode) {
 }
 
 TEST(Program, LogHoldsBannerAndPaths) {
-  makegame("logged", 1);
+  makehostedgame("logged");
   result r = orv4({"-d", "--textonly", "--host", "logged"});
   ASSERT_EQ(r.code, 0) << r.err;
   const std::string banner =
@@ -199,11 +214,11 @@ TEST(Program, LogHoldsBannerAndPaths) {
 }
 
 TEST(Program, HostRunsTheUserCommandsAroundTheHostStep) {
-  makegame("hosted", 4);
+  makehostedgame("hosted");
   result r = orv4({"--textonly", "--host", "hosted", "--preexec", "echo PRE; echo $0 >&2", "--postexec",
                    "echo POST >postexec.txt; echo POST"});
   ASSERT_EQ(r.code, 0) << r.err;
-  size_t pre = r.out.find("PRE\n"), host = r.out.find("hostturn: hosted (turn 4)"), post = r.out.find("POST\n");
+  size_t pre = r.out.find("PRE\n"), host = r.out.find("new turn completed\n"), post = r.out.find("POST\n");
   ASSERT_NE(host, std::string::npos) << r.out;
   EXPECT_LT(pre, host) << r.out;
   EXPECT_LT(host, post) << r.out;
@@ -220,7 +235,7 @@ TEST(Program, HostRunsTheUserCommandsAroundTheHostStep) {
     r = orv4(words);
     EXPECT_EQ(r.code, 0) << describe(words) << r.err;
     size_t failed = r.out.find("Failed to execute user command\n");
-    host = r.out.find("hostturn: hosted (turn 4)");
+    host = r.out.find("new turn completed\n");
     EXPECT_NE(failed, std::string::npos) << describe(words) << r.out;
     EXPECT_LT(failed, host) << r.out;
     EXPECT_LT(host, r.out.find("POST\n")) << r.out;
@@ -231,21 +246,48 @@ TEST(Program, HostRunsTheUserCommandsAroundTheHostStep) {
   EXPECT_EQ(r.code, 0);
   EXPECT_FALSE(has(r.out, "Failed to execute user command"));
 
-  // Without a master file the turn is not known.
+  // Without a master file there is nothing to host.
   r = orv4({"-T", "--host", "nosuchgame"});
-  EXPECT_EQ(r.code, 0);
-  EXPECT_TRUE(has(r.out, "hostturn: nosuchgame (turn -1)")) << r.out;
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(has(r.err, "no fatherland file found")) << r.err;
+}
+
+TEST(Program, HostingTheFixtureGameWritesTheNextTurn) {
+  makehostedgame("next");
+  result r = orv4({"-d", "-d", "--textonly", "--host", "next"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(has(r.log, "hosting from turn nbr 12 to turn nbr 13")) << r.log;
+  size_t at = r.log.find("fatherland ok");
+  for (const char *step : {"host step 1 host_init: Init", "host step 4 host_ai: AI thinking",
+                           "host step 33 host_move: Move", "host step 73 host_updateendstats: (label kept)",
+                           "host step 83 checkgame: Checking"}) {
+    size_t next = r.log.find(step, at);
+    EXPECT_NE(next, std::string::npos) << step;
+    at = next;
+  }
+  EXPECT_FALSE(has(r.log, "2h file was")) << "both orders files are taken";
+  int32_t turn = -1, key = 0;
+  for (int32_t realm : {-1, static_cast<int32_t>(FIXA), static_cast<int32_t>(FIXB)}) {
+    FILE *f = readfileheader("next", FIXTUREGAMENBR, -1, 1, realm, &turn, nullptr, nullptr, nullptr, 1, nullptr, &key);
+    ASSERT_TRUE(f) << realm;
+    fclose(f);
+    EXPECT_EQ(turn, FIXTURETURN + 1) << realm;
+    EXPECT_NE(key, FIXTUREKEY) << realm;
+  }
+  EXPECT_EQ(entries(tmpbase()), 0);
 }
 
 TEST(Program, SuperhostHostsAgainAndAgain) {
-  makegame("again", 2);
+  makehostedgame("again");
   // The third pre-command stops the endless hosting from outside.
   result r = orv4({"-T", "--superhost", "again", "--preexec",
                    "echo PRE; echo x >>count; [ $(wc -l <count) -ge 3 ] && kill $PPID; true", "--postexec",
                    "echo POST"});
   EXPECT_EQ(r.signal, SIGTERM) << r.code << r.err;
   EXPECT_EQ(count(r.out, "PRE\n"), 3) << r.out;
-  EXPECT_EQ(count(r.out, "hostturn: again (turn 2)"), 2) << r.out;
+  EXPECT_EQ(count(r.out, "Turn nbr 12\n"), 1) << r.out;
+  EXPECT_EQ(count(r.out, "Turn nbr 13\n"), 1) << r.out;
+  EXPECT_EQ(count(r.out, "new turn completed\n"), 2) << r.out;
   EXPECT_EQ(count(r.out, "POST\n"), 2) << r.out;
   cleartmp();
 }

@@ -1,0 +1,11 @@
+// The end of a game while it is being hosted.
+#pragma once
+#include <cstdint>
+
+// Set when the game ended in a process that goes on with other work; the
+// hosting stops where it is and writes nothing. hostturn clears it.
+extern int32_t hostgameover;
+
+// A text-only host or player's program ends normally; the network server
+// only stops hosting this game and returns to its other games.
+void endgame();

@@ -1,0 +1,146 @@
+#include "host/hostinit.h"
+
+#include "foundation/fatal.h"
+#include "foundation/random.h"
+#include "game/enchantments.h"
+#include "game/files_replay.h"
+#include "game/msgs.h"
+#include "game/names.h"
+#include "game/records_com.h"
+#include "game/records_ench.h"
+#include "game/records_gameinfo.h"
+#include "game/records_kingdom.h"
+#include "game/records_land.h"
+#include "game/records_unit.h"
+#include "game/rules_abilities.h"
+#include "game/rules_kingdomvalue.h"
+#include "game/rules_morale.h"
+#include "game/unithooks.h"
+#include "gamedata/nations.h"
+#include "host/standins.h"
+
+int16_t nexusowner = -1;
+int16_t ritualpower;
+cheatbaserec cheatbase[MAXKINGDOMS];
+
+namespace {
+
+enum {
+  ENCH_NEXUS = 19,
+  FX_MADNESS = 310,  // acting mad this month
+  GEMDRAWBUDGET = 10000,
+  ITEMTRIES = 50000,
+};
+
+bool aliveunit(int32_t unr) { return unr >= 0 && unr < MAXUNITS && unit[unr].hp > 0; }
+
+}  // namespace
+
+void setcheatbase() {
+  for (int32_t k = 0; k < MAXKINGDOMS; k++) {
+    if (kingdom[k].controller != CTRL_HUMAN) continue;
+    cheatbase[k] = {kdv(k), kv(k), kiv(k)};
+  }
+}
+
+void host_init() {
+  dbgprintf2("-----------------------------------\n");
+  dbgprintf2("host: init\n");
+  kingdom[0].controller = CTRL_SPECIAL;
+  setsqcache(0);
+  delvcrs();
+  for (int32_t l = 0; l < MAXLANDS; l++) {
+    land[l].lflags &= static_cast<uint16_t>(~(LF_BATTLE | LF_PILLAGED | LF_BATTLE2));
+    land[l].pillaged = 0;
+  }
+  nexusowner = -1;
+  ritualpower = static_cast<int16_t>(drn(4));
+  int32_t e = findench(ENCH_NEXUS, -1, -1);
+  if (e >= 0) nexusowner = ench[e].eowner;
+  for (kingdomrec &k : kingdom)
+    if (k.controller == CTRL_ELIMINATED) k.controller = CTRL_OUT;
+}
+
+void host_itembenaffs() {
+  dbgprintf2("host: itembenaffs\n");
+  for (int32_t c = 0; c <= highestcom; c++) {
+    if (!aliveunit(com[c].unr)) continue;
+    standin_clearbattlestatus(com[c].unr);
+    if (unit_hooks.getiba) unit_hooks.getiba(c);
+  }
+}
+
+void host_validatecomorders() {
+  dbgprintf2("host: validatecomorders\n");
+  for (int32_t c = 0; c <= highestcom; c++) {
+    int32_t u = com[c].unr;
+    if (!aliveunit(u) || getunitfx(u, FX_MADNESS, 1) > 0 || standin_orderok(c, -1) > 0) continue;
+    int32_t l = unit[u].lnr;
+    bool onmap = l >= 0 && l < MAXLANDS;
+    dbgprintf("%s has an invalid host_order %d (lnr %d, myland %d, myfort %d, lab %d)\n", comnamestr(c),
+              com[c].host_order, onmap ? l : 0, onmap && land[l].owner == unit[u].owner,
+              onmap && land[l].fortowner == unit[u].owner, onmap ? land[l].lab : 0);
+    com[c].host_order = 0;
+  }
+}
+
+int32_t takerandomitem(int32_t kdm) {
+  failif(kdm < 0 || kdm >= MAXKINGDOMS, "takerandomitem: bad kdm %d", kdm);
+  for (int32_t t = 0; t < ITEMTRIES; t++) {
+    if (random(100) < 25) {
+      int16_t &slot = kingdom[kdm].labitems[random(LABITEMS)];
+      if (slot > 0) {
+        int32_t item = slot;
+        slot = -1;
+        return item;
+      }
+      continue;
+    }
+    int32_t c = random(highestcom);
+    if (c < 0 || c >= MAXCOMS) continue;
+    int32_t u = com[c].unr;
+    if (!aliveunit(u) || unit[u].owner != kdm) continue;
+    int16_t &slot = com[c].items[random(COMITEMS)];
+    if (slot > 0) {
+      int32_t item = slot;
+      slot = 0;
+      return item;
+    }
+  }
+  return -1;
+}
+
+void host_cheatdet() {
+  if (gameinfo.gflags & GF_NOCHEATDET) return;
+  int32_t budget = GEMDRAWBUDGET;
+  for (int32_t k = 0; k < MAXKINGDOMS; k++) {
+    kingdomrec &kd = kingdom[k];
+    if (kd.controller != CTRL_HUMAN) continue;
+    int32_t goldrise = kdv(k) - cheatbase[k].gold;
+    int32_t itemrise = kiv(k) - cheatbase[k].items;
+    int32_t gemrise = kv(k) - cheatbase[k].gems;
+    if (goldrise <= 0 && itemrise <= 0 && gemrise <= 0) continue;
+    for (int32_t r = 0; r < MAXKINGDOMS; r++)
+      t2msg(newmsg(-1, r, MSG_GENERAL, 0),
+            "Message from Host\n\n%s had an unexplainable increase of wealth (gold %d, item %d, gems %d) this "
+            "turn. This could be caused by cheating.",
+            nationdata[k].name, goldrise, itemrise, gemrise);
+    while (gemrise > 0 && budget > 0) {
+      int32_t g = random(NGEMS);
+      if (kd.gems[g] >= 1) {
+        kd.gems[g]--;
+        gemrise--;
+      } else {
+        budget--;
+      }
+    }
+    // Value the orders lost is no wealth from nowhere: it neither pays nor
+    // costs gold here.
+    int32_t old = kd.gold;
+    int64_t gold = static_cast<int64_t>(old) - (goldrise > 0 ? goldrise : 0) + 25 * static_cast<int64_t>(gemrise > 0 ? gemrise : 0);
+    if (gold < 0) gold = 0;
+    kd.gold = gold > old ? 0 : static_cast<int32_t>(gold);
+    if (itemrise > 0)
+      for (int32_t n = (itemrise - 1) / 5 + 1; n > 0; n--) takerandomitem(k);
+  }
+}

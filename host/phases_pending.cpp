@@ -1,0 +1,81 @@
+// The phases whose subsystems are not written yet. Each subsystem takes its
+// own out of this file when it lands; the table in phases.cpp stays as it is.
+#include "host/phases.h"
+
+#include "foundation/fatal.h"
+
+namespace {
+
+void pending(const char *name) { dbgprintf2("  %s: not built yet\n", name); }
+
+}  // namespace
+
+void host_winners() { pending("host_winners"); }
+void host_research() { pending("host_research"); }
+void host_train() { pending("host_train"); }
+void host_buildarmies() { pending("host_buildarmies"); }
+void host_upditemsinplay() { pending("host_upditemsinplay"); }
+void host_forgeitems() { pending("host_forgeitems"); }
+void host_makepearls() { pending("host_makepearls"); }
+void host_preach() { pending("host_preach"); }
+void host_fhtagn() { pending("host_fhtagn"); }
+void host_tartarian() { pending("host_tartarian"); }
+void host_claim() { pending("host_claim"); }
+void host_blessings() { pending("host_blessings"); }
+void host_cast() { pending("host_cast"); }
+void host_lostintimeandspace() { pending("host_lostintimeandspace"); }
+void host_lostinhell() { pending("host_lostinhell"); }
+void host_search() { pending("host_search"); }
+void host_appoint() { pending("host_appoint"); }
+void host_rebirth() { pending("host_rebirth"); }
+void host_awakening() { pending("host_awakening"); }
+void host_blood() { pending("host_blood"); }
+void host_horrorattacks() { pending("host_horrorattacks"); }
+void host_horrorseed() { pending("host_horrorseed"); }
+void host_specialhorrors2() { pending("host_specialhorrors2"); }
+void host_specialhorrors1() { pending("host_specialhorrors1"); }
+void host_assassin() { pending("host_assassin"); }
+void host_raid() { pending("host_raid"); }
+void host_relinquish() { pending("host_relinquish"); }
+void host_move() { pending("host_move"); }
+void hostluck() { pending("hostluck"); }
+void hostglobalevents() { pending("hostglobalevents"); }
+void host_drown() { pending("host_drown"); }
+void fightbattles() { pending("fightbattles"); }
+void host_magicitems() { pending("host_magicitems"); }
+void host_unitfx() { pending("host_unitfx"); }
+void host_destealth() { pending("host_destealth"); }
+void host_changesieger() { pending("host_changesieger"); }
+void host_build() { pending("host_build"); }
+void host_conscription() { pending("host_conscription"); }
+void comstuff() { pending("comstuff"); }
+void host_pillage() { pending("host_pillage"); }
+void host_inc() { pending("host_inc"); }
+void host_updsupply() { pending("host_updsupply"); }
+void host_starve() { pending("host_starve"); }
+void host_upkeep() { pending("host_upkeep"); }
+void host_payup() { pending("host_payup"); }
+void host_spreadorv() { pending("host_spreadorv"); }
+void host_scales() { pending("host_scales"); }
+void host_orvanefx() { pending("host_orvanefx"); }
+void host_hybrids() { pending("host_hybrids"); }
+void host_featfx() { pending("host_featfx"); }
+void host_deadeater() { pending("host_deadeater"); }
+void host_overpop() { pending("host_overpop"); }
+void host_age() { pending("host_age"); }
+void host_heal() { pending("host_heal"); }
+void host_insanity() { pending("host_insanity"); }
+void host_tartarianunits() { pending("host_tartarianunits"); }
+void host_heroes() { pending("host_heroes"); }
+void host_offloners() { pending("host_offloners"); }
+void host_reclaim() { pending("host_reclaim"); }
+void host_spy() { pending("host_spy"); }
+void host_losers() { pending("host_losers"); }
+void host_scorelist() { pending("host_scorelist"); }
+void host_becomehero() { pending("host_becomehero"); }
+void host_undefence() { pending("host_undefence"); }
+void updknowby() { pending("updknowby"); }
+void host_enchar(int32_t) { pending("host_enchar"); }
+void host_mercs(int32_t) { pending("host_mercs"); }
+void finalscores(int32_t) { pending("finalscores"); }
+void host_aftermath(int32_t) { pending("host_aftermath"); }

@@ -1,0 +1,55 @@
+#include "host/progress.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/strings.h"
+#include "foundation/timers.h"
+#include "game/settings.h"
+
+waitscreenrec waitstate = {"", "Please Wait", "", 0, 0, 0, 0.75f, 0.4f};
+progresshooks progress_hooks;
+
+void startwaitscreen(const char *title, int32_t withtip) {
+  if (textonly) return;
+  if (withtip && progress_hooks.randomtip) progress_hooks.randomtip(waitstate.tip, WAITTIPLEN);
+  if (progress_hooks.clearparticles) progress_hooks.clearparticles();
+  mystrcpy(waitstate.title, title, WAITTITLELEN);
+  // So that the next waitscreen draws at once.
+  waitstate.lastredraw = timems() - 101;
+  waitstate.tipshown = withtip;
+  waitstate.active = 1;
+}
+
+void endwaitscreen() { waitstate.active = 0; }
+
+void waitscreen(const char *text) {
+  bool forced = !strcmp(text, "refresh");
+  if (text[0] && !forced && strcmp(text, waitstate.step)) {
+    mystrcpy(waitstate.step, text, WAITSTEPLEN);
+    if (textonly) {
+      printf("%s\n", waitstate.step);
+      fflush(stdout);
+    }
+  }
+  if (!waitstate.active || textonly) return;
+  int32_t elapsed = static_cast<int32_t>(timems() - waitstate.lastredraw);
+  uint32_t interval = progress_hooks.frametime ? progress_hooks.frametime() : 0;
+  if (!forced && elapsed >= 0 && static_cast<uint32_t>(elapsed) <= interval) return;
+
+  // At most a quarter second of pulse at once, so the text never jumps; a
+  // clock that went back moves nothing.
+  int32_t step = elapsed < 0 ? 0 : elapsed > 250 ? 250 : elapsed;
+  waitstate.pulse += static_cast<float>(step) * waitstate.pulsespeed / 1000.0f;
+  if (waitstate.pulse > 1.0f) {
+    waitstate.pulse = 1.0f;
+    waitstate.pulsespeed = -0.4f;
+  } else if (waitstate.pulse < 0.3f) {
+    waitstate.pulse = 0.3f;
+    waitstate.pulsespeed = 0.4f;
+  }
+  if (progress_hooks.draw)
+    progress_hooks.draw(waitstate.title, waitstate.step, waitstate.pulse,
+                        waitstate.tipshown ? waitstate.tip : nullptr);
+  waitstate.lastredraw += static_cast<uint32_t>(elapsed);
+}

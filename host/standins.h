@@ -1,0 +1,20 @@
+// Stand-ins for calls of the host into subsystems that are not written yet.
+// Each does the least its real counterpart promises; replace each by the real
+// call when that lands.
+#pragma once
+#include <cstdint>
+
+void standin_ai_run(int32_t kdm);  // gives no orders: the kingdom keeps its stored ones
+int32_t standin_fg(int32_t kdm, int32_t turn, int32_t cnr);  // every god is legal: 0
+int32_t standin_orderok(int32_t cnr, int32_t lnr);  // every map order is legal: 1
+// Keeps exactly the status bits that outlast a battle.
+void standin_clearbattlestatus(int32_t unr);
+// Ends the unit for good: no hit points, no province, no squad; a commander's
+// record is freed unless he is a pretender god or in the hall of fame.
+void standin_prophetdied(int32_t unr);
+// Empties the province's recruitment queues and gives what was paid for them
+// back to the fort owner.
+void standin_refundrecruits(int32_t lnr);
+// The game's mod list: nothing executes mods yet, so it is only logged.
+void standin_enablegameinfomods();
+void standin_updatemods();

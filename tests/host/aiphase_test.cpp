@@ -1,0 +1,73 @@
+// Computer players in the host and in child copies of it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/files.h"
+#include "foundation/strings.h"
+#include "game/records_kingdom.h"
+#include "game/runpaths.h"
+#include "game/settings.h"
+#include "host/aiphase.h"
+#include "tests/host/hostfixture.h"
+#include "tests/support/game/fixturegame.h"
+
+namespace {
+
+class AiPhase : public testing::Test {
+ protected:
+  void SetUp() override {
+    hostsetup();
+    makefixturegame();
+    kingdom[FIXB].controller = CTRL_AI;  // two computer players
+  }
+  std::string aifile(int32_t k) {
+    char p[4096];
+    aiorderspath(p, sizeof p, k);
+    return p;
+  }
+  int32_t count(const std::string &text, const std::string &what) {
+    int32_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
+  }
+};
+
+TEST_F(AiPhase, InTheHostWithoutChildren) {
+  spit(aifile(FIXC), "left by a crashed run");
+  host_ai();
+  EXPECT_FALSE(fileexists(aifile(FIXC).c_str()));
+  EXPECT_EQ(count(readlog(), "spawned AI process"), 0);
+}
+
+TEST_F(AiPhase, ChildrenHandTheirOrdersBack) {
+  for (int32_t n : {1, 2, 5}) {
+    clearlog();
+    multiai = n;
+    // A stale file is deleted before its child starts, so it never counts as ready.
+    spit(aifile(FIXC), "left by a crashed run");
+    host_ai();
+    std::string log = readlog();
+    EXPECT_EQ(count(log, "spawned AI process for player "), 2) << n;
+    EXPECT_EQ(count(log, "  created file "), 2) << n;
+    for (int32_t k : {FIXB, FIXC}) EXPECT_TRUE(fileexists(aifile(k).c_str())) << k;
+  }
+}
+
+TEST_F(AiPhase, NoComputerPlayerNothingToDo) {
+  multiai = 3;
+  kingdom[FIXB].controller = CTRL_HUMAN;
+  kingdom[FIXC].controller = CTRL_HUMAN;
+  spit(aifile(FIXC), "old");
+  host_ai();
+  EXPECT_FALSE(fileexists(aifile(FIXC).c_str()));
+  EXPECT_EQ(count(readlog(), "spawned"), 0);
+}
+
+TEST_F(AiPhase, AChildThatWritesNothingEndsTheWait) {
+  multiai = 1;
+  mystrcpy(temppath, (testdir() + "/no/such/dir").c_str(), PATHSIZE);
+  EXPECT_EXIT(host_ai(), testing::ExitedWithCode(1), "Failed to open .*/no/such/dir/ai_6.tmp");
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// The test directory as a user's save and temporary directories, and the
+// files a hosting leaves there.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// savepath = <test dir>/save, temppath = <test dir>/tmp, text-only, log level
+// 2, log emptied, every hosting option at its start value.
+void hostsetup();
+std::string testdir();
+std::string gamedirof(const char *gname);  // savepath/gname
+std::string slurp(const std::string &path);  // empty when missing
+void spit(const std::string &path, const std::string &bytes);
+std::string readlog();
+void clearlog();
