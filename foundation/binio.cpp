@@ -1,16 +1,19 @@
 #include "foundation/binio.h"
 
+#include <bit>
 #include <cstring>
 
 #include "foundation/fatal.h"
 
 namespace {
 
-// n bytes of v, lowest first.
+// n bytes of v, lowest first. Byte by byte through the stream's buffer:
+// game files are millions of small values, and a library call per value
+// would cost more than the writing. Game files belong to the main thread.
 int32_t putle(uint64_t v, int32_t n, FILE *f) {
-  uint8_t b[8];
-  for (int32_t i = 0; i < n; i++) b[i] = static_cast<uint8_t>(v >> (8 * i));
-  return static_cast<int32_t>(fwrite(b, 1, n, f));
+  for (int32_t i = 0; i < n; i++)
+    if (putc_unlocked(static_cast<uint8_t>(v >> (8 * i)), f) == EOF) return i;
+  return n;
 }
 
 int32_t putbe(uint32_t v, int32_t n, FILE *f) {
@@ -21,10 +24,12 @@ int32_t putbe(uint32_t v, int32_t n, FILE *f) {
 
 // n bytes, lowest first; 0 when fewer than n are left.
 uint64_t getle(int32_t n, FILE *f) {
-  uint8_t b[8];
-  if (fread(b, 1, n, f) != static_cast<size_t>(n)) return 0;
   uint64_t v = 0;
-  for (int32_t i = n - 1; i >= 0; i--) v = v << 8 | b[i];
+  for (int32_t i = 0; i < n; i++) {
+    int c = getc_unlocked(f);
+    if (c == EOF) return 0;
+    v |= static_cast<uint64_t>(c) << (8 * i);
+  }
   return v;
 }
 
@@ -50,6 +55,9 @@ void getsparse(T *array, int32_t n, FILE *f) {
     if (i < n) array[i] = v;
   }
 }
+
+// Arrays of at least this many bytes are copied whole rather than value by value.
+enum { BLOCKCOPY = 16 };
 
 bool goodsize(int32_t elsize) { return elsize == 1 || elsize == 2 || elsize == 4 || elsize == 8; }
 
@@ -79,6 +87,10 @@ int32_t putmany(const void *array, int32_t elsize, int32_t count, FILE *f) {
     quit("putmany: bad size");
     return 0;
   }
+  // In memory the elements already have their file form; long arrays go
+  // out whole.
+  if (std::endian::native == std::endian::little && count * elsize >= BLOCKCOPY)
+    return static_cast<int32_t>(fwrite(array, elsize, count, f)) * elsize;
   const uint8_t *p = static_cast<const uint8_t *>(array);
   int32_t written = 0;
   for (int32_t i = 0; i < count; i++, p += elsize) {
@@ -101,6 +113,12 @@ void getmany(void *array, int32_t elsize, int32_t count, FILE *f) {
     return;
   }
   uint8_t *p = static_cast<uint8_t *>(array);
+  if (std::endian::native == std::endian::little && count * elsize >= BLOCKCOPY) {
+    // Elements past the end of the file, a partly read one included, are 0.
+    size_t got = fread(array, elsize, count, f);
+    memset(p + got * elsize, 0, (count - got) * elsize);
+    return;
+  }
   for (int32_t i = 0; i < count; i++, p += elsize) {
     uint64_t v = getle(elsize, f);
     switch (elsize) {
@@ -190,22 +208,11 @@ void get_stringn(char *dest, FILE *f, int32_t size) {
 
 void fileseek(int32_t count, FILE *f) { fseek(f, count, SEEK_CUR); }
 
-uint16_t le16(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t le32(const uint8_t *p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 uint16_t be16(const uint8_t *p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
 uint32_t be32(const uint8_t *p) {
   return static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
 }
 
-void setle16(uint8_t *p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void setle32(uint8_t *p, uint32_t v) {
-  for (int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 void setbe16(uint8_t *p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v >> 8);
   p[1] = static_cast<uint8_t>(v);

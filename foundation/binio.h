@@ -52,13 +52,21 @@ void get_string(char *dest, FILE *f);  // dest holds MAXSTRING bytes
 void get_stringn(char *dest, FILE *f, int32_t size);
 void fileseek(int32_t count, FILE *f);  // relative to the current position
 
-// Values in memory.
-uint16_t le16(const uint8_t *p);
-uint32_t le32(const uint8_t *p);
+// Values in memory. The little-endian ones are inline: record forms are
+// built and taken apart with them value by value.
+inline uint16_t le16(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+inline uint32_t le32(const uint8_t *p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
 uint16_t be16(const uint8_t *p);
 uint32_t be32(const uint8_t *p);
-void setle16(uint8_t *p, uint16_t v);
-void setle32(uint8_t *p, uint32_t v);
+inline void setle16(uint8_t *p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+inline void setle32(uint8_t *p, uint32_t v) {
+  for (int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
 void setbe16(uint8_t *p, uint16_t v);
 void setbe32(uint8_t *p, uint32_t v);
 uint16_t swap16(uint16_t v);

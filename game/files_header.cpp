@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/binio.h"
@@ -39,7 +40,9 @@ enum { OPENSLOTS = MAXKINGDOMS + 16 };
 struct openfile {
   FILE *f;
   plat_wfile w;
+  char *buf;  // the stream's buffer: game files go out in large writes
 };
+enum { WRITEBUF = 1 << 18 };
 openfile opened[OPENSLOTS];
 
 bool isnewlords(const char *gname, int32_t trnflag, int32_t realm) {
@@ -139,6 +142,8 @@ FILE *opengamefile(const char *path) {
     plat_wabort(&slot->w);
     return nullptr;
   }
+  slot->buf = static_cast<char *>(malloc(WRITEBUF));
+  if (slot->buf) setvbuf(f, slot->buf, _IOFBF, WRITEBUF);
   slot->f = f;
   return f;
 }
@@ -170,6 +175,8 @@ int32_t closegamefilecrc(FILE *f) {
   }
   o->f = nullptr;
   fclose(f);
+  free(o->buf);
+  o->buf = nullptr;
   o->w.fd = -1;
   plat_wabort(&o->w);
   dbgprintf("closegamefile: could not write %s\n", o->w.target);
@@ -184,6 +191,8 @@ int32_t closegamefile(FILE *f) {
     bool ok = fflush(f) == 0 && !ferror(f);
     o.w.fd = dup(fileno(f));
     fclose(f);
+    free(o.buf);
+    o.buf = nullptr;
     if (o.w.fd < 0) ok = false;
     if (ok && plat_wcommit(&o.w) == 0) return 1;
     plat_wabort(&o.w);

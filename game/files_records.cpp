@@ -48,52 +48,71 @@ bool refuse(const char *fmt, A... args) {
 
 }  // namespace
 
-// Unit form, 64 bytes.
+// Unit form, 64 bytes, built whole: a full game has 150000 of them.
+enum { UNITFORM = 64 };
+
+namespace {
+
+void set64(uint8_t *p, uint64_t v) {
+  setle32(p, static_cast<uint32_t>(v));
+  setle32(p + 4, static_cast<uint32_t>(v >> 32));
+}
+
+uint64_t le64(const uint8_t *p) { return le32(p) | static_cast<uint64_t>(le32(p + 4)) << 32; }
+
+}  // namespace
+
 void put_unit(int32_t unr, FILE *f) {
   quitif(static_cast<uint32_t>(unr) >= MAXUNITS, "put_unit");
   const unitrec &u = unit[unr];
-  putint64(static_cast<int64_t>(u.aff), f);
-  putint64(static_cast<int64_t>(u.ben), f);
-  putint64(static_cast<int64_t>(u.ben2), f);
-  putint(u.snr, f);
-  putshort(u.mnr, f);
-  putshort(u.hp, f);
-  putshort(u.lnr, f);
-  putshort(u.home, f);
-  putshort(u.xp, f);
-  putmany(u.fxid, 2, 4, f);
-  putmany(u.fxval, 2, 4, f);
-  putshort(u.age, f);
-  putshort(u.owner, f);
-  putbyte(u.order, f);
-  putint(u.a1, f);
-  putbyte(u.tmp, f);
+  uint8_t b[UNITFORM];
+  set64(b, u.aff);
+  set64(b + 8, u.ben);
+  set64(b + 16, u.ben2);
+  setle32(b + 24, static_cast<uint32_t>(u.snr));
+  setle16(b + 28, static_cast<uint16_t>(u.mnr));
+  setle16(b + 30, static_cast<uint16_t>(u.hp));
+  setle16(b + 32, static_cast<uint16_t>(u.lnr));
+  setle16(b + 34, static_cast<uint16_t>(u.home));
+  setle16(b + 36, static_cast<uint16_t>(u.xp));
+  for (int32_t i = 0; i < 4; i++) {
+    setle16(b + 38 + 2 * i, u.fxid[i]);
+    setle16(b + 46 + 2 * i, static_cast<uint16_t>(u.fxval[i]));
+  }
+  setle16(b + 54, static_cast<uint16_t>(u.age));
+  setle16(b + 56, static_cast<uint16_t>(u.owner));
+  b[58] = u.order;
+  setle32(b + 59, static_cast<uint32_t>(u.a1));
+  b[63] = static_cast<uint8_t>(u.tmp);
+  fwrite(b, 1, UNITFORM, f);
 }
 
 bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player) {
   hostcheck(duringhost, player, "get_unit");
   if (static_cast<uint32_t>(unr) >= MAXUNITS) return gamefilefail("get_unit: bad unr %d", unr);
+  uint8_t b[UNITFORM];
+  if (fread(b, 1, UNITFORM, f) != UNITFORM) return gamefilefail("get_unit: file ends inside unit %d", unr);
   unitrec r = unit[unr];
-  r.aff = static_cast<uint64_t>(getint64(f));
-  r.ben = static_cast<uint64_t>(getint64(f));
-  r.ben2 = static_cast<uint64_t>(getint64(f));
-  r.snr = fgetint(f);
-  r.mnr = fgetshort(f);
-  r.hp = fgetshort(f);
-  r.lnr = fgetshort(f);
-  r.home = fgetshort(f);
-  r.xp = fgetshort(f);
-  getmany(r.fxid, 2, 4, f);
-  getmany(r.fxval, 2, 4, f);
-  r.age = fgetshort(f);
-  r.owner = fgetshort(f);
-  r.order = static_cast<uint8_t>(getuchar(f));
-  r.a1 = fgetint(f);
-  r.tmp = getschar(f);
-  if (ended(f)) return gamefilefail("get_unit: file ends inside unit %d", unr);
+  r.aff = le64(b);
+  r.ben = le64(b + 8);
+  r.ben2 = le64(b + 16);
+  r.snr = static_cast<int32_t>(le32(b + 24));
+  r.mnr = static_cast<int16_t>(le16(b + 28));
+  r.hp = static_cast<int16_t>(le16(b + 30));
+  r.lnr = static_cast<int16_t>(le16(b + 32));
+  r.home = static_cast<int16_t>(le16(b + 34));
+  r.xp = static_cast<int16_t>(le16(b + 36));
+  for (int32_t i = 0; i < 4; i++) {
+    r.fxid[i] = le16(b + 38 + 2 * i);
+    r.fxval[i] = static_cast<int16_t>(le16(b + 46 + 2 * i));
+  }
+  r.age = static_cast<int16_t>(le16(b + 54));
+  r.owner = static_cast<int16_t>(le16(b + 56));
+  r.order = b[58];
+  r.a1 = static_cast<int32_t>(le32(b + 59));
+  r.tmp = static_cast<int8_t>(b[63]);
 
   const unitrec &host = unit[unr];
-  unitrec next;
   if (duringhost) {
     if (host.owner != player || unr > highestunit)
       return refuse("***** get_unit: for bad player %d %d (unr %d/%d)\n", player, host.owner, unr, highestunit);
@@ -102,34 +121,33 @@ bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player) {
     if (!ownsquad(r.snr, player)) return gamefilefail("get_unit: unit %d in foreign squad %d", unr, r.snr);
     // Orders change the battle order, wounds, squad and the status bits the
     // order screens set; a shape changer may also have changed its form.
-    next = host;
-    next.order = r.order;
-    next.hp = r.hp;
-    next.snr = r.snr;
-    next.ben2 = r.ben2;
-    if (host.mnr < 0 || getmonfx(host.mnr, FX_SHAPECHANGE)) next.mnr = r.mnr;
+    const unitrec file = r;
+    r = host;
+    r.order = file.order;
+    r.hp = file.hp;
+    r.snr = file.snr;
+    r.ben2 = file.ben2;
+    if (host.mnr < 0 || getmonfx(host.mnr, FX_SHAPECHANGE)) r.mnr = file.mnr;
   } else {
-    next = r;
-    next.cnr = -1;  // the commander reader links it again
+    r.cnr = -1;  // the commander reader links it again
   }
-  next.a2 = next.a3 = 0;
-  next.x = next.y = -1;
-  next.morbns = 0;
-  next.atk = 0;
-  next.facing = 0;
-  next.ap = 0;
-  next.fatigue = 0;
-  memset(next.am, 0, sizeof next.am);
-  memset(next.bscratch, 0, sizeof next.bscratch);
-  next.psn = 0;
-  next.acted = 0;
-  next.path = 0;
-  next.pose = 0;
-  next.posetimer = 0;
-  if (next.mnr < 0 || next.mnr > MAXMNR) return gamefilefail("gu 1: unit %d of type %d", unr, next.mnr);
-  if (next.owner < -1 || next.owner >= MAXKINGDOMS)
-    return gamefilefail("gu 2: unit %d of owner %d", unr, next.owner);
-  return take(unit[unr], next);
+  r.a2 = r.a3 = 0;
+  r.x = r.y = -1;
+  r.morbns = 0;
+  r.atk = 0;
+  r.facing = 0;
+  r.ap = 0;
+  r.fatigue = 0;
+  memset(r.am, 0, sizeof r.am);
+  memset(r.bscratch, 0, sizeof r.bscratch);
+  r.psn = 0;
+  r.acted = 0;
+  r.path = 0;
+  r.pose = 0;
+  r.posetimer = 0;
+  if (r.mnr < 0 || r.mnr > MAXMNR) return gamefilefail("gu 1: unit %d of type %d", unr, r.mnr);
+  if (r.owner < -1 || r.owner >= MAXKINGDOMS) return gamefilefail("gu 2: unit %d of owner %d", unr, r.owner);
+  return take(unit[unr], r);
 }
 
 // Commander form: the name, then 143 bytes.
