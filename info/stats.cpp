@@ -31,8 +31,10 @@ void figures(int32_t k, int32_t out[STATSERIES]) {
     if (r.fortowner == k && r.fort >= 1) forts++;
     if (r.orvowner == k && r.orvane > 0) orvane += r.orvane + 10;
   }
+  // One pass gives every path's income: the getgeminc of each path.
+  visinc(k);
   int32_t gems = 0;
-  for (int32_t p = 0; p < NGEMS; p++) gems += getgeminc(k, p);
+  for (int32_t p = 0; p < NGEMS; p++) gems += gemincome[p];
   int64_t army = 0;
   for (int32_t i = 0; i <= highestunit; i++) {
     const unitrec &u = unit[i];
