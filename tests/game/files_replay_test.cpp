@@ -14,6 +14,7 @@
 #include "game/files_header.h"
 #include "game/files_replay.h"
 #include "game/files_tmpunits.h"
+#include "game/files_turn.h"
 #include "game/records_com.h"
 #include "game/records_ench.h"
 #include "game/records_kingdom.h"
@@ -219,6 +220,42 @@ TEST_F(Replays, UnitsSetAsideComeBackAfterTheBattle) {
   EXPECT_EQ(loadfor(f), 0);
   EXPECT_STREQ(gamefileerror, "loadfor: bad header");
   fclose(f);
+}
+
+// Turn files come from other people's machines: cut or damaged anywhere,
+// they are refused, never a reason to stop or to read out of bounds.
+TEST_F(Replays, DamagedTurnFilesAreRefusedWherever) {
+  writerecord(FIXA, 11, 3);
+  writerecord(FIXA, 12, 0);
+  FILE *f = createfileheader("fx", FIXTUREGAMENBR, FIXTURETURN, 1, FIXA, "", 0, FIXTUREKEY);
+  putturndata(FIXA, f);
+  ASSERT_EQ(closegamefile(f), 1);
+  char path[GAMEPATHLEN];
+  gamefilename(path, sizeof path, "fx", 1, FIXA, 0);
+  const bytes good = filebytes(path);
+  const int32_t tries = 60;
+  for (int32_t t = 0; t < 2 * tries; t++) {
+    bytes b = good;
+    size_t at = (good.size() - 60) * (t % tries) / tries + 60;  // past the header
+    if (t < tries)
+      b.resize(at);
+    else
+      b[at] ^= static_cast<uint8_t>(0x5a + t);
+    writebytes(path, b);
+    cleargame(1);
+    int32_t turn, lnr, def, att, castle, seed, lsatt, lsdef, provarg;
+    f = readfileheader("fx", 0, -1, 1, FIXA, &turn, nullptr, nullptr, nullptr, 1);
+    if (!f) continue;
+    getturndata(FIXA, f);
+    fclose(f);
+    for (int32_t n = 0; n < 3; n++) {
+      f = readfileheader("fx", 0, -1, 1, FIXA, &turn, nullptr, nullptr, nullptr, 1);
+      if (findvcr(f, n) && readvcr(&lnr, &def, &att, &castle, &seed, &lsatt, &lsdef, &provarg, 1, f))
+        readchecksums(f);
+      fclose(f);
+    }
+  }
+  SUCCEED();
 }
 
 }  // namespace
