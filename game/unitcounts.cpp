@@ -1,6 +1,6 @@
 #include "game/unitcounts.h"
 #include "foundation/fatal.h"
-#include "game/busycom_standin.h"
+#include "game/busycom.h"
 #include "game/monflags.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
@@ -29,7 +29,7 @@ int32_t counts(const unitrec &u, int32_t unr, int32_t mnr, int32_t basemnr, int3
   }
   if (!hidden) {
     if (u.mnr >= 0 && u.mnr <= MAXMNR && (mondata[u.mnr].flags & MF_ILLUSION)) return 0;
-    if (standin_isbusycom(unr)) return 0;
+    if (isbusycom(unr)) return 0;
   }
   return 1;
 }
@@ -66,7 +66,7 @@ int32_t ownertroops(int32_t lnr) {
   int32_t owner = land[lnr].owner, n = 0;
   for (int32_t i = 0; i <= highestunit; i++) {
     const unitrec &u = unit[i];
-    if (u.hp > 0 && u.lnr == lnr && u.owner == owner && !standin_isbusycom(i)) n++;
+    if (u.hp > 0 && u.lnr == lnr && u.owner == owner && !isbusycom(i)) n++;
   }
   return n;
 }
