@@ -24,7 +24,7 @@ void hostsetup() {
   setguardwords();
   textonly = 1;
   sounddev = 0;
-  checkeveryphase = 0;
+  checkeveryphase = 1;  // a phase that breaks the state is found at that phase
   std::string save = testdir() + "/save", tmp = testdir() + "/tmp";
   mkdirs(save.c_str());
   mkdirs(tmp.c_str());

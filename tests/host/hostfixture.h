@@ -5,7 +5,8 @@
 #include <string>
 
 // savepath = <test dir>/save, temppath = <test dir>/tmp, text-only, log level
-// 2, log emptied, every hosting option at its start value.
+// 2, log emptied, every hosting option at its start value, and the
+// consistency check after every host phase.
 void hostsetup();
 std::string testdir();
 std::string gamedirof(const char *gname);  // savepath/gname
