@@ -2,6 +2,7 @@
 // with the phases built so far.
 #include <benchmark/benchmark.h>
 
+#include <ftw.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -59,11 +60,19 @@ void restore() {
   }
 }
 
+char benchdir[] = "/tmp/orv4bench.XXXXXX";
+
+int removeentry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
+void removebenchdir() {
+  if (chdir("/tmp") == 0) nftw(benchdir, removeentry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
 // The fixture game grown to full size: a long chain of farmland beyond its
 // twenty provinces, and armies of every nation spread over the map.
 void makegame() {
-  char dir[] = "/tmp/orv4bench.XXXXXX";
-  quitif(!mkdtemp(dir), "bench: no temporary directory");
+  const char *dir = mkdtemp(benchdir);
+  quitif(!dir, "bench: no temporary directory");
+  atexit(removebenchdir);
   quitif(chdir(dir) != 0, "bench: cannot enter the temporary directory");
   mystrcpy(savepath, (std::string(dir) + "/save").c_str(), PATHSIZE);
   mystrcpy(temppath, (std::string(dir) + "/tmp").c_str(), PATHSIZE);
