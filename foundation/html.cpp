@@ -34,20 +34,24 @@ void html_raw(const char *fmt, ...) {
   hputs(buf);
 }
 
+const char *htmlentity(char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    case '\'': return "&#39;";
+    default: return nullptr;
+  }
+}
+
 // Writes text as page content: the characters that would start or end markup
 // or an attribute become entities.
 static void hescaped(const char *s) {
   const char *run = s;
   for (; *s; s++) {
-    const char *ent = nullptr;
-    switch (*s) {
-      case '&': ent = "&amp;"; break;
-      case '<': ent = "&lt;"; break;
-      case '>': ent = "&gt;"; break;
-      case '"': ent = "&quot;"; break;
-      case '\'': ent = "&#39;"; break;
-      default: continue;
-    }
+    const char *ent = htmlentity(*s);
+    if (!ent) continue;
     hwrite(run, (size_t)(s - run));
     hputs(ent);
     run = s + 1;

@@ -24,6 +24,10 @@ enum {
 // Closes a page still open, starts the new one and writes its head and style
 // sheet; 1, or -1 when the file cannot be created. The page appears under its
 // name when it is closed.
+// The entity that stands for a character of page text, or none when the
+// character may stand as it is.
+const char *htmlentity(char c);
+
 int32_t html_open(const char *path);
 int32_t html_close();  // 0, or -1 when the page could not be put in place
 void html_puts(const char *text);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/fatal.h"
+#include "foundation/html.h"
 #include "game/records_kingdom.h"
 #include "game/records_tables.h"
 #include "game/runpaths.h"
@@ -17,14 +18,13 @@ const char *const SERIESNAMES[STATSERIES] = {"Provinces", "Forts",  "Income",   
 
 // Nation and game names reach the page as text, never as markup.
 void escaped(std::string &page, const char *s) {
-  for (; *s; s++) switch (*s) {
-      case '&': page += "&amp;"; break;
-      case '<': page += "&lt;"; break;
-      case '>': page += "&gt;"; break;
-      case '"': page += "&quot;"; break;
-      case '\'': page += "&#39;"; break;
-      default: page += *s;
-    }
+  for (; *s; s++) {
+    const char *ent = htmlentity(*s);
+    if (ent)
+      page += ent;
+    else
+      page += *s;
+  }
 }
 
 void line(std::string &page, const char *before, const char *text, const char *after) {
