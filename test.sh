@@ -6,7 +6,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 build="$here/build/debug"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORV4_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 unset DISPLAY
 cd "$build"
