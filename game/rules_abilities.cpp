@@ -3,6 +3,7 @@
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "game/items_fx.h"
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
@@ -106,7 +107,7 @@ int32_t getcomfx(int32_t cnr, int32_t attr, int32_t sum) {
 
 int32_t landfxsum(int32_t lnr, int32_t owner, int32_t attr, int32_t sum) {
   int32_t r = 0;
-  for (int32_t i = 0; i <= highestunit; i++) {
+  for (int32_t i = firstlandunit(lnr); i >= 0; i = nextlandunit(lnr, i)) {
     const unitrec &u = unit[i];
     if (u.hp <= 0 || u.lnr != lnr || (owner != -1 && u.owner != owner)) continue;
     int32_t v = getunitfx(i, attr, 1);

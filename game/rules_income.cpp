@@ -6,6 +6,7 @@
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/enchantments.h"
+#include "game/landunits.h"
 #include "game/rules_abilities.h"
 #include "game/rules_alliance.h"
 #include "game/rules_costs.h"
@@ -295,7 +296,7 @@ int32_t supline(int32_t p, int32_t k, int32_t from, int32_t from2, int32_t depth
 int32_t calcsupplyusage(int32_t p, int32_t k, int32_t allies) {
   if (p < 0) return 0;
   int32_t sum = 0;
-  for (int32_t i = 0; i <= highestunit; i++) {
+  for (int32_t i = firstlandunit(p); i >= 0; i = nextlandunit(p, i)) {
     const unitrec &u = unit[i];
     if (u.hp <= 0 || u.lnr != p) continue;
     if (u.owner != k && !(allies && allied(u.owner, k))) continue;

@@ -1,4 +1,5 @@
 #include "game/rules_itemreq.h"
+#include "game/landunits.h"
 #include "game/records_unit.h"
 #include "game/rules_abilities.h"
 #include "game/rules_alliance.h"
@@ -50,7 +51,7 @@ int32_t condunitfx(int32_t unr, int32_t attr, int32_t sum) {
 
 int32_t landfxsumallied(int32_t lnr, int32_t player, int32_t attr, int32_t sum) {
   int32_t best = 0, total = 0;
-  for (int32_t i = 0; i <= highestunit; i++) {
+  for (int32_t i = firstlandunit(lnr); i >= 0; i = nextlandunit(lnr, i)) {
     const unitrec &u = unit[i];
     if (u.hp <= 0 || u.lnr != lnr || !allied(u.owner, player)) continue;
     int32_t v = getunitfx(i, attr, 1);

@@ -1,5 +1,6 @@
 #include "game/rules_links.h"
 #include "foundation/fatal.h"
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_land.h"
@@ -94,13 +95,13 @@ static int32_t matches(const unitrec &u, int32_t lnr, int32_t owner) {
 
 int32_t countunits(int32_t lnr, int32_t owner) {
   int32_t n = 0;
-  for (int32_t i = 0; i <= highestunit; i++) n += matches(unit[i], lnr, owner);
+  for (int32_t i = firstlandunit(lnr); i >= 0; i = nextlandunit(lnr, i)) n += matches(unit[i], lnr, owner);
   return n;
 }
 
 int32_t sumunitsizes(int32_t lnr, int32_t owner) {
   int32_t n = 0;
-  for (int32_t i = 0; i <= highestunit; i++) {
+  for (int32_t i = firstlandunit(lnr); i >= 0; i = nextlandunit(lnr, i)) {
     const unitrec &u = unit[i];
     if (matches(u, lnr, owner) && u.mnr >= 0 && u.mnr <= MAXMNR) n += mondata[u.mnr].size;
   }
@@ -109,7 +110,7 @@ int32_t sumunitsizes(int32_t lnr, int32_t owner) {
 
 int32_t countcoms(int32_t lnr, int32_t owner) {
   int32_t n = 0;
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c = firstlandcom(lnr); c >= 0; c = nextlandcom(lnr, c)) {
     int32_t u = com[c].unr;
     if (u >= 0 && u < MAXUNITS && matches(unit[u], lnr, owner)) n++;
   }
@@ -141,7 +142,7 @@ int32_t comunits(int32_t cnr, int32_t *undead, int32_t *magic) {
   quitif(c.unr < 0 || c.unr >= MAXUNITS, "comunits: bad unr");
   int32_t lnr = unit[c.unr].lnr;
   int32_t n[3] = {0, 0, 0};  // ordinary, undead, magic
-  for (int32_t i = 0; i <= highestunit; i++) {
+  for (int32_t i = firstlandunit(lnr); i >= 0; i = nextlandunit(lnr, i)) {
     const unitrec &u = unit[i];
     if (i == c.unr || u.hp < 1 || u.lnr != lnr || u.snr == -1) continue;
     uint32_t f3 = u.mnr >= 0 && u.mnr <= MAXMNR ? mondata[u.mnr].flags3 : 0;
@@ -170,7 +171,7 @@ int32_t commasters(int32_t cnr) {
   if (me < 0 || me >= MAXUNITS) return 0;
   int32_t lnr = unit[me].lnr;
   int32_t n = 0;
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c = firstlandcom(lnr); c >= 0; c = nextlandcom(lnr, c)) {
     int32_t u = com[c].unr;
     if (c == cnr || u < 0 || u >= MAXUNITS) continue;
     if (unit[u].hp > 0 && unit[u].lnr == lnr && (unit[u].ben & BEN_COMMASTER)) n++;

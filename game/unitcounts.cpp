@@ -1,6 +1,7 @@
 #include "game/unitcounts.h"
 #include "foundation/fatal.h"
 #include "game/busycom.h"
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
@@ -40,7 +41,7 @@ int32_t mc(int32_t mnr, int32_t lnr, int32_t owner, int32_t hidden, int32_t base
   quitif(mnr < -1 || mnr > MAXMNR, "mc: bad m");
   int32_t basemnr = mnr >= 0 && base ? basemontype(mnr) : mnr;
   int32_t n = 0;
-  for (int32_t i = 0; i <= highestunit; i++) {
+  for (int32_t i = firstlandunit(lnr); i >= 0; i = nextlandunit(lnr, i)) {
     const unitrec &u = unit[i];
     if (owner != -1 && u.owner != owner) continue;
     n += counts(u, i, mnr, basemnr, lnr, hidden, base);
@@ -52,7 +53,7 @@ int32_t tmc(int32_t mnr, int32_t lnr, int32_t ally, int32_t hidden, int32_t base
   quitif(mnr < -1 || mnr > MAXMNR, "tmc: bad m");
   int32_t basemnr = mnr >= 0 && base ? basemontype(mnr) : mnr;
   int32_t n = 0;
-  for (int32_t i = 0; i <= highestunit; i++) {
+  for (int32_t i = firstlandunit(lnr); i >= 0; i = nextlandunit(lnr, i)) {
     const unitrec &u = unit[i];
     if (excluded >= 0 && u.owner == excluded) continue;
     if (ally != -1 && !allied(u.owner, ally)) continue;
@@ -64,7 +65,7 @@ int32_t tmc(int32_t mnr, int32_t lnr, int32_t ally, int32_t hidden, int32_t base
 int32_t ownertroops(int32_t lnr) {
   quitif(lnr < 0 || lnr > MAXLNR, "ownertroops: bad lnr");
   int32_t owner = land[lnr].owner, n = 0;
-  for (int32_t i = 0; i <= highestunit; i++) {
+  for (int32_t i = firstlandunit(lnr); i >= 0; i = nextlandunit(lnr, i)) {
     const unitrec &u = unit[i];
     if (u.hp > 0 && u.lnr == lnr && u.owner == owner && !isbusycom(i)) n++;
   }
