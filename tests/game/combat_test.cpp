@@ -23,10 +23,7 @@ enum { SWORD = 1992, SPEAR = 1993, BOW = 1994, SLING = 1995, SHIELD = 992, MAIL 
 constexpr uint64_t BERSERK = 0x100, QUICK = 0x40000;
 
 void makeweapon(int32_t w, int16_t att, int16_t len, int16_t range, uint64_t flags) {
-  weaponrow &r = weapondata[w];
-  memset(&r, 0, sizeof r);
-  snprintf(r.name, NAMELEN, "Test Weapon %d", w);
-  r.dmg = 5;
+  weaponrow &r = testweapon(w);
   r.att = att;
   r.len = len;
   r.range = range;
@@ -35,9 +32,7 @@ void makeweapon(int32_t w, int16_t att, int16_t len, int16_t range, uint64_t fla
 }
 
 void makearmor(int32_t a, uint16_t type, int16_t def, int16_t enc) {
-  armorrow &r = armordata[a];
-  memset(&r, 0, sizeof r);
-  snprintf(r.name, NAMELEN, "Test Armor %d", a);
+  armorrow &r = testarmor(a);
   r.type = type;
   r.def = def;
   r.enc = enc;

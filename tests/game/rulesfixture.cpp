@@ -89,6 +89,21 @@ void makenation(int32_t row, fxlist feats) {
   }
 }
 
+weaponrow &testweapon(int32_t w) {
+  weaponrow &r = weapondata[w];
+  memset(&r, 0, sizeof r);
+  snprintf(r.name, NAMELEN, "Test Weapon %d", w);
+  r.dmg = 5;
+  return r;
+}
+
+armorrow &testarmor(int32_t a) {
+  armorrow &r = armordata[a];
+  memset(&r, 0, sizeof r);
+  snprintf(r.name, NAMELEN, "Test Armor %d", a);
+  return r;
+}
+
 void setterrain(int32_t p, uint32_t terrain) { landgeo[p].terrain = terrain; }
 
 static void addnbr(int32_t a, int32_t b, uint16_t spec) {

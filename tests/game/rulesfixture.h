@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "gamedata/weapons.h"
+
 using fxlist = std::initializer_list<std::pair<int32_t, int32_t>>;
 
 // The empty tables of unitfixture plus empty provinces 0..lands, no
@@ -20,6 +22,10 @@ void giveownfx(int32_t unr, fxlist fx);
 int32_t makeitem(int32_t row, fxlist fx);   // a magic item row with only these abilities
 void makesite(int32_t row, fxlist feats);   // a magic site row with only these feats
 void makenation(int32_t row, fxlist feats); // nation feats, replacing the old ones
+// Weapon and armor rows past the shipped ones: cleared and named, damage 5
+// for a weapon; the caller sets what its test needs.
+weaponrow &testweapon(int32_t w);
+armorrow &testarmor(int32_t a);
 void setterrain(int32_t p, uint32_t terrain);
 void link(int32_t a, int32_t b, uint16_t spec = 0);  // neighbours both ways
 int32_t addench(int32_t kind, int32_t target, int32_t owner, int16_t strength = 10);

@@ -33,19 +33,14 @@ enum { HELMET = 800, MAIL = 801, BUCKLER = 802, CAP = 803, BRACERS = 804, TOWER 
 constexpr uint64_t TWOHANDED = 0x2, BONUS = 0x8000000;
 
 void weapon(int32_t w, int16_t range, uint64_t flags, int16_t len = 1) {
-  weaponrow &r = weapondata[w];
-  memset(&r, 0, sizeof r);
-  snprintf(r.name, NAMELEN, "Test Weapon %d", w);
-  r.dmg = 5;
+  weaponrow &r = testweapon(w);
   r.range = range;
   r.flags = flags;
   r.len = len;
 }
 
 void armor(int32_t a, uint16_t type, std::initializer_list<std::pair<int, int>> prot, int16_t def = 0) {
-  armorrow &r = armordata[a];
-  memset(&r, 0, sizeof r);
-  snprintf(r.name, NAMELEN, "Test Armor %d", a);
+  armorrow &r = testarmor(a);
   r.type = type;
   r.def = def;
   int i = 0;
