@@ -1,4 +1,5 @@
 #include "game/items_fx.h"
+#include "game/records_numbers.h"
 #include "foundation/fatal.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
@@ -13,7 +14,6 @@
 
 int32_t lastfxslot = -9;
 
-enum { P_FIRE = 0, P_AIR = 1, P_WATER = 2, P_EARTH = 3, P_DEATH = 5, P_NATURE = 6, P_BLOOD = 7 };
 
 enum {
   FX_STACKS = 362,  // every copy of the item counts

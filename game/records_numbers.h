@@ -21,5 +21,9 @@ enum {
   NGEMS = 8,            // the gem kinds of the first eight paths
 };
 
+// The magic paths (and gem kinds), in their one fixed order.
+enum { P_FIRE, P_AIR, P_WATER, P_EARTH, P_ASTRAL, P_DEATH, P_NATURE, P_BLOOD, P_HOLY };
+
+
 // Empty 16-bit lists and slots hold this.
 constexpr uint16_t NONE16 = 0xffff;

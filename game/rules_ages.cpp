@@ -1,4 +1,5 @@
 #include "game/rules_ages.h"
+#include "game/records_numbers.h"
 #include <algorithm>
 #include "foundation/fatal.h"
 #include "foundation/random.h"
@@ -19,7 +20,6 @@ enum {
   AB_OLDER = 286,
   AB_RANDOMAGE = 317,
 };
-enum { P_FIRE = 0, P_EARTH = 3, P_DEATH = 5, P_NATURE = 6, P_BLOOD = 7, P_HOLY = 8 };
 constexpr uint32_t LDR_GOOD = 0x4000000, LDR_EXPERT = 0x8000000, LDR_SUPERIOR = 0x10000000;
 
 }  // namespace

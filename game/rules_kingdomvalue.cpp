@@ -1,4 +1,5 @@
 #include "game/rules_kingdomvalue.h"
+#include "game/records_numbers.h"
 #include <algorithm>
 #include <climits>
 #include "foundation/fatal.h"
@@ -28,7 +29,6 @@ enum {
   OR_MAKEPEARLS = 70,
   OR_FORGE2 = 71,
 };
-enum { P_WATER = 2 };
 
 // The values are summed wide: order arguments come from players' files and
 // may be anything.

@@ -1,4 +1,5 @@
 #include "game/rules_leadership.h"
+#include "game/records_numbers.h"
 #include <initializer_list>
 #include "foundation/fatal.h"
 #include "game/monflags.h"
@@ -19,7 +20,6 @@ namespace {
 
 enum { FX_LEADERSHIP = 157, FX_MAGICLEADERSHIP = 158, FX_UNDEADLEADERSHIP = 159 };
 enum { HERO_VALOR = 5, HERO_AWESOME = 100, HERO_UNDEADLORD = 102, HERO_HALFMAGIC = 105 };
-enum { FIRE, AIR, WATER, EARTH, ASTRAL, DEATH, NATURE, BLOOD, HOLY };
 enum { NATT_BLESSPRIEST = 122 };
 
 // The first bit present of five, poor to superior, gives its capacity.
@@ -53,7 +53,7 @@ int32_t maxcomunits(int32_t cnr, int32_t *undead, int32_t *magic) {
   if (f & LEAD_GOOD) l += 40, t = 40;
   if (f & LEAD_EXPERT) l += 80, t = 50;
   if (f & LEAD_SUPERIOR) l += 120, t = 60;
-  l += 5 * getpath(cnr, FIRE);
+  l += 5 * getpath(cnr, P_FIRE);
   if (un.xp >= 15) l += t / 2;
   for (int32_t x : {50, 100, 200, 400})
     if (un.xp >= x) l += t;
@@ -67,9 +67,9 @@ int32_t maxcomunits(int32_t cnr, int32_t *undead, int32_t *magic) {
   if (ismage(cnr)) {
     int32_t p[NPATHS];
     for (int32_t i = 0; i < NPATHS; i++) p[i] = getpath(cnr, i);
-    ud += 30 * p[DEATH] + 5 * p[BLOOD];
-    mg += 5 * (p[FIRE] + p[AIR] + p[WATER] + p[EARTH]) + 10 * p[ASTRAL] + 5 * p[NATURE] + 5 * p[BLOOD];
-    if (natattr(un.owner, NATT_BLESSPRIEST) > 0) ud += 15 * p[HOLY];
+    ud += 30 * p[P_DEATH] + 5 * p[P_BLOOD];
+    mg += 5 * (p[P_FIRE] + p[P_AIR] + p[P_WATER] + p[P_EARTH]) + 10 * p[P_ASTRAL] + 5 * p[P_NATURE] + 5 * p[P_BLOOD];
+    if (natattr(un.owner, NATT_BLESSPRIEST) > 0) ud += 15 * p[P_HOLY];
   }
   if (f & LEAD_NONE) {
     l = 0;

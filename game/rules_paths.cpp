@@ -1,4 +1,5 @@
 #include "game/rules_paths.h"
+#include "game/records_numbers.h"
 #include <algorithm>
 #include <initializer_list>
 #include "foundation/fatal.h"
@@ -20,7 +21,6 @@ int32_t pathresearchflag = 0;
 
 namespace {
 
-enum { FIRE = 0, AIR = 1, WATER = 2, EARTH = 3, ASTRAL = 4, DEATH = 5, NATURE = 6, BLOOD = 7, HOLY = 8 };
 
 // Second status word bits that raise paths.
 constexpr uint64_t B2_EARTH = 0x1000;
@@ -72,16 +72,16 @@ int32_t itemboost(int32_t item, int32_t path) {
   int32_t b = 0;
   for (int32_t i = 0; i < ITEMFX && it.fxid[i]; i++) {
     int32_t code = it.fxid[i], v = it.fxval[i];
-    if (code >= IB_PATH0 && code <= IB_PATH0 + (int32_t)HOLY) {
+    if (code >= IB_PATH0 && code <= IB_PATH0 + (int32_t)P_HOLY) {
       if (code - IB_PATH0 == path) b += v;
     } else if (code == IB_ELEMENTAL) {
-      if (path <= EARTH) b += v;
+      if (path <= P_EARTH) b += v;
     } else if (code == IB_SORCERY) {
-      if (path >= ASTRAL && path <= BLOOD) b += v;
+      if (path >= P_ASTRAL && path <= P_BLOOD) b += v;
     } else if (code == IB_NOHOLY) {
-      if (path <= BLOOD) b += v;
+      if (path <= P_BLOOD) b += v;
     } else if (code == IB_FIREASTRAL) {
-      if (path == FIRE || path == ASTRAL) b += 2;
+      if (path == P_FIRE || path == P_ASTRAL) b += 2;
     }
   }
   return b;
@@ -104,34 +104,34 @@ int32_t getpath(int32_t cnr, int32_t path) {
   unitrec &un = unit[u];
   if (feebleminded(u) || getunitfx(u, FX_NOMAGIC, 1) > 0) return 0;
   switch (path) {
-    case PG_ELEMENTAL: return groupsum(cnr, FIRE, EARTH);
-    case PG_SORCERY: return groupsum(cnr, ASTRAL, BLOOD);
-    case PG_NOHOLY: return groupsum(cnr, FIRE, BLOOD);
-    case PG_NOBLOOD: return groupsum(cnr, FIRE, NATURE);
-    case PG_ALL: return groupsum(cnr, FIRE, HOLY);
+    case PG_ELEMENTAL: return groupsum(cnr, P_FIRE, P_EARTH);
+    case PG_SORCERY: return groupsum(cnr, P_ASTRAL, P_BLOOD);
+    case PG_NOHOLY: return groupsum(cnr, P_FIRE, P_BLOOD);
+    case PG_NOBLOOD: return groupsum(cnr, P_FIRE, P_NATURE);
+    case PG_ALL: return groupsum(cnr, P_FIRE, P_HOLY);
   }
-  if (path < 0 || path > HOLY) return 0;
+  if (path < 0 || path > P_HOLY) return 0;
 
   int32_t l = com[cnr].paths[path];
   if (l > 0) {
-    if (path == EARTH && (un.ben2 & B2_EARTH)) l++;
-    if (path <= BLOOD) {
+    if (path == P_EARTH && (un.ben2 & B2_EARTH)) l++;
+    if (path <= P_BLOOD) {
       if (un.ben2 & B2_ALLPLUS2) l += 2;
       if (un.ben2 & B2_ALLPLUS1) l++;
     }
-    if (path == FIRE && (un.ben2 & B2_FIRE)) l++;
-    if (path == WATER && (un.ben2 & B2_WATER)) l++;
-    if (path == NATURE && (un.ben2 & B2_NATURE)) l++;
+    if (path == P_FIRE && (un.ben2 & B2_FIRE)) l++;
+    if (path == P_WATER && (un.ben2 & B2_WATER)) l++;
+    if (path == P_NATURE && (un.ben2 & B2_NATURE)) l++;
   }
   int32_t lnr = un.lnr;
   if (onmap(lnr)) l += getunitfx(u, (landgeo[lnr].terrain & TER_SEA) ? FX_SEAMAGIC : FX_LANDMAGIC, 1);
   if (l > 0 && lnr != un.home) l += getunitfx(u, FX_AWAYMAGIC, 1);
   if (l > 0) {
-    if (path == AIR && (un.ben2 & B2_STORMAIR) &&
+    if (path == P_AIR && (un.ben2 & B2_STORMAIR) &&
         ((onmap(lnr) && findench(EN_LOCALSTORM, lnr, -1) >= 0) || findench(EN_GLOBALSTORM, -1, -1) >= 0))
       l++;
-    if (path == ASTRAL && onmap(lnr) && findench(EN_ASTRAL, lnr, -1) >= 0) l++;
-    if (path == HOLY && l == 1 && onmap(lnr) && findench(EN_HOLY, lnr, -1) >= 0) l++;
+    if (path == P_ASTRAL && onmap(lnr) && findench(EN_ASTRAL, lnr, -1) >= 0) l++;
+    if (path == P_HOLY && l == 1 && onmap(lnr) && findench(EN_HOLY, lnr, -1) >= 0) l++;
   }
 
   // An item counts once while it is among the last three distinct items counted.
@@ -147,7 +147,7 @@ int32_t getpath(int32_t cnr, int32_t path) {
   }
 
   int32_t m = un.mnr;
-  if (path <= BLOOD && l > 0) l += getmonfx(m, IB_PATH0 + path);
+  if (path <= P_BLOOD && l > 0) l += getmonfx(m, IB_PATH0 + path);
   if (l > 0) l += getmonfx(m, IB_NOHOLY);
   if (com[cnr].heroab == HERO_HALFMAGIC) l = (l + 1) / 2;
   if (l < 1) return 0;
@@ -183,7 +183,7 @@ int32_t magicsum(int32_t cnr) {
   int32_t u = comunit(cnr, "magicsum: bad cnr");
   if (u < 0 || feebleminded(u)) return 0;
   int32_t s = 0;
-  for (int32_t p = FIRE; p <= BLOOD; p++) s += com[cnr].paths[p];
+  for (int32_t p = P_FIRE; p <= P_BLOOD; p++) s += com[cnr].paths[p];
   return s;
 }
 
@@ -191,13 +191,13 @@ int32_t priestlvl(int32_t cnr) {
   if (cnr < 0) return 0;
   int32_t u = comunit(cnr, "priestlvl: bad cnr");
   if (u < 0 || feebleminded(u)) return 0;
-  return com[cnr].paths[HOLY];
+  return com[cnr].paths[P_HOLY];
 }
 
 int32_t hasanypath(int32_t cnr) {
   if (cnr < 0) return 0;
   if (comunit(cnr, "hasanypath: bad cnr") < 0) return 0;
-  for (int32_t p = FIRE; p <= HOLY; p++)
+  for (int32_t p = P_FIRE; p <= P_HOLY; p++)
     if (com[cnr].paths[p] >= 1) return 1;
   return 0;
 }
@@ -217,7 +217,7 @@ int32_t priesthood(int32_t cnr, const char *msg, int32_t *u) {
   if (cnr < 0) return 0;
   *u = comunit(cnr, msg);
   if (*u < 0) return 0;
-  int32_t h = getpath(cnr, HOLY);
+  int32_t h = getpath(cnr, P_HOLY);
   return h < 1 ? 0 : h;
 }
 
@@ -244,7 +244,7 @@ int32_t unholypriest(int32_t cnr) {
   int32_t u;
   int32_t h = priesthood(cnr, "unholypriest: bad cnr", &u);
   if (!h || natattr(unit[u].owner, NATT_UNHOLY) <= 0) return 0;
-  return isundead(u) || isdemon(u) || getpath(cnr, DEATH) >= 1 ? h : 0;
+  return isundead(u) || isdemon(u) || getpath(cnr, P_DEATH) >= 1 ? h : 0;
 }
 
 int32_t comresearch(int32_t cnr, int32_t extra) {
@@ -253,7 +253,7 @@ int32_t comresearch(int32_t cnr, int32_t extra) {
   if (u < 0) return 0;
   const unitrec &un = unit[u];
   pathresearchflag = 1;
-  int32_t r = 2 * groupsum(cnr, FIRE, BLOOD) + 2 * extra;
+  int32_t r = 2 * groupsum(cnr, P_FIRE, P_BLOOD) + 2 * extra;
   pathresearchflag = 0;
   if (r > 0) r += 5;
   r = std::max(r, getitemfx(cnr, FX_RESEARCHER, 0));

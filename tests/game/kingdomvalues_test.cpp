@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include "game/msgs.h"
+#include "game/records_numbers.h"
 #include "game/records_com.h"
 #include "game/records_ench.h"
 #include "game/records_gameinfo.h"
@@ -26,7 +27,6 @@ namespace {
 
 enum { T = 6930, T2 = 6931, K = 7, ALLY = 8, OTHER = 9 };
 enum { SPELL = 2990, HOLYSPELL = 2991, ITEM = 985, PATHLESS = 986, FORT = 43 };
-enum { P_FIRE, P_AIR, P_WATER, P_EARTH, P_ASTRAL, P_DEATH };
 
 class Kingdoms : public testing::Test {
  protected:
