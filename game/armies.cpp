@@ -1,4 +1,5 @@
 #include "game/armies.h"
+#include "game/fxcodes.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "game/commanders.h"
@@ -24,7 +25,7 @@ int8_t landsteps[MAXLANDS];
 
 namespace {
 
-enum { FX_BERSERK = 190, FX_INDEPATTACK = 360 };
+enum { FX_INDEPATTACK = 360 };
 enum { ORDER_ATTACK = 1, SORD_GUARD = 4 };
 enum { MAXADDEDSQUADS = 4 };  // the fifth slot is left for the player
 enum { MANYUNITS = 159951 };
@@ -32,7 +33,7 @@ enum { STEPSBEYOND = 100 };
 
 // Independents of a few kinds attack whatever comes rather than hold back.
 void defaultorders(int32_t c, int32_t leadertype) {
-  if (getmonfx(leadertype, FX_BERSERK) > 0 ||
+  if (getmonfx(leadertype, AB_BERSERK) > 0 ||
       (!ismage(c) && (mondata[leadertype].flags & MF_IMMORTAL))) {
     com[c].cord = ORDER_ATTACK;
     com[c].ctarg = 0;

@@ -1,4 +1,5 @@
 #include "game/checkgame.h"
+#include "game/fxcodes.h"
 
 #include <cstring>
 
@@ -29,9 +30,6 @@ const void *checkedheightfield;
 int32_t guardsarmed;
 
 enum {
-  FX_SHAPECHANGE = 193,
-  FX_NAMETYPE = 251,
-  FX_MAXAGE = 284,
   MAXFXCODE = 500,  // unit attributes of types, items and armors
   MAXSPELLFX = 800,
   MAXFEATCODE = 1000,
@@ -236,13 +234,13 @@ static void monster_rows() {
     failif(r.mr < 1 || r.mr > 50, "bc: bad mr mnr %d", m);
     failif(r.mor < 1 || r.mor > 50, "bc: bad maxmorale mnr %d", m);
     for (int32_t i = 0; i < MONFX && r.fxid[i]; i++) failif(r.fxid[i] > MAXFEATCODE, "bc: mnr %d bad fx", m);
-    int32_t nt = monfx(r, FX_NAMETYPE);
+    int32_t nt = monfx(r, AB_NAMETYPE);
     failif(nt != 0 && (nt < 100 || nt > 299), "bc: bad nametype mnr %d", m);
-    int32_t shape = monfx(r, FX_SHAPECHANGE);
+    int32_t shape = monfx(r, AB_SHAPECHANGE);
     if (shape > 0) {
       // A target beyond the table would be read from outside it.
       failif(shape >= MONROWS, "bc: bad shape mnr %d", m);
-      failif(monfx(r, FX_MAXAGE) != monfx(mondata[shape], FX_MAXAGE), "bc: different maxages for mnr %d (%s)", m,
+      failif(monfx(r, AB_MAXAGE) != monfx(mondata[shape], AB_MAXAGE), "bc: different maxages for mnr %d (%s)", m,
              r.name);
     }
   }

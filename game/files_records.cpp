@@ -127,7 +127,7 @@ bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player) {
     r.hp = file.hp;
     r.snr = file.snr;
     r.ben2 = file.ben2;
-    if (host.mnr < 0 || getmonfx(host.mnr, FX_SHAPECHANGE)) r.mnr = file.mnr;
+    if (host.mnr < 0 || getmonfx(host.mnr, AB_SHAPECHANGE)) r.mnr = file.mnr;
   } else {
     r.cnr = -1;  // the commander reader links it again
   }

@@ -15,11 +15,11 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include "game/fxcodes.h"
 
 enum {
   MERCCHECK = 26812,     // closes a mercenary company
   EVENTCALCHECK = 8283,  // closes the event calendar
-  FX_SHAPECHANGE = 193,  // a type with this ability may take another shape in the orders
   MAXDEFENCE = 100,      // province defence a file may carry
 };
 

@@ -1,4 +1,5 @@
 #include "game/items_fx.h"
+#include "game/fxcodes.h"
 #include "game/records_numbers.h"
 #include "foundation/fatal.h"
 #include "game/monflags.h"
@@ -20,14 +21,8 @@ enum {
   FX_SETPIECE = 227,
   FX_LEADERSHIP = 157,
   FX_FEAR = 183,
-  FX_STRENGTH = 151,
-  FX_MR = 160,
-  FX_SUPPLY = 122,
-  FX_REGENERATION = 189,
-  FX_INSPIRATIONAL = 368,
   FX_AWE = 105,
   FX_CRUELTY = 301,
-  FX_AMBIDEXTROUS = 217,
   FX_REINVIGORATION = 117,
   FX_FIRESHIELD = 163,
 };
@@ -92,11 +87,11 @@ int32_t getitemfx(int32_t c, int32_t attr, int16_t sum) {
     r = own != 0 && (mon == 0 || own > mon) ? own : mon;
 
   int32_t inanimate = mnr >= 0 && mnr <= MAXMNR && (mondata[mnr].flags & MF_INANIMATE);
-  if (!(attr == FX_REGENERATION && inanimate)) {
+  if (!(attr == AB_REGENERATION && inanimate)) {
     r = itemsum(c, attr, sum, r, slotused);
-    if ((attr == FX_FEAR || attr == FX_STRENGTH || attr == FX_MR) && getitemfx(c, FX_SETPIECE, 1) >= 2)
-      r += attr == FX_FEAR ? 10 : attr == FX_STRENGTH ? 5 : 2;
-    if (attr == FX_SUPPLY) combine(r, 10 * getpath(c, P_NATURE), sum);
+    if ((attr == FX_FEAR || attr == AB_STR || attr == AB_MR) && getitemfx(c, FX_SETPIECE, 1) >= 2)
+      r += attr == FX_FEAR ? 10 : attr == AB_STR ? 5 : 2;
+    if (attr == AB_SUPPLYBONUS) combine(r, 10 * getpath(c, P_NATURE), sum);
   }
 
   int32_t b = unitfxbonus(u, attr);
@@ -107,7 +102,7 @@ int32_t getitemfx(int32_t c, int32_t attr, int16_t sum) {
 
   int32_t hab = cr.heroab, hl = cr.herolvl;
   switch (attr) {
-    case FX_INSPIRATIONAL:
+    case AB_INSPIRATIONAL:
       if (hab == H_VALOR) r += (hl - 20) / 80;
       break;
     case FX_AWE: {
@@ -125,7 +120,7 @@ int32_t getitemfx(int32_t c, int32_t attr, int16_t sum) {
     case FX_CRUELTY:
       if (hab == H_CRUELTY) r += 2 * hl;
       break;
-    case FX_AMBIDEXTROUS:
+    case AB_AMBIDEXTROUS:
       if (hab == H_AGILITY) r += hl / 50;
       break;
     case FX_REINVIGORATION:
@@ -139,10 +134,10 @@ int32_t getitemfx(int32_t c, int32_t attr, int16_t sum) {
         if (f > r) r = f;
       }
       break;
-    case FX_COLDAURA:
+    case AB_COLDAURA:
       if (r > 0) r += getpath(c, P_WATER);
       break;
-    case FX_HEATAURA:
+    case AB_HEATAURA:
       if (r > 0) r += getpath(c, P_FIRE);
       break;
   }
@@ -151,17 +146,13 @@ int32_t getitemfx(int32_t c, int32_t attr, int16_t sum) {
 }
 
 enum {
-  FX_462 = 462,
   FX_208 = 208,
   FX_321 = 321,
   FX_270 = 270,
-  FX_113 = 113,
   FX_240 = 240,
-  FX_INVULNERABLE = 382,
   FX_383 = 383,
   FX_BLOODVENGEANCE = 414,
   FX_ANIMALAWE = 162,
-  FX_DARKVISION = 281,
 };
 
 // Bless effects that a sacred unit receives.
@@ -202,9 +193,9 @@ int32_t unitfxbonus(int32_t u, int32_t attr) {
   switch (attr) {
     case FX_FEAR:
       return bit(ben2, 4) ? 5 : 0;
-    case FX_462:
+    case AB_LIMITEDREGEN:
       return bit(ben, 5) && !(mondata[un.mnr].flags & MF_INANIMATE) ? 10 : 0;
-    case FX_REGENERATION: {
+    case AB_REGENERATION: {
       int32_t v = sacred() && godpath(owner, P_NATURE) >= 9 ? 10 : 0;
       return v + (bit(ben2, 29) ? 10 : 0);
     }
@@ -213,16 +204,16 @@ int32_t unitfxbonus(int32_t u, int32_t attr) {
       int32_t e = godpath(owner, P_EARTH);
       return getbes(owner, BES_REINVIG) + (e >= 4 ? e / 2 : 0);
     }
-    case FX_FIRERES:
+    case AB_FIRERES:
       return (bit(ben, 10) ? 5 : 0) - (bit(ben, 4) ? 5 : 0) +
              (sacred() ? getbes(owner, BES_FIRERES) : 0) + 2 * path(P_FIRE);
-    case FX_SHOCKRES:
+    case AB_SHOCKRES:
       return -(bit(ben, 28) ? 5 : 0) + (sacred() ? getbes(owner, BES_SHOCKRES) : 0) +
              (bit(ben, 11) ? 5 : 0) + 2 * path(P_AIR);
-    case FX_POISONRES:
+    case AB_POISONRES:
       return (bit(ben, 24) ? 5 : 0) + (sacred() ? getbes(owner, BES_POISONRES) : 0) +
              2 * path(P_NATURE);
-    case FX_COLDRES:
+    case AB_COLDRES:
       return -(bit(ben, 16) ? 5 : 0) + (bit(ben, 13) ? 10 : 0) + (bit(ben, 12) ? 5 : 0) +
              (sacred() ? getbes(owner, BES_COLDRES) : 0) + 2 * path(P_WATER);
     case FX_208: {
@@ -240,13 +231,13 @@ int32_t unitfxbonus(int32_t u, int32_t attr) {
       return bit(ben2, 28) ? 1 : 0;
     case FX_270:
       return bit(ben2, 30) ? 2 : 0;
-    case FX_113:
+    case AB_FLY:
       return sacred() && has240(u) ? 1 : 0;
-    case FX_COLDAURA:
+    case AB_COLDAURA:
       return bit(ben, 13) ? 6 : 0;
-    case FX_HEATAURA:
+    case AB_HEATAURA:
       return bit(ben, 14) ? 3 : 0;
-    case FX_INVULNERABLE:
+    case AB_INVULNERABLE:
       return bit(ben2, 1) ? 25 : bit(ben2, 34) ? 15 : 0;
     case FX_383:
       return bit(ben, 39) ? 20 : 0;
@@ -256,7 +247,7 @@ int32_t unitfxbonus(int32_t u, int32_t attr) {
       return sacred() ? atleast0(getbes(owner, BES_AWE)) : 0;
     case FX_ANIMALAWE:
       return sacred() ? atleast0(getbes(owner, BES_ANIMALAWE)) : 0;
-    case FX_DARKVISION:
+    case AB_DARKVISION:
       return sacred() ? getbes(owner, BES_DARKVISION) : 0;
   }
   return 0;

@@ -1,4 +1,5 @@
 #include "game/names.h"
+#include "game/fxcodes.h"
 #include <cstdio>
 #include <cstring>
 #include "foundation/fatal.h"
@@ -22,11 +23,7 @@ namespace {
 
 enum {
   MAXNAMESDRAWN = 900,  // names after this many in a list are never drawn
-  FX_VOIDSANITY = 277,
-  FX_NAMETYPE = 251,    // 100 + the name list
   FX_HOMEREALM = 426,
-  FX_FIRSTSHAPE = 195,
-  FX_SHAPECHANGE = 193,
   FX_SHAPE3 = 246,
   FX_SHAPE4 = 245,
   TEXTLEN = 100,
@@ -164,7 +161,7 @@ int32_t listbytype(int32_t mnr) {
   if (mnr >= 1100 && mnr <= 1115) n = 6;
   if (mnr >= 1116 && mnr <= 1136) n = 29;
   if (mnr >= 1318 && mnr <= 1337) n = 29;
-  if (getmonfx(mnr, FX_VOIDSANITY) > 0) n = 17;
+  if (getmonfx(mnr, AB_VOIDSANITY) > 0) n = 17;
   if (f & MF_UNDEAD) n = 5;
   if (f & MF_DEMON) n = 40;
   static const int16_t realms[10] = {0, 15, 42, 7, 21, 51, 23, 26, 29, 17};
@@ -221,10 +218,10 @@ int32_t randomname(int32_t mnr, char *out, int32_t shapes) {
     if ((mnr >= 1170 && mnr <= 1175) || (mnr >= 346 && mnr <= 357)) n = 35;
   }
   n = listbyexception(mnr, n);
-  int32_t nametype = getmonfx(mnr, FX_NAMETYPE);
+  int32_t nametype = getmonfx(mnr, AB_NAMETYPE);
   if (nametype >= 100) n = nametype - 100;
   if (n == 0 && shapes) {
-    static const int16_t shapeattrs[4] = {FX_FIRSTSHAPE, FX_SHAPECHANGE, FX_SHAPE3, FX_SHAPE4};
+    static const int16_t shapeattrs[4] = {AB_FIRSTSHAPE, AB_SHAPECHANGE, FX_SHAPE3, FX_SHAPE4};
     int32_t other = 0;
     for (int32_t a : shapeattrs)
       if ((other = getmonfx(mnr, a)) != 0) break;

@@ -36,25 +36,25 @@ int32_t getmonfx(int32_t mnr, int32_t attr) {
   int32_t v = typeslot(mnr, attr);
   uint64_t f = mondata[mnr].flags;
   switch (attr) {
-    case FX_FIRERES:
+    case AB_FIRERES:
       if (f & MF_FIRERES)
-        v += (f & MF_HEATAURA) || getmonfx(mnr, FX_HEATAURA) >= 1 ? 25 : 15;
+        v += (f & MF_HEATAURA) || getmonfx(mnr, AB_HEATAURA) >= 1 ? 25 : 15;
       break;
-    case FX_COLDRES:
+    case AB_COLDRES:
       if (f & MF_COLDRES)
-        v += (f & MF_COLDAURA) || getmonfx(mnr, FX_COLDAURA) >= 1 ? 25 : 15;
+        v += (f & MF_COLDAURA) || getmonfx(mnr, AB_COLDAURA) >= 1 ? 25 : 15;
       break;
-    case FX_POISONRES:
+    case AB_POISONRES:
       if (f & MF_POISONRES)
-        v += (f & (MF_UNDEAD | MF_INANIMATE)) || getmonfx(mnr, FX_POISONCLOUD) >= 1 ? 25 : 15;
+        v += (f & (MF_UNDEAD | MF_INANIMATE)) || getmonfx(mnr, AB_POISONCLOUD) >= 1 ? 25 : 15;
       break;
-    case FX_SHOCKRES:
+    case AB_SHOCKRES:
       if (f & MF_SHOCKRES) v += 15;
       break;
-    case FX_COLDAURA:
+    case AB_COLDAURA:
       if (f & MF_COLDAURA) v += 3;
       break;
-    case FX_HEATAURA:
+    case AB_HEATAURA:
       if (f & MF_HEATAURA) v += 3;
       break;
   }

@@ -2,17 +2,7 @@
 // laboratory pool, and the types the raised dead become.
 #pragma once
 #include <cstdint>
-
-// Abilities named by the getters.
-enum {
-  FX_POISONCLOUD = 106,
-  FX_FIRERES = 198,
-  FX_SHOCKRES = 199,
-  FX_POISONRES = 200,
-  FX_COLDRES = 201,
-  FX_COLDAURA = 220,
-  FX_HEATAURA = 316,
-};
+#include "game/fxcodes.h"
 
 int32_t getownfx(int32_t unr, int32_t attr);  // the unit's own slots
 int32_t getmonfx(int32_t mnr, int32_t attr);  // the type's slots plus what its flags imply

@@ -1,4 +1,5 @@
 #include "game/rules_ages.h"
+#include "game/fxcodes.h"
 #include "game/records_numbers.h"
 #include <algorithm>
 #include "foundation/fatal.h"
@@ -14,8 +15,6 @@
 namespace {
 
 enum {
-  AB_REGENERATION = 189,
-  AB_MAXAGE = 284,
   AB_STARTAGE = 285,
   AB_OLDER = 286,
   AB_RANDOMAGE = 317,

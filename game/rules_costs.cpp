@@ -1,4 +1,5 @@
 #include "game/rules_costs.h"
+#include "game/fxcodes.h"
 #include <algorithm>
 #include "foundation/fatal.h"
 #include "game/monflags.h"
@@ -14,15 +15,11 @@ namespace {
 enum {
   AB_SAILING = 112,  // a sailor leads half again as well
   AB_MAGICBOOST = 118,
-  AB_RESEARCHBONUS = 121,
-  AB_SHAPECHANGE = 193,
-  AB_SPY = 213,
   AB_ASSASSIN = 214,
   AB_RESSIZE = 265,
   AB_SEDUCE = 298,
   AB_AUTOHEALER = 354,
   AB_AUTODISHEALER = 355,
-  AB_INSPIRATIONAL = 368,
 };
 enum { NA_TEMPLECOST = 133, NA_LABCOST = 134 };
 

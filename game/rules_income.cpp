@@ -1,4 +1,5 @@
 #include "game/rules_income.h"
+#include "game/fxcodes.h"
 #include "foundation/fatal.h"
 #include "game/monflags.h"
 #include "game/records_ench.h"
@@ -31,7 +32,6 @@ enum {
   FT_NODEATHSUPPLY = 170,
   FT_TRADECOAST = 267,
   // unit abilities
-  FX_SUPPLYBONUS = 122,
   FX_SUPPLYSIZE = 307,
   FX_TAXCOLLECTOR = 342,
   FX_GEMCOLLECTOR = 343,
@@ -303,7 +303,7 @@ int32_t calcsupplyusage(int32_t p, int32_t k, int32_t allies) {
     if (u.mnr < 0 || u.mnr > MAXMNR || (mondata[u.mnr].flags & MF_NEEDNOTEAT)) continue;
     int32_t z = getunitfx(i, FX_SUPPLYSIZE, 1);
     if (z < 1) z = mondata[u.mnr].size;
-    sum += imax(2 * z - 2, 1) - 2 * getunitfx(i, FX_SUPPLYBONUS, 1);
+    sum += imax(2 * z - 2, 1) - 2 * getunitfx(i, AB_SUPPLYBONUS, 1);
   }
   return sum / 2;
 }

@@ -17,7 +17,7 @@ int32_t meets(int32_t unr, uint32_t typeflags, int32_t attr, int32_t v) {
   switch (attr) {
     case FX_FORBIDFLAGS: return (typeflags & (uint32_t)v) == 0;
     case FX_NEEDFLAGS: return (typeflags & (uint32_t)v) == (uint32_t)v;
-    case FX_REQEYES: return v < 1 || getunitfx(unr, FX_EYECHANGE, 1) >= -1;
+    case FX_REQEYES: return v < 1 || getunitfx(unr, AB_EYES, 1) >= -1;
     case FX_MAXSIZE: return getsize(unr) <= v;
     case FX_MINSIZE: return getsize(unr) >= v;
     case FX_MINSTR: return getstr(unr) >= v;

@@ -3,10 +3,10 @@
 // switch off, and an ability summed over an allied army.
 #pragma once
 #include <cstdint>
+#include "game/fxcodes.h"
 
 // Item requirements (unit abilities an item may carry).
 enum {
-  FX_EYECHANGE = 178,
   FX_MINSIZE = 384,
   FX_MAXSIZE = 385,
   FX_MINSTR = 386,

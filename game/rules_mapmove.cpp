@@ -1,4 +1,5 @@
 #include "game/rules_mapmove.h"
+#include "game/fxcodes.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_land.h"
@@ -8,8 +9,6 @@
 #include "game/rules_predicates.h"
 #include "gamedata/monsters.h"
 #include "game/rules_dump.h"
-
-enum { AB_MAPSPEED = 425 };
 
 int32_t getmapmove(int32_t unr) {
   bug3(unr < 0 || unr > highestunit, "getmapmove: bad unr", unr);

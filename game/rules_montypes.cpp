@@ -1,4 +1,5 @@
 #include "game/rules_montypes.h"
+#include "game/fxcodes.h"
 #include "foundation/random.h"
 #include "game/records_numbers.h"
 #include "game/rules_abilities.h"
@@ -7,8 +8,6 @@
 namespace {
 
 enum {
-  AB_SHAPECHANGE = 193,
-  AB_FIRSTSHAPE = 195,
   AB_GODFORM = 242,
   AB_GODFORM2 = 243,
   AB_GROWHP = 335,

@@ -1,4 +1,5 @@
 #include "game/rules_morale.h"
+#include "game/fxcodes.h"
 #include <algorithm>
 #include "foundation/fatal.h"
 #include "foundation/strings.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-enum { FX_STANDARD = 103, FX_FORMATIONFIGHTER = 366, FX_INSPIRATIONAL = 368 };
+enum { FX_STANDARD = 103, FX_FORMATIONFIGHTER = 366 };
 enum { F_BOX = 0, F_LINE = 1, F_SPARSELINE = 2, F_SKIRMISH = 3, F_DOUBLELINE = 4 };
 
 struct cacheentry {
@@ -36,7 +37,7 @@ bool terms(int32_t snr, moraleterms &t) {
   t.leader = q - 2;
   t.toomany = std::max(nbrsquads(c) - q, 0);
   t.standard = squadattr(snr, FX_STANDARD, 0);
-  t.inspirational = getitemfx(c, FX_INSPIRATIONAL, 1);
+  t.inspirational = getitemfx(c, AB_INSPIRATIONAL, 1);
   switch (f) {
     case F_SKIRMISH: t.formation = -1; break;
     case F_LINE:

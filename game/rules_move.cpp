@@ -1,4 +1,5 @@
 #include "game/rules_move.h"
+#include "game/fxcodes.h"
 #include "foundation/fatal.h"
 #include "game/enchantments.h"
 #include "game/findpath.h"
@@ -25,17 +26,12 @@ namespace {
 
 enum {
   FX_SNEAKCARRY = 109,
-  FX_SEACARRY = 111,
-  FX_FLYCARRY = 113,
-  FX_LEAVESEA = 129,
   FX_LANDCARRY = 130,
-  FX_UWHARM = 279,
   FX_NORIVERPASS = 418,
   FX_MOUNTAINMOVE = 421,
   FX_FORESTMOVE = 422,
   FX_WASTEMOVE = 423,
   FX_SWAMPMOVE = 424,
-  FX_MAPMOVE = 425,
 };
 
 enum { G_STORM = 16, G_RIVERSOPEN = 28, G_SEAFORALL = 59 };
@@ -88,7 +84,7 @@ int32_t carrysquads(int32_t cnr, int32_t &cap, int32_t drop, carrykind kind) {
   for (int32_t u = 0; u <= highestunit; u++) {
     unitrec &x = unit[u];
     if (u == c.unr || x.hp <= 0 || x.snr < 0 || !leads(c, x.snr)) continue;
-    if (kind == CARRY_SEA && getunitfx(u, FX_UWHARM, 1) >= 100) {
+    if (kind == CARRY_SEA && getunitfx(u, AB_UWDAMAGE, 1) >= 100) {
       // Left behind when the caller asks to drop the units that cannot come.
       if (!drop) return 0;
       x.snr = -1;
@@ -142,7 +138,7 @@ uint32_t unitmoveflags(int32_t cnr, int32_t unr, uint32_t flags) {
   if (getunitfx(unr, FX_NORIVERPASS, 1) >= 1) flags |= MV_NORIVER;
 
   int32_t m = t.mapmove;
-  if (cnr >= 0) m += getitemfx(cnr, FX_MAPMOVE, 1);
+  if (cnr >= 0) m += getitemfx(cnr, AB_MAPSPEED, 1);
   if (m < 0) m = 0;
   if (m > 255) m = 255;
   uint32_t in = flags & MV_POINTS;
@@ -168,7 +164,7 @@ uint32_t armymove(int32_t cnr) {
   if (flymove(cnr, 0) > 0) f |= MV_FLY;
 
   int32_t m = armymapmove(cnr);
-  if ((f & MV_FLY) && getitemfx(cnr, FX_FLYCARRY, 1) >= 10 && m <= 3)
+  if ((f & MV_FLY) && getitemfx(cnr, AB_FLY, 1) >= 10 && m <= 3)
     m = 3;  // carried by a great flier, the army keeps his pace
   else if (m > 255)
     m = 255;
@@ -277,9 +273,9 @@ int32_t watermove(int32_t cnr, int32_t drop) {
   checkcom(cnr, "watermove: bad cnr");
   const int32_t body = com[cnr].unr;
   if (body < 0) return -1;
-  if (getitemfx(cnr, FX_UWHARM, 1) >= 100) return -1;
+  if (getitemfx(cnr, AB_UWDAMAGE, 1) >= 100) return -1;
   if (globalench(G_SEAFORALL)) return 1;
-  int32_t cap = getitemfx(cnr, FX_SEACARRY, 1);
+  int32_t cap = getitemfx(cnr, AB_SEACARRY, 1);
   if (needscarry(CARRY_SEA, body)) {
     cap -= typesize(body);
     if (cap < 0) return -1;
@@ -293,7 +289,7 @@ int32_t landmove(int32_t cnr, int32_t drop) {
   const int32_t body = com[cnr].unr;
   if (body < 0) return -1;
   int32_t cap = getitemfx(cnr, FX_LANDCARRY, 1);
-  if (getitemfx(cnr, FX_LEAVESEA, 1) > 0) {
+  if (getitemfx(cnr, AB_LEAVESEA, 1) > 0) {
     if (cap < 0) return -1;
   } else if (needscarry(CARRY_LAND, body)) {
     cap -= typesize(body);
@@ -307,7 +303,7 @@ int32_t flymove(int32_t cnr, int32_t drop) {
   checkcom(cnr, "flymove: bad cnr");
   const int32_t body = com[cnr].unr;
   quitif(body < 0, "flymove: bad u");
-  int32_t cap = getitemfx(cnr, FX_FLYCARRY, 1);
+  int32_t cap = getitemfx(cnr, AB_FLY, 1);
   if (needscarry(CARRY_FLY, body)) {
     cap -= typesize(body);
     if (cap < 0) return -1;

@@ -1,4 +1,5 @@
 #include "game/rules_paths.h"
+#include "game/fxcodes.h"
 #include "game/records_numbers.h"
 #include <algorithm>
 #include <initializer_list>
@@ -44,7 +45,6 @@ enum {
   FX_NOMAGIC = 180,
   FX_PATHPERCENT = 187,
   FX_RESEARCHER = 248,
-  FX_RESEARCHBONUS = 121,
   FX_SLOTHRESEARCH = 272,
   FX_DRAINIMMUNE = 273,
   FX_INSPIRINGRES = 341,
@@ -260,7 +260,7 @@ int32_t comresearch(int32_t cnr, int32_t extra) {
   if (r == 0) return 0;
   for (int32_t t : {15, 50, 100, 200, 400})
     if (un.xp >= t) r++;
-  r += getitemfx(cnr, FX_RESEARCHBONUS, 1);
+  r += getitemfx(cnr, AB_RESEARCHBONUS, 1);
   if (com[cnr].heroab == HERO_RESEARCH) r += com[cnr].herolvl / 10;
   int32_t lnr = un.lnr;
   if (onmap(lnr)) {

@@ -1,4 +1,5 @@
 #include "game/rules_predicates.h"
+#include "game/fxcodes.h"
 #include <cstring>
 #include "foundation/fatal.h"
 #include "game/enchantments.h"
@@ -38,21 +39,9 @@ enum {
 };
 
 enum {
-  FX_FLY = 113,
   FX_STEALTHY = 108,
   FX_WATERBREATHING = 110,
-  FX_GIFTOFWATER = 111,
-  FX_LEAVESEA = 129,
-  FX_BLIND = 171,
-  FX_STORMPOWER = 174,
-  FX_STORMIMMUNE = 175,
-  FX_SPECIAL186 = 186,
-  FX_VOIDSANITY = 277,
-  FX_UWDAMAGE = 279,
-  FX_SPECIAL299 = 299,
   FX_STEALTHBONUS = 390,
-  FX_LOSTARMS = 600,
-  FX_LOSTEYES = 602,
 };
 
 enum { FEAT_SACREDSEESEA = 54 };
@@ -256,7 +245,7 @@ int32_t isvisible(int32_t unr) {
   return !(unit[unr].ben2 & BEN2_PRETENDER) && !(unit[unr].ben & BEN_PROPHET);
 }
 
-int32_t notblind(int32_t unr) { return isunit(unr) && fx(unr, FX_BLIND) < 1; }
+int32_t notblind(int32_t unr) { return isunit(unr) && fx(unr, AB_SEESALL) < 1; }
 
 int32_t headlost(int32_t unr) { return isunit(unr) && (unit[unr].aff & AFF_LOSTHEAD) != 0; }
 
@@ -264,7 +253,7 @@ int32_t invoid(int32_t unr) {
   if (!isunit(unr)) return 0;
   int32_t l = unit[unr].lnr;
   int32_t there = l == VOIDLNR || (l == 0 && strcmp(land[0].name, "The Void") == 0);
-  return there && fx(unr, FX_VOIDSANITY) < 1;
+  return there && fx(unr, AB_VOIDSANITY) < 1;
 }
 
 int32_t canfly(int32_t unr) {
@@ -273,8 +262,8 @@ int32_t canfly(int32_t unr) {
   if (f & MF_TELEPORT) return 1;
   int32_t p = unit[unr].lnr;
   if (seaprov(p)) return (f & MF_FLYING) && (f & (MF_AMPHIBIAN | MF_AQUATIC));
-  if (isstorm(p) && fx(unr, FX_STORMPOWER) < 1 && fx(unr, FX_STORMIMMUNE) < 1) return 0;
-  return (f & MF_FLYING) || (unit[unr].ben & BEN_FLYING) || fx(unr, FX_FLY) > 0;
+  if (isstorm(p) && fx(unr, AB_STORMPOWER) < 1 && fx(unr, AB_STORMIMMUNE) < 1) return 0;
+  return (f & MF_FLYING) || (unit[unr].ben & BEN_FLYING) || fx(unr, AB_FLY) > 0;
 }
 
 int32_t canburn(int32_t unr) {
@@ -300,7 +289,7 @@ int32_t isspecialunit(int32_t unr) {
   const unitrec &u = unit[unr];
   if (u.fatigue >= 100) return 1;
   if (u.aff & (0x40ull | 0x4000 | 0x10000 | 0x20000 | 0x20000000 | (1ull << 36))) return 1;
-  return fx(unr, FX_SPECIAL186) > 0 || fx(unr, FX_SPECIAL299) > 0;
+  return fx(unr, AB_NOFIGHT) > 0 || fx(unr, AB_STONEDEF) > 0;
 }
 
 int32_t getstealth(int32_t unr) {
@@ -333,7 +322,7 @@ int32_t isholy(int32_t unr) {
 
 int32_t canleavesea(int32_t unr) {
   if (!inplay(unr)) return 0;
-  return !(monflags(unr) & MF_AQUATIC) || fx(unr, FX_LEAVESEA) > 0;
+  return !(monflags(unr) & MF_AQUATIC) || fx(unr, AB_LEAVESEA) > 0;
 }
 
 int32_t canbesea(int32_t mnr) {
@@ -352,8 +341,8 @@ int32_t canseeinsea(int32_t unr) {
   if (!inplay(unr)) return 0;
   const unitrec &u = unit[unr];
   if (canbesea(u.mnr)) return 1;
-  if (fx(unr, FX_UWDAMAGE) >= 100) return 0;
-  if (fx(unr, FX_WATERBREATHING) > 0 || fx(unr, FX_GIFTOFWATER) > 0 || globalench(G_WATERSIGHT)) return 1;
+  if (fx(unr, AB_UWDAMAGE) >= 100) return 0;
+  if (fx(unr, FX_WATERBREATHING) > 0 || fx(unr, AB_SEACARRY) > 0 || globalench(G_WATERSIGHT)) return 1;
   return isholy(unr) && natattr(u.owner, FEAT_SACREDSEESEA) > 0 && u.lnr >= 0 &&
          friendlyorv(u.owner, u.lnr) > 0;
 }
@@ -368,5 +357,5 @@ int32_t shapekind(int32_t unr) {
                                  AFF_CHESTWOUND, AFF_NEVERHEAL, AFF_LOSTPART, AFF_LOSTHEAD,
                                  AFF_DISEASED};
   for (uint64_t b : one) n += (a & b) != 0;
-  return n + getownfx(unr, FX_LOSTEYES) + getownfx(unr, FX_LOSTARMS);
+  return n + getownfx(unr, AB_LOSTEYES) + getownfx(unr, AB_LOSTARMS);
 }

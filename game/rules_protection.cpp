@@ -1,4 +1,5 @@
 #include "game/rules_protection.h"
+#include "game/fxcodes.h"
 #include <algorithm>
 #include "foundation/fatal.h"
 #include "game/records_com.h"
@@ -29,9 +30,6 @@ constexpr uint32_t WF_NOTMAGIC = 0x200000;
 
 enum {
   FX_ICEPROT = 191,
-  FX_BERSERK = 190,
-  FX_EXTRAPROT = 299,
-  FX_INVULNERABLE = 382,
 };
 enum { HERO_TOUGH = 6, GODEARTH = 9, EARTH = 3, SCALE_COLD = 2, ARMORSCAN = 10 };
 
@@ -83,9 +81,9 @@ int32_t getnatprot(int32_t unr, uint32_t wflags, uint32_t) {
   else if (u.ben & BEN_STONESKIN) p += std::max(15 - p, 2);
   else if (u.ben & BEN_BARKSKIN) p += std::max(10 - p, 1);
   if (u.ben2 & BEN2_EMPOWERED) p += 4;
-  if (u.ben & BEN_BERSERK) p += std::max(getunitfx(unr, FX_BERSERK, 1), 1);
-  p += std::clamp(getunitfx(unr, FX_EXTRAPROT, 1), 0, 25);
-  if (wflags & WF_NOTMAGIC) p = std::max(p, getunitfx(unr, FX_INVULNERABLE, 0));
+  if (u.ben & BEN_BERSERK) p += std::max(getunitfx(unr, AB_BERSERK, 1), 1);
+  p += std::clamp(getunitfx(unr, AB_STONEDEF, 1), 0, 25);
+  if (wflags & WF_NOTMAGIC) p = std::max(p, getunitfx(unr, AB_INVULNERABLE, 0));
   return p;
 }
 

@@ -1,4 +1,5 @@
 #include "game/rules_recruit.h"
+#include "game/fxcodes.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "game/monflags.h"
@@ -20,7 +21,6 @@ namespace {
 enum : uint32_t { NOLEADERBIT = 0x1000000 };
 
 enum {
-  FX_COMMANDERFX = 213,  // a leaderless type with this first ability is still offered
   NA_STARTSITE = 52,
   SF_UNIT = 11,
   SF_COM = 12,
@@ -160,7 +160,7 @@ void slac(int32_t lnr, int32_t mnr, int32_t mode) {
     have = lab;
   else if (holy)
     have = temple;
-  else if (!(m.flags3 & NOLEADERBIT) || m.fxid[0] == FX_COMMANDERFX)
+  else if (!(m.flags3 & NOLEADERBIT) || m.fxid[0] == AB_SPY)
     have = 1;
   else {
     // Most leaderless types are offered only to a human player.

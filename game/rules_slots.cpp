@@ -1,4 +1,5 @@
 #include "game/rules_slots.h"
+#include "game/fxcodes.h"
 #include "game/records_com.h"
 #include "game/records_unit.h"
 #include "gamedata/monsters.h"
@@ -16,10 +17,6 @@ namespace {
 enum {
   FX_ITEMSLOTS = 182,
   FX_EXTRAARMS = 361,
-  FX_LOSTARMS = 600,
-  FX_LOSTEYES = 602,
-  FX_EYES = 178,
-  FX_SEESALL = 171,
 };
 
 constexpr uint32_t HANDBITS = 0x7e;     // 0x2 .. 0x40
@@ -110,14 +107,14 @@ int32_t nbrheads(int32_t unr) {
 
 int32_t headsleft(int32_t unr) { return nbrheads(unr) - headlost(unr); }
 
-int32_t gethands(int32_t unr) { return 2 - getownfx(unr, FX_LOSTARMS) + getunitfx(unr, FX_EXTRAARMS, 1); }
+int32_t gethands(int32_t unr) { return 2 - getownfx(unr, AB_LOSTARMS) + getunitfx(unr, FX_EXTRAARMS, 1); }
 
-int32_t extrahands(int32_t unr) { return getunitfx(unr, FX_EXTRAARMS, 1) - getownfx(unr, FX_LOSTARMS); }
+int32_t extrahands(int32_t unr) { return getunitfx(unr, FX_EXTRAARMS, 1) - getownfx(unr, AB_LOSTARMS); }
 
 int32_t isblinded(int32_t unr) {
   if (unr < 0 || unr >= MAXUNITS) return 0;
-  if (getunitfx(unr, FX_SEESALL, 1) > 0) return 0;
-  if (getunitfx(unr, FX_EYES, 1) + 2 - getownfx(unr, FX_LOSTEYES) < 1) return 1;
+  if (getunitfx(unr, AB_SEESALL, 1) > 0) return 0;
+  if (getunitfx(unr, AB_EYES, 1) + 2 - getownfx(unr, AB_LOSTEYES) < 1) return 1;
   if (unit[unr].aff & AFF_BLIND) return 1;
   return headlost(unr) && nbrheads(unr) - 1 < 1;
 }

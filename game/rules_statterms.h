@@ -6,6 +6,7 @@
 #include "game/records_ench.h"
 #include "game/records_unit.h"
 #include "gamedata/monsters.h"
+#include "game/fxcodes.h"
 
 // Status bits the statistics test beside those of the unit record.
 constexpr uint64_t UB_AFF_MORALE4 = 0x4;
@@ -23,40 +24,6 @@ constexpr uint64_t UB_BEN_SAPPED = 0x200ull << 32;  // strength -4, action point
 constexpr uint64_t UB_BEN2_SEADEF = 0x20;
 constexpr uint64_t UB_BEN2_EMPOWERED = 0x20000;
 constexpr uint64_t UB_BEN2_FURY = 0x2000000;     // attack and action points +4
-
-// Abilities the statistics read.
-enum {
-  AB_ATT = 150,
-  AB_STR = 151,
-  AB_MR = 160,
-  AB_SEESALL = 171,  // sees without eyes: blindness and darkness do not matter
-  AB_STORMPOWER = 174,
-  AB_STORMIMMUNE = 175,
-  AB_COLDPOWER = 176,
-  AB_FIREPOWER = 177,
-  AB_PREC = 181,
-  AB_NOFIGHT = 186,  // a unit that cannot fight at all
-  AB_REGENERATION = 189,
-  AB_BERSERK = 190,
-  AB_COLDRES = 201,
-  AB_FIRERES = 198,
-  AB_AMBIDEXTROUS = 217,
-  AB_UWREGEN = 221,
-  AB_DARKVISION = 281,
-  AB_HEROIC = 291,
-  AB_DARKPOWER = 293,
-  AB_STONEDEF = 299,
-  AB_MAXHP = 305,
-  AB_MORALE = 308,
-  AB_MAGICPOWER = 324,
-  AB_DEF = 377,
-  AB_UNDYING = 415,
-  AB_CHAOSPOWER = 416,
-  AB_MAPSPEED = 425,
-  AB_LIMITEDREGEN = 462,
-  AB_LOSTARMS = 600,
-  AB_LOSTEYES = 602,
-};
 
 // Enchantments the statistics look for.
 enum {

@@ -1,4 +1,5 @@
 #include "game/units.h"
+#include "game/fxcodes.h"
 #include <cstring>
 #include "foundation/fatal.h"
 #include "foundation/random.h"
@@ -25,7 +26,6 @@ enum {
   FX_RANDAFFLICT = 185,    // chance in percent of an affliction at birth
   FX_INBORNAFFLICT = 226,  // afflictions at birth
   FX_UNIQUE = 275,         // one unit of the type in the world at most
-  FX_LOSTEYE = 602,
 };
 constexpr int32_t INBORN_LOSTEYE = 0x80000;  // in the inborn afflictions: born with an eye lost
 
@@ -104,7 +104,7 @@ int32_t newunit(int32_t mnr, int32_t owner, int32_t mode) {
   int32_t v = getmonfx(mnr, FX_INBORNAFFLICT);
   if (v & INBORN_LOSTEYE) {
     // The record is empty, so the first own slot is the free one.
-    u.fxid[0] = FX_LOSTEYE;
+    u.fxid[0] = AB_LOSTEYES;
     u.fxval[0] = 1;
     v &= ~INBORN_LOSTEYE;
   }

@@ -1,4 +1,5 @@
 #include "game/unitstr.h"
+#include "game/fxcodes.h"
 #include <algorithm>
 #include "foundation/fatal.h"
 #include "game/monflags.h"
@@ -16,7 +17,7 @@
 #include "game/rules_hp.h"
 
 namespace {
-enum { FX_FEAR = 183, FX_FIRESHIELD = 163, FX_AWE = 105, FX_HEAT = 316, FX_COLD = 220 };
+enum { FX_FEAR = 183, FX_FIRESHIELD = 163, FX_AWE = 105 };
 constexpr uint32_t WF_NOTMAGIC = 0x200000;
 }  // namespace
 
@@ -35,6 +36,6 @@ int32_t unitstr(int32_t unr) {
   if (p >= 25) s *= 2;
   if (getunitfx(unr, FX_FIRESHIELD, 1) > 0) s += h / 3;
   if (getunitfx(unr, FX_AWE, 1) > 0) s += h / 3;
-  if (getunitfx(unr, FX_HEAT, 1) + getunitfx(unr, FX_COLD, 1) > 0) s += h / 3;
+  if (getunitfx(unr, AB_HEATAURA, 1) + getunitfx(unr, AB_COLDAURA, 1) > 0) s += h / 3;
   return std::max(s, 5);
 }

@@ -55,7 +55,7 @@ class HostMode : public testing::Test {
     setupgamefiles();
     maketype(PLAIN, "Spearman", 10);
     maketype(SHAPER, "Skinchanger", 12);
-    addtypefx(SHAPER, FX_SHAPECHANGE, 1);
+    addtypefx(SHAPER, AB_SHAPECHANGE, 1);
     highestunit = 20;
     for (int32_t u = 0; u <= 25; u++) {
       unit[u].owner = u < 10 || u > 20 ? PLAYER : OTHER;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/landunits.h"
+#include "game/fxcodes.h"
 #include "game/records_com.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
@@ -22,7 +23,6 @@
 namespace {
 
 enum {
-  FX_SUPPLYBONUS = 122,
   FX_SUPPLYSIZE = 307,
   FX_INSPIRINGRES = 341,
   FX_TAXCOLLECTOR = 342,
@@ -33,7 +33,7 @@ enum {
 };
 constexpr uint64_t BEN_COMMASTER = 0x20000000;
 
-const int32_t FXS[] = {FX_SUPPLYBONUS, FX_SUPPLYSIZE, FX_INSPIRINGRES, FX_TAXCOLLECTOR,
+const int32_t FXS[] = {AB_SUPPLYBONUS, FX_SUPPLYSIZE, FX_INSPIRINGRES, FX_TAXCOLLECTOR,
                        FX_GEMCOLLECTOR, FX_RESOURCES, FX_GOLD};
 const int32_t OWNERS[] = {-1, 0, FIXA, FIXB, FIXC};
 const int32_t KINGDOMS[] = {FIXA, FIXB, FIXC};
