@@ -1,4 +1,5 @@
 #include "game/armies.h"
+#include "game/landunits.h"
 #include "game/fxcodes.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
@@ -76,7 +77,7 @@ int32_t makegang(int32_t trooptype, int32_t leadertype, int32_t count, int32_t o
     if (temp) quit(badu);
     failf("popgang: bad u%d c%d m%d", u, c, leadertype);
   }
-  unit[u].lnr = (int16_t)lnr;
+  setunitlnr(u, lnr);
   if (temp) {
     unit[u].tmp = 1;
     if (setxp) unit[u].xp = (int16_t)leaderxp;

@@ -113,3 +113,8 @@ int32_t nextlandcom(int32_t lnr, int32_t cnr) {
   quitif(cnr < 0 || cnr >= MAXCOMS, "nextlandcom: bad cnr");
   return next(coms, lnr, cnr);
 }
+
+void setunitlnr(int32_t unr, int32_t lnr) {
+  quitif(unr < 0 || unr >= MAXUNITS, "setunitlnr: bad unr");
+  unit[unr].lnr = static_cast<int16_t>(lnr);
+}

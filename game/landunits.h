@@ -21,3 +21,7 @@ int32_t nextlandunit(int32_t lnr, int32_t unr);
 // The same over commanders, in commander order, by the province of their body.
 int32_t firstlandcom(int32_t lnr);
 int32_t nextlandcom(int32_t lnr, int32_t cnr);
+
+// The one writer of a unit's province: every move of a unit from one province
+// to another (or off the map) goes through here.
+void setunitlnr(int32_t unr, int32_t lnr);

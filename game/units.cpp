@@ -1,4 +1,5 @@
 #include "game/units.h"
+#include "game/landunits.h"
 #include "game/fxcodes.h"
 #include <cstring>
 #include "foundation/fatal.h"
@@ -124,7 +125,7 @@ static int32_t makeunits(int32_t mnr, int32_t owner, int32_t n, int32_t lnr, int
   for (int32_t k = 0; k < n; k++) {
     u = newunit(mnr, owner, NU_NORMAL);
     if (u < 0) break;  // the table is full; the rest would fail the same way
-    unit[u].lnr = (int16_t)lnr;
+    setunitlnr(u, lnr);
     unit[u].home = (int16_t)lnr;
     unit[u].snr = snr;
     if (tmp) {

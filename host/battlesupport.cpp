@@ -1,4 +1,5 @@
 #include "host/battlesupport.h"
+#include "game/landunits.h"
 
 #include <cstring>
 
@@ -39,7 +40,7 @@ void bringback(int32_t i, bool needorvane, const char *back, const char *gone) {
   bool ok = land[cap].fortowner == p && (!needorvane || friendlyorv(p, cap) > 0) &&
             (!(landgeo[cap].terrain & TER_SEA) || canseeinsea(i));
   if (ok) {
-    u.lnr = static_cast<int16_t>(cap);
+    setunitlnr(i, cap);
     dbgprintf(back, cap);
     return;
   }
