@@ -1,42 +1,75 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Debug with the sanitizers and runs every test.
-set -euo pipefail
+# Installs what is missing, builds Debug with the sanitizers and runs every
+# test, runs the fuzz targets a short while, then builds Release and runs
+# every test there too. Options are passed on to ctest (-L foundation).
+set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-"$here/tools/deps.sh"
-build="$here/build/debug"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORV4_SANITIZE=ON >/dev/null
-cmake --build "$build" -j "$(nproc)"
+"$here/tools/deps.sh" || exit 1
+jobs="$(nproc)"
+failed=()
+unset DISPLAY
+
+# Builds past a test file that does not compile, so that the other folders'
+# tests still run; the folder it belongs to shows as NOT_BUILT.
+build() {  # dir, cmake options...
+  local dir="$1"
+  shift
+  cmake -S "$here" -B "$dir" -G Ninja "$@" >/dev/null || return 1
+  cmake --build "$dir" -j "$jobs" -- -k 0
+}
+
+runtests() {  # dir, what, ctest options...
+  local dir="$1" what="$2"
+  shift 2
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@") || failed+=("$what tests")
+}
+
+debug="$here/build/debug"
+build "$debug" -DCMAKE_BUILD_TYPE=Debug -DORV4_SANITIZE=ON || failed+=("Debug build")
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-unset DISPLAY
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+runtests "$debug" "Debug" "$@"
 
 # A short bounded run of every fuzz target, from a separate clang build.
 # ORV4_FUZZ_SECONDS sets the total time (0 skips it); where clang or its
 # fuzzer runtime is missing the run is skipped with a note.
-fuzzsecs="${ORV4_FUZZ_SECONDS:-25}"
-if [ "$fuzzsecs" -gt 0 ] && compgen -G "$here/tests/fuzz/*_fuzz.cpp" >/dev/null; then
-  fuzzbuild="$here/build/fuzz"
+fuzz() {
+  local fuzzsecs="${ORV4_FUZZ_SECONDS:-25}"
+  [ "$fuzzsecs" -gt 0 ] && compgen -G "$here/tests/fuzz/*_fuzz.cpp" >/dev/null || return 0
+  local fuzzbuild="$here/build/fuzz"
   mkdir -p "$fuzzbuild"
-  if command -v clang++ >/dev/null 2>&1 &&
-     CC=clang CXX=clang++ cmake -S "$here" -B "$fuzzbuild" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-       -DORV4_SANITIZE=ON -DORV4_FUZZ=ON >"$fuzzbuild/build.log" 2>&1 &&
-     cmake --build "$fuzzbuild" -j "$(nproc)" --target fuzz >>"$fuzzbuild/build.log" 2>&1; then
-    targets=("$fuzzbuild"/fuzz/*_fuzz)
-    each=$(( fuzzsecs / ${#targets[@]} ))
-    [ "$each" -lt 1 ] && each=1
-    mkdir -p "$fuzzbuild/artifacts"
-    for t in "${targets[@]}"; do
-      name="$(basename "$t" _fuzz)"
-      work="$fuzzbuild/corpus/$name"
-      mkdir -p "$work" "$here/tests/fuzz/corpus/$name"
-      echo "fuzzing $name for ${each}s"
-      "$t" -max_total_time="$each" -print_final_stats=0 -artifact_prefix="$fuzzbuild/artifacts/" \
-        "$work" "$here/tests/fuzz/corpus/$name" >"$fuzzbuild/$name.log" 2>&1 ||
-        { tail -n 40 "$fuzzbuild/$name.log"; echo "fuzz target $name failed"; exit 1; }
-    done
-  else
+  if ! command -v clang++ >/dev/null 2>&1 ||
+     ! CC=clang CXX=clang++ cmake -S "$here" -B "$fuzzbuild" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+       -DORV4_SANITIZE=ON -DORV4_FUZZ=ON >"$fuzzbuild/build.log" 2>&1 ||
+     ! cmake --build "$fuzzbuild" -j "$jobs" --target fuzz >>"$fuzzbuild/build.log" 2>&1; then
     echo "fuzz build not possible here (see $fuzzbuild/build.log); fuzz run skipped"
+    return 0
   fi
+  local targets=("$fuzzbuild"/fuzz/*_fuzz)
+  local each=$(( fuzzsecs / ${#targets[@]} ))
+  [ "$each" -lt 1 ] && each=1
+  mkdir -p "$fuzzbuild/artifacts"
+  for t in "${targets[@]}"; do
+    local name work
+    name="$(basename "$t" _fuzz)"
+    work="$fuzzbuild/corpus/$name"
+    mkdir -p "$work" "$here/tests/fuzz/corpus/$name"
+    echo "fuzzing $name for ${each}s"
+    "$t" -max_total_time="$each" -print_final_stats=0 -artifact_prefix="$fuzzbuild/artifacts/" \
+      "$work" "$here/tests/fuzz/corpus/$name" >"$fuzzbuild/$name.log" 2>&1 ||
+      { tail -n 40 "$fuzzbuild/$name.log"; echo "fuzz target $name failed"; return 1; }
+  done
+}
+fuzz || failed+=("fuzz run")
+
+# The same suite without the sanitizers, as the program is shipped.
+unset ASAN_OPTIONS UBSAN_OPTIONS
+release="$here/build/release"
+build "$release" -DCMAKE_BUILD_TYPE=Release || failed+=("Release build")
+runtests "$release" "Release" "$@"
+
+if [ ${#failed[@]} -gt 0 ]; then
+  printf 'FAILED: %s\n' "${failed[@]}"
+  exit 1
 fi
+echo "all builds and tests passed"

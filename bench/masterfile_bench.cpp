@@ -42,7 +42,7 @@ void fullgame() {
     mystrcpy(landgeo[p].skybox, "sky1", LANDPICNAMELEN);
     mystrcpy(landgeo[p].batmap, "random", LANDPICNAMELEN);
   }
-  for (int32_t k = FIRSTNATION; k < FIRSTNATION + NATIONS; k++) {
+  for (int32_t k = FIRSTNATION; k < int32_t(FIRSTNATION) + int32_t(NATIONS); k++) {
     kingdom[k].controller = k % 3 ? CTRL_AI : CTRL_HUMAN;
     snprintf(kingdom[k].name, KDMNAMELEN, "Nation %d", k);
     kingdom[k].gold = 1000;

@@ -83,7 +83,7 @@ void setup() {
   landcount = LANDS;
   gameturn = 40;
   for (int32_t p = 1; p <= LANDS; p++) {
-    landgeo[p].terrain = p % 10 == 0 ? TER_SEA : p % 7 == 0 ? TER_SWAMP : 0;
+    landgeo[p].terrain = p % 10 == 0 ? int32_t(TER_SEA) : p % 7 == 0 ? int32_t(TER_SWAMP) : 0;
     land[p].owner = land[p].fortowner = (int16_t)(5 + p % 20);
     land[p].orvowner = (int16_t)(5 + p % 25);
     land[p].orvane = (int16_t)(p % 4);

@@ -45,7 +45,7 @@ void putlands(FILE *f) {
 }
 
 bool getlands(FILE *f, const char *bad) {
-  int32_t top;
+  int32_t top = -1;
   if (!readlist(f, MAXLANDS, bad, &top, [&](int32_t l) { return getland(l, f, 0, -1); })) return false;
   setcounter(landcount, top);
   return true;
@@ -74,7 +74,7 @@ void putunits(FILE *f, bool (*keep)(int32_t unr, int32_t arg), int32_t arg) {
 }
 
 bool getunits(FILE *f, const char *bad) {
-  int32_t top;
+  int32_t top = -1;
   if (!readlist(f, MAXUNITS, bad, &top, [&](int32_t u) { return get_unit(u, f, 0, -1); })) return false;
   setcounter(highestunit, top);
   return true;
@@ -90,7 +90,7 @@ void putcoms(FILE *f, bool (*keep)(int32_t cnr, int32_t arg), int32_t arg) {
 }
 
 bool getcoms(FILE *f, const char *bad) {
-  int32_t top;
+  int32_t top = -1;
   if (!readlist(f, MAXCOMS, bad, &top, [&](int32_t c) { return get_com(c, f, 0, -1); })) return false;
   setcounter(highestcom, top);
   return true;
@@ -133,7 +133,7 @@ void putenchs(FILE *f) {
 }
 
 bool getenchs(FILE *f, const char *bad) {
-  int32_t top;
+  int32_t top = -1;
   if (!readlist(f, MAXENCH, bad, &top, [&](int32_t e) { return get_ench(e, f); })) return false;
   setcounter(highestench, top);
   return true;

@@ -43,7 +43,7 @@ void sf(int32_t lnr, FILE *f) {
 
 int32_t loadfor(FILE *f) {
   if (fgetint(f) != TMPUNITSMARK || ended(f)) return gamefilefail("loadfor: bad header");
-  int32_t top;
+  int32_t top = -1;
   if (!readlist(f, MAXUNITS, "loadfor: bad unr", &top, [&](int32_t u) { return get_unit(u, f, 0, -1); }))
     return 0;
   if (top > highestunit) setcounter(highestunit, top);

@@ -102,7 +102,7 @@ bool getturnbody(int32_t nation, FILE *f) {
   getmany(scores, 2, HOFLEN, f);
   if (ended(f)) return gamefilefail("getturndata: file ends inside the hall of fame");
   if (!filecheckonly) memcpy(scorelist, scores, sizeof scores);
-  int32_t top;
+  int32_t top = -1;
   if (!readlist(f, MAXMSGS, "gettrndta: bad msg", &top, [&](int32_t m) { return get_mess(m, f); }))
     return false;
   setcounter(highestmsg, top);
@@ -129,7 +129,7 @@ bool get2hbody(int32_t nation, FILE *f, int32_t duringhost) {
     return get_kingdom(k, f, duringhost, player) && get_splstf(k, f, duringhost, player);
   };
   if (!readlist(f, MAXKINGDOMS, "get2hdata: bad kdm", nullptr, kingdom1)) return false;
-  int32_t top;
+  int32_t top = -1;
   if (!readlist(f, MAXUNITS, "get2hdata: bad unr", &top,
                 [&](int32_t u) { return get_unit(u, f, duringhost, player); }))
     return false;

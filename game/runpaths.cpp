@@ -99,7 +99,8 @@ static void maketempdir(const char *base) {
   if (!direxists(base)) mkdirs(base);
   for (int32_t tries = 0; tries < TEMPATTEMPTS; tries++) {
     int32_t n = random(100000) + crandom(100000);
-    snprintf(temppath, PATHSIZE, "%s/orv4_%d", base, n);
+    // A base too long for the name is refused rather than cut short.
+    if (snprintf(temppath, PATHSIZE, "%s/orv4_%d", base, n) >= PATHSIZE) break;
     if (direxists(temppath)) continue;
     // Made in one step and private to the user, so a name that another run
     // took in the meantime is never shared: it is drawn again.

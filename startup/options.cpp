@@ -328,7 +328,7 @@ int32_t closenation(const optdef &, int32_t step, const char *word) {
 int32_t aination(const optdef &o, int32_t step, const char *word) {
   if (step < 0) return 0;
   int32_t x;
-  quitif(!number(word, &x) || x < FIRSTNATION || x > LASTNATION, "bad ai player");
+  if (!number(word, &x) || x < FIRSTNATION || x > LASTNATION) failf("bad ai player");
   nationai[x] = o.a;
   return 0;
 }

@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev
       libsdl1.2-dev libgl-dev libglu1-mesa-dev zlib1g-dev
-      clang libclang-rt-14-dev xvfb libgl1-mesa-dri xauth libsodium-dev)
+      clang libclang-rt-14-dev xvfb libgl1-mesa-dri xauth libsodium-dev mold)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

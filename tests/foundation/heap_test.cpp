@@ -53,8 +53,11 @@ TEST(Heap, GuardFaultsStopWithTheirTexts) {
   EXPECT_EXIT(mymalloc(-1), testing::ExitedWithCode(1), "out of memory! -1 bytes wanted\\.");
 }
 
-// A released block's memory may already belong to someone else: the second
-// release must be caught without reading it (the sanitizer build checks).
+// A released block's memory may have served other blocks since, which wrote
+// over its header: the second release must be caught from the heap's own
+// record, without reading it (the sanitizer build checks). While another
+// block lives at the same address the heap cannot tell the two apart, so
+// the others are released again before.
 TEST(Heap, DoubleFreeCaughtAfterTheMemoryIsReused) {
   EXPECT_EXIT(
       {
@@ -62,6 +65,7 @@ TEST(Heap, DoubleFreeCaughtAfterTheMemoryIsReused) {
         myfree(p);
         std::vector<void *> others;
         for (int i = 0; i < 1000; i++) others.push_back(mymalloc(64));
+        for (void *o : others) myfree(o);
         myfree(p);
       },
       testing::ExitedWithCode(1), "myfree: freeing already freed memory");

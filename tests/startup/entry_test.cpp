@@ -33,9 +33,16 @@ struct result {
 
 const char *const REFUSAL = "Text only mode can only be used with --tcpserver, --tcpquery, --makemap or --host";
 
-std::string rundir() { return here() + "/run"; }
-std::string tmpbase() { return here() + "/tmp"; }
-std::string savedir() { return here() + "/home/.local/share/orv4/savedgames"; }
+// Each test runs the program in a tree of its own: tests run side by side,
+// and one test's temporary directories must not show in another's count.
+std::string base() {
+  const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
+  return here() + "/program/" + (t ? std::string(t->test_suite_name()) + "." + t->name() : "none");
+}
+std::string rundir() { return base() + "/run"; }
+std::string tmpbase() { return base() + "/tmp"; }
+std::string homedir() { return base() + "/home"; }
+std::string savedir() { return homedir() + "/.local/share/orv4/savedgames"; }
 
 // Runs the program in rundir() with the words as its arguments and input on
 // its standard input.
@@ -46,7 +53,7 @@ result orv4(const std::vector<std::string> &words, const std::string &input = ""
   FILE *in = fopen((rundir() + "/stdin").c_str(), "wb");
   fputs(input.c_str(), in);
   fclose(in);
-  const std::string home = here() + "/home", tmp = tmpbase(), dir = rundir();
+  const std::string home = homedir(), tmp = tmpbase(), dir = rundir();
   fflush(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
@@ -194,7 +201,7 @@ TEST(Program, LogHoldsBannerAndPaths) {
       "\n-------------------------\n----- ORVANES 4 -------\n-------------------------\n\n"
       "Version version 4.01 (401)dbglevel 1 pc_endian\n";
   EXPECT_EQ(r.log.rfind(banner, 0), 0u) << r.log;
-  const std::string home = here() + "/home";
+  const std::string home = homedir();
   for (const std::string &line :
        {"confpath='" + home + "/.config/orv4'\n", "savepath='" + savedir() + "'\n",
         "modpath='" + home + "/.local/share/orv4/mods'\n", "localmappath='" + home + "/.local/share/orv4/maps'\n",
@@ -279,6 +286,7 @@ TEST(Program, HostingTheFixtureGameWritesTheNextTurn) {
 
 TEST(Program, SuperhostHostsAgainAndAgain) {
   makehostedgame("again");
+  remove((rundir() + "/count").c_str());  // an earlier run's count
   // The third pre-command stops the endless hosting from outside.
   result r = orv4({"-T", "--superhost", "again", "--preexec",
                    "echo PRE; echo x >>count; [ $(wc -l <count) -ge 3 ] && kill $PPID; true", "--postexec",

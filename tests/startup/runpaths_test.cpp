@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,6 +64,7 @@ TEST(Paths, UserDirectoriesFollowTheEnvironment) {
 
 TEST(Paths, DataDirectoryIsFoundByItsMonsterFile) {
   clearpathenv();
+  std::filesystem::remove_all("a");  // left by an earlier run in this directory
   mkdirs("a/sub");
   setpaths("a/sub/prog");
   EXPECT_STREQ(datapath, "a/sub/data");
