@@ -385,6 +385,43 @@ bool get_splstf(int32_t knr, FILE *f, int32_t duringhost, int32_t player) {
   return true;
 }
 
+namespace {
+
+// What a player's orders may change in a province he holds: the recruitment
+// queues with their payments and marks, the defence, the tax and the fort
+// under construction. Everything else, the map record above all, stays the
+// host's.
+landrec ordersfields(const landrec &host, const landrec &file, int32_t lnr) {
+  landrec r = host;
+  bool typesok = true;
+  for (int32_t i = 0; i < file.cqlen; i++) typesok = typesok && file.cqueue[i] >= 0 && file.cqueue[i] <= MAXMNR;
+  for (int32_t i = 0; i < file.uqlen; i++) typesok = typesok && file.uqueue[i] >= 0 && file.uqueue[i] <= MAXMNR;
+  if (typesok) {
+    r.cqlen = file.cqlen;
+    r.uqlen = file.uqlen;
+    memcpy(r.cqueue, file.cqueue, sizeof r.cqueue);
+    memcpy(r.uqueue, file.uqueue, sizeof r.uqueue);
+    r.cpaid = file.cpaid;
+    r.upaid = file.upaid;
+    r.crepeat = file.crepeat;
+    r.urepeat = file.urepeat;
+  } else if (!filecheckonly) {
+    dbgprintf("getland: queue of province %d names no monster type, kept\n", lnr);
+  }
+  // Removing the first queue entries ends the months a slow recruit has had.
+  constexpr uint16_t slow = LF_CREPEAT | LF_UREPEAT;
+  r.lflags = static_cast<uint16_t>((host.lflags & ~slow) | (file.lflags & slow));
+  // Emptying the queues empties the resources gathered for them.
+  if (file.respool == 0) r.respool = 0;
+  r.defence = file.defence;
+  r.tax = file.tax < 0 ? int16_t{0} : file.tax > 100 ? int16_t{100} : file.tax;
+  if (r.tax != file.tax && !filecheckonly) dbgprintf("getland: tax %d of province %d cut to %d\n", file.tax, lnr, r.tax);
+  r.fortinconstr = file.fortinconstr;
+  return r;
+}
+
+}  // namespace
+
 // Province form: the game and the map record interleaved.
 void put_land(int32_t lnr, FILE *f) {
   quitif(static_cast<uint32_t>(lnr) >= MAXLANDS, "put_land: bad lnr");
@@ -556,6 +593,10 @@ bool getland(int32_t lnr, FILE *f, int32_t duringhost, int32_t player) {
 
   if (duringhost && land[lnr].owner != player)
     return refuse("***** getland: for bad player %d %d (lnr %d)\n", player, land[lnr].owner, lnr);
+  if (duringhost) {
+    r = ordersfields(land[lnr], r, lnr);
+    g = landgeo[lnr];
+  }
   take(land[lnr], r);
   return take(landgeo[lnr], g);
 }

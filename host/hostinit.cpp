@@ -18,6 +18,7 @@
 #include "game/unithooks.h"
 #include "gamedata/nations.h"
 #include "host/standins.h"
+#include "turn/orders.h"
 
 int16_t nexusowner = -1;
 int16_t ritualpower;
@@ -74,7 +75,7 @@ void host_validatecomorders() {
   dbgprintf2("host: validatecomorders\n");
   for (int32_t c = 0; c <= highestcom; c++) {
     int32_t u = com[c].unr;
-    if (!aliveunit(u) || getunitfx(u, FX_MADNESS, 1) > 0 || standin_orderok(c, -1) > 0) continue;
+    if (!aliveunit(u) || getunitfx(u, FX_MADNESS, 1) > 0 || orderok(c, -1) > 0) continue;
     int32_t l = unit[u].lnr;
     bool onmap = l >= 0 && l < MAXLANDS;
     dbgprintf("%s has an invalid host_order %d (lnr %d, myland %d, myfort %d, lab %d)\n", comnamestr(c),

@@ -74,7 +74,6 @@ void host_losers() { pending("host_losers"); }
 void host_scorelist() { pending("host_scorelist"); }
 void host_becomehero() { pending("host_becomehero"); }
 void host_undefence() { pending("host_undefence"); }
-void updknowby() { pending("updknowby"); }
 void host_enchar(int32_t) { pending("host_enchar"); }
 void host_mercs(int32_t) { pending("host_mercs"); }
 void finalscores(int32_t) { pending("finalscores"); }

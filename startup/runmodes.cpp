@@ -28,6 +28,7 @@
 #include "net/netstart.h"
 #include "sound/soundstart.h"
 #include "startup/titlemenu.h"
+#include "turn/infolevel.h"
 #include "turn/playturn.h"
 
 enum {
@@ -47,6 +48,7 @@ void general_init() {
   // Made again as it was first made: private to the user, since it will hold
   // whole game states.
   quitif(chmod(temppath, 0700) != 0, "Failed to create temp directory properly (unknown reason)");
+  registerturnrules();
   cleargame(1);
   checkevents();
 }

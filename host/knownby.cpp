@@ -1,0 +1,20 @@
+// The late host step that remembers for good which provinces each nation
+// has come to know by name.
+#include "foundation/fatal.h"
+#include "game/records_kingdom.h"
+#include "game/records_land.h"
+#include "host/phases.h"
+#include "host/progress.h"
+#include "turn/infolevel.h"
+
+void updknowby() {
+  dbgprintf2("  updknowby\n");
+  knowledgepass(1);
+  for (int32_t k = 5; k < MAXKINGDOMS; k++) {
+    if (kingdom[k].controller == CTRL_NONE) continue;
+    waitscreen("");
+    for (int32_t l = 1; l <= landcount && l <= MAXLNR; l++)
+      if (!land[l].scouted[k] && (infolevel(l, k, 1) & IL_NAME)) land[l].scouted[k] = 1;
+  }
+  knowledgepass(0);
+}
