@@ -217,6 +217,52 @@ TEST_F(HostMode, ProvincesOfTheSenderTakeTheirOrderFields) {
   EXPECT_NE(readlog().find("***** getland: for bad player 5 6 (lnr 3)\n"), std::string::npos);
 }
 
+TEST_F(HostMode, ProvincesKeepTheHostsMapAndEverythingNoOrderChanges) {
+  landgeo[1].nbr[0] = 2;
+  landgeo[1].terrain = TER_FARM;
+  land[1].baseinc = 30;
+  land[1].lflags = 0x3 | LF_BATTLE;
+  land[1].respool = 12;
+  land[1].constrturns = 2;
+  landrec hostland = land[1];
+  landgeorec hostgeo = landgeo[1];
+  auto change = [](landrec &l) {
+    l.baseinc = 900;
+    l.baseres = 900;
+    l.lflags = 0x7;
+    l.constrturns = 9;
+    l.scouted[OTHER] = 1;
+    l.searched[PLAYER][1] = 5;
+    l.scales[0] = 3;
+    l.evtcode = 4;
+    l.tax = 500;
+    l.respool = 0;
+    l.fortinconstr = 3;
+  };
+  auto rewire = [&](FILE *f) {
+    landgeo[1].nbr[0] = 3;
+    landgeo[1].terrain = TER_SEA | TER_MOUNTAIN;
+    landgeo[1].hfseed = 77;
+    put_land(1, f);
+    landgeo[1] = hostgeo;
+  };
+  bytes b = playerfile<landrec>(land[1], change, rewire);
+  ASSERT_TRUE(hostread(b, [](FILE *f) { return getland(1, f, 1, PLAYER); })) << gamefileerror;
+  EXPECT_TRUE(same(landgeo[1], hostgeo)) << "neighbours, terrain and the rest of the map stay";
+  const landrec &l = land[1];
+  EXPECT_EQ(l.baseinc, 30);
+  EXPECT_EQ(l.baseres, hostland.baseres);
+  EXPECT_EQ(l.lflags, 0x3 | LF_BATTLE) << "victory points and battle marks are the host's";
+  EXPECT_EQ(l.constrturns, 2);
+  EXPECT_EQ(l.scouted[OTHER], hostland.scouted[OTHER]);
+  EXPECT_EQ(l.searched[PLAYER][1], hostland.searched[PLAYER][1]);
+  EXPECT_EQ(l.scales[0], hostland.scales[0]);
+  EXPECT_EQ(l.evtcode, hostland.evtcode);
+  EXPECT_EQ(l.tax, 100) << "cut to the percent range";
+  EXPECT_EQ(l.respool, 0) << "emptied queues empty the pool";
+  EXPECT_EQ(l.fortinconstr, 3);
+}
+
 TEST_F(HostMode, OnlyTheSendersKingdomAndSpells) {
   auto change = [](kingdomrec &k) {
     k.gold = 50000;

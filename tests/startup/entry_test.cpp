@@ -17,6 +17,11 @@
 #include "foundation/paths.h"
 #include "foundation/strings.h"
 #include "game/files_header.h"
+#include "game/files_master.h"
+#include "game/files_turn.h"
+#include "game/records_com.h"
+#include "game/records_kingdom.h"
+#include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/runpaths.h"
 #include "gamedata/monsters.h"
@@ -282,6 +287,34 @@ TEST(Program, HostingTheFixtureGameWritesTheNextTurn) {
     EXPECT_NE(key, FIXTUREKEY) << realm;
   }
   EXPECT_EQ(entries(tmpbase()), 0);
+}
+
+TEST(Program, IllegalOrdersAndARewiredMapFromAnOrdersFileChangeNothing) {
+  makehostedgame("crafted");
+  // A's orders file: storming his own capital, an empowerment of path 200,
+  // and a province of his with other neighbours and terrain.
+  const landgeorec geo = landgeo[FIXCAPA];
+  com[FIXGODA].host_order = 31;
+  com[FIXPROPHETA].host_order = 5;
+  com[FIXPROPHETA]._a1 = 200;
+  landgeo[FIXCAPA].nbr[0] = 19;
+  landgeo[FIXCAPA].terrain = TER_SEA;
+  save2h(FIXA, "crafted", FIXTURETURN, FIXTUREGAMENBR, 0, FIXTUREKEY);
+  result r = orv4({"-d", "--textonly", "--host", "crafted"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_TRUE(has(r.out, "new turn completed\n")) << r.out;
+  EXPECT_EQ(count(r.log, "has an invalid host_order"), 2) << r.log;
+  EXPECT_TRUE(has(r.log, "has an invalid host_order 5")) << r.log;
+  EXPECT_TRUE(has(r.log, "has an invalid host_order 31")) << r.log;
+  EXPECT_FALSE(has(r.err, "ERROR: AddressSanitizer")) << r.err;
+  int32_t turn = -1;
+  FILE *f = readfileheader("crafted", FIXTUREGAMENBR, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1);
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(getfatherland(f));
+  fclose(f);
+  EXPECT_EQ(landgeo[FIXCAPA].nbr[0], geo.nbr[0]);
+  EXPECT_EQ(landgeo[FIXCAPA].terrain, geo.terrain);
 }
 
 TEST(Program, SuperhostHostsAgainAndAgain) {

@@ -10,6 +10,7 @@
 #include "host/phases.h"
 #include "tests/turn/turnfixture.h"
 #include "turn/infolevel.h"
+#include "turn/selection.h"
 
 namespace {
 
@@ -47,12 +48,12 @@ TEST_F(Knowledge, ScoutingNotesAndTheFastMode) {
   int32_t m = newmsg(-1, FIXA, MSG_SCOUT, 19);
   ASSERT_GE(m, 0);
   EXPECT_EQ(infolevel(19, FIXA, 0), 0x1003);
-  EXPECT_EQ(infolevel(18, FIXA, 0), 0) << "a note without details does not spread";
+  EXPECT_EQ(infolevel(14, FIXA, 0), 0) << "a note without details does not spread";
   msg[m].data[2] = 1;
   EXPECT_EQ(infolevel(19, FIXA, 0), 0x3203);
-  EXPECT_EQ(infolevel(18, FIXA, 0), 0x4001);
+  EXPECT_EQ(infolevel(14, FIXA, 0), 0x4001);
   EXPECT_EQ(infolevel(19, FIXA, 1), 0) << "fast reads no notes of the province itself";
-  EXPECT_EQ(infolevel(18, FIXA, 1), 0x4001) << "but the ring is asked in full";
+  EXPECT_EQ(infolevel(14, FIXA, 1), 0x4001) << "but the ring is asked in full";
   putscout(19);
   com[FIXSCOUTA].paths[5] = 1;
   EXPECT_EQ(infolevel(19, FIXA, 0) & 0x400, 0x400) << "a death mage sees the corpses";
@@ -79,14 +80,14 @@ TEST_F(Knowledge, ThePassAnswersAsThePlainScans) {
 }
 
 TEST_F(Knowledge, TheHostRemembersNamesForGood) {
-  putscout(13);
+  putscout(9);
   updknowby();
-  EXPECT_EQ(land[18].scouted[FIXA], 1);
+  EXPECT_EQ(land[14].scouted[FIXA], 1);
   EXPECT_EQ(land[19].scouted[FIXA], 0);
   putscout(-1);
   updknowby();
-  EXPECT_EQ(land[18].scouted[FIXA], 1) << "once known, always known";
-  EXPECT_EQ(infolevel(18, FIXA, 1), 0x4000);
+  EXPECT_EQ(land[14].scouted[FIXA], 1) << "once known, always known";
+  EXPECT_EQ(infolevel(14, FIXA, 1), 0x4000);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ class Movement : public testing::Test {
   void SetUp() override {
     maketurngame();
     mapmove_dialog = nullptr;
+    for (int32_t u : {SCOUTUNIT, 28, 29, 30, 31}) giveunitfx(u, AB_MAPSPEED, 2);
   }
   void TearDown() override { mapmove_dialog = nullptr; }
 };
@@ -44,6 +45,7 @@ TEST_F(Movement, AWideSeaIsSearchedOnce) {
   EXPECT_EQ(boatmove(FIXA, 1, 5), 1);
   landgeo[3].terrain = TER_FARM;  // the sea at 4 is cut off from the rest
   landgeo[9].terrain = TER_FARM;
+  landgeo[10].terrain = TER_FARM;
   EXPECT_EQ(boatmove(FIXA, 1, 5), 0);
   double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(s, 1.0);

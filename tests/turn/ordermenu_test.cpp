@@ -8,6 +8,7 @@
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
+#include "game/rules_predicates.h"
 #include "gamedata/sites.h"
 #include "tests/turn/turnfixture.h"
 #include "turn/ordermenu.h"

@@ -8,6 +8,7 @@
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
+#include "game/records_tables.h"
 #include "game/records_unit.h"
 #include "game/rules_costs.h"
 #include "game/rules_forts.h"
