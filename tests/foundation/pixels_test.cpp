@@ -13,7 +13,12 @@ struct Px {
 };
 static Img img(std::initializer_list<Px> px) {
   Img v;
-  for (const Px &p : px) v.insert(v.end(), {p.r, p.g, p.b, p.a});
+  for (const Px &p : px) {
+    v.push_back(p.r);
+    v.push_back(p.g);
+    v.push_back(p.b);
+    v.push_back(p.a);
+  }
   return v;
 }
 static Px pix(const Img &v, int32_t x, int32_t y, int32_t w) {

@@ -84,7 +84,10 @@ void put(values &v, std::string what, int64_t value) { v.emplace_back(std::move(
 
 std::string args(std::initializer_list<int32_t> a) {
   std::string s;
-  for (int32_t x : a) s += " " + std::to_string(x);
+  for (int32_t x : a) {
+    s += ' ';
+    s += std::to_string(x);
+  }
   return s;
 }
 

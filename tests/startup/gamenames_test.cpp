@@ -42,7 +42,8 @@ TEST(GameNames, ListHoldsValidDirectoriesOnly) {
 TEST(GameNames, ListStopsAtItsLimit) {
   std::set<std::string> made;
   for (int i = 0; i < 300; i++) {
-    std::string name = "g" + std::to_string(i);
+    std::string name = "g";
+    name += std::to_string(i);
     mkdirs(("many/" + name).c_str());
     made.insert(name);
   }
