@@ -1,0 +1,92 @@
+// The waits of the main thread for the next packet. With a window each poll
+// runs one frame, so screens keep drawing; text-only they sleep.
+#include "foundation/fatal.h"
+#include "foundation/timers.h"
+#include "game/settings.h"
+#include "net/packetcurrent.h"
+#include "net/packets.h"
+
+waithooks wait_hooks = {nullptr, nullptr, nullptr};
+
+static bool windowed() { return !textonly && wait_hooks.frame; }
+
+// A client whose server is gone gets nothing more.
+static bool gone() {
+  if (tcp_nbrwaiting() > 0) return false;
+  tcp_clientfatalcheck();
+  return tcp_serverlost();
+}
+
+int32_t tcp_waitpacket() {
+  dbgprintf2("Waiting for packet\n");
+  for (;;) {
+    int32_t src = tcp_nextpacket();
+    if (src != TCP_NONE) {
+      dbgprintf2("  got it\n");
+      return src;
+    }
+    if (gone()) return TCP_GONE;
+    mysleep(50);
+  }
+}
+
+int32_t waitastral() {
+  dbgprintf2("Waiting for astral packet\n");
+  if (wait_hooks.cleargui) wait_hooks.cleargui();
+  for (;;) {
+    int32_t src = tcp_nextpacket();
+    if (src != TCP_NONE) {
+      dbgprintf2("  got it\n");
+      return src;
+    }
+    if (gone()) return TCP_GONE;
+    if (windowed())
+      wait_hooks.frame();
+    else
+      mysleep(20);
+  }
+}
+
+int32_t waitastral_limit(int32_t ms) {
+  dbgprintf2("Waiting for astral packet\n");
+  if (wait_hooks.cleargui) wait_hooks.cleargui();
+  uint32_t last = net_clock();
+  int32_t left = ms;
+  for (;;) {
+    int32_t src = tcp_nextpacket();
+    if (src != TCP_NONE) {
+      dbgprintf2("  got it\n");
+      return src;
+    }
+    if (gone()) return TCP_GONE;
+    if (windowed())
+      wait_hooks.frame();
+    else
+      mysleep(10);
+    uint32_t now = net_clock();
+    uint32_t step = now - last;
+    last = now;
+    // A jump of the clock is no time spent waiting.
+    if (step >= 1 && step <= 9999) left -= static_cast<int32_t>(step);
+    if (left < 1) {
+      dbgprintf2("  timeout %d\n", left);
+      return TCP_NONE;
+    }
+  }
+}
+
+int32_t waitastral_progress(int32_t source, const char *text, int32_t base, int32_t scale) {
+  dbgprintf2("Waiting for astral packet progress\n");
+  for (;;) {
+    if (tcp_nbrwaiting() > 0) return 0;
+    if (gone()) return TCP_GONE;
+    if (windowed()) {
+      if (wait_hooks.progress)
+        wait_hooks.progress("Orvanes 4", static_cast<int32_t>(base + scale * tcp_slotprogress(source)), text);
+      else
+        wait_hooks.frame();
+    } else {
+      mysleep(10);
+    }
+  }
+}
