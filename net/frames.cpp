@@ -142,13 +142,17 @@ int32_t frame_poll(rslot *s, int32_t connbr, int32_t limit, slotreader rd, uint3
     s->len = static_cast<int32_t>(len);
     if (len == 0) return finish(s, FR_DONE, out, outlen);
   }
-  int32_t got = s->progress - 5;
-  if (got >= s->cap && !growpayload(s, got + 1)) return finish(s, FR_NOMEM, out, outlen);
-  int32_t r = rd(connbr, s->payload + got, s->cap - got);
-  if (r < 0) return finish(s, FR_GONE, out, outlen);
-  if (r == 0) return FR_NONE;
-  s->lastbyte = now;
-  s->progress += r;
-  if (s->progress - 5 < s->len) return FR_NONE;
-  return finish(s, s->mark == 2 ? unpack(s, connbr, limit) : FR_DONE, out, outlen);
+  // A few reads while bytes keep coming, so a large frame does not wait a
+  // poll per chunk, and the other connections still get their turn.
+  for (int32_t reads = 0; reads < 16; reads++) {
+    int32_t got = s->progress - 5;
+    if (got >= s->cap && !growpayload(s, got + 1)) return finish(s, FR_NOMEM, out, outlen);
+    int32_t r = rd(connbr, s->payload + got, s->cap - got);
+    if (r < 0) return finish(s, FR_GONE, out, outlen);
+    if (r == 0) return FR_NONE;
+    s->lastbyte = now;
+    s->progress += r;
+    if (s->progress - 5 >= s->len) return finish(s, s->mark == 2 ? unpack(s, connbr, limit) : FR_DONE, out, outlen);
+  }
+  return FR_NONE;
 }

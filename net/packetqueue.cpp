@@ -43,6 +43,8 @@ int32_t lastsend = -1;
 recentry recque[RECQUEUE];
 int32_t lastrec = -1;
 rslot slots[SERVERSLOT + 1];
+// The destination each sender is sending to; -1 is the server, so idle is apart.
+enum { IDLESENDER = -1000 };
 int32_t senderdest[MAXSENDERS];
 int32_t nsenders = 0;      // started in this process
 int32_t nextsender = 0;    // number the next starting sender takes
@@ -102,7 +104,7 @@ void pack(sendentry *e) {
 int sendthread(void *) {
   lock(sendsem);
   int32_t self = nextsender++;
-  senderdest[self] = -1;
+  senderdest[self] = IDLESENDER;
   unlock(sendsem);
   dbgprintf("sendthread %d started\n", self);
   for (;;) {
@@ -146,7 +148,7 @@ int sendthread(void *) {
       dbgprintf("tcp: timeout when sending to %d\n", e.dest);
     myfree(e.buf);
     lock(sendsem);
-    senderdest[self] = -1;
+    senderdest[self] = IDLESENDER;
     unlock(sendsem);
   }
   return 0;
@@ -318,7 +320,7 @@ void tcp_init(int32_t n) {
   if (nsenders == 0) {
     if (n < 1) n = 1;
     if (n > MAXSENDERS) n = MAXSENDERS;
-    for (int32_t t = 0; t < n; t++) senderdest[t] = -1;
+    for (int32_t t = 0; t < n; t++) senderdest[t] = IDLESENDER;
     nsenders = n;
     for (int32_t t = 0; t < n; t++) createthread(sendthread, nullptr);
   }
