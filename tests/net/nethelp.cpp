@@ -185,6 +185,7 @@ int32_t countlog(const std::string &text) {
 
 void NetServer::SetUp() {
   dbglevel = 1;
+  dbgreset();
   ASSERT_EQ(socket_init(0, 1), 1);
   port = socket_port();
   ASSERT_GT(port, 0);

@@ -17,6 +17,7 @@ class Sockets : public testing::Test {
  protected:
   void SetUp() override {
     dbglevel = 1;
+    dbgreset();
     ASSERT_EQ(socket_init(0, 1), 1);
     port = socket_port();
   }
