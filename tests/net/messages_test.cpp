@@ -372,3 +372,17 @@ TEST_F(Messages, SavedPretenderGoesUpAsAnOrdersBody) {
   put_godupload(5, 3);
   EXPECT_EQ(built(), bytes({52, 5, 44, 3, 0, 0, 0, 'G', 'O', 'D'}));
 }
+
+// A turn file larger than the first build buffer still travels whole; an
+// empty one travels as no file.
+TEST_F(Messages, LargeAndEmptyTurnFilesTravel) {
+  bytes trn = maketurnfile("save/g/nat5.trn", BUILDSIZE + 100000);
+  put_trnreply(1, "g", 5);
+  ASSERT_EQ(readbuilt(), NM_TRN);
+  ASSERT_EQ(getbyte(), 1);
+  EXPECT_EQ(tcp_getturnfile("copy", 5), 1);
+  EXPECT_EQ(loadall("save/copy/nat5.trn"), trn);
+  savefile("save/g/nat6.trn", "", 0);
+  put_trnreply(1, "g", 6);
+  EXPECT_EQ(built(), bytes({8, 1, 43, 0, 0, 0, 0}));
+}
