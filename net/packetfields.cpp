@@ -150,23 +150,21 @@ void putfile2(const char *path) {
   spos += got;
 }
 
-void tcp_psi(const int32_t *a, int32_t n) {
+template <typename T>
+static void putsparse(const T *a, int32_t n) {
   for (int32_t i = 0; i < n; i++) {
     if (!a[i]) continue;
     tcp_pdynint(i);
-    tcp_pi(a[i]);
+    if (sizeof(T) == 4)
+      tcp_pi(a[i]);
+    else
+      tcp_ps(a[i]);
   }
   tcp_pdynint(-1);
 }
 
-void tcp_pss(const int16_t *a, int32_t n) {
-  for (int32_t i = 0; i < n; i++) {
-    if (!a[i]) continue;
-    tcp_pdynint(i);
-    tcp_ps(a[i]);
-  }
-  tcp_pdynint(-1);
-}
+void tcp_psi(const int32_t *a, int32_t n) { putsparse(a, n); }
+void tcp_pss(const int16_t *a, int32_t n) { putsparse(a, n); }
 
 uint8_t *tcp_sendptr() { return sbuf + spos; }
 
@@ -232,45 +230,22 @@ void getbytes(void *dst, int32_t n) {
   }
 }
 
-int32_t getint() {
-  if (curlen - curpos < 4) {
-    dbgprintf("*** Warning: getint past end\n");
-    return 0;
+// A little-endian number of n bytes, or the fallback with the reader's
+// warning when fewer remain (the position then stays).
+static int32_t readnumber(int32_t n, int32_t fallback, const char *warning) {
+  if (curlen - curpos < n) {
+    dbgprintf("%s", warning);
+    return fallback;
   }
-  int32_t v = static_cast<int32_t>(le32(cur + curpos));
-  curpos += 4;
+  int32_t v = n == 4 ? static_cast<int32_t>(le32(cur + curpos)) : static_cast<int16_t>(le16(cur + curpos));
+  curpos += n;
   return v;
 }
 
-int32_t getint2() {
-  if (curlen - curpos < 4) {
-    dbgprintf("*** Warning: getint2 past end\n");
-    return -1;
-  }
-  int32_t v = static_cast<int32_t>(le32(cur + curpos));
-  curpos += 4;
-  return v;
-}
-
-int32_t getshort() {
-  if (curlen - curpos < 2) {
-    dbgprintf("*** Warning: getshort past end\n");
-    return 0;
-  }
-  int32_t v = static_cast<int16_t>(le16(cur + curpos));
-  curpos += 2;
-  return v;
-}
-
-int32_t getshort2() {
-  if (curlen - curpos < 2) {
-    dbgprintf("*** Warning: getshort2 past end\n");
-    return -1;
-  }
-  int32_t v = static_cast<int16_t>(le16(cur + curpos));
-  curpos += 2;
-  return v;
-}
+int32_t getint() { return readnumber(4, 0, "*** Warning: getint past end\n"); }
+int32_t getint2() { return readnumber(4, -1, "*** Warning: getint2 past end\n"); }
+int32_t getshort() { return readnumber(2, 0, "*** Warning: getshort past end\n"); }
+int32_t getshort2() { return readnumber(2, -1, "*** Warning: getshort2 past end\n"); }
 
 void getshorts(int16_t *dst, int32_t n, int16_t stop) {
   for (int32_t i = 0; i < n; i++) {
@@ -328,31 +303,25 @@ int32_t getdynint() {
   return b;
 }
 
-void tcp_gsi(int32_t *a, int32_t n) {
+// A sparse array: index, value, ... until index -1. Indices out of range
+// are logged and skipped without their value, so the next byte is taken as
+// the next index; the end of the packet ends the array.
+template <typename T>
+static void getsparse(T *a, int32_t n, const char *name) {
   for (int32_t i = 0; i < n; i++) a[i] = 0;
   while (curpos < curlen) {
     int32_t idx = getdynint();
     if (idx == -1) return;
     if (idx < -1 || idx >= n) {
-      dbgprintf("tcp_gsi, bad %d/%d", idx, n);
+      dbgprintf("%s, bad %d/%d", name, idx, n);
       continue;
     }
-    a[idx] = getint();
+    a[idx] = static_cast<T>(sizeof(T) == 4 ? getint() : getshort());
   }
 }
 
-void tcp_gss(int16_t *a, int32_t n) {
-  for (int32_t i = 0; i < n; i++) a[i] = 0;
-  while (curpos < curlen) {
-    int32_t idx = getdynint();
-    if (idx == -1) return;
-    if (idx < -1 || idx >= n) {
-      dbgprintf("tcp_gss, bad %d/%d", idx, n);
-      continue;
-    }
-    a[idx] = static_cast<int16_t>(getshort());
-  }
-}
+void tcp_gsi(int32_t *a, int32_t n) { getsparse(a, n, "tcp_gsi"); }
+void tcp_gss(int16_t *a, int32_t n) { getsparse(a, n, "tcp_gss"); }
 
 // Requests that carry a password are never written to the log.
 static bool holdspassword(int32_t type) { return type == 7 || type == 9 || type == 23; }

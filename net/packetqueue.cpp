@@ -349,6 +349,11 @@ int32_t tcp_accept() {
   int32_t n = socket_accept();
   if (n >= 0) resetslot(n);
   sockunlock();
+  // Whatever is still queued under this number was the previous peer's.
+  if (n >= 0 && sendsem) {
+    purgesend(n);
+    purgerec(n);
+  }
   return n;
 }
 

@@ -30,28 +30,13 @@ int32_t tcp_waitpacket() {
   }
 }
 
-int32_t waitastral() {
-  dbgprintf2("Waiting for astral packet\n");
-  if (wait_hooks.cleargui) wait_hooks.cleargui();
-  for (;;) {
-    int32_t src = tcp_nextpacket();
-    if (src != TCP_NONE) {
-      dbgprintf2("  got it\n");
-      return src;
-    }
-    if (gone()) return TCP_GONE;
-    if (windowed())
-      wait_hooks.frame();
-    else
-      mysleep(20);
-  }
-}
-
-int32_t waitastral_limit(int32_t ms) {
+// Polls until a packet comes, the server is gone, or (limit 0 or more) the
+// time is spent; between polls one frame, or a sleep of nap ms.
+static int32_t waitastralfor(int32_t limit, int32_t nap) {
   dbgprintf2("Waiting for astral packet\n");
   if (wait_hooks.cleargui) wait_hooks.cleargui();
   uint32_t last = net_clock();
-  int32_t left = ms;
+  int32_t left = limit;
   for (;;) {
     int32_t src = tcp_nextpacket();
     if (src != TCP_NONE) {
@@ -62,7 +47,8 @@ int32_t waitastral_limit(int32_t ms) {
     if (windowed())
       wait_hooks.frame();
     else
-      mysleep(10);
+      mysleep(nap);
+    if (limit < 0) continue;
     uint32_t now = net_clock();
     uint32_t step = now - last;
     last = now;
@@ -74,6 +60,10 @@ int32_t waitastral_limit(int32_t ms) {
     }
   }
 }
+
+int32_t waitastral() { return waitastralfor(-1, 20); }
+
+int32_t waitastral_limit(int32_t ms) { return waitastralfor(ms < 0 ? 0 : ms, 10); }
 
 int32_t waitastral_progress(int32_t source, const char *text, int32_t base, int32_t scale) {
   dbgprintf2("Waiting for astral packet progress\n");
