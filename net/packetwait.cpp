@@ -17,24 +17,12 @@ static bool gone() {
   return tcp_serverlost();
 }
 
-int32_t tcp_waitpacket() {
-  dbgprintf2("Waiting for packet\n");
-  for (;;) {
-    int32_t src = tcp_nextpacket();
-    if (src != TCP_NONE) {
-      dbgprintf2("  got it\n");
-      return src;
-    }
-    if (gone()) return TCP_GONE;
-    mysleep(50);
-  }
-}
-
 // Polls until a packet comes, the server is gone, or (limit 0 or more) the
-// time is spent; between polls one frame, or a sleep of nap ms.
-static int32_t waitastralfor(int32_t limit, int32_t nap) {
-  dbgprintf2("Waiting for astral packet\n");
-  if (wait_hooks.cleargui) wait_hooks.cleargui();
+// time is spent; between polls one frame when frames are wanted and a window
+// exists, else a sleep of nap ms.
+static int32_t waitfor(int32_t limit, int32_t nap, bool frames) {
+  dbgprintf2(frames ? "Waiting for astral packet\n" : "Waiting for packet\n");
+  if (frames && wait_hooks.cleargui) wait_hooks.cleargui();
   uint32_t last = net_clock();
   int32_t left = limit;
   for (;;) {
@@ -44,7 +32,7 @@ static int32_t waitastralfor(int32_t limit, int32_t nap) {
       return src;
     }
     if (gone()) return TCP_GONE;
-    if (windowed())
+    if (frames && windowed())
       wait_hooks.frame();
     else
       mysleep(nap);
@@ -61,9 +49,11 @@ static int32_t waitastralfor(int32_t limit, int32_t nap) {
   }
 }
 
-int32_t waitastral() { return waitastralfor(-1, 20); }
+int32_t tcp_waitpacket() { return waitfor(-1, 50, false); }
 
-int32_t waitastral_limit(int32_t ms) { return waitastralfor(ms < 0 ? 0 : ms, 10); }
+int32_t waitastral() { return waitfor(-1, 20, true); }
+
+int32_t waitastral_limit(int32_t ms) { return waitfor(ms < 0 ? 0 : ms, 10, true); }
 
 int32_t waitastral_progress(int32_t source, const char *text, int32_t base, int32_t scale) {
   dbgprintf2("Waiting for astral packet progress\n");
