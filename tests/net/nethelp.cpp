@@ -199,8 +199,3 @@ void NetServer::TearDown() {
   net_stallms = 60000;
   net_clock = timems;
 }
-
-// The folder's test program links the per-process test directory itself:
-// nothing references that file, so a static support library would leave it
-// out and parallel tests would share "log.txt" and their game files.
-#include "tests/support/testdir.cpp"
