@@ -34,8 +34,11 @@ enum {
 enum { FX_GROWHP = 335, FX_UNIQUE = 275, FX_SHAPECHANGE = 193, FX_FIRSTSHAPE = 195, FX_242 = 242 };
 enum { SA_NONHOLY = 53 };
 
+// strcaseeq answers 0 for texts that agree.
+static bool samename(const char *a, const char *b) { return strcaseeq(a, b) == 0; }
+
 static bool endmark(const spellrow &r) {
-  return r.researchlevel == RL_END || r.effect == -1 || strcaseeq(r.name, "end");
+  return r.researchlevel == RL_END || r.effect == -1 || samename(r.name, "end");
 }
 
 int32_t spellendrow() {
@@ -45,7 +48,7 @@ int32_t spellendrow() {
 }
 
 int32_t isspellrow(int32_t spell) {
-  return spell >= 0 && spell < spellendrow() && spelldata[spell].researchlevel != RL_FREE;
+  return spell >= 1 && spell < spellendrow() && spelldata[spell].researchlevel != RL_FREE;
 }
 
 static int8_t rlevel(const spellrow &r) { return (int8_t)r.researchlevel; }
@@ -89,7 +92,7 @@ int32_t spellname2nbr(const char *name) {
   if (name) {
     int32_t end = spellendrow();
     for (int32_t s = 0; s < end; s++)
-      if (strcaseeq(spelldata[s].name, name)) found = s;
+      if (samename(spelldata[s].name, name)) found = s;
   }
   if (found < 0) dbgprintf("spellname2nbr %s failed\n", name ? name : "(null)");
   return found;
@@ -142,7 +145,7 @@ int32_t hasspellname(int32_t kingdom, const char *name) {
   if (kingdom < 0 || kingdom >= MAXKINGDOMS || !name) return 0;
   const uint16_t *book = spellbook[kingdom];
   for (int32_t i = 0; i < SPELLBOOKLEN && !bookend(book[i]); i++)
-    if (book[i] != 0 && isspellrow(book[i]) && strcaseeq(spelldata[book[i]].name, name)) return 1;
+    if (book[i] != 0 && isspellrow(book[i]) && samename(spelldata[book[i]].name, name)) return 1;
   return 0;
 }
 
@@ -318,7 +321,7 @@ static bool candidateanimal(int32_t m, int32_t lnr, int32_t cap) {
   for (int32_t fx : {FX_GROWHP, FX_UNIQUE, FX_SHAPECHANGE, FX_FIRSTSHAPE, FX_242})
     if (getmonfx(m, fx) > 0) return false;
   if (getsa(m, SA_NONHOLY) > 0) return false;
-  if (strcaseeq(t.name, "Crowned Ape") || strcaseeq(t.name, "White One")) return false;
+  if (samename(t.name, "Crowned Ape") || samename(t.name, "White One")) return false;
   return monstr(m) <= cap;
 }
 

@@ -17,7 +17,8 @@ enum {
 // The row where every scan of the spell table stops: the first that is
 // marked as the end (research level 255, name "end" or effect -1), at most 2999.
 int32_t spellendrow();
-// 1 when the number names a spell row before the end that is not a free slot.
+// 1 when the number names a spell row from 1 up to the end that is not a
+// free slot; row 0 is "Nothing".
 int32_t isspellrow(int32_t spell);
 
 // Value of the spell's first attribute pair with the code; 0 when absent.
