@@ -114,16 +114,21 @@ void makegame(const char *gname, int32_t turn) {
   ASSERT_EQ(closegamefile(f), 1);
 }
 
-// The fixture game as a game directory the program can host. The program
-// knows only the shipped monster types, so the fixture's own types give way
-// to a shipped one.
-void makehostedgame(const char *gname) {
+// The fixture game in the tables, ready to be written for the program. The
+// program knows only the shipped monster types, so the fixture's own types
+// give way to a shipped one.
+void makehostedtables() {
   mystrcpy(savepath, savedir().c_str(), PATHSIZE);
   makefixturegame();
   int32_t shipped = 1;
   while (shipped < lastbuiltinmon() && (mondata[shipped].hp < 1 || mondata[shipped].ap < 1)) shipped++;
   for (int32_t u = 0; u <= highestunit; u++)
     if (unit[u].mnr >= FIXGODTYPE) unit[u].mnr = static_cast<int16_t>(shipped);
+}
+
+// The fixture game as a game directory the program can host.
+void makehostedgame(const char *gname) {
+  makehostedtables();
   writefixturegame(gname);
 }
 
@@ -290,12 +295,7 @@ TEST(Program, HostingTheFixtureGameWritesTheNextTurn) {
 }
 
 TEST(Program, HostingGivesCommandersWhatTheirItemsGive) {
-  mystrcpy(savepath, savedir().c_str(), PATHSIZE);
-  makefixturegame();
-  int32_t shipped = 1;
-  while (shipped < lastbuiltinmon() && (mondata[shipped].hp < 1 || mondata[shipped].ap < 1)) shipped++;
-  for (int32_t u = 0; u <= highestunit; u++)
-    if (unit[u].mnr >= FIXGODTYPE) unit[u].mnr = static_cast<int16_t>(shipped);
+  makehostedtables();
   int32_t eye = mitemnr("Warding Glass Eye");
   ASSERT_GT(eye, 0);
   ASSERT_GT(itemdata[eye].ben, 0u);
