@@ -14,6 +14,7 @@
 #include "gfx/gfxstart.h"
 #include "gui/guistart.h"
 #include "info/screens/benchmark.h"
+#include "magic/magicinit.h"
 #include "net/netstart.h"
 #include "sound/soundstart.h"
 #include "startup/config.h"
@@ -152,6 +153,7 @@ int32_t progmain(int32_t argc, char **argv) {
     quit("");
   }
   checkrandtab("main3: corrupt randtab");
+  initmagic();
   general_init();
 
   if (netmode == 3) {

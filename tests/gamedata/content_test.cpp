@@ -19,6 +19,8 @@
 #include "gamedata/population.h"
 #include "gamedata/sites.h"
 #include "gamedata/spells.h"
+#include "gamedata/indepspells.h"
+#include "gamedata/summonpicks.h"
 #include "gamedata/uniquenames.h"
 #include "gamedata/weapons.h"
 
@@ -867,6 +869,101 @@ TEST(Content, TheRulesFindTheFormsTheyAskFor) {
   for (int f = 1; f <= 18; f++) EXPECT_GT(fortdata[f].months, 0) << f;
   for (int32_t i = 0; i < rows("uniquenames"); i++)
     EXPECT_EQ(fxof(uniquenames[i].mnr, 275), 1) << uniquenames[i].mnr << " has a fixed name but is not unique";
+}
+
+TEST(Content, SpellsTheRulesNameAndTheStarters) {
+  int32_t end = rows("spelldata");
+  auto spell = [&](const char *name) {
+    int32_t found = -1, copies = 0;
+    for (int32_t s = 0; s < end; s++)
+      if (!strcmp(spelldata[s].name, name)) found = s, copies++;
+    EXPECT_EQ(copies, 1) << name;
+    return found;
+  };
+  EXPECT_STREQ(spelldata[end].name, "end");
+  EXPECT_EQ(spelldata[end].school, -1);
+  EXPECT_EQ(spelldata[end].effect, -1);
+  for (int32_t s = 95; s < end; s++) {
+    const spellrow &r = spelldata[s];
+    if (r.researchlevel == RL_FREE) continue;
+    printf("spell %4d %-24s school %2d level %3d path %2d/%d effect %5d damage %lld\n", s, r.name, r.school,
+           r.researchlevel, r.path[0], r.pathlevel[0], r.effect, (long long)r.damage);
+  }
+  // Battle spells and rituals lie at 95 and up, where the battle's scan starts.
+  for (int32_t s = 1; s < 95; s++)
+    if (spelldata[s].researchlevel != RL_FREE) {
+      EXPECT_EQ(spelldata[s].effect, 0) << s;
+    }
+  // One starter per path, the first spell of its path, researched from the start.
+  for (int32_t p = 0; p < 8; p++) {
+    int32_t first = -1;
+    for (int32_t s = 0; s < end && first < 0; s++)
+      if (spelldata[s].researchlevel != RL_FREE && spelldata[s].path[0] == p && spelldata[s].pathlevel[0] >= 1) first = s;
+    EXPECT_EQ(first, 95 + p) << "path " << p;
+    const spellrow &r = spelldata[95 + p];
+    EXPECT_EQ(r.researchlevel, 0) << r.name;
+    EXPECT_TRUE(r.school >= 0 && r.school <= 6) << r.name;
+    EXPECT_TRUE(r.effect > 0 && r.effect < 10000 && r.damage > 0 && r.nreff >= 1) << r.name;
+  }
+  struct {
+    const char *name;
+    int16_t effect;
+    int64_t kind;
+  } enchs[] = {{"Heat from Hell", 81, 6}, {"Darkness", 81, 77}, {"Vafur Flames", 81, 73}, {"Storm", 81, 1}};
+  for (auto &e : enchs) {
+    int32_t s = spell(e.name);
+    ASSERT_GE(s, 95) << e.name;
+    EXPECT_EQ(spelldata[s].effect, e.effect) << e.name;
+    EXPECT_EQ(spelldata[s].damage, e.kind) << e.name;
+  }
+  int32_t aura = spell("area10 cold dmg3");
+  ASSERT_GE(aura, 95);
+  EXPECT_EQ(spelldata[aura].school, -1) << "not researchable";
+  EXPECT_EQ(spelldata[aura].aoe, 10);
+  EXPECT_EQ(spelldata[aura].damage, 3);
+  EXPECT_TRUE(spelldata[aura].spec & 0x200) << "cold";
+  for (const char *name : {"Enslave Mind", "Horror Mark", "Blink", "Body Ethereal", "Soul Slay", "Paralyze", "Mind Burn"}) {
+    int32_t s = spell(name);
+    ASSERT_GE(s, 95) << name;
+    EXPECT_GT(spelldata[s].effect, 0) << name;
+    EXPECT_LT(spelldata[s].effect, 10000) << name;
+    EXPECT_EQ(spelldata[s].path[0], 4) << name << " is astral";
+  }
+  EXPECT_EQ(spelldata[spell("Enslave Mind")].effect, 28);
+  EXPECT_EQ(spelldata[spell("Paralyze")].effect, 66);
+  EXPECT_EQ(spelldata[spell("Horror Mark")].damage, 261) << "gives the horror mark attribute";
+}
+
+// The types stand in the monster table; those still spare rows are counted.
+TEST(Content, SummoningPicksAndIndependentsSpellsNameTypesOfTheTable) {
+  int32_t named = 0, spares = 0;
+  auto check = [&](int32_t m) {
+    EXPECT_TRUE(m > 0 && m < rows("mondata")) << m;
+    named++;
+    spares += !real(m);
+  };
+  int32_t n = 0;
+  for (; n < UNIQUEBEINGROWS && uniquebeings[n].kind != -1; n++) {
+    const uniquebeingrow &r = uniquebeings[n];
+    EXPECT_EQ(r.kind, n + 1);
+    for (int32_t i = 0; i < std::max<int32_t>(r.draws, 1); i++) check(r.types[i]);
+  }
+  EXPECT_EQ(n, 14);
+  for (int32_t row = 0; row < 2; row++) {
+    EXPECT_EQ(foulspawns[row].count, row == 0 ? 10 : 8);
+    for (int32_t i = 0; i < foulspawns[row].count; i++) check(foulspawns[row].types[i]);
+  }
+  int32_t lists = 0, any = 0;
+  for (; lists < INDEPSPELLROWS && indepspells[lists].first != INDEP_END; lists++) {
+    const indepspellrow &r = indepspells[lists];
+    any += r.first == INDEP_ANYMAGE;
+    if (r.first != INDEP_ANYMAGE) check(r.first);
+    for (int32_t k = 0; k < INDEPTYPES && r.also[k]; k++) check(r.also[k]);
+    EXPECT_TRUE(r.spells[0]) << r.first;
+  }
+  EXPECT_EQ(any, 1);
+  printf("%d independents' spell lists, %d unique being kinds; %d types named, %d of them spare rows\n", lists, n,
+         named, spares);
 }
 
 TEST(Content, NationsOfEveryEra) {

@@ -22,8 +22,11 @@
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
+#include "game/reset.h"
+#include "game/rules_abilities.h"
 #include "game/records_unit.h"
 #include "game/runpaths.h"
+#include "gamedata/items.h"
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
 #include "tests/support/game/fixturegame.h"
@@ -114,16 +117,21 @@ void makegame(const char *gname, int32_t turn) {
   ASSERT_EQ(closegamefile(f), 1);
 }
 
-// The fixture game as a game directory the program can host. The program
-// knows only the shipped monster types, so the fixture's own types give way
-// to a shipped one.
-void makehostedgame(const char *gname) {
+// The fixture game in the tables, ready to be written for the program. The
+// program knows only the shipped monster types, so the fixture's own types
+// give way to a shipped one.
+void makehostedtables() {
   mystrcpy(savepath, savedir().c_str(), PATHSIZE);
   makefixturegame();
   int32_t shipped = 1;
   while (shipped < lastbuiltinmon() && (mondata[shipped].hp < 1 || mondata[shipped].ap < 1)) shipped++;
   for (int32_t u = 0; u <= highestunit; u++)
     if (unit[u].mnr >= FIXGODTYPE) unit[u].mnr = static_cast<int16_t>(shipped);
+}
+
+// The fixture game as a game directory the program can host.
+void makehostedgame(const char *gname) {
+  makehostedtables();
   writefixturegame(gname);
 }
 
@@ -315,6 +323,35 @@ TEST(Program, IllegalOrdersAndARewiredMapFromAnOrdersFileChangeNothing) {
   fclose(f);
   EXPECT_EQ(landgeo[FIXCAPA].nbr[0], geo.nbr[0]);
   EXPECT_EQ(landgeo[FIXCAPA].terrain, geo.terrain);
+}
+
+TEST(Program, HostingGivesCommandersWhatTheirItemsGive) {
+  makehostedtables();
+  int32_t eye = mitemnr("Warding Glass Eye");
+  ASSERT_GT(eye, 0);
+  ASSERT_GT(itemdata[eye].ben, 0u);
+  ASSERT_GT(itemdata[eye].ben2, 0u);
+  comrec &prophet = com[FIXPROPHETA];
+  prophet.items[COMITEMS - 1] = static_cast<int16_t>(eye);
+  int32_t u = prophet.unr;
+  unit[u].ben &= ~itemdata[eye].ben;
+  unit[u].ben2 &= ~itemdata[eye].ben2;
+  ASSERT_EQ(getownfx(u, 602), 0);
+  writefixturegame("itembits");
+
+  result r = orv4({"--textonly", "--host", "itembits"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  int32_t turn = -1;
+  FILE *f = readfileheader("itembits", FIXTUREGAMENBR, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1, nullptr, nullptr);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(turn, FIXTURETURN + 1);
+  cleargame(1);
+  ASSERT_TRUE(getfatherland(f));
+  fclose(f);
+  EXPECT_EQ(com[FIXPROPHETA].items[COMITEMS - 1], eye);
+  EXPECT_EQ(unit[u].ben & itemdata[eye].ben, itemdata[eye].ben);
+  EXPECT_EQ(unit[u].ben2 & itemdata[eye].ben2, itemdata[eye].ben2);
+  EXPECT_EQ(getownfx(u, 602), 1) << "the glass eye took one of his own";
 }
 
 TEST(Program, SuperhostHostsAgainAndAgain) {

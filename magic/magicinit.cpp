@@ -1,0 +1,10 @@
+#include "magic/magicinit.h"
+#include "game/armies.h"
+#include "game/unithooks.h"
+#include "magic/items.h"
+
+void initmagic() {
+  unit_hooks.getiba = getiba;
+  unit_hooks.getitem = getitem;
+  army_hooks.getitemf = getitemf;
+}

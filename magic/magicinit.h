@@ -1,0 +1,5 @@
+// What magic registers with the game layer when the program starts.
+#pragma once
+
+// Sets the unit hooks getiba and getitem and the army hook getitemf.
+void initmagic();
