@@ -236,3 +236,46 @@ TEST_F(Epithets, ChooseTitlesGivesEveryGodInPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows of the shipped table whose conditions include the kind (with the
+// value, when one is given) and the distinct levels among them.
+struct kindcount {
+  int32_t rows = 0, levels = 0;
+};
+kindcount countkind(int32_t kind, int32_t value = -1) {
+  kindcount n;
+  bool seen[100] = {};
+  for (int32_t e = 0; e < EPITHETROWS && epithets[e].mark != -1; e++)
+    for (int32_t i = 0; i < EPCONDS && epithets[e].kind[i]; i++)
+      if (epithets[e].kind[i] == kind && (value < 0 || epithets[e].value[i] == value)) {
+        n.rows++;
+        int32_t l = epithetlevel(e);
+        if (l >= 0 && l < 100 && !seen[l]) seen[l] = true, n.levels++;
+        break;
+      }
+  return n;
+}
+
+TEST(EpithetContent, EveryConditionHasSeveralRows) {
+  for (int32_t p = 0; p < 8; p++) {
+    kindcount n = countkind(EC_PATH + p);
+    EXPECT_GE(n.rows, 5) << "path " << p;
+    EXPECT_GE(n.levels, 4) << "path " << p;
+  }
+  for (int32_t s = 0; s < 6; s++) {
+    EXPECT_GE(countkind(EC_BADSCALE + s).rows, 3) << "bad side of scale " << s;
+    EXPECT_GE(countkind(EC_GOODSCALE + s).rows, 3) << "good side of scale " << s;
+  }
+  EXPECT_GE(countkind(EC_MALE, 1).rows, 5);
+  EXPECT_GE(countkind(EC_MALE, 0).rows, 5);
+  for (int32_t k : {EC_UNDEAD, EC_DEMON, EC_IMMORTAL, EC_IMMOBILE, EC_LIFELESS})
+    EXPECT_GE(countkind(k, 1).rows, 3) << "kind " << k;
+  kindcount disciples = countkind(EC_DISCIPLE);
+  EXPECT_GE(disciples.rows, 5);
+  EXPECT_GE(disciples.levels, 2);
+  EXPECT_GE(countkind(EC_ORVANE).levels, 8);
+}
+
+}  // namespace
