@@ -28,17 +28,6 @@ constexpr int32_t NAT = 150;
 
 int32_t nationinuse(int32_t n) { return nationdata[n].state >= -997 && nationdata[n].era >= 1; }
 
-std::string slurplog() {
-  std::string s;
-  FILE *f = fopen("log.txt", "rb");
-  if (!f) return s;
-  char buf[4096];
-  size_t got;
-  while ((got = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, got);
-  fclose(f);
-  return s;
-}
-
 // Takes the god off the tables again, so that many can be made in a row.
 void dropgod(int32_t k) {
   int32_t c = kingdom[k].god;
@@ -142,7 +131,7 @@ TEST_F(RandomGods, AChassisThatCannotFitIsLeftForAnother) {
     EXPECT_LE(gdp(NAT, -1), designpoints);
     dropgod(NAT);
   }
-  EXPECT_NE(slurplog().find("pnts > 500"), std::string::npos);  // the dear one was tried
+  EXPECT_NE(godlog().find("pnts > 500"), std::string::npos);  // the dear one was tried
 }
 
 TEST_F(RandomGods, WhenNothingFitsTheCheapestDesignIsTaken) {
@@ -156,7 +145,7 @@ TEST_F(RandomGods, WhenNothingFitsTheCheapestDesignIsTaken) {
   EXPECT_EQ(orvanes[NAT].godstate, GOD_IMPRISONED);
   EXPECT_EQ(com[c].orvanestr, 2);
   EXPECT_EQ(com[c].paths[P_DEATH], 2);
-  EXPECT_NE(slurplog().find("no design of nation 150 fits 500 points"), std::string::npos);
+  EXPECT_NE(godlog().find("no design of nation 150 fits 500 points"), std::string::npos);
 }
 
 TEST_F(RandomGods, ANationWithoutChassisStopsCreation) {

@@ -46,17 +46,6 @@ int32_t rowof(const char *text) {
   return -1;
 }
 
-std::string slurplog() {
-  std::string s;
-  FILE *f = fopen("log.txt", "rb");
-  if (!f) return s;
-  char buf[4096];
-  size_t got;
-  while ((got = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, got);
-  fclose(f);
-  return s;
-}
-
 class Epithets : public GodTest {
  protected:
   void SetUp() override {
@@ -65,7 +54,7 @@ class Epithets : public GodTest {
   }
   // Kingdom k's god of orvane strength s with these paths; female or not.
   int32_t god(int32_t k, int32_t s, pathlist paths, bool female = false, const char *name = "Aldis") {
-    int32_t m = makechassis(TESTCHASSIS + k, 50, 1, 20, {}, female ? MF_FEMALE : 0);
+    int32_t m = makechassis(TESTCHASSIS + k, 50, 1, 20, {}, female ? uint64_t{MF_FEMALE} : 0);
     int32_t cost;
     int32_t c = cgu(k, m, &cost);
     com[c].orvanestr = (int8_t)s;
@@ -211,7 +200,7 @@ TEST_F(Epithets, RulerOfNothingAfterTheLastTry) {
   dbgreset();
   EXPECT_EQ(getepitet(19, c), 1);
   EXPECT_EQ(title(19), "Ruler of nothing");
-  std::string log = slurplog();
+  std::string log = godlog();
   EXPECT_NE(log.find("tries10000 "), std::string::npos);
   EXPECT_EQ(log.find("tries10016 "), std::string::npos);
 }

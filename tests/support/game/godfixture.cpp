@@ -1,5 +1,6 @@
 #include "tests/support/game/godfixture.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "foundation/fatal.h"
@@ -90,4 +91,15 @@ void makegodnation(int32_t n, featlist feats, std::initializer_list<int32_t> god
 void freeallnations() {
   for (int32_t n = 5; n < NATIONROWS; n++)
     if (nationdata[n].state != NS_END) nationdata[n].state = NS_FREE;
+}
+
+std::string godlog() {
+  std::string s;
+  FILE *f = fopen("log.txt", "rb");
+  if (!f) return s;
+  char buf[4096];
+  size_t got;
+  while ((got = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, got);
+  fclose(f);
+  return s;
 }

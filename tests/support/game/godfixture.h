@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <initializer_list>
 #include <utility>
 
@@ -28,3 +29,5 @@ void addmonfx(int32_t row, int32_t fx, int32_t value);
 void makegodnation(int32_t n, featlist feats, std::initializer_list<int32_t> gods);
 // Every nation slot free, so that a test's nations are the only ones.
 void freeallnations();
+// What the log holds now.
+std::string godlog();
