@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ai/pretender.h"
 #include "foundation/fatal.h"
 #include "foundation/files.h"
 #include "foundation/random.h"
@@ -144,7 +145,7 @@ void readorders(const hosting &h, int32_t k) {
     box("%s's 2h file has an incorrect password and will not be used", name);
     tell(k, "Stale Turn\n\nYour 2h file had an incorrect password. You have not given any new orders this last "
             "turn.");
-  } else if (!(gameinfo.gflags & GF_NOCHEATDET) && standin_fg(k, h.turn, -1)) {
+  } else if (!(gameinfo.gflags & GF_NOCHEATDET) && fg(k, h.turn, -1)) {
     box("%s has an illegal pretender God", name);
     tell(k, "You have an illegal pretender God!\n\nYour orders have not been executed.");
   } else if (!checkcrc(path) || !takeorders(h, k)) {

@@ -11,8 +11,6 @@
 
 void standin_ai_run(int32_t kdm) { dbgprintf2("ai_run %d: no computer player yet, stored orders kept\n", kdm); }
 
-int32_t standin_fg(int32_t, int32_t, int32_t) { return 0; }
-
 void standin_clearbattlestatus(int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "clearbattlestatus: bad unr");
   unitrec &u = unit[unr];

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 void standin_ai_run(int32_t kdm);  // gives no orders: the kingdom keeps its stored ones
-int32_t standin_fg(int32_t kdm, int32_t turn, int32_t cnr);  // every god is legal: 0
 // Keeps exactly the status bits that outlast a battle.
 void standin_clearbattlestatus(int32_t unr);
 // Ends the unit for good: no hit points, no province, no squad; a commander's
