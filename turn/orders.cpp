@@ -273,13 +273,6 @@ void fortorder(char *b, int32_t n, int32_t lnr) {
 
 }  // namespace
 
-int32_t isspellrow(int32_t spell) {
-  if (spell < 1 || spell >= SPELLROWS) return 0;
-  for (int32_t s = 0; s <= spell; s++)
-    if (spelldata[s].researchlevel == RL_END) return 0;
-  return 1;
-}
-
 int32_t isitemrow(int32_t item) {
   if (item < 1 || item >= ITEMROWS) return 0;
   for (int32_t i = 0; i <= item; i++)
