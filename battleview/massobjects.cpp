@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "foundation/fatal.h"
 #include "foundation/random.h"
@@ -82,26 +83,25 @@ int32_t pickplant(int32_t cold, int32_t death, uint32_t terrain) {
   return k < 0 ? -1 : treemodel + k;
 }
 
-// Draws only order the drawing: by model, then stably by depth.
+// Adjacent swaps until a pass swaps nothing: stable, and the boxes are small.
+template <class Less>
+static void bubblesort(massobjrec *o, int32_t n, Less less) {
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (int32_t i = 0; i + 1 < n; i++)
+      if (less(o[i + 1], o[i])) {
+        std::swap(o[i], o[i + 1]);
+        swapped = true;
+      }
+  }
+}
+
+// Only the drawing reads the order: by model, then stably by depth.
 static void sortbox(int32_t box) {
   massobjrec *o = massobj + massbox[box].first;
   int32_t n = massbox[box].count;
-  for (bool swapped = true; swapped;) {
-    swapped = false;
-    for (int32_t i = 0; i + 1 < n; i++)
-      if (o[i].model > o[i + 1].model) {
-        std::swap(o[i], o[i + 1]);
-        swapped = true;
-      }
-  }
-  for (bool swapped = true; swapped;) {
-    swapped = false;
-    for (int32_t i = 0; i + 1 < n; i++)
-      if (o[i].z > o[i + 1].z) {
-        std::swap(o[i], o[i + 1]);
-        swapped = true;
-      }
-  }
+  bubblesort(o, n, [](const massobjrec &a, const massobjrec &b) { return a.model < b.model; });
+  bubblesort(o, n, [](const massobjrec &a, const massobjrec &b) { return a.z < b.z; });
 }
 
 static void endplacer(int32_t box, int32_t placed, int16_t bulk, int16_t burn) {

@@ -147,37 +147,34 @@ void grassfields(int32_t cold, int32_t, uint32_t terrain) {
     }
 }
 
-void randterrain(float fx, float fy, float fw, float fh, int32_t cold, int32_t death, uint32_t terrain) {
-  int32_t x0 = static_cast<int32_t>(fx), x1 = static_cast<int32_t>(fx + fw);
-  int32_t y0 = static_cast<int32_t>(fy), y1 = static_cast<int32_t>(fy + fh);
-  fillbattlefield(cold, death, terrain);
-  grassfields(cold, death, terrain);
-  dbgprintf("Random Terrain (freezone %d %d, %d %d) (bg.width %d , %d)\n", x0, y0, x1, y1, bg.width, x1 - x0);
-  // Armies need room: thin the zone until at most six solid objects remain.
-  if (y0 < y1) {
-    for (int32_t pass = 0;; pass++) {
-      int32_t kept = 0;
-      for (int32_t y = y0; y < y1; y++)
-        for (int32_t x = x0; x < x1; x++) {
-          if (!incells(x, y)) continue;
-          uint16_t &c = mbat(x, y);
-          if (c < 1) continue;
-          int16_t bulk = mbbulk(c);
-          if (bulk >= 4) {
-            c = 0;
-          } else if (bulk == 3) {
-            if (random(100) < 90) c = 0;
-            else kept++;
-          } else if (bulk == 2) {
-            if (random(100) < 75) c = 0;
-            else kept++;
-          } else if (bulk == 1 && pass == 0) {
-            if (random(100) < 50) c = 0;
-          }
+int32_t thinfreezone(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  if (y0 >= y1) return 0;
+  // Armies need room: thin until at most six solid objects remain.
+  for (int32_t pass = 0;; pass++) {
+    int32_t kept = 0;
+    for (int32_t y = y0; y < y1; y++)
+      for (int32_t x = x0; x < x1; x++) {
+        if (!incells(x, y)) continue;
+        uint16_t &c = mbat(x, y);
+        if (c < 1) continue;
+        int16_t bulk = mbbulk(c);
+        if (bulk >= 4) {
+          c = 0;
+        } else if (bulk == 3) {
+          if (random(100) < 90) c = 0;
+          else kept++;
+        } else if (bulk == 2) {
+          if (random(100) < 75) c = 0;
+          else kept++;
+        } else if (bulk == 1 && pass == 0) {
+          if (random(100) < 50) c = 0;
         }
-      if (kept <= 6) break;
-    }
+      }
+    if (kept <= 6) return pass + 1;
   }
+}
+
+void thinstrip(int32_t x0, int32_t x1, int32_t y1) {
   int32_t ystop = std::min(y1 + 30, hfh - 1);
   for (int32_t y = y1; y < ystop; y++) {
     int32_t k = y - y1;
@@ -187,6 +184,16 @@ void randterrain(float fx, float fy, float fw, float fh, int32_t cold, int32_t d
       if (mbbulk(c) >= 3 && random(100) < 90 - 3 * k) c = 0;
     }
   }
+}
+
+void randterrain(float fx, float fy, float fw, float fh, int32_t cold, int32_t death, uint32_t terrain) {
+  int32_t x0 = static_cast<int32_t>(fx), x1 = static_cast<int32_t>(fx + fw);
+  int32_t y0 = static_cast<int32_t>(fy), y1 = static_cast<int32_t>(fy + fh);
+  fillbattlefield(cold, death, terrain);
+  grassfields(cold, death, terrain);
+  dbgprintf("Random Terrain (freezone %d %d, %d %d) (bg.width %d , %d)\n", x0, y0, x1, y1, bg.width, x1 - x0);
+  thinfreezone(x0, y0, x1, y1);
+  thinstrip(x0, x1, y1);
   for (int32_t y = y0; y < y1; y++)
     for (int32_t x = x0; x < x1; x++)
       if (incells(x, y) && mbbulk(mbat(x, y)) >= 2) setobstacle(x, y, 1);
