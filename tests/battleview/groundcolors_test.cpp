@@ -6,6 +6,7 @@
 #include "battleview/groundcolors.h"
 #include "battleview/massobjects.h"
 #include "foundation/random.h"
+#include "foundation/tga.h"
 #include "tests/battleview/bvfixture.h"
 
 namespace {
@@ -141,6 +142,21 @@ TEST_F(GroundColors, ColouringLeavesTheGameGeneratorAlone) {
   EXPECT_TRUE(nowrand() == before);
   EXPECT_EQ(peekrandom(1000), next);
   EXPECT_EQ(colour(5, 5)[1], 40);  // grass, halved
+}
+
+TEST_F(GroundColors, TerrainPictureColoursTheCellsItCovers) {
+  bvtest::flatfield(4, 3, 0.0f);
+  // Three columns, two rows; the writer's first row is the picture's top, so
+  // cell row 0 is the writer's last row.
+  const uint8_t rgb[2 * 3 * 3] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 180};
+  ASSERT_EQ(savetga24(rgb, 3, 2, "terrcol.tga"), 1);
+  ASSERT_EQ(loadterrcol("terrcol.tga"), 1);
+  EXPECT_EQ(colour(0, 0)[0], 50);  // 100 / 2
+  EXPECT_EQ(colour(2, 0)[2], 90);  // 180 / 2
+  EXPECT_EQ(colour(1, 1)[1], 25);  // 50 / 2
+  for (int y = 0; y < 3; y++) EXPECT_EQ(colour(3, y)[2], 127) << y;  // beyond the picture: blue
+  EXPECT_EQ(colour(0, 2)[0], 0);
+  EXPECT_EQ(loadterrcol("nosuchterrain.tga"), 0);
 }
 
 }  // namespace
