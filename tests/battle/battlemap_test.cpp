@@ -77,7 +77,9 @@ uint64_t maphash() {
 
 class BattleMap : public testing::Test {
  protected:
+  nationrow savednation;
   void SetUp() override {
+    savednation = nationdata[PLAYER];
     cleargame(1);
     landcount = 10;
     for (int32_t p = 0; p <= 10; p++) {
@@ -99,7 +101,12 @@ class BattleMap : public testing::Test {
   }
   void TearDown() override {
     fortdata[TESTFORT] = fortrow{};
-    nationdata[PLAYER].featid[0] = 0;
+    nationdata[PLAYER] = savednation;
+    // The map part of provinces outlasts a game reset.
+    for (int32_t p = 0; p <= 10; p++) landgeo[p] = landgeorec{};
+    weatherrain = weathersnow = 0;
+    bgskyoverride = 0;
+    clearenchs();
   }
   void castle(uint32_t flags) {
     fortdata[TESTFORT] = {"Test castle", 1, 10, 10, 10, 10, 1, flags};
