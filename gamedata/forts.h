@@ -4,6 +4,15 @@
 
 enum { FORTROWS = 50 };
 enum : uint32_t { FORT_ADDITION = 0x10000, FORT_ROADS = 0x20000 };
+// The look of the castle on the battle map.
+enum : uint32_t {
+  FORT_STONE = 0x1,        // stone walls and towers instead of palisades
+  FORT_TOWERS15 = 0x4,     // wall towers every 15 cells (0x2 means the same)
+  FORT_TOWERS10 = 0x8,
+  FORT_TOWERS5 = 0x10,
+  FORT_GATETOWERS = 0x400,
+  FORT_KELP = 0x4000,      // kelp walls, no towers
+};
 
 struct fortrow {
   const char *name;

@@ -1,0 +1,204 @@
+#include "battleview/massterrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "battle/battlemap.h"
+#include "battleview/heightfield.h"
+#include "battleview/massobjects.h"
+#include "foundation/fatal.h"
+#include "foundation/random.h"
+#include "game/records_land.h"
+
+static int32_t boxin(int32_t lo, int32_t hi) { return lo + random(hi - lo + 1); }
+
+// The grid square under a map cell, or false outside the battle grid.
+static bool gridsquare(int32_t x, int32_t y, int32_t *bx, int32_t *by) {
+  *bx = static_cast<int32_t>(static_cast<float>(x) - bgorigin.x);
+  *by = static_cast<int32_t>(static_cast<float>(y) - bgorigin.y);
+  return *bx >= 0 && *by >= 0 && *bx < bg.width && *by < bg.height && *bx < BGMAXW && *by < BGMAXH;
+}
+
+void setobstacle(int32_t x, int32_t y, int32_t value) {
+  int32_t bx, by;
+  if (gridsquare(x, y, &bx, &by)) bgobstacle[bx][by] = static_cast<int8_t>(value);
+}
+
+float cellroughness(int32_t x, int32_t y) {
+  float h = hfcell(x, y);
+  return (std::fabs(hfcell(x + 1, y) - h) + std::fabs(hfcell(x - 1, y) - h) + std::fabs(hfcell(x, y + 1) - h) +
+          std::fabs(hfcell(x, y - 1) - h)) *
+         0.25f;
+}
+
+static bool incells(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < HFMAX && y < HFMAX; }
+
+void fieldwalk(int32_t x, int32_t y, int32_t base, int32_t range, int32_t n) {
+  int32_t ax = x, ay = y, failed = 0;
+  for (int32_t i = 0; i < n; i++) {
+    int32_t wx = ax, wy = ay;
+    for (;;) {
+      if (random(200) < 1) ax = wx, ay = wy;
+      wx = std::clamp(wx + random(3) - 1, 0, std::max(hfw - 1, 0));
+      wy = std::clamp(wy + random(3) - 1, 0, std::max(hfh - 1, 0));
+      uint16_t &cell = mbat(wx, wy);
+      if (base != 0 ? cell == 0 : cell != 0) {
+        cell = static_cast<uint16_t>(base + random(range));
+        break;
+      }
+      // One budget for the whole call keeps a nearly full region cheap.
+      if (++failed >= 10000) break;
+    }
+  }
+}
+
+static int32_t rock(int32_t x, int32_t y) {
+  float s = cellroughness(x, y);
+  if (random(100) < 20 && s <= 0.1f) return boxin(91, 100);
+  return boxin(91, 98);
+}
+
+// The box a cell gets in the first fill, 0 none.
+static int32_t cellbox(int32_t x, int32_t y, int32_t cold, uint32_t terrain) {
+  int32_t b = 0;
+  if (terrain & TER_SWAMP) {
+    if (random(100) < 60) b = boxin(71, 80);
+    else if (random(100) < 25) b = boxin(81, 90);
+  } else if (terrain & TER_FOREST) {
+    if (random(100) < 2) b = boxin(1, 10);
+    else if (random(100) < 5) b = boxin(11, 20);
+    else if (random(100) < 2) b = rock(x, y);
+  } else if (terrain & TER_SEA) {
+    if (!(terrain & TER_DEEPSEA) && random(100) < 2) b = boxin(111, 130);
+    if (random(100) < 10) b = boxin(131, 160);
+  } else if (terrain & TER_CAVE) {
+    if (random(100) < 3) b = boxin(223, 232);
+    else if (random(100) < 3) b = boxin(101, 110);
+    else if (random(100) < 10) b = boxin(91, 98);
+  } else if (terrain & TER_WASTE) {
+    if (cold <= -2 && random(100) < 1) b = boxin(173, 192);
+    if (random(3000) < 1) b = boxin(1, 10);
+    else if (random(500) < 1) b = boxin(91, 98);
+  } else {
+    if (random(100) < 1) b = boxin(1, 10);
+    else if (random(100) < 2) b = boxin(11, 30);
+    else if (random(100) < 1) b = rock(x, y);
+  }
+  return b;
+}
+
+struct fieldkind {
+  const char *msg;
+  int32_t mult;  // index into the multipliers
+  int32_t divisor, base, range, items, least;
+};
+
+enum { MG, MM, MF, MS, MX, MK, MH, NMULT };
+
+static const fieldkind fieldkinds[] = {
+    {"Nbr of green grass fields %d\n", MG, 50000, 11, 10, 300, 100},
+    {"Nbr of yellow grass fields %d\n", MG, 20000, 21, 10, 300, 100},
+    {"Nbr of flower 1 fields %d\n", MG, 50000, 31, 10, 200, 50},
+    {"Nbr of forests %d\n", MF, 10000, 1, 10, 2500, 500},
+    {"Nbr of flower 2 fields %d\n", MG, 50000, 41, 10, 200, 50},
+    {"Nbr of flower 3 fields %d\n", MG, 50000, 51, 10, 200, 50},
+    {"Nbr of flower 4 fields %d\n", MG, 50000, 61, 10, 200, 50},
+    {"Nbr of mushroom fields %d\n", MM, 20000, -1, 10, 100, 25},
+    {"Nbr of stalagmite fields %d\n", MS, 20000, 223, 10, 50, 5},
+    {"Nbr of crystal fields %d\n", MX, 20000, 233, 10, 100, 10},
+    {"Nbr of sea forests %d\n", MK, 5000, 111, 20, 50, 50},
+    {"Nbr of holes %d\n", MH, 500, 0, 0, 8, 5},
+};
+
+void grassfields(int32_t cold, int32_t, uint32_t terrain) {
+  int32_t w = hfw, h = hfh;
+  memset(mbgrid, 0, sizeof mbgrid);
+  for (int32_t y = 0; y < h; y++)
+    for (int32_t x = 0; x < w; x++) {
+      if (x == 0 || y == 0 || x + 1 >= w || y + 1 >= h) continue;
+      mbat(x, y) = static_cast<uint16_t>(cellbox(x, y, cold, terrain));
+    }
+  int32_t m[NMULT] = {10, 5, 0, 0, 0, 0, 0};
+  if (terrain & TER_WASTE) m[MG] = 10, m[MM] = 0;
+  if (terrain & TER_FOREST) m[MG] = 2, m[MF] = 10, m[MM] = 5;
+  if (terrain & TER_SWAMP) m[MG] = 1, m[MM] = 10, m[MH] = 11;
+  if (terrain & TER_CAVE) m[MG] = 0, m[MF] = 0, m[MM] = 25, m[MX] = 10, m[MS] = 25;
+  if (terrain & TER_SEA) m[MG] = 0, m[MM] = 0, m[MK] = terrain & TER_DEEPSEA ? 0 : 10;
+  for (const fieldkind &k : fieldkinds) {
+    int32_t n = static_cast<int32_t>(static_cast<int64_t>(w) * h * m[k.mult] / k.divisor);
+    dbgprintf(k.msg, n);
+    for (int32_t i = 0; i < n; i++) {
+      int32_t x = random(w), y = random(h);
+      int32_t base = k.base;
+      if (base < 0) base = random(100) < 35 ? 193 : random(100) < 25 ? 203 : 101;
+      int32_t items = random(k.items) + k.least;
+      fieldwalk(x, y, base, k.range, items);
+    }
+  }
+  for (int32_t y = 0; y < h; y++)
+    for (int32_t x = 0; x < w; x++) {
+      uint16_t &c = mbat(x, y);
+      if (x == 0 || y == 0 || x + 1 >= w || y + 1 >= h) {
+        c = 0;
+        continue;
+      }
+      if (((c >= 1 && c <= 70) || c >= 101) && random(100) < 15) c = 0;
+    }
+}
+
+int32_t thinfreezone(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  if (y0 >= y1) return 0;
+  // Armies need room: thin until at most six solid objects remain.
+  for (int32_t pass = 0;; pass++) {
+    int32_t kept = 0;
+    for (int32_t y = y0; y < y1; y++)
+      for (int32_t x = x0; x < x1; x++) {
+        if (!incells(x, y)) continue;
+        uint16_t &c = mbat(x, y);
+        if (c < 1) continue;
+        int16_t bulk = mbbulk(c);
+        if (bulk >= 4) {
+          c = 0;
+        } else if (bulk == 3) {
+          if (random(100) < 90) c = 0;
+          else kept++;
+        } else if (bulk == 2) {
+          if (random(100) < 75) c = 0;
+          else kept++;
+        } else if (bulk == 1 && pass == 0) {
+          if (random(100) < 50) c = 0;
+        }
+      }
+    if (kept <= 6) return pass + 1;
+  }
+}
+
+void thinstrip(int32_t x0, int32_t x1, int32_t y1) {
+  int32_t ystop = std::min(y1 + 30, hfh - 1);
+  for (int32_t y = y1; y < ystop; y++) {
+    int32_t k = y - y1;
+    for (int32_t x = x0; x < x1; x++) {
+      if (!incells(x, y)) continue;
+      uint16_t &c = mbat(x, y);
+      if (mbbulk(c) >= 3 && random(100) < 90 - 3 * k) c = 0;
+    }
+  }
+}
+
+void randterrain(float fx, float fy, float fw, float fh, int32_t cold, int32_t death, uint32_t terrain) {
+  int32_t x0 = static_cast<int32_t>(fx), x1 = static_cast<int32_t>(fx + fw);
+  int32_t y0 = static_cast<int32_t>(fy), y1 = static_cast<int32_t>(fy + fh);
+  fillbattlefield(cold, death, terrain);
+  grassfields(cold, death, terrain);
+  dbgprintf("Random Terrain (freezone %d %d, %d %d) (bg.width %d , %d)\n", x0, y0, x1, y1, bg.width, x1 - x0);
+  thinfreezone(x0, y0, x1, y1);
+  thinstrip(x0, x1, y1);
+  for (int32_t y = y0; y < y1; y++)
+    for (int32_t x = x0; x < x1; x++)
+      if (incells(x, y) && mbbulk(mbat(x, y)) >= 2) setobstacle(x, y, 1);
+  for (int32_t x = 0; x < hfw; x++)
+    for (int32_t y = 0; y < hfh; y++)
+      if (bgflagat(x, y) & BGF_KEEPFREE) mbat(x, y) = 0;
+  dbgprintf("Created random mass terrain\n");
+}

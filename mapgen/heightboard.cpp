@@ -1,0 +1,155 @@
+#include "mapgen/heightboard.h"
+
+#include <algorithm>
+
+#include "foundation/fatal.h"
+#include "foundation/heap.h"
+#include "foundation/random.h"
+
+randboardrec randboard = {512, 512, 128.0f, nullptr};
+
+void freerandboard() {
+  if (!randboard.cells) return;
+  myfree(randboard.cells);
+  randboard.cells = nullptr;
+}
+
+void InitRandboard(int32_t width, int32_t height, float start, float noise) {
+  freerandboard();
+  dbgprintf("InitRandboard %d %d\n", width, height);
+  // A board the heap cannot size is as impossible as an empty one.
+  quitif(width < 1 || height < 1 || static_cast<int64_t>(width) * height > 0x1fffffff / 4,
+         "InitRandboard, bad!\n");
+  randboard.width = width;
+  randboard.height = height;
+  randboard.outside = start;
+  int32_t n = width * height;
+  randboard.cells = static_cast<float *>(mymalloc(n * static_cast<int32_t>(sizeof(float))));
+  if (start == -1.0f) return;
+  for (int32_t i = 0; i < n; i++) randboard.cells[i] = start + (randomf() - 0.5f) * noise;
+}
+
+float GetLevel(int32_t x, int32_t y) {
+  quitif(!randboard.cells, "GetLevel: init randboard first");
+  if (x < 0 || y < 0 || x >= randboard.width || y >= randboard.height) return randboard.outside;
+  return randboard.cells[y * randboard.width + x];
+}
+
+void PutLevel(int32_t x, int32_t y, float level) {
+  quitif(!randboard.cells, "PutLevel: init randboard first");
+  if (x < 0 || y < 0 || x >= randboard.width || y >= randboard.height) return;
+  randboard.cells[y * randboard.width + x] = level;
+}
+
+void bumpboard(int32_t cx, int32_t cy, int32_t r, float peak) {
+  int32_t r2 = r * r;
+  // Only the square around the centre that lies on the board is visited.
+  int32_t ylo = std::max(cy - r, 0), yhi = std::min(cy + r, randboard.height);
+  int32_t xlo = std::max(cx - r, 0), xhi = std::min(cx + r, randboard.width);
+  for (int32_t y = ylo; y < yhi; y++)
+    for (int32_t x = xlo; x < xhi; x++) {
+      int32_t d2 = std::min((cy - y) * (cy - y) + (cx - x) * (cx - x), r2);
+      float add = static_cast<float>(r2 - d2) / static_cast<float>(r2) * peak;
+      PutLevel(x, y, GetLevel(x, y) + add);
+    }
+}
+
+void fractalboard(float roughness, boardprogress progress) {
+  int32_t r = std::max(randboard.width, randboard.height) / 2;
+  int32_t count = 1;
+  int32_t p = 40;
+  do {
+    float amp = static_cast<float>(r) * roughness;
+    for (int32_t i = 0; i < count; i++) {
+      int32_t x = random(randboard.width);
+      int32_t y = random(randboard.height);
+      float peak = (randomf() - 0.5f) * amp * 2.0f;
+      bumpboard(x, y, r, peak);
+      if (progress) progress(p);
+    }
+    r /= 2;
+    count *= 4;
+    p++;
+  } while (r > 0);
+}
+
+void hillboard(int32_t cx, int32_t cy, int32_t r0) {
+  int32_t r = r0;
+  int32_t count = 1;
+  do {
+    float amp = static_cast<float>(r) * 0.2f;
+    int32_t spread = r0 - r;
+    for (int32_t i = 0; i < count; i++) {
+      int32_t x = random(spread) + cx - spread / 2;
+      int32_t y = random(spread) + cy - spread / 2;
+      float peak = (randomf() - 0.5f) * amp * 2.0f;
+      bumpboard(x, y, r, peak);
+    }
+    r /= 2;
+    count *= 3;
+  } while (r > 0);
+}
+
+void smoothboard(int32_t x0, int32_t y0, int32_t w, int32_t h, float slopemax, float devmax, int32_t *big) {
+  double sum = 0;
+  for (int32_t y = y0; y < y0 + h; y++)
+    for (int32_t x = x0; x < x0 + w; x++) sum += GetLevel(x, y);
+  int32_t cells = w * h;
+  float mean = cells > 0 ? static_cast<float>(sum / cells) : 0.0f;
+  int32_t ym = static_cast<int32_t>(static_cast<float>(h) * 0.5f + static_cast<float>(y0));
+  float half = static_cast<float>(w) * 0.5f;
+  // A zero-wide rectangle has no slope; its loops below do nothing anyway.
+  float lslope = half > 0 ? (GetLevel(x0, ym) - mean) / half : 0.0f;
+  float rslope = half > 0 ? (GetLevel(x0 + w, ym) - mean) / half : 0.0f;
+  lslope = std::clamp(lslope, -slopemax, slopemax);
+  rslope = std::clamp(rslope, -slopemax, slopemax);
+  float cx = static_cast<float>(x0) + half;
+  float soft = devmax * 0.25f;
+  int32_t nsmall = 0, nbig = 0;
+  for (int32_t y = y0; y < y0 + h; y++)
+    for (int32_t x = x0; x < x0 + w; x++) {
+      float fx = static_cast<float>(x);
+      float plane = fx >= cx ? (fx - cx) * rslope + mean : (cx - fx) * lslope + mean;
+      float d = GetLevel(x, y) - plane;
+      if (d < -soft) {
+        PutLevel(x, y, plane - soft + 0.35f * (d + soft));
+        nsmall++;
+      } else if (d > soft) {
+        PutLevel(x, y, plane + soft + 0.35f * (d - soft));
+        nsmall++;
+      }
+      float v = GetLevel(x, y);
+      if (v < plane - devmax) {
+        PutLevel(x, y, plane - devmax);
+        nbig++;
+      } else if (v > plane + devmax) {
+        PutLevel(x, y, plane + devmax);
+        nbig++;
+      }
+    }
+  float fcells = cells > 0 ? static_cast<float>(cells) : 1.0f;
+  dbgprintf("%f (%d) small changes and %f (%d) big\n", static_cast<double>((nsmall - nbig) / fcells), nsmall,
+            static_cast<double>(nbig / fcells), nbig);
+  if (big) *big = nbig;
+}
+
+void CRH(int32_t width, int32_t height, float *out, float start, float roughness, int32_t hills,
+         boardprogress progress) {
+  quitif(!out, "CRH: bad array");
+  if (progress) progress(0);
+  InitRandboard(width, height, start, roughness * 0.2f);
+  if (progress) progress(5);
+  fractalboard(roughness, progress);
+  for (int32_t k = 0; k < hills; k++) {
+    if (progress) progress(25 * k / hills + 65);
+    int32_t cx = static_cast<int32_t>(random(static_cast<int32_t>(width * 0.8)) + width * 0.1);
+    int32_t cy = static_cast<int32_t>(random(static_cast<int32_t>(height * 0.8)) + height * 0.1);
+    int32_t r = static_cast<int32_t>((crandf() * 0.09 + 0.01) * std::min(width, height));
+    hillboard(cx, cy, r);
+  }
+  if (progress) progress(90);
+  if (progress) progress(99);
+  for (int32_t y = 0; y < height; y++)
+    for (int32_t x = 0; x < width; x++) out[y * width + x] = GetLevel(x, y);
+  freerandboard();
+}

@@ -1,0 +1,41 @@
+#include "tests/battleview/bvfixture.h"
+
+#include <cstring>
+
+#include "battle/battlemap.h"
+#include "battleview/groundcolors.h"
+#include "battleview/heightfield.h"
+#include "battleview/massobjects.h"
+#include "foundation/files.h"
+#include "foundation/heap.h"
+#include "foundation/random.h"
+
+namespace bvtest {
+
+void flatfield(int32_t w, int32_t h, float height) {
+  hfw = w, hfh = h;
+  for (int32_t x = 0; x < w; x++)
+    for (int32_t y = 0; y < h; y++) hfat(x, y) = height;
+  allochf();
+  updatehfarrays();
+  memset(mbgrid, 0, sizeof mbgrid);
+  memset(bgflags, 0, sizeof bgflags);
+  memset(bgobstacle, 0, sizeof bgobstacle);
+  lastmassbox = -1;
+  lastmassobj = -1;
+  bg.width = 20, bg.height = 10;
+  bgorigin = {0, 0};
+  lightsign = 1.0f;
+  shadevalid = 0;
+  lastcolorundo = -1;
+}
+
+std::string readlog() {
+  void *p = tryloadmalloc("log.txt");
+  if (!p) return "";
+  std::string s(static_cast<const char *>(p), loadsize);
+  myfree(p);
+  return s;
+}
+
+}  // namespace bvtest

@@ -1,0 +1,15 @@
+// Small battlefields for the battle view's ground tests.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "tests/support/randdraws.h"
+
+namespace bvtest {
+
+// A field of w x h cells at one height with a vertex block, no boxes, no
+// flags, a 20 x 10 grid at (0, 0) and fresh shadows.
+void flatfield(int32_t w, int32_t h, float height);
+std::string readlog();
+
+}  // namespace bvtest

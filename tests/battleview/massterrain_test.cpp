@@ -1,0 +1,179 @@
+// The random mass terrain: the grid fill, the thinning of the free zone and
+// the strip behind it, and the obstacles it marks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "battle/battlemap.h"
+#include "battleview/massobjects.h"
+#include "battleview/massterrain.h"
+#include "foundation/fatal.h"
+#include "foundation/random.h"
+#include "game/records_land.h"
+#include "tests/battleview/bvfixture.h"
+
+namespace {
+
+
+class MassTerrain : public testing::Test {
+ protected:
+  void SetUp() override {
+    bvtest::flatfield(64, 48, 0.0f);
+    seedrandom(4242);
+  }
+  void TearDown() override { dbglevel = 0; }
+  int32_t obstacles() {
+    int32_t n = 0;
+    for (auto &col : bgobstacle)
+      for (int8_t o : col) n += o != 0;
+    return n;
+  }
+};
+
+TEST_F(MassTerrain, TwoByTwoFieldStaysEmpty) {
+  bvtest::flatfield(2, 2, 0.0f);
+  for (uint32_t t : std::vector<uint32_t>{0u, TER_FOREST, TER_SWAMP, TER_CAVE, TER_SEA}) {
+    randstate before = nowrand();
+    grassfields(0, 0, t);
+    EXPECT_EQ(drawssince(before), 0) << t;
+    for (int x = 0; x < 4; x++)
+      for (int y = 0; y < 4; y++) EXPECT_EQ(mbat(x, y), 0);
+  }
+}
+
+TEST_F(MassTerrain, FieldCountsOfAPlainQuarterField) {
+  bvtest::flatfield(256, 256, 0.0f);
+  dbglevel = 1;
+  size_t start = bvtest::readlog().size();
+  fillbattlefield(0, 0, 0);
+  grassfields(0, 0, 0);
+  std::string log = bvtest::readlog().substr(start);
+  for (const char *line :
+       {"Nbr of green grass fields 13\n", "Nbr of yellow grass fields 32\n", "Nbr of flower 1 fields 13\n",
+        "Nbr of forests 0\n", "Nbr of flower 2 fields 13\n", "Nbr of flower 3 fields 13\n",
+        "Nbr of flower 4 fields 13\n", "Nbr of mushroom fields 16\n", "Nbr of stalagmite fields 0\n",
+        "Nbr of crystal fields 0\n", "Nbr of sea forests 0\n", "Nbr of holes 0\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  // Borders are bare; every box is in the catalogue.
+  for (int i = 0; i < 256; i++) {
+    EXPECT_EQ(mbat(i, 0) + mbat(0, i) + mbat(i, 255) + mbat(255, i), 0);
+    for (int j = 0; j < 256; j++) EXPECT_LE(mbat(i, j), LASTCATBOX);
+  }
+}
+
+TEST_F(MassTerrain, DeepSeaGrowsNoKelp) {
+  fillbattlefield(0, 0, TER_SEA | TER_DEEPSEA);
+  grassfields(0, 0, TER_SEA | TER_DEEPSEA);
+  int floor = 0;
+  for (int x = 0; x < 64; x++)
+    for (int y = 0; y < 48; y++) {
+      uint16_t b = mbat(x, y);
+      EXPECT_FALSE(b >= 111 && b <= 130) << x << "," << y;
+      floor += b >= 131 && b <= 160;
+    }
+  EXPECT_GT(floor, 0);
+}
+
+TEST_F(MassTerrain, ZoneIsThinnedAgainWhileSevenTreesRemain) {
+  fillbattlefield(0, 0, 0);
+  for (int x = 10; x < 30; x++)
+    for (int y = 5; y < 15; y++) mbat(x, y) = 1 + (x + y) % 10;  // trees, bulk 2
+  int32_t passes = thinfreezone(10, 5, 30, 15);
+  int kept = 0;
+  for (int x = 10; x < 30; x++)
+    for (int y = 5; y < 15; y++) kept += mbat(x, y) != 0;
+  EXPECT_LE(kept, 6);
+  EXPECT_GE(passes, 3);  // 200 trees keep about a quarter per pass
+  // Grass alone is thinned once: one draw per grass cell, one pass.
+  for (int x = 10; x < 30; x++)
+    for (int y = 5; y < 15; y++) mbat(x, y) = 11;
+  mbat(12, 6) = 95;  // a big rock goes without a draw
+  randstate before = nowrand();
+  EXPECT_EQ(thinfreezone(10, 5, 30, 15), 1);
+  EXPECT_EQ(drawssince(before), 199);
+  EXPECT_EQ(mbat(12, 6), 0);
+  EXPECT_EQ(thinfreezone(10, 5, 30, 5), 0);
+}
+
+TEST_F(MassTerrain, StripBehindTheZoneStopsARowShort) {
+  bvtest::flatfield(20, 12, 0.0f);
+  fillbattlefield(0, 0, 0);
+  for (int x = 0; x < 20; x++)
+    for (int y = 0; y < 12; y++) mbat(x, y) = 161;
+  randstate before = nowrand();
+  thinstrip(0, 20, 2);
+  EXPECT_EQ(drawssince(before), 20 * 9);  // rows 2..10
+  for (int x = 0; x < 20; x++) {
+    EXPECT_EQ(mbat(x, 11), 161);
+    EXPECT_EQ(mbat(x, 1), 161);
+  }
+}
+
+TEST_F(MassTerrain, DecorativeSceneThinsAndMarksNothing) {
+  fillbattlefield(0, 0, TER_FOREST);
+  grassfields(0, 0, TER_FOREST);
+  std::vector<uint16_t> grid(mbgrid, mbgrid + HFMAX * 64);
+  randstate after = nowrand();
+  seedrandom(4242);
+  randterrain(-1, -1, 0, 0, 0, 0, TER_FOREST);
+  EXPECT_TRUE(nowrand() == after);
+  EXPECT_EQ(std::vector<uint16_t>(mbgrid, mbgrid + HFMAX * 64), grid);
+  EXPECT_EQ(obstacles(), 0);
+}
+
+TEST_F(MassTerrain, KeptSolidObjectsBecomeObstaclesEvenOnCellsKeptFree) {
+  bg.width = 30, bg.height = 20;
+  bgorigin = {10, 10};
+  randterrain(10, 10, 30, 20, 0, 0, TER_FOREST);
+  int32_t marked = obstacles();
+  int solid = 0;
+  for (int x = 10; x < 40; x++)
+    for (int y = 10; y < 30; y++) {
+      solid += mbbulk(mbat(x, y)) >= 2;
+      if (mbbulk(mbat(x, y)) >= 2) {
+        EXPECT_EQ(bgobstacle[x - 10][y - 10], 1);
+      }
+    }
+  EXPECT_EQ(marked, solid);
+  EXPECT_LE(solid, 6);
+  std::vector<uint16_t> grid(mbgrid, mbgrid + HFMAX * 64);
+  memset(bgobstacle, 0, sizeof bgobstacle);
+  for (int x = 10; x < 40; x++)
+    for (int y = 10; y < 30; y++) bgflagat(x, y) |= BGF_KEEPFREE;
+  seedrandom(4242);
+  randterrain(10, 10, 30, 20, 0, 0, TER_FOREST);
+  EXPECT_EQ(obstacles(), marked);
+  for (int x = 0; x < 64; x++)
+    for (int y = 0; y < 48; y++) {
+      bool inzone = x >= 10 && x < 40 && y >= 10 && y < 30;
+      EXPECT_EQ(mbat(x, y), inzone ? 0 : grid[(x << 10) + y]) << x << "," << y;
+    }
+}
+
+TEST_F(MassTerrain, RoughnessIsTheMeanStepToTheFourNeighbours) {
+  hfat(5, 5) = 2.0f;
+  EXPECT_FLOAT_EQ(cellroughness(5, 5), 2.0f);
+  EXPECT_FLOAT_EQ(cellroughness(5, 6), 0.5f);
+  EXPECT_FLOAT_EQ(cellroughness(0, 0), 0.0f);  // clamped neighbours are the cell itself
+}
+
+TEST_F(MassTerrain, FieldWalksStayInTheFieldAndGiveUpOnAFullOne) {
+  for (int x = 0; x < 64; x++)
+    for (int y = 0; y < 48; y++) mbat(x, y) = 5;
+  randstate before = nowrand();
+  fieldwalk(3, 3, 11, 10, 20);  // nothing is free: the budget ends the walk
+  int32_t draws = drawssince(before);
+  EXPECT_EQ(draws, 10000 * 3 + 19 * 3);
+  for (int x = 0; x < 64; x++)
+    for (int y = 0; y < 48; y++) EXPECT_EQ(mbat(x, y), 5);
+  fieldwalk(63, 47, 0, 0, 5);  // holes clear where there are boxes
+  int holes = 0;
+  for (int x = 0; x < 64; x++)
+    for (int y = 0; y < 48; y++) holes += mbat(x, y) == 0;
+  EXPECT_EQ(holes, 5);  // each hole stops on a cell that still has a box
+  for (int i = 0; i < 64; i++) EXPECT_EQ(mbat(i, 48) + mbat(64, i), 0);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The height board: bounds, bumps, layers, hill clusters and smoothing.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "foundation/random.h"
+#include "mapgen/heightboard.h"
+#include "tests/support/randdraws.h"
+
+namespace {
+
+std::vector<int32_t> progresscalls;
+void recordprogress(int32_t v) { progresscalls.push_back(v); }
+
+class HeightBoard : public testing::Test {
+ protected:
+  void SetUp() override {
+    seedrandom(1234);
+    progresscalls.clear();
+  }
+  void TearDown() override { freerandboard(); }
+};
+
+TEST_F(HeightBoard, OutsideTheBoardReadsTheOutsideLevelAndIgnoresWrites) {
+  InitRandboard(4, 3, 7.5f, 0.0f);
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{-1, 0}, {4, 0}, {0, -1}, {0, 3}}) {
+    EXPECT_EQ(GetLevel(x, y), 7.5f);
+    PutLevel(x, y, 99.0f);
+  }
+  for (int y = 0; y < 3; y++)
+    for (int x = 0; x < 4; x++) EXPECT_EQ(GetLevel(x, y), 7.5f);
+}
+
+TEST_F(HeightBoard, BadSizesAndMissingBoardsAreFatal) {
+  EXPECT_EXIT(InitRandboard(0, 5, 1.0f, 0.0f), testing::ExitedWithCode(1), "InitRandboard, bad!");
+  EXPECT_EXIT(GetLevel(0, 0), testing::ExitedWithCode(1), "GetLevel: init randboard first");
+  EXPECT_EXIT(PutLevel(0, 0, 1), testing::ExitedWithCode(1), "PutLevel: init randboard first");
+  EXPECT_EXIT(CRH(4, 4, nullptr, 1, 1, 0, nullptr), testing::ExitedWithCode(1), "CRH: bad array");
+}
+
+TEST_F(HeightBoard, StartLevelMinusOneDrawsNothing) {
+  randstate before = nowrand();
+  InitRandboard(8, 8, -1.0f, 1.0f);
+  EXPECT_EQ(drawssince(before), 0);
+  InitRandboard(8, 8, 0.0f, 1.0f);
+  EXPECT_EQ(drawssince(before), 64);
+}
+
+TEST_F(HeightBoard, BumpOfRadiusOneChangesOnlyItsCentreAndRadiusZeroNothing) {
+  InitRandboard(5, 5, 0.0f, 0.0f);
+  bumpboard(2, 2, 1, 3.0f);
+  for (int y = 0; y < 5; y++)
+    for (int x = 0; x < 5; x++) EXPECT_EQ(GetLevel(x, y), x == 2 && y == 2 ? 3.0f : 0.0f) << x << "," << y;
+  bumpboard(2, 2, 0, 3.0f);
+  EXPECT_EQ(GetLevel(2, 2), 3.0f);
+  bumpboard(0, 0, 2, 4.0f);  // a cap: (r² - d²) / r² of the peak, cut at the board's edge
+  EXPECT_EQ(GetLevel(0, 0), 4.0f);
+  EXPECT_EQ(GetLevel(1, 0), 3.0f);
+  EXPECT_EQ(GetLevel(1, 1), 2.0f);
+}
+
+TEST_F(HeightBoard, FractalOnOneCellDrawsOnceAndChangesNothing) {
+  InitRandboard(1, 1, 5.0f, 0.0f);
+  randstate before = nowrand();
+  fractalboard(1.0f, recordprogress);
+  EXPECT_EQ(drawssince(before), 3);
+  EXPECT_EQ(GetLevel(0, 0), 5.0f);
+  EXPECT_EQ(progresscalls, std::vector<int32_t>{40});
+}
+
+TEST_F(HeightBoard, HillOfRadiusZeroDrawsThreeTimesAndChangesNothing) {
+  InitRandboard(6, 6, 5.0f, 0.0f);
+  randstate before = nowrand();
+  hillboard(3, 3, 0);
+  EXPECT_EQ(drawssince(before), 3);
+  for (int y = 0; y < 6; y++)
+    for (int x = 0; x < 6; x++) EXPECT_EQ(GetLevel(x, y), 5.0f);
+}
+
+TEST_F(HeightBoard, CreateWithoutHillsReportsOnlyItsFixedSteps) {
+  std::vector<float> out(16);
+  CRH(4, 4, out.data(), 150.0f, 0.5f, 0, recordprogress);
+  EXPECT_EQ(progresscalls, (std::vector<int32_t>{0, 5, 40, 41, 41, 41, 41, 90, 99}));
+  EXPECT_EQ(randboard.cells, nullptr);
+  for (float v : out) EXPECT_NEAR(v, 150.0f, 5.0f);
+}
+
+TEST_F(HeightBoard, SmoothingWithoutSlopeOrDeviationPutsEveryCellOnTheMean) {
+  InitRandboard(10, 8, 20.0f, 6.0f);
+  double sum = 0;
+  for (int y = 0; y < 8; y++)
+    for (int x = 0; x < 10; x++) sum += GetLevel(x, y);
+  float mean = static_cast<float>(sum / 80);
+  int32_t big = -1;
+  smoothboard(0, 0, 10, 8, 0.0f, 0.0f, &big);
+  EXPECT_EQ(big, 80);
+  for (int y = 0; y < 8; y++)
+    for (int x = 0; x < 10; x++) EXPECT_EQ(GetLevel(x, y), mean);
+}
+
+TEST_F(HeightBoard, SmoothingOnlyPullsCellsBeyondTheSoftLimit) {
+  InitRandboard(4, 1, 0.0f, 0.0f);
+  PutLevel(0, 0, 4.0f);  // mean 1; a flat plane with slope limit 0
+  int32_t big = -1;
+  smoothboard(0, 0, 4, 1, 0.0f, 4.0f, &big);
+  // soft 1: 4 is 3 above, becomes 1 + 1 + 0.35 x 2; 0 lies within the soft band
+  EXPECT_FLOAT_EQ(GetLevel(0, 0), 2.7f);
+  EXPECT_EQ(GetLevel(1, 0), 0.0f);
+  EXPECT_EQ(big, 0);
+}
+
+}  // namespace
