@@ -56,15 +56,7 @@ int32_t move(int32_t unr, int32_t dx, int32_t dy, int32_t strikefriends) {
   }
   if (r < 0) return -2;
   // deploy has set the new square; the unit's first entry in the old one goes.
-  if (ox < BGMAXW && oy >= 0 && oy < BGMAXH) {
-    int32_t *s = bgsq[ox][oy].u;
-    for (int32_t i = 0; i < SQSLOTS; i++) {
-      if (s[i] != unr) continue;
-      for (int32_t j = i; j < SQSLOTS - 1; j++) s[j] = s[j + 1];
-      s[SQSLOTS - 1] = -1;
-      break;
-    }
-  }
+  sqtakeout(unr, ox, oy);
   int32_t cost = (u.ben2 & BEN2_RUNNING) ? 1 : (dx == 0 || dy == 0) ? 2 : 3;
   if (u.aff & AFF_STONECURSE) {
     cost++;

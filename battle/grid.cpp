@@ -73,8 +73,12 @@ void drawweather() {
     weathersnow = weatherrain = 0;
 }
 
-// Takes the first entry of unr out of the square, the later ones moving up.
-void takeout(int32_t unr, int32_t x, int32_t y) {
+int32_t intable(int32_t x, int32_t y) { return x >= 0 && x < BGMAXW && y >= 0 && y < BGMAXH; }
+
+}  // namespace
+
+void sqtakeout(int32_t unr, int32_t x, int32_t y) {
+  if (!intable(x, y)) return;
   int32_t *s = bgsq[x][y].u;
   for (int32_t i = 0; i < SQSLOTS; i++) {
     if (s[i] != unr) continue;
@@ -83,10 +87,6 @@ void takeout(int32_t unr, int32_t x, int32_t y) {
     return;
   }
 }
-
-int32_t intable(int32_t x, int32_t y) { return x >= 0 && x < BGMAXW && y >= 0 && y < BGMAXH; }
-
-}  // namespace
 
 int32_t onfield(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < bg.w && y < bg.h; }
 
@@ -156,7 +156,7 @@ int32_t deploy(int32_t unr, int32_t x, int32_t y) {
 void rmfromsq(int32_t unr) {
   if (unr < 0 || unr >= MAXUNITS) return;
   unitrec &u = unit[unr];
-  if (intable(u.x, u.y)) takeout(unr, u.x, u.y);
+  sqtakeout(unr, u.x, u.y);
   u.x = u.y = -1;
 }
 
@@ -165,7 +165,7 @@ void rmfromallsq(int32_t unr) {
   for (int32_t x = 0; x < BGMAXW; x++)
     for (int32_t y = 0; y < BGMAXH; y++)
       for (int32_t i = 0; i < SQSLOTS; i++)
-        if (bgsq[x][y].u[i] == unr) takeout(unr, x, y);
+        if (bgsq[x][y].u[i] == unr) sqtakeout(unr, x, y);
   unit[unr].x = unit[unr].y = -1;
 }
 

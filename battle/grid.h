@@ -35,6 +35,9 @@ void initbg(int32_t castlemode);
 int32_t deploy(int32_t unr, int32_t x, int32_t y);
 void rmfromsq(int32_t unr);     // off its square
 void rmfromallsq(int32_t unr);  // out of every square of the table
+// Takes the unit's first entry out of the square, the later ones moving up;
+// its x and y stay.
+void sqtakeout(int32_t unr, int32_t x, int32_t y);
 int32_t sqsize(int32_t x, int32_t y);   // sizes of its units, 0 outside the field
 int32_t nbrinsq(int32_t x, int32_t y);  // units in it, 0 outside the field
 int32_t onfield(int32_t x, int32_t y);  // 1 inside 0..w-1, 0..h-1

@@ -109,8 +109,8 @@ TEST_F(Strength, MonstrOfAUniqueTypeLeavesTheRealOneAlone) {
   EXPECT_EQ(unit[real].owner, 7);
   EXPECT_EQ(unit[real].lnr, 2);
   // No dead sample of the type is left to come back in its place.
-  for (int32_t u = 0; u <= highestunit; u++) {
-    if (u != real) EXPECT_NE(unit[u].mnr, T_UNIQUE) << u;
-  }
+  int32_t samples = 0;
+  for (int32_t u = 0; u <= highestunit; u++) samples += u != real && unit[u].mnr == T_UNIQUE;
+  EXPECT_EQ(samples, 0);
   EXPECT_EQ(newunit(T_UNIQUE, 8, 0), real);
 }
