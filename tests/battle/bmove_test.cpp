@@ -93,10 +93,14 @@ TEST(BattleMove, FriendsAreStruckOnlyWithStrikeFriends) {
   EXPECT_EQ(unit[u].ap, 12 - getmaxap(u, 0));
 }
 
+namespace {
+
 struct fbpcase {
   int32_t top, bottom;  // the obstacle column at x 20
   int32_t ret, dx, dy, path;
 };
+
+}  // namespace
 
 TEST(BattleMove, PathRuleChoosesTheOpenSide) {
   const fbpcase cases[] = {

@@ -115,11 +115,15 @@ TEST(BattleTarget, KindsFindTheirTargets) {
   EXPECT_EQ(gettarget(ATT, 7, me, 0), com[c].unr);
 }
 
+namespace {
+
 struct precase {
   uint8_t sord;
   uint8_t formation;
   uint8_t order;
 };
+
+}  // namespace
 
 TEST(BattlePreorders, SquadsGetTheirOrders) {
   const precase cases[] = {{1, 0, 12}, {1, 1, 15}, {1, 4, 15}, {2, 0, 4}, {3, 2, 12}, {4, 0, 8},
@@ -226,11 +230,15 @@ TEST(BattlePreorders, EnsureOrderAndCro) {
   EXPECT_EQ(unit[tired].order, 0);
 }
 
+namespace {
+
 struct selfcase {
   uint8_t cord;
   int32_t bow;
   uint8_t order;
 };
+
+}  // namespace
 
 TEST(BattlePreorders, CommandersOwnOrders) {
   const selfcase cases[] = {{7, 0, 3}, {2, 1, 4},  {0, 1, 4},  {9, 1, 11}, {2, 0, 14},

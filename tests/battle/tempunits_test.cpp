@@ -167,12 +167,16 @@ TEST(BattlePickers, OneDrawWithCandidatesNoneWithout) {
   EXPECT_EQ(randinsquad(42), u);
 }
 
+namespace {
+
 struct soullesscase {
   int32_t mnr;
   int16_t size, rcost;
   uint64_t flags;
   int32_t form;
 };
+
+}  // namespace
 
 TEST(BattleSoulless, FormsByType) {
   battlegame();
