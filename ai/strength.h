@@ -1,6 +1,12 @@
-// Strength estimates of monster types, commanders and provinces.
+// Strength estimates of monster types, commanders and provinces, beside the
+// one of a single unit (unitstr).
 #pragma once
 #include <cstdint>
 
+// The commander's unit and every living unit of his squads in his province.
+int32_t comstr(int32_t cnr);
 // Strength of a fresh unit of the type; 10 when no unit can be made.
 int32_t monstr(int32_t mnr);
+int32_t pdstr(int32_t lnr);       // value of the province's defence at the start of the turn
+int32_t landstr(int32_t lnr);     // defence and the countryside owner's units there
+int32_t landdefstr(int32_t lnr);  // defence and the owner's units that cannot leave

@@ -52,11 +52,11 @@ void markbgmap(int32_t x, int32_t y, uint16_t bits) {
 static void cellobstacle(int32_t x, int32_t y, int8_t value) {
   int32_t gx = x - originx(), gy = y - originy();
   if (gx < 0 || gy < 0 || gx >= BGMAXW || gy >= BGMAXH) return;
-  bgobstacle[gx][gy] = value;
+  bgobst[gx][gy] = value;
 }
 
 void setbgorigin() {
-  bgorigin.x = static_cast<float>(hfw / 2 - bg.width / 2 - 4);
+  bgorigin.x = static_cast<float>(hfw / 2 - bg.w / 2 - 4);
   bgorigin.y = static_cast<float>(hfh - hfh / 4);
   bgscale = 1.0f;
   lightsign = 1.0f;
@@ -92,9 +92,9 @@ void randbattlemap(int32_t lnr, int32_t, float amplitude, float **out) {
     fractalboard(amplitude, nullptr);
     if (out) memcpy(*out, randboard.cells, sizeof(float) * BATTLEMAPSIZE * BATTLEMAPSIZE);
     int32_t c = 0;
-    smoothboard(ox - 1, oy - 1, bg.width + 3, bg.height + 3, 0.1f, 2.0f, &c);
+    smoothboard(ox - 1, oy - 1, bg.w + 3, bg.h + 3, 0.1f, 2.0f, &c);
     // Each attempt accepts a little more roughness, so the search ends.
-    bool ok = c <= bg.width * bg.height * 0.4 + 10.0 * k + 200.0 * amplitude;
+    bool ok = c <= bg.w * bg.h * 0.4 + 10.0 * k + 200.0 * amplitude;
     dbgprintf("Changes = %d, ok %d\n", c, ok ? 1 : 0);
     if (ok) break;
   }
@@ -125,7 +125,7 @@ void lbm(const char *name, int32_t, int32_t plants, int32_t colorize) {
   randbattlemap(batland, 0, mapamplitude(battlemapname, batland), nullptr);
   if (plants) {
     quitif(!validlnr(batland), "LBM: plant, bad batland");
-    randterrain(bgorigin.x, bgorigin.y, bg.width, bg.height, getlandscale(batland, SC_COLD),
+    randterrain(bgorigin.x, bgorigin.y, bg.w, bg.h, getlandscale(batland, SC_COLD),
                 getlandscale(batland, SC_DEATH), terrain);
   }
   if (!strcmp(battlemapname, "randomcastle")) CreateCastleWalls(batland);
@@ -173,7 +173,7 @@ void CreateCastleWalls(int32_t lnr) {
   if (lnr < 0) return;
   castlelook l = lookof(fortflags(lnr));
   int32_t ox = originx(), oy = originy();
-  int32_t cx = bg.width / 2 + ox, cy = bg.height / 2 + oy - 55, my = bg.height / 2 + oy;
+  int32_t cx = bg.w / 2 + ox, cy = bg.h / 2 + oy - 55, my = bg.h / 2 + oy;
   int32_t ex = cx + 109, sy = cy + 109;
   for (int32_t x = cx; x <= ex; x++)
     for (int32_t y = cy; y <= sy; y++) {
@@ -211,7 +211,7 @@ void CreateCastleWalls(int32_t lnr) {
 
 void arenawalls() {
   int32_t ox = originx(), oy = originy();
-  int32_t w = bg.width, h = bg.height;
+  int32_t w = bg.w, h = bg.h;
   for (int32_t gx = 0; gx < w; gx++)
     for (int32_t gy = 0; gy < h; gy++) setmbsquare(gx + ox, gy + oy, 0);
   for (int32_t gy = 0; gy < h; gy++)
@@ -230,8 +230,8 @@ void arenawalls() {
 
 void infernofires() {
   int32_t ox = originx(), oy = originy();
-  for (int32_t x = ox - 25; x < ox + bg.width + 25; x++)
-    for (int32_t y = oy - 25; y < oy + bg.height + 24; y++)
+  for (int32_t x = ox - 25; x < ox + bg.w + 25; x++)
+    for (int32_t y = oy - 25; y < oy + bg.h + 24; y++)
       if (random(100) < 2) markbgmap(x, y, random(100) >= 25 ? 0x480 : 0x280);
 }
 
@@ -256,8 +256,8 @@ void addtower(int32_t x, int32_t y, int32_t player, int32_t k) {
 
 void addtowers(int32_t player) {
   int32_t ox = originx(), oy = originy();
-  for (int32_t y = 0; y < bg.height; y++)
-    for (int32_t x = 0; x < bg.width; x++) {
+  for (int32_t y = 0; y < bg.h; y++)
+    for (int32_t x = 0; x < bg.w; x++) {
       int32_t mx = x + ox, my = y + oy;
       if (mx < 0 || my < 0 || mx >= HFMAX || my >= HFMAX) continue;
       if (bgflagat(mx, my) & BGF_TOWER) addtower(x, y, player, 2);
@@ -268,8 +268,8 @@ void addtowers(int32_t player) {
 void addfirewalls(int32_t player) {
   dbgprintf("create fire walls\n");
   if (findench(73, batland, player) < 0) return;
-  int32_t x = bg.width / 2 + originx() - 2;
-  for (int32_t y = 0; y < bg.height; y++) markbgmap(x, y + originy(), BGF_FIREWALL);
+  int32_t x = bg.w / 2 + originx() - 2;
+  for (int32_t y = 0; y < bg.h; y++) markbgmap(x, y + originy(), BGF_FIREWALL);
 }
 
 static bool owncolor(const uint16_t *c) { return c[0] != 65535; }

@@ -4,22 +4,14 @@
 #pragma once
 #include <cstdint>
 
+#include "battle/battlestate.h"
+#include "battle/grid.h"
 #include "battleview/heightfield.h"
 
 enum {
-  BGMAXW = 120,  // battle grid table, columns
-  BGMAXH = 220,  // rows
   MAXTOWERS = 10,
   BMNAMELEN = 101,  // battle map name, 100 characters
 };
-
-// The battle grid arrays this file reads and writes; the grid code owns them.
-struct bgsizerec {
-  int16_t width, height;  // used squares
-};
-extern bgsizerec bg;
-extern int8_t bgobstacle[BGMAXW][BGMAXH];  // 0 free, 1 or more blocked
-extern int32_t batland;                    // province of the battle, -1 none
 
 // Position of grid square (0, 0) on the map.
 struct bgoriginrec {

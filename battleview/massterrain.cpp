@@ -17,12 +17,12 @@ static int32_t boxin(int32_t lo, int32_t hi) { return lo + random(hi - lo + 1); 
 static bool gridsquare(int32_t x, int32_t y, int32_t *bx, int32_t *by) {
   *bx = static_cast<int32_t>(static_cast<float>(x) - bgorigin.x);
   *by = static_cast<int32_t>(static_cast<float>(y) - bgorigin.y);
-  return *bx >= 0 && *by >= 0 && *bx < bg.width && *by < bg.height && *bx < BGMAXW && *by < BGMAXH;
+  return *bx >= 0 && *by >= 0 && *bx < bg.w && *by < bg.h && *bx < BGMAXW && *by < BGMAXH;
 }
 
 void setobstacle(int32_t x, int32_t y, int32_t value) {
   int32_t bx, by;
-  if (gridsquare(x, y, &bx, &by)) bgobstacle[bx][by] = static_cast<int8_t>(value);
+  if (gridsquare(x, y, &bx, &by)) bgobst[bx][by] = static_cast<int8_t>(value);
 }
 
 float cellroughness(int32_t x, int32_t y) {
@@ -191,7 +191,7 @@ void randterrain(float fx, float fy, float fw, float fh, int32_t cold, int32_t d
   int32_t y0 = static_cast<int32_t>(fy), y1 = static_cast<int32_t>(fy + fh);
   fillbattlefield(cold, death, terrain);
   grassfields(cold, death, terrain);
-  dbgprintf("Random Terrain (freezone %d %d, %d %d) (bg.width %d , %d)\n", x0, y0, x1, y1, bg.width, x1 - x0);
+  dbgprintf("Random Terrain (freezone %d %d, %d %d) (bg.w %d , %d)\n", x0, y0, x1, y1, bg.w, x1 - x0);
   thinfreezone(x0, y0, x1, y1);
   thinstrip(x0, x1, y1);
   for (int32_t y = y0; y < y1; y++)

@@ -46,7 +46,7 @@ uint64_t gridhash() {
 }
 uint64_t obstaclehash() {
   fnv f;
-  f.add(bgobstacle, sizeof bgobstacle);
+  f.add(bgobst, sizeof bgobst);
   return f.h;
 }
 uint64_t heighthash() {
@@ -90,9 +90,9 @@ class BattleMap : public testing::Test {
       g.skybox[0] = 0;
     }
     snprintf(land[PROV].name, LANDNAMELEN, "Testland");
-    bg.width = 60, bg.height = 30;
+    bg.w = 60, bg.h = 30;
     batland = PROV;
-    memset(bgobstacle, 0, sizeof bgobstacle);
+    memset(bgobst, 0, sizeof bgobst);
     lasttower = -1;
     seedrandom(55);
     bgviewdist = 450;
@@ -131,7 +131,7 @@ TEST_F(BattleMap, SameProvinceSameMapWhateverRanBetween) {
   lbm("random", 0, 1, 1);
   EXPECT_NE(maphash(), first);
   batland = PROV;
-  memset(bgobstacle, 0, sizeof bgobstacle);
+  memset(bgobst, 0, sizeof bgobst);
   lbm("random", 0, 1, 1);
   EXPECT_EQ(maphash(), first);
   EXPECT_EQ(hfw, 512);
@@ -179,7 +179,7 @@ TEST_F(BattleMap, GoldenMapsOfEveryClimate) {
     land[PROV].scales[SC_COLD] = g.cold;
     land[PROV].scales[SC_DEATH] = g.death;
     landgeo[PROV].hfseed = 5000 + 31 * row++;
-    memset(bgobstacle, 0, sizeof bgobstacle);
+    memset(bgobst, 0, sizeof bgobst);
     lbm("random", 0, 1, 0);
     if (print) {
       printf("    {0x%x, %d, %d, %d, 0x%llxull, 0x%llxull, 0x%llxull, 0x%llxull},\n", g.terrain, g.cold, g.death,
@@ -230,12 +230,12 @@ TEST_F(BattleMap, CastleGateIsThreeRowsHigh) {
   int32_t cx = 30 + ox(), my = 15 + oy();
   for (int32_t row = my - 1; row <= my + 1; row++) {
     EXPECT_EQ(mbat(cx, row), 0) << row;
-    for (int32_t gx = 29; gx <= 31; gx++) EXPECT_EQ(bgobstacle[gx][row - oy()], 0) << row;
+    for (int32_t gx = 29; gx <= 31; gx++) EXPECT_EQ(bgobst[gx][row - oy()], 0) << row;
   }
   for (int32_t row : {my - 2, my + 2}) {
     EXPECT_GE(mbat(cx, row), 167);
     EXPECT_LE(mbat(cx, row), 171);
-    for (int32_t gx = 29; gx <= 31; gx++) EXPECT_EQ(bgobstacle[gx][row - oy()], 1) << row;
+    for (int32_t gx = 29; gx <= 31; gx++) EXPECT_EQ(bgobst[gx][row - oy()], 1) << row;
   }
   // Towers every 10 rows from the gate; walls elsewhere; all inside walled.
   EXPECT_EQ(mbat(cx, my + 12), 171);
@@ -312,7 +312,7 @@ TEST_F(BattleMap, ArenaWallsStandOnTheBorder) {
       } else {
         EXPECT_TRUE(b == 161 || b == 162) << gx << "," << gy;
       }
-      EXPECT_EQ(bgobstacle[gx][gy], border ? 1 : 0);
+      EXPECT_EQ(bgobst[gx][gy], border ? 1 : 0);
       EXPECT_TRUE(bgflagat(gx + ox(), gy + oy()) & BGF_WALLED);
     }
   EXPECT_FALSE(bgflagat(ox() - 1, oy()) & BGF_WALLED);

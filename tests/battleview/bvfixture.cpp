@@ -20,10 +20,10 @@ void flatfield(int32_t w, int32_t h, float height) {
   updatehfarrays();
   memset(mbgrid, 0, sizeof mbgrid);
   memset(bgflags, 0, sizeof bgflags);
-  memset(bgobstacle, 0, sizeof bgobstacle);
+  memset(bgobst, 0, sizeof bgobst);
   lastmassbox = -1;
   lastmassobj = -1;
-  bg.width = 20, bg.height = 10;
+  bg.w = 20, bg.h = 10;
   bgorigin = {0, 0};
   lightsign = 1.0f;
   shadevalid = 0;

@@ -26,7 +26,7 @@ class MassTerrain : public testing::Test {
   void TearDown() override { dbglevel = 0; }
   int32_t obstacles() {
     int32_t n = 0;
-    for (auto &col : bgobstacle)
+    for (auto &col : bgobst)
       for (int8_t o : col) n += o != 0;
     return n;
   }
@@ -124,7 +124,7 @@ TEST_F(MassTerrain, DecorativeSceneThinsAndMarksNothing) {
 }
 
 TEST_F(MassTerrain, KeptSolidObjectsBecomeObstaclesEvenOnCellsKeptFree) {
-  bg.width = 30, bg.height = 20;
+  bg.w = 30, bg.h = 20;
   bgorigin = {10, 10};
   randterrain(10, 10, 30, 20, 0, 0, TER_FOREST);
   int32_t marked = obstacles();
@@ -133,13 +133,13 @@ TEST_F(MassTerrain, KeptSolidObjectsBecomeObstaclesEvenOnCellsKeptFree) {
     for (int y = 10; y < 30; y++) {
       solid += mbbulk(mbat(x, y)) >= 2;
       if (mbbulk(mbat(x, y)) >= 2) {
-        EXPECT_EQ(bgobstacle[x - 10][y - 10], 1);
+        EXPECT_EQ(bgobst[x - 10][y - 10], 1);
       }
     }
   EXPECT_EQ(marked, solid);
   EXPECT_LE(solid, 6);
   std::vector<uint16_t> grid(mbgrid, mbgrid + HFMAX * 64);
-  memset(bgobstacle, 0, sizeof bgobstacle);
+  memset(bgobst, 0, sizeof bgobst);
   for (int x = 10; x < 40; x++)
     for (int y = 10; y < 30; y++) bgflagat(x, y) |= BGF_KEEPFREE;
   seedrandom(4242);

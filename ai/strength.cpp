@@ -1,0 +1,67 @@
+#include "ai/strength.h"
+#include "foundation/fatal.h"
+#include "game/landunits.h"
+#include "game/monflags.h"
+#include "game/records_com.h"
+#include "game/records_land.h"
+#include "game/records_unit.h"
+#include "game/rules_abilities.h"
+#include "game/unitstr.h"
+#include "game/units.h"
+#include "gamedata/monsters.h"
+
+namespace {
+
+enum { FX_UNIQUE = 275 };
+
+int32_t onmap(int32_t lnr) { return lnr >= 0 && lnr <= landcount && lnr <= MAXLNR; }
+
+// Defence value plus the owner's living units there that count.
+int32_t ownersum(int32_t lnr, int32_t stayers) {
+  int32_t s = pdstr(lnr), owner = land[lnr].owner;
+  for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u)) {
+    const unitrec &r = unit[u];
+    if (r.hp <= 0 || r.lnr != lnr || r.owner != owner) continue;
+    if (stayers && (r.mnr < 0 || (owner >= 5 && !(mondata[r.mnr].flags & MF_IMMOBILE)))) continue;
+    s += unitstr(u);
+  }
+  return s;
+}
+
+}  // namespace
+
+int32_t comstr(int32_t cnr) {
+  if (cnr < 0) return 0;
+  quitif(cnr >= MAXCOMS || com[cnr].unr < 0, "comstr: bad unr");
+  int32_t cu = com[cnr].unr;
+  int32_t s = unitstr(cu), lnr = unit[cu].lnr;
+  for (int32_t sq : com[cnr].snr) {
+    if (sq == -1) continue;
+    for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u))
+      if (u != cu && unit[u].hp > 0 && unit[u].lnr == lnr && unit[u].snr == sq) s += unitstr(u);
+  }
+  return s;
+}
+
+int32_t monstr(int32_t mnr) {
+  // A unique type's one unit would be brought back and killed: measure a sample.
+  int32_t unique = mnr >= 0 && mnr <= MAXMNR && getmonfx(mnr, FX_UNIQUE);
+  int32_t u = unique ? newunit(mnr, 1, NU_SAMPLE) : newunit1(mnr, 1);
+  if (u < 0) return 10;
+  int32_t s = unitstr(u);
+  if (unique)
+    clearunit(u);  // a dead sample of the type would stand in for the real one later
+  else
+    killunit(u);
+  return s;
+}
+
+int32_t pdstr(int32_t lnr) {
+  if (lnr < 0) return 0;
+  quitif(lnr > MAXLNR, "pdstr: bad lnr");
+  int32_t d = land[lnr].defence2;
+  return d < 25 ? 20 * d : 40 * d - 500;
+}
+
+int32_t landstr(int32_t lnr) { return onmap(lnr) ? ownersum(lnr, 0) : 0; }
+int32_t landdefstr(int32_t lnr) { return onmap(lnr) ? ownersum(lnr, 1) : 0; }
