@@ -12,6 +12,7 @@
 #include "foundation/strings.h"
 #include "foundation/tga.h"
 #include "game/records_gameinfo.h"
+#include "game/files_master.h"
 #include "game/records_land.h"
 #include "game/runpaths.h"
 #include "worldmap/mapfile.h"
@@ -19,7 +20,6 @@
 
 bigmaprec bigmap;
 float autozoom = 1.0f;
-float mapzoom = 1.0f;
 float mapcamx, mapcamy;
 float mapviewx, mapviewy, mapvieww = 1024, mapviewh = 768;
 int32_t mapscreenw = 1024, mapscreenh = 768;

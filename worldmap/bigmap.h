@@ -14,7 +14,7 @@ struct bigmaprec {
 extern bigmaprec bigmap;
 
 extern float autozoom;  // default zoom from the centre distances
-extern float mapzoom;   // screen pixels per picture pixel
+// mapzoom, the screen pixels per picture pixel, goes into master files (game/files_master.h).
 extern float mapcamx, mapcamy;  // picture point at the centre of the view
 extern float mapviewx, mapviewy, mapvieww, mapviewh;
 // The screen the view lies on; the graphics platform sets it with the window.
