@@ -170,7 +170,7 @@ int32_t validfortrow(int32_t f) {
   if (f < 0 || f >= FORTROWS) return 0;
   for (int32_t i = 0; i <= f; i++)
     if (fortdata[i].picture == -1) return 0;
-  return 1;
+  return fortdata[f].name && fortdata[f].name[0];  // the table keeps unnamed spare rows
 }
 
 int32_t curcom() {
