@@ -59,7 +59,8 @@ int32_t nationrowinuse(int32_t n) {
 }
 
 void addstartprov(int32_t p) {
-  if (!mapprov(p)) return;
+  // Taken before the picture numbers the provinces.
+  if (p < 1 || p > 1503) return;
   for (int32_t i = 0; i <= highstart; i++)
     if (startlist[i] == p) return;
   if (highstart >= STARTLISTLEN - 1) return;

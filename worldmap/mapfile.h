@@ -49,7 +49,7 @@ void resetmapsettings();
 int32_t mapprov(int32_t p);
 // 1 when the nation's row is one in use.
 int32_t nationrowinuse(int32_t n);
-// The start list takes p once; 0x2000000 marks it.
+// The start list takes province 1..1503 once, at most 100; 0x2000000 marks it.
 void addstartprov(int32_t p);
 
 // The scan every pass shares: at each '#' the words of the table are tested
