@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/fatal.h"
+#include "game/records_gameinfo.h"
 #include "game/records_land.h"
 #include "mods/modtext.h"
 #include "tests/support/game/fixturegame.h"
@@ -23,8 +24,11 @@ void mapgame(int32_t n) {
     for (uint16_t *c : {landgeo[p].groundcol, landgeo[p].rockcol, landgeo[p].fogcol}) c[0] = 0xffff;
     if (p > FIXTUREPROVS) memset(&land[p], 0, sizeof land[p]);
     land[p].lflags &= (uint16_t)~LF_VPMASK;
+    land[p].name[0] = 0;
+    land[p].fort = 0;
   }
   landcount = n;
+  for (float &f : maptextcol) f = -1;
   resetmapsettings();
 }
 

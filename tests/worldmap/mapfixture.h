@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-// The fixture game, then provinces 1..n with no neighbours, terrain or
-// names, centres on a grid of 10 pixels; the map settings reset.
+// The fixture game, then provinces 1..n with no neighbours, terrain,
+// names, forts or victory points, centres on a grid of 10 pixels; the map settings reset.
 void mapgame(int32_t n);
 // Prepares a copy of the text as a loaded file and runs one pass as
 // readmapfile would (0 main, 2 main without gods, 3 terrain, 4 allowed
