@@ -19,6 +19,7 @@
 #include "game/records_unit.h"
 #include "game/rules_kingdom.h"
 #include "game/rules_recruit.h"
+#include "game/squads.h"
 #include "game/runpaths.h"
 #include "gamedata/forts.h"
 #include "gamedata/monsters.h"
@@ -219,7 +220,14 @@ int32_t replacegod(mainstate &s, int32_t nation, int32_t type) {
   if (c < 0 || c >= MAXCOMS) return refuse("%s", "bad god cnr");
   const int32_t u = com[c].unr;
   if (u < 0 || u >= MAXUNITS) return refuse("%s", "bad god unr");
+  // The army helpers then add to the god's own army: his owner, his place
+  // and the squad slots after those he leads already.
   lastgang.commander = c;
+  lastgang.owner = nation;
+  lastgang.province = unit[u].lnr;
+  lastgang.squad = com[c].snr[0];
+  lastgang.squadsadded = 0;
+  while (lastgang.squadsadded < COMSQUADS && com[c].snr[lastgang.squadsadded] >= 0) lastgang.squadsadded++;
   unit[u].mnr = (int16_t)type;
   unit[u].hp = mondata[type].hp;
   for (int32_t p = P_FIRE; p <= P_BLOOD; p++) com[c].paths[p] = 0;
@@ -301,7 +309,8 @@ int32_t mainhandler(int32_t id, const char *args, void *st) {
       int32_t n;
       const int32_t m = countandtype(s, line, &n);
       if (n > 100) n = 100;
-      if (m >= 0 && n > 0 && c >= 0) addbodyguards(m, n);
+      // Without a free squad the army helpers would stop the program.
+      if (m >= 0 && n > 0 && c >= 0 && getfreesquad(lastgang.owner) >= 0) addbodyguards(m, n);
       break;
     }
     case M_UNITS: {

@@ -59,9 +59,11 @@ void findmaps(int32_t includerandom) {
   if (strcmp(mappath, localmappath) != 0) listdir(mappath, includerandom, 0);
 }
 
+// The user's copy first, as the listing and the loader prefer it. The
+// buffers hold a whole path and a list name, so nothing is cut.
 static void mappath_of(const char *name, char *path, int32_t size) {
-  snprintf(path, size, "%s/%s", localmappath, name);
-  if (!fileexists(path)) snprintf(path, size, "%s/%s", mappath, name);
+  if (snprintf(path, size, "%s/%s", localmappath, name) < size && fileexists(path)) return;
+  if (snprintf(path, size, "%s/%s", mappath, name) >= size) path[0] = 0;
 }
 
 // ---- header pass ----
@@ -107,7 +109,7 @@ int32_t headerhandler(int32_t id, const char *args, void *st) {
       break;
     case H_AI:
       scanints(line, a, 2);
-      if (a[0] >= FIRSTNATION && a[0] < MAXKINGDOMS && a[1] >= 1 && a[1] <= 4) s.e.aiplayer[a[0]] = (uint8_t)a[1];
+      if (nationrowinuse(a[0]) && a[1] >= 1 && a[1] <= 4) s.e.aiplayer[a[0]] = (uint8_t)a[1];
       break;
     case H_NBOR:
       scanints(line, a, 2);

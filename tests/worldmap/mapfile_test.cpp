@@ -11,6 +11,7 @@
 #include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
+#include "game/records_numbers.h"
 #include "game/records_orvanes.h"
 #include "game/records_tables.h"
 #include "game/records_unit.h"
@@ -134,6 +135,27 @@ TEST(MapMainPass, GodReplacement) {
   EXPECT_EQ(com[god].paths[P_HOLY], 2);
   EXPECT_STREQ(kingdom[FIXA].name, "The Lantern");
   EXPECT_EQ(kingdom[FIXA].godpaths[P_DEATH], 3);  // the kingdom's copy follows
+}
+
+// Troops given after #god join the god's army, after the squads he leads.
+TEST(MapMainPass, GodKeepsHisSquads) {
+  mapgame(30);
+  const int32_t god = kingdom[FIXA].god;
+  com[god].snr[0] = FIXA * SQUADSPERKDM + 77;  // a squad he leads already
+  const int32_t before = highestunit;
+  mappass(0, "#god 5 1808\n#units 3 1806\n#bodyguards 2 1806\n");
+  EXPECT_EQ(com[god].snr[0], FIXA * SQUADSPERKDM + 77);
+  EXPECT_GE(com[god].snr[1], FIXA * SQUADSPERKDM);
+  EXPECT_GE(com[god].snr[2], FIXA * SQUADSPERKDM);
+  int32_t made = 0;
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (unit[u].snr == com[god].snr[1] || unit[u].snr == com[god].snr[2]) {
+      made++;
+      EXPECT_EQ(unit[u].owner, FIXA);
+      EXPECT_EQ(unit[u].lnr, unit[com[god].unr].lnr);
+    }
+  EXPECT_EQ(made, 5);
+  EXPECT_GT(highestunit, before);
 }
 
 // What used to stop the program refuses the map with a reason.
