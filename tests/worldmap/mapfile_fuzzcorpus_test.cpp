@@ -2,35 +2,15 @@
 // again; the named ones must be accepted, or refused, as their names say.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "foundation/fatal.h"
-#include "foundation/files.h"
-#include "foundation/heap.h"
 #include "tests/fuzz/mapfilefuzz.h"
+#include "tests/support/fuzzcorpus.h"
 
 namespace {
 
 TEST(MapFileFuzz, CorpusStillPasses) {
   dbglevel = 0;
-  const std::filesystem::path dir = ORV4_SOURCE_DIR "/tests/fuzz/corpus/mapfile";
-  int32_t named = 0;
-  for (const auto &entry : std::filesystem::directory_iterator(dir)) {
-    const std::string path = entry.path().string(), name = entry.path().filename().string();
-    std::vector<uint8_t> input;
-    if (uint8_t *p = static_cast<uint8_t *>(tryloadmalloc(path.c_str()))) {
-      input.assign(p, p + loadsize);
-      myfree(p);
-    }
-    const bool ok = mapfilefuzz(input.data(), input.size());
-    const bool wantok = name.rfind("ok_", 0) == 0, wantbad = name.rfind("bad_", 0) == 0;
-    if (!wantok && !wantbad) continue;
-    named++;
-    EXPECT_EQ(ok, wantok) << name << ": " << maperror;
-  }
-  EXPECT_GE(named, 8);
+  EXPECT_GE(replaycorpus(ORV4_SOURCE_DIR "/tests/fuzz/corpus/mapfile", mapfilefuzz, maperror), 8);
 }
 
 }  // namespace
