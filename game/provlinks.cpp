@@ -7,7 +7,7 @@ int32_t getnborspec(int32_t a, int32_t b) {
   if (!isprov(a) || !isprov(b)) return 0;
   const landgeorec &g = landgeo[a];
   for (int32_t i = 0; i < MAXNBR && g.nbr[i]; i++)
-    if (g.nbr[i] == b) return g.nbrspec[i];
+    if (g.nbr[i] == b) return (int16_t)g.nbrspec[i];  // read as signed, so bit 15 makes it negative
   return 0;
 }
 

@@ -95,6 +95,24 @@ static void datafromprogram(const char *progpath) {
   if (isdatadir(tree)) mystrcpy(datapath, tree, PATHSIZE);
 }
 
+// The maps that come with the program: beside the data when it has them,
+// else the maps folder beside the program or above it (a build directory
+// inside the source tree).
+static void findmapdir(const char *progpath) {
+  joined(mappath, datapath, "/../maps");
+  if (direxists(mappath)) return;
+  char dir[PATHSIZE], tried[PATHSIZE];
+  programdir(progpath, dir);
+  static const char *const ups[] = {"/maps", "/../maps", "/../../maps"};
+  for (const char *up : ups) {
+    joined(tried, dir, up);
+    if (direxists(tried)) {
+      mystrcpy(mappath, tried, PATHSIZE);
+      return;
+    }
+  }
+}
+
 static void maketempdir(const char *base) {
   if (!direxists(base)) mkdirs(base);
   for (int32_t tries = 0; tries < TEMPATTEMPTS; tries++) {
@@ -137,7 +155,7 @@ void setpaths(const char *progpath) {
     xdgdir(userdata, "XDG_DATA_HOME", ".local/share");
 
   if (!fromenv(savepath, "ORV4_SAVE")) joined(savepath, userdata, "/savedgames");
-  if (!fromenv(mappath, "ORV4_MAPS")) joined(mappath, datapath, "/../maps");
+  if (!fromenv(mappath, "ORV4_MAPS")) findmapdir(progpath);
   if (!fromenv(localmappath, "ORV4_LOCALMAPS")) joined(localmappath, userdata, "/maps");
   if (!fromenv(modpath, "ORV4_MODS")) joined(modpath, userdata, "/mods");
 
