@@ -291,21 +291,34 @@ TEST_F(Economy, PaidCountAboveTheQueueIsCut) {
   EXPECT_EQ(land[P].uqlen, 0) << "5 gold does not pay for it";
 }
 
-// Mended: with no commander slot left the recruit stays queued.
-TEST_F(Economy, ACommanderWithNoRoomStaysQueued) {
+// Mended: with the unit table full a recruit stays queued and the province
+// waits.
+TEST_F(Economy, ARecruitWithNoRoomStaysQueued) {
+  for (int32_t u = 0; u < MAXUNITS; u++) {
+    if (u <= highestunit && unit[u].hp > 0) continue;
+    clearunit(u);
+    unit[u].mnr = FIXMONSTERTYPE;
+    unit[u].hp = 1;
+    unit[u].owner = 0;
+  }
+  highestunit = MAXUNITS - 1;
   landrec &l = land[P];
   l.cqlen = 1;
   l.cqueue[0] = COM;
   l.cpaid = 1;
   queue({CHEAP}, 1, 200);
-  for (int32_t c = highestcom + 1; c < MAXCOMS; c++) com[c].unr = 0;
-  highestcom = MAXCOMS - 1;
   host_buildarmies();
   EXPECT_EQ(l.cqlen, 1);
   EXPECT_EQ(l.cpaid, 1);
-  EXPECT_EQ(count(CHEAP), 0) << "the province waits";
+  EXPECT_EQ(l.uqlen, 1) << "the province waits";
   EXPECT_EQ(l.respool, 200);
   EXPECT_NE(readlog().find("no room for com"), std::string::npos);
+  l.cqlen = 0;
+  l.cpaid = 0;
+  host_buildarmies();
+  EXPECT_EQ(l.uqlen, 1);
+  EXPECT_EQ(l.upaid, 1);
+  EXPECT_NE(readlog().find("no room for unit"), std::string::npos);
 }
 
 // Mended: the pool saturates instead of wrapping to a negative value.
@@ -416,7 +429,9 @@ TEST_F(Research, PointsCarryOverAndCompleteLevels) {
     EXPECT_EQ(research[K].level[0], r.newlevel);
     EXPECT_EQ(research[K].points[0], r.left);
     EXPECT_EQ(messages(K, MSG_RESEARCH), r.msgs);
-    if (r.msgs) EXPECT_EQ(messagetext(K, MSG_RESEARCH, "Research in"), "Research in Conjuration is completed");
+    if (r.msgs) {
+      EXPECT_EQ(messagetext(K, MSG_RESEARCH, "Research in"), "Research in Conjuration is completed");
+    }
   }
 }
 

@@ -57,6 +57,7 @@ class EconomyTurn : public testing::Test {
     writefixturegame(GAME);
     randomclock = fixedclock;
     seedrandomtime();
+    csrandtime();
     EXPECT_EQ(hostturn(GAME, FIXTURETURN), 0);
     int32_t turn = -1;
     FILE *f = readfileheader(GAME, FIXTUREGAMENBR, FIXTURETURN + 1, 1, FIXA, &turn, nullptr, nullptr, nullptr, 1);
@@ -111,7 +112,7 @@ TEST_F(EconomyTurn, SameFilesAndClockGiveTheSameNewFiles) {
   host(4, 2);
   std::string second = slurp(gamedirof(GAME) + "/" + nationdata[FIXA].stem + ".trn");
   ASSERT_FALSE(first.empty());
-  EXPECT_EQ(first, second);
+  EXPECT_TRUE(first == second) << "the new turn files differ";
 }
 
 }  // namespace
