@@ -201,37 +201,62 @@ bool recruitunits(int32_t lnr, int32_t f, int32_t holy) {
 
 }  // namespace
 
-void rfcq(int32_t lnr, int32_t i) {
-  checklnr(lnr, "rfcq");
-  quitif(i < 0 || i >= CQUEUELEN, "rfcq: bad i");
-  landrec &l = land[lnr];
-  int32_t f = fortowner(lnr, "rfcq: bad fo");
+namespace {
+
+// One queue of a province, for the removals that both queues share.
+struct queueref {
+  int16_t *q;
+  int16_t &len;
+  uint16_t &paid;
+  int32_t cap, ascom;
+  uint16_t slowflag;
+};
+
+// Removes entry i, giving back its price when it was paid; true when the
+// entry was in the queue.
+bool removeentry(int32_t lnr, int32_t i, queueref r, const char *badi, const char *badfo) {
+  checklnr(lnr, badi);
+  quitif(i < 0 || i >= r.cap, badi);
+  int32_t f = fortowner(lnr, badfo);
   cutqueues(lnr);
-  if (i >= l.cqlen) return;
-  int32_t t = l.cqueue[i];
-  takeout(l.cqueue, l.cqlen, i);
-  if (i < l.cpaid) {
-    if (validtype(t)) addgold(f, getgcost(t, 1));
-    l.cpaid--;
+  if (i >= r.len) return false;
+  int32_t t = r.q[i];
+  takeout(r.q, r.len, i);
+  if (i < r.paid) {
+    if (validtype(t)) addgold(f, getgcost(t, r.ascom));
+    r.paid--;
   }
-  if (i == 0 || l.cqlen == 0) l.lflags &= static_cast<uint16_t>(~LF_CSLOW);
+  if (i == 0 || r.len == 0) land[lnr].lflags &= static_cast<uint16_t>(~r.slowflag);
+  return true;
+}
+
+// Pays the unpaid entries in order; the first the fort owner cannot afford
+// ends the queue there.
+void payqueue(int32_t f, queueref r, uint8_t &repeat) {
+  for (int32_t i = r.paid; i < r.len; i++) {
+    int32_t t = r.q[i];
+    int32_t cost = validtype(t) ? getgcost(t, r.ascom) : INT32_MAX;
+    if (kingdom[f].gold < cost) {
+      r.len = static_cast<int16_t>(i);
+      repeat = 0;
+      return;
+    }
+    kingdom[f].gold -= cost;
+    r.paid++;
+  }
+}
+
+}  // namespace
+
+void rfcq(int32_t lnr, int32_t i) {
+  landrec &l = land[lnr < 0 || lnr >= MAXLANDS ? 0 : lnr];
+  if (!removeentry(lnr, i, {l.cqueue, l.cqlen, l.cpaid, CQUEUELEN, 1, LF_CSLOW}, "rfcq: bad i", "rfcq: bad fo")) return;
   if (l.cqlen == 0 && l.uqlen == 0) l.respool = 0;
 }
 
 void rfuq(int32_t lnr, int32_t i) {
-  checklnr(lnr, "rfuq");
-  quitif(i < 0 || i >= UQUEUELEN, "rfuq: bad i");
-  landrec &l = land[lnr];
-  int32_t f = fortowner(lnr, "rfuq: bad fo");
-  cutqueues(lnr);
-  if (i >= l.uqlen) return;
-  int32_t t = l.uqueue[i];
-  takeout(l.uqueue, l.uqlen, i);
-  if (i < l.upaid) {
-    if (validtype(t)) addgold(f, getgcost(t, 0));
-    l.upaid--;
-  }
-  if (i == 0 || l.uqlen == 0) l.lflags &= static_cast<uint16_t>(~LF_USLOW);
+  landrec &l = land[lnr < 0 || lnr >= MAXLANDS ? 0 : lnr];
+  if (!removeentry(lnr, i, {l.uqueue, l.uqlen, l.upaid, UQUEUELEN, 0, LF_USLOW}, "rfuq: bad i", "rfuq: bad fo")) return;
   if (i == 0) l.respool = 0;
 }
 
@@ -330,28 +355,8 @@ void host_payup() {
     }
     cutqueues(lnr);
     dbgprintf2("  payup %d %d %d\n", lnr, l.cpaid, l.upaid);
-    for (int32_t i = l.cpaid; i < l.cqlen; i++) {
-      int32_t t = l.cqueue[i];
-      int32_t cost = validtype(t) ? getgcost(t, 1) : INT32_MAX;
-      if (kingdom[f].gold < cost) {
-        l.cqlen = static_cast<int16_t>(i);
-        l.crepeat = 0;
-        break;
-      }
-      kingdom[f].gold -= cost;
-      l.cpaid++;
-    }
-    for (int32_t i = l.upaid; i < l.uqlen; i++) {
-      int32_t t = l.uqueue[i];
-      int32_t cost = validtype(t) ? getgcost(t, 0) : INT32_MAX;
-      if (kingdom[f].gold < cost) {
-        l.uqlen = static_cast<int16_t>(i);
-        l.urepeat = 0;
-        break;
-      }
-      kingdom[f].gold -= cost;
-      l.upaid++;
-    }
+    payqueue(f, {l.cqueue, l.cqlen, l.cpaid, CQUEUELEN, 1, LF_CSLOW}, l.crepeat);
+    payqueue(f, {l.uqueue, l.uqlen, l.upaid, UQUEUELEN, 0, LF_USLOW}, l.urepeat);
   }
 }
 
