@@ -70,7 +70,7 @@ void resetundo();
 
 // Rows of the built-in tables an order argument may name: a row before the
 // table's end row (1 and above), else 0.
-int32_t isspellrow(int32_t spell);
+int32_t isorderspellrow(int32_t spell);
 int32_t isitemrow(int32_t item);
 int32_t isfortrow(int32_t fort);
 // The item's secondary path, -1 when it has none.
