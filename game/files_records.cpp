@@ -380,6 +380,12 @@ bool get_splstf(int32_t knr, FILE *f, int32_t duringhost, int32_t player) {
   if (ended(f)) return gamefilefail("get_splstf: file ends inside the spells of %d", knr);
   if (duringhost && knr != player) return refuse("***** get_splstf: for bad player %d (knr %d)\n", player, knr);
   if (filecheckonly) return true;
+  if (duringhost) {
+    // A player only shares out his research: the levels, the points and the
+    // book are the host's.
+    memcpy(research[knr].alloc, b.res.alloc, sizeof b.res.alloc);
+    return true;
+  }
   memcpy(spellbook[knr], b.book, sizeof b.book);
   research[knr] = b.res;
   return true;
@@ -409,7 +415,7 @@ landrec ordersfields(const landrec &host, const landrec &file, int32_t lnr) {
     dbgprintf("getland: queue of province %d names no monster type, kept\n", lnr);
   }
   // Removing the first queue entries ends the months a slow recruit has had.
-  constexpr uint16_t slow = LF_CREPEAT | LF_UREPEAT;
+  constexpr uint16_t slow = LF_CSLOW | LF_USLOW;
   r.lflags = static_cast<uint16_t>((host.lflags & ~slow) | (file.lflags & slow));
   // Emptying the queues empties the resources gathered for them.
   if (file.respool == 0) r.respool = 0;

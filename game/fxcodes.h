@@ -46,10 +46,12 @@ enum {
   AB_MAGICPOWER = 324,
   AB_INSPIRATIONAL = 368,
   AB_DEF = 377,
+  AB_RECLIMIT = 381,      // each recruit takes (r + 99) / r of a monthly 100
   AB_INVULNERABLE = 382,
   AB_UNDYING = 415,
   AB_CHAOSPOWER = 416,
   AB_MAPSPEED = 425,
+  AB_CHAOSREC = 458,      // gold back per turmoil step when recruited
   AB_LIMITEDREGEN = 462,
   AB_LOSTARMS = 600,
   AB_LOSTEYES = 602,

@@ -63,10 +63,10 @@ struct landrec {
 enum : uint16_t {
   LF_VPMASK = 0x7,          // victory-point value 1..7
   LF_BATTLE = 0x8,          // a battle here this turn (with LF_BATTLE2)
-  LF_CREPEAT = 0x10,        // repeat the commander recruitment
+  LF_CSLOW = 0x10,          // a slow commander is half built
   LF_PILLAGED = 0x20,       // pillaged or raided this turn
   LF_BATTLE2 = 0x40,
-  LF_UREPEAT = 0x80,        // repeat the unit recruitment
+  LF_USLOW = 0x80,          // a slow unit is half built
 };
 
 struct landgeorec {

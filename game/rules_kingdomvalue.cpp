@@ -134,14 +134,11 @@ int32_t kdv(int32_t k) {
     if (l.owner == k)
       for (int32_t i = 1; i <= l.defence; i++) v += defencevalue(p, i);
     if (l.fortowner != k) continue;
-    for (int32_t i = 0; i < std::min<int32_t>(l.uqlen, UQUEUELEN); i++) {
-      quitif(l.uqueue[i] > MAXMNR, "kdv: bad m");
-      v += getgcost(l.uqueue[i], 0);
-    }
-    for (int32_t i = 0; i < std::min<int32_t>(l.cqlen, CQUEUELEN); i++) {
-      quitif(l.cqueue[i] > MAXMNR, "kdv: bad m");
-      v += getgcost(l.cqueue[i], 1);
-    }
+    // Entries of no monster type are the recruitment phase's to remove.
+    for (int32_t i = 0; i < std::min<int32_t>(l.uqlen, UQUEUELEN); i++)
+      if (l.uqueue[i] >= 0 && l.uqueue[i] <= MAXMNR) v += getgcost(l.uqueue[i], 0);
+    for (int32_t i = 0; i < std::min<int32_t>(l.cqlen, CQUEUELEN); i++)
+      if (l.cqueue[i] >= 0 && l.cqueue[i] <= MAXMNR) v += getgcost(l.cqueue[i], 1);
   }
   eachcom(k, [&](int32_t c, const unitrec &u) {
     if (u.lnr < 0 || u.lnr > MAXLNR) return;

@@ -11,9 +11,7 @@ void pending(const char *name) { dbgprintf2("  %s: not built yet\n", name); }
 }  // namespace
 
 void host_winners() { pending("host_winners"); }
-void host_research() { pending("host_research"); }
 void host_train() { pending("host_train"); }
-void host_buildarmies() { pending("host_buildarmies"); }
 void host_upditemsinplay() { pending("host_upditemsinplay"); }
 void host_forgeitems() { pending("host_forgeitems"); }
 void host_makepearls() { pending("host_makepearls"); }
@@ -51,10 +49,7 @@ void host_conscription() { pending("host_conscription"); }
 void comstuff() { pending("comstuff"); }
 void host_pillage() { pending("host_pillage"); }
 void host_inc() { pending("host_inc"); }
-void host_updsupply() { pending("host_updsupply"); }
 void host_starve() { pending("host_starve"); }
-void host_upkeep() { pending("host_upkeep"); }
-void host_payup() { pending("host_payup"); }
 void host_spreadorv() { pending("host_spreadorv"); }
 void host_scales() { pending("host_scales"); }
 void host_orvanefx() { pending("host_orvanefx"); }

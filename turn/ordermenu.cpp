@@ -241,7 +241,7 @@ int32_t ordermenuentries(int32_t cnr, menuentry *out, int32_t max) {
       if (s < 1) break;
       if (i > 6) break;  // ids 136..142
       char t[MENUTEXTLEN];
-      snprintf(t, sizeof t, "Cast Spell: %s", isspellrow(s) ? spelldata[s].name : "???");
+      snprintf(t, sizeof t, "Cast Spell: %s", isorderspellrow(s) ? spelldata[s].name : "???");
       m.add(MID_ITEMRITUAL + i, t);
     }
   if (orderok(cnr, ORD_SEARCH)) m.add(107, "Search for Magic Sites", 'S', "(S) Search for magic sites in this province.");

@@ -62,7 +62,7 @@ void addgems(int32_t knr, int32_t kind, int32_t n) {
 int32_t hasitemritual(int32_t cnr) {
   for (int32_t i = 0; i < ITEMRITUALS; i++) {
     int32_t s = itemritual(cnr, i);
-    if (s >= 1 && isspellrow(s) && spelldata[s].effect >= RITUALEFFECT) return 1;
+    if (s >= 1 && isorderspellrow(s) && spelldata[s].effect >= RITUALEFFECT) return 1;
   }
   return 0;
 }
@@ -88,7 +88,7 @@ bool argsok(int32_t code, const comrec &c) {
       return c._a1 >= 0 && c._a1 < NGEMS;
     case ORD_RITUAL:
     case ORD_RITUALMONTHLY:
-      return isspellrow(c._a1) && gemcount(c._a2);
+      return isorderspellrow(c._a1) && gemcount(c._a2);
     case ORD_FORGE:
     case ORD_FORGEMONTHLY:
       return isitemrow(c._a1) && gemcount(c._a2) && gemcount(c._a3);
@@ -210,7 +210,7 @@ int32_t refund(int32_t cnr, int32_t n) {
       break;
     case ORD_RITUAL:
     case ORD_RITUALMONTHLY:
-      if (c._a1 >= 1 && isspellrow(c._a1)) refundpath("rho", n, spelldata[c._a1].path[0], c._a2);
+      if (c._a1 >= 1 && isorderspellrow(c._a1)) refundpath("rho", n, spelldata[c._a1].path[0], c._a2);
       break;
     case ORD_DEATHMATCH:
       if (getitemfx(cnr, FX_NODEATHMATCHQUIT, 1) >= 1) return 0;
@@ -252,7 +252,7 @@ const char *hereticgod() {
   return nullptr;
 }
 
-const char *spellnameof(int32_t s) { return isspellrow(s) ? spelldata[s].name : "???"; }
+const char *spellnameof(int32_t s) { return isorderspellrow(s) ? spelldata[s].name : "???"; }
 
 void fortorder(char *b, int32_t n, int32_t lnr) {
   if (!onmap(lnr)) {
@@ -272,6 +272,13 @@ void fortorder(char *b, int32_t n, int32_t lnr) {
 }
 
 }  // namespace
+
+int32_t isorderspellrow(int32_t spell) {
+  if (spell < 1 || spell >= SPELLROWS) return 0;
+  for (int32_t s = 0; s <= spell; s++)
+    if (spelldata[s].researchlevel == RL_END) return 0;
+  return 1;
+}
 
 int32_t isitemrow(int32_t item) {
   if (item < 1 || item >= ITEMROWS) return 0;

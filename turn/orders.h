@@ -4,8 +4,6 @@
 #pragma once
 #include <cstdint>
 
-#include "magic/spells.h"  // isspellrow
-
 // Order codes the rules name.
 enum {
   ORD_DEFEND = 0,
@@ -71,7 +69,8 @@ void reapply(int32_t cnr);
 void resetundo();
 
 // Rows of the built-in tables an order argument may name: a row before the
-// table's end row (1 and above), else 0. Spell rows: isspellrow.
+// table's end row (1 and above), else 0.
+int32_t isorderspellrow(int32_t spell);
 int32_t isitemrow(int32_t item);
 int32_t isfortrow(int32_t fort);
 // The item's secondary path, -1 when it has none.

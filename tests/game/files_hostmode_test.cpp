@@ -282,7 +282,7 @@ TEST_F(HostMode, OnlyTheSendersKingdomAndSpells) {
     })) << gamefileerror;
     if (k == PLAYER) {
       EXPECT_EQ(kingdom[k].gold, 50000);
-      EXPECT_EQ(spellbook[k][0], 42);
+      EXPECT_EQ(spellbook[k][0], NONE16) << "the book is the host's: a player only shares out his research";
     } else {
       EXPECT_TRUE(same(kingdom[k], before));
       EXPECT_EQ(spellbook[k][0], NONE16);

@@ -291,8 +291,12 @@ TEST_F(Kingdoms, GoldValue) {
   land[3].fortinconstr = 0;
   EXPECT_EXIT(kdv(K), testing::ExitedWithCode(1), "kv: bad f");
   order(c, 0, 0);
+  int32_t before = kdv(K);
+  int32_t dropped = getgcost(land[3].uqueue[1], 0);
   land[3].uqueue[1] = MAXMNR + 1;
-  EXPECT_EXIT(kdv(K), testing::ExitedWithCode(1), "kdv: bad m");
+  EXPECT_EQ(kdv(K), before - dropped) << "an entry of no monster type counts nothing";
+  land[3].uqueue[1] = -5;
+  EXPECT_EQ(kdv(K), before - dropped);
 }
 
 }  // namespace

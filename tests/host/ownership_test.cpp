@@ -8,6 +8,7 @@
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
+#include "game/rules_costs.h"
 #include "gamedata/monsters.h"
 #include "host/ownership.h"
 #include "tests/host/hostfixture.h"
@@ -47,15 +48,17 @@ TEST_F(Ownership, ConqueringTheCountryside) {
   landrec &fort = land[FIXCAPA];
   fort.cqlen = 1;
   fort.uqlen = 2;
-  fort.cpaid = 40;
-  fort.upaid = 60;
+  fort.cqueue[0] = FIXLEADERTYPE;
+  fort.uqueue[0] = fort.uqueue[1] = FIXTROOPTYPE;
+  fort.cpaid = 1;
+  fort.upaid = 40;  // more than the queue holds: only the two entries were paid
   fort.unrest = 200;
   int32_t gold = kingdom[FIXA].gold;
   conquerland(FIXCAPA, FIXC);
   EXPECT_EQ(fort.owner, FIXC);
   EXPECT_EQ(fort.fortowner, FIXA);
   EXPECT_EQ(fort.cqlen + fort.uqlen, 0);
-  EXPECT_EQ(kingdom[FIXA].gold, gold + 100);
+  EXPECT_EQ(kingdom[FIXA].gold, gold + getgcost(FIXLEADERTYPE, 1) + 2 * getgcost(FIXTROOPTYPE, 0));
   EXPECT_EQ(fort.unrest, 200) << "conquest never calms a province";
 
   setlandowner(FIXCAPA, FIXC);

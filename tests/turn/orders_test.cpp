@@ -80,7 +80,7 @@ TEST_F(Orders, ResearchUnderAnOrvaneLimit) {
 TEST_F(Orders, CraftedArgumentsAreRefused) {
   int32_t spell = 1, item = 1;
   giveunitfx(SCOUTUNIT, FX_PEARLS, 5);
-  ASSERT_TRUE(isspellrow(spell));
+  ASSERT_TRUE(isorderspellrow(spell));
   ASSERT_TRUE(isitemrow(item));
   struct {
     int32_t code, a1, a2, a3, legal;
@@ -153,8 +153,8 @@ TEST_F(Orders, WithdrawingRefundsWhatTheOrderReserved) {
   EXPECT_EQ(k.gems[2], 16);
 
   int32_t spell = 1;
-  while (isspellrow(spell) && (spelldata[spell].path[0] < 0 || spelldata[spell].path[0] >= 8)) spell++;
-  ASSERT_TRUE(isspellrow(spell));
+  while (isorderspellrow(spell) && (spelldata[spell].path[0] < 0 || spelldata[spell].path[0] >= 8)) spell++;
+  ASSERT_TRUE(isorderspellrow(spell));
   int32_t path = spelldata[spell].path[0];
   int16_t before = k.gems[path];
   order(9, spell, 7, 3);
