@@ -17,6 +17,7 @@
 #include "foundation/random.h"
 #include "foundation/strings.h"
 #include "game/guardwords.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
@@ -139,6 +140,7 @@ void makegame(int32_t units) {
     r.age = 20;
   }
   highestunit = units - 1;
+  relistunits();  // the tables were filled in directly
   queuesandresearch();
   writefixturegame(GAME);
   files.clear();

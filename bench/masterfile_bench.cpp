@@ -12,6 +12,7 @@
 #include "foundation/strings.h"
 #include "game/files_header.h"
 #include "game/files_master.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
@@ -65,6 +66,7 @@ void fullgame() {
     r.age = 20;
   }
   highestunit = UNITS - 1;
+  relistunits();  // the tables were filled in directly
 }
 
 void setup() {

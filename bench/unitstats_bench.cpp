@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include "foundation/random.h"
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_ench.h"
@@ -123,6 +124,7 @@ void setup() {
     for (int32_t i = 1; i < SQUAD; i++) unit[u + i].snr = r.snr[0];
   }
   highestcom = COMS - 1;
+  relistunits();  // the tables were filled in directly
 }
 
 void BM_EveryStatistic(benchmark::State &state) {

@@ -208,8 +208,7 @@ void killand(int32_t lnr) {
   if (lnr < 0 || lnr > MAXLNR) return;
   int32_t shown = showbattle;
   showbattle = 0;
-  for (int32_t u = 0; u <= highestunit; u++)
-    if (unit[u].hp > 0 && unit[u].lnr == lnr) killunit(u);
+  for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u)) killunit(u);
   showbattle = shown;
   if (lnr == 0) {
     landrec &l = land[0];

@@ -7,6 +7,7 @@
 #include "foundation/heap.h"
 #include "foundation/strings.h"
 #include "game/guardwords.h"
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_gameinfo.h"
@@ -149,9 +150,9 @@ static void twins() {
       dbgprintf("*** Warning: bc: twin commanders, unit %d type %d\n", u, unit[u].mnr);
       bug3(dbglevel > 0, "bc: twin commanders", u);
       killunit(u);
-      com[c].unr = -1;
-      com[d].unr = -1;
-      unit[u].mnr = -1;
+      setcomunr(c, -1);
+      setcomunr(d, -1);
+      setunitmnr(u, -1);
       unit[u].cnr = -1;
       break;
     }
@@ -167,7 +168,7 @@ static void living() {
       r.xp = 0;
     } else if (r.mnr < 0 || r.mnr > MAXMNR) {
       bug3(dbglevel > 0, "bad type", u);
-      r.mnr = 1;
+      setunitmnr(u, 1);
     }
   }
 }
@@ -430,6 +431,7 @@ void checkgame(int32_t level) {
   twins();
   living();
   commanders();
+  checklandlists();
   monster_rows();
   item_rows();
   armor_rows();

@@ -2,6 +2,7 @@
 #include <cstring>
 #include "foundation/fatal.h"
 #include "foundation/random.h"
+#include "game/landunits.h"
 #include "game/names.h"
 #include "game/records_com.h"
 #include "game/records_unit.h"
@@ -16,10 +17,12 @@ enum { MAXPATHLEVEL = 100 };  // the file readers refuse higher levels
 
 // Kills the unit of a commander that could not be made.
 static void killnewunit(int32_t u) {
-  if (unit_hooks.damage)
+  if (unit_hooks.damage) {
     unit_hooks.damage(u, 9999, 0, 0, 0);
-  else
-    unit[u].hp = 0;
+    relistunit(u);  // the hook's layer may have written the hit points itself
+  } else {
+    setunithp(u, 0);
+  }
 }
 
 int32_t newcom(int32_t mnr, int32_t owner) {
@@ -36,12 +39,12 @@ int32_t newcom(int32_t mnr, int32_t owner) {
   comrec &r = com[c];
   // A freed slot keeps whatever its last commander left in it.
   clearcom(c);
-  r.unr = u;
   unit[u].cnr = c;
+  setcomunr(c, u);
   for (int32_t o = 0; o <= highestcom; o++) {
     if (o == c || com[o].unr != u) continue;
     dbgprintf("*** Warning: newcom inconsistency %d %d\n", c, o);
-    com[o].unr = -1;
+    setcomunr(o, -1);
     quit("inconsistency shit");
   }
   randomname(mnr, r.name, 1);
@@ -107,11 +110,11 @@ int32_t enc(int32_t cnr) {
 void killcom(int32_t cnr) {
   if (cnr < 0 || cnr >= MAXCOMS) return;
   int32_t u = com[cnr].unr;
-  com[cnr].unr = -1;
+  setcomunr(cnr, -1);
   if (cnr > highestcom) return;
   if (u >= 0 && u < MAXUNITS) {
-    unit[u].hp = 0;
-    unit[u].lnr = -1;
+    setunithp(u, 0);
+    setunitlnr(u, -1);
     unit[u].cnr = -1;
   }
   if (cnr == highestcom) highestcom--;

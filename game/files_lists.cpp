@@ -4,6 +4,7 @@
 
 #include "foundation/fatal.h"
 #include "game/files_master.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_ench.h"
 #include "game/records_kingdom.h"
@@ -73,11 +74,18 @@ void putunits(FILE *f, bool (*keep)(int32_t unr, int32_t arg), int32_t arg) {
   putint(LISTEND, f);
 }
 
+// Whole tables taken from a file are listed by province afterwards, also
+// when the file broke off half way.
+void relisttaken() {
+  if (!filecheckonly) relistunits();
+}
+
 bool getunits(FILE *f, const char *bad) {
   int32_t top = -1;
-  if (!readlist(f, MAXUNITS, bad, &top, [&](int32_t u) { return get_unit(u, f, 0, -1); })) return false;
-  setcounter(highestunit, top);
-  return true;
+  bool ok = readlist(f, MAXUNITS, bad, &top, [&](int32_t u) { return get_unit(u, f, 0, -1); });
+  if (ok) setcounter(highestunit, top);
+  relisttaken();
+  return ok;
 }
 
 void putcoms(FILE *f, bool (*keep)(int32_t cnr, int32_t arg), int32_t arg) {
@@ -91,9 +99,12 @@ void putcoms(FILE *f, bool (*keep)(int32_t cnr, int32_t arg), int32_t arg) {
 
 bool getcoms(FILE *f, const char *bad) {
   int32_t top = -1;
-  if (!readlist(f, MAXCOMS, bad, &top, [&](int32_t c) { return get_com(c, f, 0, -1); })) return false;
-  setcounter(highestcom, top);
-  return true;
+  bool ok = readlist(f, MAXCOMS, bad, &top, [&](int32_t c) { return get_com(c, f, 0, -1); });
+  if (ok) setcounter(highestcom, top);
+  // The units stand listed already; the commanders follow their new bodies.
+  if (!filecheckonly)
+    for (int32_t c = 0; c < MAXCOMS; c++) relistcom(c);
+  return ok;
 }
 
 void putswaylist(FILE *f) {

@@ -35,6 +35,9 @@ bool readlist(FILE *f, int32_t limit, const char *bad, int32_t *top, F one) {
 
 // Sets the counter to the value unless the readers only check.
 void setcounter(int32_t &counter, int32_t value);
+// Lists every unit and commander by province anew unless the readers only
+// check: after a reader took units or commanders.
+void relisttaken();
 
 // Settings form, event calendar and the map zoom, which open the master and
 // turn file bodies.

@@ -9,6 +9,7 @@
 #include "game/files_crc.h"
 #include "game/files_header.h"
 #include "game/files_records.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_tables.h"
 #include "game/records_unit.h"
@@ -86,10 +87,13 @@ int32_t lnl(const char *gname, int32_t nation, int32_t cnr, int32_t unr, char *p
   if (!ok) {
     unit[unr] = oldunit;
     com[cnr] = oldcom;
+    relistunit(unr);
+    relistcom(cnr);
     return -1;
   }
-  com[cnr].unr = unr;
   unit[unr].cnr = cnr;
+  relistunit(unr);
+  setcomunr(cnr, unr);
   if (unr > highestunit) highestunit = unr;
   if (cnr > highestcom) highestcom = cnr;
   if (godtype) *godtype = type;

@@ -10,6 +10,7 @@
 #include "game/rules_abilities.h"
 #include "game/files_header.h"
 #include "game/files_keyed.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
@@ -147,7 +148,11 @@ bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player) {
   r.posetimer = 0;
   if (r.mnr < 0 || r.mnr > MAXMNR) return gamefilefail("gu 1: unit %d of type %d", unr, r.mnr);
   if (r.owner < -1 || r.owner >= MAXKINGDOMS) return gamefilefail("gu 2: unit %d of owner %d", unr, r.owner);
-  return take(unit[unr], r);
+  take(unit[unr], r);
+  // Orders may kill or reshape one of the host's units; whole tables read
+  // otherwise are listed once they are in.
+  if (duringhost && !filecheckonly) relistunit(unr);
+  return true;
 }
 
 // Commander form: the name, then 143 bytes.

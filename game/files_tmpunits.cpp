@@ -44,12 +44,13 @@ void sf(int32_t lnr, FILE *f) {
 int32_t loadfor(FILE *f) {
   if (fgetint(f) != TMPUNITSMARK || ended(f)) return gamefilefail("loadfor: bad header");
   int32_t top = -1;
-  if (!readlist(f, MAXUNITS, "loadfor: bad unr", &top, [&](int32_t u) { return get_unit(u, f, 0, -1); }))
-    return 0;
-  if (top > highestunit) setcounter(highestunit, top);
-  if (!readlist(f, MAXCOMS, "loadfor: bad cnr", &top, [&](int32_t c) { return get_com(c, f, 0, -1); }))
-    return 0;
-  if (top > highestcom) setcounter(highestcom, top);
+  bool ok = readlist(f, MAXUNITS, "loadfor: bad unr", &top, [&](int32_t u) { return get_unit(u, f, 0, -1); });
+  if (ok && top > highestunit) setcounter(highestunit, top);
+  top = -1;
+  ok = ok && readlist(f, MAXCOMS, "loadfor: bad cnr", &top, [&](int32_t c) { return get_com(c, f, 0, -1); });
+  if (ok && top > highestcom) setcounter(highestcom, top);
+  relisttaken();
+  if (!ok) return 0;
   if (fgetint(f) != CHECKWORD || ended(f)) return gamefilefail("readfor: bad CHECK");
   return 1;
 }

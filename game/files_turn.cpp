@@ -130,14 +130,16 @@ bool get2hbody(int32_t nation, FILE *f, int32_t duringhost) {
   };
   if (!readlist(f, MAXKINGDOMS, "get2hdata: bad kdm", nullptr, kingdom1)) return false;
   int32_t top = -1;
-  if (!readlist(f, MAXUNITS, "get2hdata: bad unr", &top,
-                [&](int32_t u) { return get_unit(u, f, duringhost, player); }))
-    return false;
+  bool ok = readlist(f, MAXUNITS, "get2hdata: bad unr", &top,
+                     [&](int32_t u) { return get_unit(u, f, duringhost, player); });
   // The host takes no unit beyond its own, so only the player's program raises the counters.
-  if (!duringhost && top > highestunit) setcounter(highestunit, top);
-  if (!readlist(f, MAXCOMS, "get2hdata: bad cnr", &top, [&](int32_t c) { return get_com(c, f, duringhost, player); }))
-    return false;
-  if (!duringhost && top > highestcom) setcounter(highestcom, top);
+  if (ok && !duringhost && top > highestunit) setcounter(highestunit, top);
+  top = -1;
+  ok = ok && readlist(f, MAXCOMS, "get2hdata: bad cnr", &top,
+                      [&](int32_t c) { return get_com(c, f, duringhost, player); });
+  if (ok && !duringhost && top > highestcom) setcounter(highestcom, top);
+  if (!duringhost) relisttaken();
+  if (!ok) return false;
   if (!readlist(f, LETTERSPERKDM, "get_pmess: msgnr", nullptr, [&](int32_t s) { return get_pmess(nation, s, f); }))
     return false;
   if (fgetint(f) != CHECKWORD || ended(f)) return gamefilefail("get2hdata: bad CHECK");

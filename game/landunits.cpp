@@ -3,118 +3,259 @@
 #include "game/records_com.h"
 #include "game/records_unit.h"
 
-int32_t landlistson;
-
 namespace {
 
-constexpr int32_t DEAD = -32768 - 1;  // below every lnr a record can hold
+constexpr int16_t NOWHERE = -1;  // in no province's list
 
 int32_t inrange(int32_t lnr) { return lnr >= 0 && lnr <= MAXLNR; }
 
 int32_t lastunit() { return highestunit < MAXUNITS ? highestunit : MAXUNITS - 1; }
 int32_t lastcom() { return highestcom < MAXCOMS ? highestcom : MAXCOMS - 1; }
 
-int32_t unitplace(int32_t u) { return unit[u].hp > 0 ? unit[u].lnr : DEAD; }
-
-int32_t complace(int32_t c) {
+int32_t unitlives(int32_t u) { return unit[u].hp > 0; }
+int32_t comlives(int32_t c) {
   int32_t u = com[c].unr;
-  return u >= 0 && u < MAXUNITS ? unitplace(u) : DEAD;
+  return u >= 0 && u < MAXUNITS && unitlives(u);
 }
 
-// One table walked by province: heads per province and links by record
-// number, in rising order; -1 ends a list.
-struct walked {
-  int32_t *head, *next;
-  int32_t size;
-  int32_t (*last)();
-  int32_t (*place)(int32_t);  // the province of a living record, else DEAD
+// The list a record belongs in: the province of a living unit or of a
+// commander's living body, NOWHERE when dead or off the map.
+int32_t unitplace(int32_t u) { return unitlives(u) && inrange(unit[u].lnr) ? unit[u].lnr : NOWHERE; }
+int32_t complace(int32_t c) { return comlives(c) ? unitplace(com[c].unr) : NOWHERE; }
+
+int32_t unittype(int32_t u) {
+  int32_t m = unit[u].mnr;
+  return unitlives(u) && m >= 0 && m <= MAXMNR ? m : -1;
+}
+
+// One table listed by province: each list holds its members in rising
+// record order, linked both ways so that a record leaves it at once.
+template <int32_t N>
+struct listed {
+  int32_t head[MAXLANDS], tail[MAXLANDS];
+  int32_t hint[MAXLANDS];  // a member near the last change, where a search starts
+  int32_t next[N], prev[N];
+  int16_t at[N];  // the province whose list holds the record
 };
 
-int32_t unithead[MAXLANDS], unitnext[MAXUNITS];
-int32_t comhead[MAXLANDS], comnext[MAXCOMS];
-const walked units = {unithead, unitnext, MAXUNITS, lastunit, unitplace};
-const walked coms = {comhead, comnext, MAXCOMS, lastcom, complace};
+listed<MAXUNITS> units;
+listed<MAXCOMS> coms;
+int16_t countedas[MAXUNITS];  // the type a unit is counted under, -1 none
+int32_t living[MAXMNR + 1];
 
-int32_t fits(const walked &t, int32_t i, int32_t lnr) {
-  int32_t p = t.place(i);
-  return p != DEAD && (!inrange(lnr) || p == lnr);
+template <int32_t N>
+void empty(listed<N> &t) {
+  for (int32_t l = 0; l < MAXLANDS; l++) t.head[l] = t.tail[l] = t.hint[l] = -1;
+  for (int32_t i = 0; i < N; i++) t.at[i] = NOWHERE;
 }
 
-int32_t scan(const walked &t, int32_t lnr, int32_t from) {
-  for (int32_t i = from; i <= t.last(); i++)
-    if (fits(t, i, lnr)) return i;
-  return -1;
-}
-
-// Follows a list from i to its first member that still fits. Links only ever
-// rise; one that does not comes from lists rebuilt under a running walk, and
-// a scan takes over the rest of that walk.
-int32_t follow(const walked &t, int32_t lnr, int32_t i, int32_t after) {
-  for (; i >= 0; after = i, i = t.next[i]) {
-    if (i <= after || i >= t.size) return scan(t, lnr, after + 1);
-    if (i > t.last()) return -1;
-    if (fits(t, i, lnr)) return i;
+// The member of list l just below x (which is no member), -1 when x would
+// come first. Armies move and walks go in rising order, so the search
+// starts at the hint; it runs from the far end as well and stops at
+// whichever side reaches x first.
+template <int32_t N>
+int32_t before(const listed<N> &t, int32_t l, int32_t x) {
+  int32_t last = t.tail[l];
+  if (last < x) return last;  // an empty list is -1 too
+  int32_t first = t.head[l];
+  if (first > x) return -1;
+  // Now first < x < last.
+  int32_t a = t.hint[l] >= 0 ? t.hint[l] : first;
+  if (a < x) {
+    for (int32_t b = last;; b = t.prev[b]) {
+      int32_t n = t.next[a];
+      if (n > x) return a;
+      a = n;
+      if (t.prev[b] < x) return t.prev[b];
+    }
   }
-  return -1;
-}
-
-int32_t first(const walked &t, int32_t lnr) {
-  return landlistson && inrange(lnr) ? follow(t, lnr, t.head[lnr], -1) : scan(t, lnr, 0);
-}
-
-int32_t next(const walked &t, int32_t lnr, int32_t i) {
-  // A record that died under the walk may have been left out of newer lists.
-  if (landlistson && inrange(lnr) && fits(t, i, lnr)) return follow(t, lnr, t.next[i], i);
-  return scan(t, lnr, i + 1);
-}
-
-void build(const walked &t) {
-  for (int32_t p = 0; p <= MAXLNR; p++) t.head[p] = -1;
-  for (int32_t i = t.last(); i >= 0; i--) {
-    int32_t p = t.place(i);
-    if (!inrange(p)) continue;
-    t.next[i] = t.head[p];
-    t.head[p] = i;
+  for (int32_t b = first;; b = t.next[b]) {
+    int32_t p = t.prev[a];
+    if (p < x) return p;
+    a = p;
+    if (t.next[b] > x) return b;
   }
 }
 
-// A record that died or left is skipped by the walks; one that came in
-// would be missed. The lists were right all along when every living record
-// in a province is still a member of that province's list.
-int32_t stillright(const walked &t) {
-  int32_t found = 0, living = 0;
-  for (int32_t p = 0; p <= MAXLNR; p++)
-    for (int32_t i = t.head[p]; i >= 0; i = t.next[i]) found += i <= t.last() && fits(t, i, p);
-  for (int32_t i = 0; i <= t.last(); i++) living += inrange(t.place(i));
-  return found == living;
+template <int32_t N>
+void insert(listed<N> &t, int32_t l, int32_t x) {
+  int32_t p = before(t, l, x);
+  int32_t n = p < 0 ? t.head[l] : t.next[p];
+  t.prev[x] = p;
+  t.next[x] = n;
+  (p < 0 ? t.head[l] : t.next[p]) = x;
+  (n < 0 ? t.tail[l] : t.prev[n]) = x;
+  t.at[x] = static_cast<int16_t>(l);
+  t.hint[l] = x;
+}
+
+template <int32_t N>
+void unlink(listed<N> &t, int32_t x) {
+  int32_t l = t.at[x], p = t.prev[x], n = t.next[x];
+  (p < 0 ? t.head[l] : t.next[p]) = n;
+  (n < 0 ? t.tail[l] : t.prev[n]) = p;
+  // A neighbour stays as the hint, so that a walk that just lost x finds
+  // its way on at once.
+  if (t.hint[l] == x) t.hint[l] = p >= 0 ? p : n;
+  t.at[x] = NOWHERE;
+}
+
+template <int32_t N>
+void file(listed<N> &t, int32_t x, int32_t l) {
+  if (t.at[x] == l) return;
+  if (t.at[x] != NOWHERE) unlink(t, x);
+  if (l != NOWHERE) insert(t, l, x);
+}
+
+void count(int32_t u) {
+  int32_t m = unittype(u);
+  if (countedas[u] == m) return;
+  if (countedas[u] >= 0) living[countedas[u]]--;
+  if (m >= 0) living[m]++;
+  countedas[u] = static_cast<int16_t>(m);
+}
+
+// The walks over one table.
+struct walker {
+  int32_t (*last)();
+  int32_t (*lives)(int32_t);
+  int32_t (*place)(int32_t);
+};
+const walker unitwalk = {lastunit, unitlives, unitplace};
+const walker comwalk = {lastcom, comlives, complace};
+
+int32_t scan(const walker &w, int32_t from) {
+  for (int32_t i = from; i <= w.last(); i++)
+    if (w.lives(i)) return i;
+  return -1;
+}
+
+// From member i of list l on, the first that still stands there; a record
+// that died or left behind the lists' back is passed over.
+template <int32_t N>
+int32_t settle(const listed<N> &t, const walker &w, int32_t l, int32_t i) {
+  for (; i >= 0 && i <= w.last(); i = t.next[i])
+    if (w.place(i) == l) return i;
+  return -1;
+}
+
+template <int32_t N>
+int32_t first(const listed<N> &t, const walker &w, int32_t lnr) {
+  return inrange(lnr) ? settle(t, w, lnr, t.head[lnr]) : scan(w, 0);
+}
+
+template <int32_t N>
+int32_t next(const listed<N> &t, const walker &w, int32_t lnr, int32_t i) {
+  if (!inrange(lnr)) return scan(w, i + 1);
+  if (t.at[i] == lnr) return settle(t, w, lnr, t.next[i]);
+  // i left the province (or died) under the walk: go on above it.
+  int32_t p = before(t, lnr, i);
+  return settle(t, w, lnr, p < 0 ? t.head[lnr] : t.next[p]);
+}
+
+// The table as it would be listed from scratch.
+template <int32_t N>
+void checklinks(const listed<N> &t, const char *what) {
+  int32_t members = 0;
+  for (int32_t l = 0; l <= MAXLNR; l++) {
+    int32_t p = -1, hinted = t.hint[l] < 0;
+    for (int32_t i = t.head[l]; i >= 0; p = i, i = t.next[i]) {
+      failif(i >= N || i <= p || t.at[i] != l || t.prev[i] != p || ++members > N,
+             "checkgame: %s %d is badly linked in the list of province %d", what, i, l);
+      hinted |= t.hint[l] == i;
+    }
+    failif(t.tail[l] != p, "checkgame: the %s list of province %d ends in %d, not %d", what, l, t.tail[l], p);
+    failif(!hinted, "checkgame: the %s list of province %d starts its searches outside it", what, l);
+  }
+  int32_t filed = 0;
+  for (int32_t i = 0; i < N; i++) filed += t.at[i] != NOWHERE;
+  failif(filed != members, "checkgame: %d %ss are filed, %d listed", filed, what, members);
 }
 
 }  // namespace
 
-void landlistswitch(int32_t on) {
-  if (landlistson && !(stillright(units) && stillright(coms)))
-    failf("landlistswitch: units moved while the province lists were on");
-  landlistson = on ? 1 : 0;
-  if (!landlistson) return;
-  build(units);
-  build(coms);
-}
+[[maybe_unused]] static const int32_t listsready = (relistunits(), 1);
 
-int32_t firstlandunit(int32_t lnr) { return first(units, lnr); }
+int32_t firstlandunit(int32_t lnr) { return first(units, unitwalk, lnr); }
 
 int32_t nextlandunit(int32_t lnr, int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "nextlandunit: bad unr");
-  return next(units, lnr, unr);
+  return next(units, unitwalk, lnr, unr);
 }
 
-int32_t firstlandcom(int32_t lnr) { return first(coms, lnr); }
+int32_t firstlandcom(int32_t lnr) { return first(coms, comwalk, lnr); }
 
 int32_t nextlandcom(int32_t lnr, int32_t cnr) {
   quitif(cnr < 0 || cnr >= MAXCOMS, "nextlandcom: bad cnr");
-  return next(coms, lnr, cnr);
+  return next(coms, comwalk, lnr, cnr);
 }
 
-void setunitlnr(int32_t unr, int32_t lnr) {
-  quitif(unr < 0 || unr >= MAXUNITS, "setunitlnr: bad unr");
-  unit[unr].lnr = static_cast<int16_t>(lnr);
+int32_t livingunits(int32_t mnr) { return mnr >= 0 && mnr <= MAXMNR ? living[mnr] : 0; }
+
+// One of the unit fields the lists follow, written and followed.
+static void setlisted(int32_t unr, int16_t unitrec::*field, int32_t value, const char *bad) {
+  quitif(unr < 0 || unr >= MAXUNITS, bad);
+  unit[unr].*field = static_cast<int16_t>(value);
+  relistunit(unr);
+}
+
+void setunitlnr(int32_t unr, int32_t lnr) { setlisted(unr, &unitrec::lnr, lnr, "setunitlnr: bad unr"); }
+void setunithp(int32_t unr, int32_t hp) { setlisted(unr, &unitrec::hp, hp, "setunithp: bad unr"); }
+void setunitmnr(int32_t unr, int32_t mnr) { setlisted(unr, &unitrec::mnr, mnr, "setunitmnr: bad unr"); }
+
+void setcomunr(int32_t cnr, int32_t unr) {
+  quitif(cnr < 0 || cnr >= MAXCOMS, "setcomunr: bad cnr");
+  com[cnr].unr = unr;
+  relistcom(cnr);
+}
+
+void relistunit(int32_t unr) {
+  quitif(unr < 0 || unr >= MAXUNITS, "relistunit: bad unr");
+  file(units, unr, unitplace(unr));
+  count(unr);
+  int32_t c = unit[unr].cnr;
+  if (c >= 0 && c < MAXCOMS && com[c].unr == unr) relistcom(c);
+}
+
+void relistcom(int32_t cnr) {
+  quitif(cnr < 0 || cnr >= MAXCOMS, "relistcom: bad cnr");
+  file(coms, cnr, complace(cnr));
+}
+
+void relistunits() {
+  empty(units);
+  empty(coms);
+  for (int32_t &n : living) n = 0;
+  // Rising order puts every record at the end of its list.
+  for (int32_t u = 0; u < MAXUNITS; u++) {
+    countedas[u] = -1;
+    count(u);
+    file(units, u, unitplace(u));
+  }
+  for (int32_t c = 0; c < MAXCOMS; c++) relistcom(c);
+}
+
+void checklandlists() {
+  checklinks(units, "unit");
+  checklinks(coms, "commander");
+  // Past the highest records only those still filed are looked at: the
+  // walks and scans stop before them.
+  static int32_t recount[MAXMNR + 1];
+  for (int32_t &n : recount) n = 0;
+  for (int32_t u = 0; u < MAXUNITS; u++) {
+    if (u > lastunit() && units.at[u] == NOWHERE && countedas[u] < 0) continue;
+    const unitrec &r = unit[u];
+    failif(units.at[u] != unitplace(u), "checkgame: unit %d (hp %d, lnr %d) is listed in %d, not %d", u, r.hp,
+           r.lnr, units.at[u], unitplace(u));
+    failif(countedas[u] != unittype(u), "checkgame: unit %d (hp %d) of type %d is counted as type %d", u, r.hp,
+           r.mnr, countedas[u]);
+    if (countedas[u] >= 0) recount[countedas[u]]++;
+  }
+  for (int32_t m = 0; m <= MAXMNR; m++)
+    failif(recount[m] != living[m], "checkgame: %d living units of type %d, counted %d", recount[m], m, living[m]);
+  for (int32_t c = 0; c < MAXCOMS; c++) {
+    if (c > lastcom() && coms.at[c] == NOWHERE) continue;
+    failif(coms.at[c] != complace(c), "checkgame: commander %d (unit %d) is listed in %d, not %d", c, com[c].unr,
+           coms.at[c], complace(c));
+  }
 }

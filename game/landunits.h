@@ -1,27 +1,47 @@
-// The living units and commanders of each province, listed once for a pass
-// over the provinces, so that a getter asked about one province need not
-// scan every unit of the game each time.
+// The living units and commanders of each province, kept listed at all
+// times, and the number of living units of each monster type, so that no
+// rule that asks about one province or one type scans every unit.
+//
+// Every change of a unit's province, life, type or commander body goes
+// through the writers below (or through the creation and removal of units
+// and commanders, which use them); no other code writes those fields. Code
+// that overwrites whole records (file readers, restores) tells the lists
+// afterwards with relistunit or relistunits.
 #pragma once
 #include <cstdint>
 
-// Switching on builds the lists from the tables; they are used only while
-// on. A pass that switches them on may kill units but must move, create or
-// revive none and give no commander a new body until it switches them off:
-// switching off checks that and stops the game if a unit came into a
-// province behind the lists' back.
-void landlistswitch(int32_t on);
-extern int32_t landlistson;
-
-// Walks, in unit order, candidates for the living units whose lnr is the
-// given one: exactly those for a province 0..MAXLNR, every living unit for
-// any other number. Callers still test the place (and whatever else they
-// count by) themselves, so a walk never decides a result. -1 at the end.
+// Walks, in unit order, the living units whose lnr is the given one:
+// exactly those for a province 0..MAXLNR, every living unit for any other
+// number. A walk may move, kill or create units as it goes: the next unit
+// is always the lowest-numbered living one in the province above the last,
+// as a plain scan by unit number would find it. -1 at the end.
 int32_t firstlandunit(int32_t lnr);
 int32_t nextlandunit(int32_t lnr, int32_t unr);
 // The same over commanders, in commander order, by the province of their body.
 int32_t firstlandcom(int32_t lnr);
 int32_t nextlandcom(int32_t lnr, int32_t cnr);
 
+// Living units of the monster type in all the unit table; 0 for a number
+// outside 0..MAXMNR.
+int32_t livingunits(int32_t mnr);
+
 // The one writer of a unit's province: every move of a unit from one province
 // to another (or off the map) goes through here.
 void setunitlnr(int32_t unr, int32_t lnr);
+// Hit points; the unit dies at 0 and below and lives again above.
+void setunithp(int32_t unr, int32_t hp);
+void setunitmnr(int32_t unr, int32_t mnr);
+// Gives the commander a new body (-1 none).
+void setcomunr(int32_t cnr, int32_t unr);
+
+// After one unit record was overwritten whole: lists it where it now
+// stands, with the commander whose body it is.
+void relistunit(int32_t unr);
+// The same for a commander record, or a commander whose body was cleared.
+void relistcom(int32_t cnr);
+// After whole tables were read: lists every unit and commander anew.
+void relistunits();
+
+// Compares the lists and counts with a full scan of the tables; a
+// difference stops the game with a message naming the unit or commander.
+void checklandlists();

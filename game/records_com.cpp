@@ -1,6 +1,7 @@
 #include "game/records_com.h"
 #include <cstring>
 #include "foundation/fatal.h"
+#include "game/landunits.h"
 
 comrec com[MAXCOMS];
 int32_t highestcom = -1;
@@ -10,7 +11,7 @@ void clearcom(int32_t cnr) {
   quitif(cnr >= MAXCOMS, "clearcom: bad cnr");
   comrec &c = com[cnr];
   memset(c.name, 0, sizeof c.name);
-  c.unr = -1;
+  setcomunr(cnr, -1);
   for (int32_t i = 0; i < COMSQUADS; i++) {
     c.snr[i] = -1;
     c.sqstate[i] = 0;

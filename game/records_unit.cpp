@@ -1,6 +1,8 @@
 #include "game/records_unit.h"
 #include <cstring>
 #include "foundation/fatal.h"
+#include "game/landunits.h"
+#include "game/records_com.h"
 
 unitrec unit[MAXUNITS];
 int32_t highestunit = -1;
@@ -10,14 +12,17 @@ void clearunit(int32_t unr) {
   if (unr < 0) return;
   quitif(unr >= MAXUNITS, "clearunit: bad unr");
   unitrec &u = unit[unr];
+  int32_t c = u.cnr;
   memset(&u, 0, sizeof u);
   u.snr = -1;
-  u.lnr = -1;
   u.home = -1;
   u.owner = -1;
   u.cnr = -1;
   u.x = -1;
   u.y = -1;
+  setunitlnr(unr, -1);
+  // A commander still on this body is left without a living one.
+  if (c >= 0 && c < MAXCOMS && com[c].unr == unr) relistcom(c);
 }
 
 void clearunits() {

@@ -39,6 +39,7 @@ int32_t counts(const unitrec &u, int32_t unr, int32_t mnr, int32_t basemnr, int3
 
 int32_t mc(int32_t mnr, int32_t lnr, int32_t owner, int32_t hidden, int32_t base) {
   quitif(mnr < -1 || mnr > MAXMNR, "mc: bad m");
+  if (mnr >= 0 && !base && livingunits(mnr) == 0) return 0;
   int32_t basemnr = mnr >= 0 && base ? basemontype(mnr) : mnr;
   int32_t n = 0;
   for (int32_t i = firstlandunit(lnr); i >= 0; i = nextlandunit(lnr, i)) {
@@ -51,6 +52,7 @@ int32_t mc(int32_t mnr, int32_t lnr, int32_t owner, int32_t hidden, int32_t base
 
 int32_t tmc(int32_t mnr, int32_t lnr, int32_t ally, int32_t hidden, int32_t base, int32_t excluded) {
   quitif(mnr < -1 || mnr > MAXMNR, "tmc: bad m");
+  if (mnr >= 0 && !base && livingunits(mnr) == 0) return 0;
   int32_t basemnr = mnr >= 0 && base ? basemontype(mnr) : mnr;
   int32_t n = 0;
   for (int32_t i = firstlandunit(lnr); i >= 0; i = nextlandunit(lnr, i)) {

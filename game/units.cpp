@@ -59,7 +59,7 @@ static int32_t reuseunique(int32_t mnr, int32_t owner) {
     }
     u.psn = 0;
     u.order = 0;
-    u.hp = (int16_t)basehp(mnr);
+    setunithp(i, basehp(mnr));
     u.owner = (int16_t)owner;
     u.snr = -1;
     if (u.cnr >= 0 && unit_hooks.getiba) unit_hooks.getiba(u.cnr);
@@ -81,7 +81,7 @@ int32_t newunit(int32_t mnr, int32_t owner, int32_t mode) {
     return -1;
   }
   for (int32_t c = 0; c <= highestcom; c++)
-    if (com[c].unr == i) com[c].unr = -1;
+    if (com[c].unr == i) setcomunr(c, -1);
 
   unitrec &u = unit[i];
   memset(&u, 0, sizeof u);
@@ -92,13 +92,13 @@ int32_t newunit(int32_t mnr, int32_t owner, int32_t mode) {
   int32_t sa = startage(mnr);
   u.age = (int16_t)(mode == NU_SAMPLE ? sa + sa / 10 : sa + drn(sa / 5));
   u.x = u.y = -1;
-  u.lnr = -1;
   u.snr = -1;
   u.home = -1;
   if (mode != NU_SAMPLE && getmonfx(mnr, FX_HOMECAPITAL) && owner >= 0 && owner < MAXKINGDOMS)
     u.home = kingdom[owner].capital;
   u.a1 = u.a2 = u.a3 = -1;
   u.cnr = -1;
+  setunitlnr(i, -1);  // living from here on, on no province yet
   if (i > highestunit) highestunit = i;
 
   fullammo(i);
@@ -113,7 +113,7 @@ int32_t newunit(int32_t mnr, int32_t owner, int32_t mode) {
   int32_t p = getmonfx(mnr, FX_RANDAFFLICT);
   if (p > 0 && mode != NU_SAMPLE && random(100) < p) standin_addafflict(i, 0);
   if (mode != NU_SAMPLE && mode != NU_NOAGE && unit_hooks.catchupage) unit_hooks.catchupage(i, 1);
-  u.hp = (int16_t)getmaxhp(i);
+  setunithp(i, getmaxhp(i));
   return i;
 }
 
@@ -150,8 +150,12 @@ int32_t newunitsx0(int32_t mnr, int32_t owner, int32_t n, int32_t lnr, int32_t s
 
 int32_t killunit(int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "killunit: bad unr");
-  if (unit_hooks.damage) return unit_hooks.damage(unr, 9999, 0, 0, 0);
-  if (unit[unr].hp > 0) unit[unr].hp = 0;
+  if (unit_hooks.damage) {
+    int32_t dead = unit_hooks.damage(unr, 9999, 0, 0, 0);
+    relistunit(unr);  // the hook's layer may have written the hit points itself
+    return dead;
+  }
+  if (unit[unr].hp > 0) setunithp(unr, 0);
   return 1;
 }
 

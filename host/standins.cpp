@@ -4,6 +4,7 @@
 
 #include "foundation/fatal.h"
 #include "game/halloffame.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
@@ -25,8 +26,8 @@ void standin_clearbattlestatus(int32_t unr) {
 void standin_prophetdied(int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "prophetdied: bad unr");
   unitrec &u = unit[unr];
-  u.hp = 0;
-  u.lnr = -1;
+  setunithp(unr, 0);
+  setunitlnr(unr, -1);
   u.snr = -1;
   int32_t c = u2c(unr);
   if (c < 0) return;
@@ -40,7 +41,7 @@ void standin_prophetdied(int32_t unr) {
       dbgprintf("  Prophet for kingdom %d has died\n", k);
     }
   if ((u.ben2 & BEN2_PRETENDER) || isinhof(c)) return;
-  cm.unr = -1;
+  setcomunr(c, -1);
   u.cnr = -1;
   while (highestcom >= 0 && com[highestcom].unr < 0) highestcom--;
 }

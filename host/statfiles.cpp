@@ -5,7 +5,6 @@
 #include "foundation/fatal.h"
 #include "foundation/files.h"
 #include "foundation/strings.h"
-#include "game/landunits.h"
 #include "game/records_kingdom.h"
 #include "game/records_unit.h"
 #include "game/runpaths.h"
@@ -104,14 +103,12 @@ void host_addstats(const char *gname) {
         catf(text, STATTEXT, "%s (ai %d  type %d)\n", nationdata[k].name, kingdom[k].ailevel, kingdom[k].aitype);
   } else if (gameturn == 50 || gameturn == 100 || gameturn == 150 || gameturn == 200) {
     catf(text, STATTEXT, "Stats turn %d for game '%s'\n", gameturn, gname);
-    landlistswitch(1);
     for (int32_t k = 0; k < MAXKINGDOMS; k++) {
       if (kingdom[k].controller != CTRL_AI) continue;
       const char *name = nationdata[k].name;
       catf(text, STATTEXT, strlen(name) < 7 ? "%s \t\t provinces %d \t inc %d\n" : "%s \t provinces %d \t inc %d\n",
            name, nbrlandsof(k), getkinc(k));
     }
-    landlistswitch(0);
   } else {
     return;
   }

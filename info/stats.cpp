@@ -2,7 +2,6 @@
 
 #include "foundation/fatal.h"
 #include "game/enchantments.h"
-#include "game/landunits.h"
 #include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
@@ -55,14 +54,11 @@ void figures(int32_t k, int32_t out[STATSERIES]) {
 
 void recordstats(int32_t turn) {
   int32_t slot = slotof(turn);
-  // The incomes ask about every province's units again and again; nothing here moves them.
-  landlistswitch(1);
   for (int32_t k = 0; k < MAXKINGDOMS; k++) {
     int32_t v[STATSERIES] = {};
     if (static_cast<int16_t>(kingdom[k].controller) > 0) figures(k, v);
     for (int32_t s = 0; s < STATSERIES; s++) endstats.series[s][slot][k] = static_cast<uint16_t>(v[s]);
   }
-  landlistswitch(0);
   endstats.last = static_cast<int16_t>(slot);
 }
 

@@ -15,6 +15,7 @@
 #include "game/files_crc.h"
 #include "game/files_header.h"
 #include "game/files_records.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
@@ -36,12 +37,12 @@ inline void gamefilefuzzstate() {
   highestunit = 20;
   for (int32_t u = 0; u <= 20; u++) {
     unit[u].owner = static_cast<int16_t>(u < 10 ? 5 : 6);
-    unit[u].mnr = 1;
+    setunitmnr(u, 1);
     unit[u].cnr = -1;
   }
   highestcom = 1;
-  com[0].unr = 2;
-  com[1].unr = 12;
+  setcomunr(0, 2);
+  setcomunr(1, 12);
   landcount = 5;
   for (int32_t l = 1; l <= 5; l++) land[l].owner = static_cast<int16_t>(l == 3 ? 6 : 5);
 }

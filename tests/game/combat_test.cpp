@@ -2,6 +2,7 @@
 // units, and the attack and range of their weapons.
 #include <gtest/gtest.h>
 #include <cstring>
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_ench.h"
@@ -112,7 +113,7 @@ TEST_F(Combat, ShieldModes) {
 TEST_F(Combat, ALandUnitAtSea) {
   mondata[T].enc = 5;
   int32_t att = getatt(u), def = getdef(u, 0), ap = getmaxap(u, 0), enc = getenc(u, 0);
-  unit[u].lnr = SEA;
+  setunitlnr(u, SEA);
   EXPECT_EQ(getatt(u), att - 3);
   EXPECT_EQ(getdef(u, 0), def - 3);
   EXPECT_EQ(getmaxap(u, 0), ap / 2);
@@ -134,7 +135,7 @@ TEST_F(Combat, PrecisionHalvingsStackBeforeExperience) {
   mondata[T].prec = 16;
   unit[u].xp = 15;
   strcpy(land[VOIDP].name, "The Void");
-  unit[u].lnr = VOIDP;
+  setunitlnr(u, VOIDP);
   addench(1, VOIDP, THEM);   // storm
   addench(70, VOIDP, THEM);  // fog
   EXPECT_EQ(getprec(u), 16 / 8 + 1);
@@ -187,7 +188,7 @@ TEST_F(Combat, WeaponsInBothHandsAndAtSea) {
   EXPECT_EQ(gwa(u, 0), 1 + 10 - 5) << "two weapons: their lengths hinder";
   addtypefx(T, 217, 3);
   EXPECT_EQ(gwa(u, 1), 2 + 10 - 2);
-  unit[u].lnr = SEA;
+  setunitlnr(u, SEA);
   mondata[T].flags = MF_AQUATIC;
   EXPECT_EQ(gwa(u, 0), 1 + 10 - 2 - 2) << "a slash costs its length in water";
   EXPECT_EQ(gwa(u, 1), 2 + 10 - 2 - 1) << "a thrust half of it";
@@ -231,9 +232,9 @@ TEST_F(Combat, EncumbranceOfArmorAndClimate) {
 TEST_F(Combat, MapMove) {
   mondata[T].flags = MF_FLYING;
   EXPECT_EQ(getmapmove(u), 3);
-  unit[u].lnr = SEA;
+  setunitlnr(u, SEA);
   EXPECT_EQ(getmapmove(u), 2);
-  unit[u].lnr = LAND;
+  setunitlnr(u, LAND);
   mondata[T].mapmove = 3;
   EXPECT_EQ(getmapmove(u), 3);
   mondata[T].flags = 0;
@@ -247,9 +248,9 @@ TEST_F(Combat, MapMove) {
   int32_t slow = placeunit(T2, ME, SEA);
   unit[slow].snr = com[c].snr[0];
   EXPECT_EQ(armymapmove(c), 3) << "a squad member elsewhere does not count";
-  unit[slow].lnr = LAND;
+  setunitlnr(slow, LAND);
   EXPECT_EQ(armymapmove(c), 1);
-  unit[slow].hp = 0;
+  setunithp(slow, 0);
   EXPECT_EQ(armymapmove(c), 3) << "nor a dead one";
   EXPECT_EQ(armymapmove(-1), 0);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "foundation/random.h"
 #include "game/commanders.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_unit.h"
@@ -82,7 +83,7 @@ TEST_F(Commanders, AFreedSlotKeepsNothingOfItsLastCommander) {
 }
 
 TEST_F(Commanders, FullTableKillsTheNewUnit) {
-  for (int32_t c = 0; c < MAXCOMS; c++) com[c].unr = MAXUNITS - 1;
+  for (int32_t c = 0; c < MAXCOMS; c++) setcomunr(c, MAXUNITS - 1);
   highestcom = MAXCOMS - 1;
   int32_t before = highestunit;
   EXPECT_EQ(newcom(LEADER, 7), -1);
@@ -91,7 +92,7 @@ TEST_F(Commanders, FullTableKillsTheNewUnit) {
 }
 
 TEST_F(Commanders, NoUnitNoCommander) {
-  for (int32_t i = 0; i < MAXUNITS; i++) unit[i].hp = 1;
+  for (int32_t i = 0; i < MAXUNITS; i++) setunithp(i, 1);
   highestunit = MAXUNITS - 1;
   EXPECT_EQ(newcom(LEADER, 7), -1);
   EXPECT_EQ(highestcom, -1);
@@ -133,7 +134,7 @@ TEST_F(Commanders, KillcomFreesTheRecordAndLowersTheCountersByOne) {
 
 TEST_F(Commanders, KillcomAboveTheHighestOnlyFreesTheRecord) {
   newcom(LEADER, 7);
-  com[9].unr = 0;
+  setcomunr(9, 0);
   killcom(9);
   EXPECT_EQ(com[9].unr, -1);
   EXPECT_GT(unit[0].hp, 0);

@@ -8,6 +8,7 @@
 #include "foundation/strings.h"
 #include "game/files_header.h"
 #include "game/files_records.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
@@ -59,17 +60,17 @@ class HostMode : public testing::Test {
     highestunit = 20;
     for (int32_t u = 0; u <= 25; u++) {
       unit[u].owner = u < 10 || u > 20 ? PLAYER : OTHER;
-      unit[u].mnr = PLAIN;
-      unit[u].hp = 10;
-      unit[u].lnr = 1;
+      setunitmnr(u, PLAIN);
+      setunithp(u, 10);
+      setunitlnr(u, 1);
     }
-    unit[4].mnr = SHAPER;
+    setunitmnr(4, SHAPER);
     highestcom = 1;
     mystrcpy(com[0].name, "Ulf", COMNAMELEN);
-    com[0].unr = 2;
+    setcomunr(0, 2);
     unit[2].cnr = 0;
     mystrcpy(com[1].name, "Bera", COMNAMELEN);
-    com[1].unr = 12;
+    setcomunr(1, 12);
     unit[12].cnr = 1;
     landcount = 5;
     for (int32_t l = 1; l <= 5; l++) {
@@ -121,7 +122,7 @@ TEST_F(HostMode, UnitsTakeOnlyTheirOrdersAndOnlyTheSendersOwn) {
     EXPECT_TRUE(same(unit[unr], before));
   }
   // A dead unit of the sender is not brought back.
-  unit[5].hp = 0;
+  setunithp(5, 0);
   unitrec dead = unit[5];
   bytes b = playerfile<unitrec>(unit[5], change, [](FILE *f) { put_unit(5, f); });
   ASSERT_TRUE(hostread(b, [](FILE *f) { return get_unit(5, f, 1, PLAYER); }));

@@ -14,6 +14,7 @@
 #include "game/files_header.h"
 #include "game/files_lists.h"
 #include "game/files_master.h"
+#include "game/landunits.h"
 #include "game/msgs.h"
 #include "game/passwords.h"
 #include "game/records_com.h"
@@ -179,7 +180,7 @@ TEST_F(MasterFile, SnapshotWithoutHeaderReadsBack) {
 
 TEST_F(MasterFile, AnUnfinishedWriteLeavesTheOldFile) {
   const bytes old = filebytes(masterpath());
-  unit[3].hp = 1;
+  setunithp(3, 1);
   FILE *f = createfileheader(GAME, FIXTUREGAMENBR, gameturn, 1, -1, "", 0, FIXTUREKEY);
   putfatherland(f);
   fflush(f);

@@ -9,6 +9,7 @@
 #include "foundation/binio.h"
 #include "foundation/strings.h"
 #include "game/files_header.h"
+#include "game/landunits.h"
 #include "game/msgs.h"
 #include "game/records_com.h"
 #include "game/records_ench.h"
@@ -70,14 +71,14 @@ void cleartables() {
 // Every record filled with arbitrary values that the readers accept.
 void fillunit(int32_t u, uint32_t seed) {
   scramble(&unit[u], sizeof unit[u], seed);
-  unit[u].mnr = static_cast<int16_t>(seed % 7000);
+  setunitmnr(u, seed % 7000);
   unit[u].owner = static_cast<int16_t>(seed % 200);
 }
 
 void fillcom(int32_t c, uint32_t seed) {
   scramble(&com[c], sizeof com[c], seed);
   mystrcpy(com[c].name, "Ulf Stonehand", COMNAMELEN);
-  com[c].unr = c + 10;
+  setcomunr(c, c + 10);
   com[c].spare = 0;
   for (uint8_t &p : com[c].paths) p %= 101;
   for (int16_t &i : com[c].items) i = static_cast<int16_t>((i & 0x7fff) % MAXITEMS);
@@ -134,7 +135,7 @@ std::vector<form> forms() {
        [](FILE *f) { return get_unit(7, f, 0, -1); }},
       {"commander", [](uint32_t s) { fillcom(3, s); }, [](FILE *f) { put_com(3, f); },
        [](FILE *f) { return get_com(3, f, 0, -1); }},
-      {"pretender commander", [](uint32_t s) { fillcom(3, s); com[3].unr = -1; }, [](FILE *f) { put_com(3, f); },
+      {"pretender commander", [](uint32_t s) { fillcom(3, s); setcomunr(3, -1); }, [](FILE *f) { put_com(3, f); },
        [](FILE *f) { return get_com_nu(3, f); }},
       {"kingdom", [](uint32_t s) { fillkingdom(9, s); }, [](FILE *f) { put_kingdom(9, f); },
        [](FILE *f) { return get_kingdom(9, f, 0, -1); }},
@@ -318,7 +319,7 @@ TEST_F(Records, OutOfRangeValuesAreRefused) {
       {"selast", [] { gameinfo.selast = 100; }, nullptr, get_gameinfo, "get_gameinfo: se"},
       {"lastmod", [] { gameinfo.lastmod = 200; }, nullptr, get_gameinfo, "get_gameinfo: mm"},
       {"hofsize", [] { gameinfo.hofsize = 16; }, put_gameinfo, get_gameinfo, "hall of fame"},
-      {"unit type", [] { unit[1].mnr = 7001; }, [](FILE *f) { put_unit(1, f); },
+      {"unit type", [] { setunitmnr(1, 7001); }, [](FILE *f) { put_unit(1, f); },
        [](FILE *f) { return get_unit(1, f, 0, -1); }, "gu 1"},
       {"unit owner", [] { unit[1].owner = 200; }, [](FILE *f) { put_unit(1, f); },
        [](FILE *f) { return get_unit(1, f, 0, -1); }, "gu 2"},
@@ -326,7 +327,7 @@ TEST_F(Records, OutOfRangeValuesAreRefused) {
        [](FILE *f) { return get_com(1, f, 0, -1); }, "gc2"},
       {"spare", [] { com[1].spare = 101; }, [](FILE *f) { put_com(1, f); },
        [](FILE *f) { return get_com(1, f, 0, -1); }, "gc1"},
-      {"commander body", [] { com[1].unr = MAXUNITS; }, [](FILE *f) { put_com(1, f); },
+      {"commander body", [] { setcomunr(1, MAXUNITS); }, [](FILE *f) { put_com(1, f); },
        [](FILE *f) { return get_com(1, f, 0, -1); }, "bad unr"},
       {"item", [] { com[1].items[15] = MAXITEMS; }, [](FILE *f) { put_com(1, f); },
        [](FILE *f) { return get_com_nu(1, f); }, "bad item 1000"},

@@ -15,6 +15,7 @@
 #include "game/files_replay.h"
 #include "game/files_tmpunits.h"
 #include "game/files_turn.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_ench.h"
 #include "game/records_kingdom.h"
@@ -187,7 +188,7 @@ TEST_F(Replays, UnitsSetAsideComeBackAfterTheBattle) {
     if (com[c].unr >= 0 && unit[com[c].unr].hp <= 0) clearcom(c);
   highestunit = 21;
   highestcom = FIXLEADERC;
-  unit[17].hp = 0;  // killed in the battle
+  setunithp(17, 0);  // killed in the battle
 
   setfileversion(FILEVERSION);
   f = fopen(path, "rb");

@@ -16,6 +16,7 @@
 #include "game/files_master.h"
 #include "game/files_replay.h"
 #include "game/files_turn.h"
+#include "game/landunits.h"
 #include "game/msgs.h"
 #include "game/records_com.h"
 #include "game/records_ench.h"
@@ -182,7 +183,7 @@ TEST_F(TurnFiles, AppendedReplaysAreFoundByIndexAndNotByLookalikeBytes) {
 void writeclaims() {
   unit[3].order = 9;
   unit[FIXCINAPROV].owner = FIXA;
-  unit[FIXCINAPROV].hp = 99;
+  setunithp(FIXCINAPROV, 99);
   land[FIXCAPC].owner = FIXA;
   mystrcpy(land[FIXCAPC].name, "Stolen", LANDNAMELEN);
   land[FIXCAPA].tax = 70;

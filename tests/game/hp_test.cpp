@@ -1,6 +1,7 @@
 // Hit points, strength, magic resistance, morale, regeneration and darkness
 // of units, from their types and everything around them.
 #include <gtest/gtest.h>
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
@@ -93,7 +94,7 @@ TEST_F(Stats, HitPointSteps) {
     EXPECT_EQ(getmaxhp(v), r.want) << r.why;
   }
   maketype(T, "Test Wisp", 1);
-  unit[u].mnr = T;
+  setunitmnr(u, T);
   unit[u].aff = AFF_NEVERHEAL;
   addtypefx(T, 415, 3);
   EXPECT_EQ(getmaxhp(u), 1 + 3) << "at least 1 before the undying points";
@@ -121,13 +122,13 @@ TEST_F(Stats, Regeneration) {
   addtypefx(T, 221, 5);
   addtypefx(T, 462, 3);
   EXPECT_EQ(getregen(u), 13);
-  unit[u].lnr = SEA;
+  setunitlnr(u, SEA);
   EXPECT_EQ(getregen(u), 18);
   mondata[T].flags = MF_INANIMATE;
   EXPECT_EQ(getregen(u), 15) << "limited regeneration needs a living body";
   addtypefx(T, 253, 1);  // homesick
   EXPECT_EQ(getregen(u), 0);
-  unit[u].lnr = HOME;
+  setunitlnr(u, HOME);
   EXPECT_EQ(getregen(u), 10);
   EXPECT_EQ(getregen(-1), 0);
   EXPECT_EQ(regenhp(-1), 0);
@@ -147,9 +148,9 @@ TEST_F(Stats, StrengthAndMagicResistance) {
   unit[u].aff = AFF_DEMENTIA;
   EXPECT_EQ(getmr(u), 8);
   unit[u].aff = 0;
-  unit[u].lnr = -11;  // the Void halves it
+  setunitlnr(u, -11);  // the Void halves it
   EXPECT_EQ(getmr(u), 5);
-  unit[u].lnr = HOME;
+  setunitlnr(u, HOME);
   land[HOME].scales[5] = -3;  // magic, the drain's other side
   EXPECT_EQ(getmr(u), 9);
   EXPECT_EXIT(getmr(MAXUNITS), testing::ExitedWithCode(1), "getmr: bad unr");

@@ -2,6 +2,7 @@
 // that decide who collects them.
 #include <gtest/gtest.h>
 #include <string>
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_ench.h"
 #include "game/records_gameinfo.h"
@@ -174,7 +175,7 @@ TEST_F(Income, KingdomIncomeFromConnectedProvinces) {
   placeunit(SOLDIER, K, 6);
   placeunit(SOLDIER, K, 0);  // off the map
   EXPECT_EQ(getkinc(K), 317);
-  unit[u].hp = 0;
+  setunithp(u, 0);
   EXPECT_EQ(getkinc(K), 217);
   kingdom[FOE].controller = CTRL_HUMAN;
   kingdom[FOE].teamleader = K;
@@ -324,7 +325,7 @@ TEST_F(Income, SupplyUse) {
   placeunit(SOLDIER, FOE, 1);
   placeunit(SOLDIER, K, 2);
   int32_t dead = placeunit(SOLDIER, K, 1);
-  unit[dead].hp = 0;
+  setunithp(dead, 0);
   EXPECT_EQ(calcsupplyusage(1, K, 0), 1);
   EXPECT_EQ(calcsupplyusage(1, K, 1), 2);
   int32_t big = placeunit(SOLDIER, K, 1);

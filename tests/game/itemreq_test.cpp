@@ -1,6 +1,7 @@
 // Who may use a magic item, abilities a living type switches off, and the
 // unit counts by type, place and owner they rest on.
 #include <gtest/gtest.h>
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
@@ -92,11 +93,11 @@ TEST_F(ItemReq, AbilitySwitchedOffByALivingType) {
   EXPECT_EQ(condunitfx(u, FX_TEST, 1), 5);
   int32_t bane = placeunit(BANE, FOE, 0);
   EXPECT_EQ(condunitfx(u, FX_TEST, 1), 5) << "the scratch province is off the map";
-  unit[bane].lnr = -11;
+  setunitlnr(bane, -11);
   EXPECT_EQ(condunitfx(u, FX_TEST, 1), 5) << "so is the Void";
-  unit[bane].lnr = 3;
+  setunitlnr(bane, 3);
   EXPECT_EQ(condunitfx(u, FX_TEST, 1), 0);
-  unit[bane].hp = 0;
+  setunithp(bane, 0);
   EXPECT_EQ(condunitfx(u, FX_TEST, 1), 5);
   placeunit(BANESHAPE, FOE, 2);
   EXPECT_EQ(condunitfx(u, FX_TEST, 1), 0) << "another shape of the type";
@@ -125,7 +126,7 @@ TEST_F(ItemReq, UnitCounts) {
   placeunit(GLAMOUR, K, 2);
   placeunit(BANESHAPE, K, 1);
   int32_t dead = placeunit(WARM, K, 1);
-  unit[dead].hp = 0;
+  setunithp(dead, 0);
   struct {
     int32_t mnr, lnr, owner, hidden, base, count;
   } cases[] = {

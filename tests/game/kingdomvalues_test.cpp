@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <climits>
 #include <cstring>
+#include "game/landunits.h"
 #include "game/msgs.h"
 #include "game/records_numbers.h"
 #include "game/records_com.h"
@@ -120,7 +121,7 @@ TEST_F(Kingdoms, UnitsProvincesAndThrones) {
   int32_t a = placeunit(T, K, 1), b = placeunit(T, K, 2), dead = placeunit(T, K, 1), away = placeunit(T, K, -1);
   unit[a].ben = 0x1 | (0x4ull << 32);
   unit[b].ben = 0x3 | (0x4ull << 32);
-  unit[dead].hp = 0;
+  setunithp(dead, 0);
   unit[dead].ben = 0x80;
   unit[away].ben = 0x100;
   EXPECT_EQ(getkinben(K), 0x3 | (0x4ull << 32));
@@ -210,7 +211,7 @@ TEST_F(Kingdoms, GemValue) {
   order(c, 5, P_ASTRAL);
   EXPECT_EQ(kv(K), 10 * (9 + 60));
   int32_t dead = placecom(T2, K, 1);
-  unit[com[dead].unr].hp = 0;
+  setunithp(com[dead].unr, 0);
   com[dead].gems[P_FIRE] = 9;
   EXPECT_EQ(kv(K), 10 * (9 + 60)) << "a dead commander's purse is gone";
 }

@@ -1,42 +1,40 @@
-// The province lists of units and commanders: every getter that walks them
-// answers exactly what its scan over all units answers, and a pass that lets
-// a unit come into a province behind the lists' back is stopped.
+// The province lists of units and commanders and the living counts by type:
+// current after every entry of the game layer, walks that find what a plain
+// scan by unit number finds even while they move, kill and create units,
+// and a full comparison that names the unit the lists lost.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "foundation/random.h"
+#include "game/armies.h"
+#include "game/commanders.h"
+#include "game/files_header.h"
+#include "game/files_lists.h"
+#include "game/files_records.h"
 #include "game/landunits.h"
-#include "game/fxcodes.h"
 #include "game/records_com.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
-#include "game/rules_abilities.h"
-#include "game/rules_income.h"
-#include "game/rules_itemreq.h"
-#include "game/rules_links.h"
+#include "game/reset.h"
 #include "game/unitcounts.h"
+#include "game/unithooks.h"
+#include "game/units.h"
 #include "gamedata/general.h"
+#include "gamedata/monsters.h"
+#include "tests/game/unitfixture.h"
 #include "tests/support/game/fixturegame.h"
 
 namespace {
 
-enum {
-  FX_SUPPLYSIZE = 307,
-  FX_INSPIRINGRES = 341,
-  FX_TAXCOLLECTOR = 342,
-  FX_GEMCOLLECTOR = 343,
-  FX_RESOURCES = 407,
-  FX_GOLD = 452,
-  EXTRAUNITS = 300,
-};
+enum { EXTRAUNITS = 300, UNIQUETYPE = 6994, FX_UNIQUE = 275 };
 constexpr uint64_t BEN_COMMASTER = 0x20000000;
 
-const int32_t FXS[] = {AB_SUPPLYBONUS, FX_SUPPLYSIZE, FX_INSPIRINGRES, FX_TAXCOLLECTOR,
-                       FX_GEMCOLLECTOR, FX_RESOURCES, FX_GOLD};
-const int32_t OWNERS[] = {-1, 0, FIXA, FIXB, FIXC};
-const int32_t KINGDOMS[] = {FIXA, FIXB, FIXC};
+const int32_t TYPES[] = {FIXGODTYPE, FIXTROOPTYPE, FIXLEADERTYPE, FIXMONSTERTYPE, UNIQUETYPE, 1};
+
 // Every province, the scratch and holding provinces, and the places off the map.
 std::vector<int32_t> places() {
   std::vector<int32_t> v = {-3, -2, -1, 0, MAXLNR, MAXLNR + 1};
@@ -45,24 +43,24 @@ std::vector<int32_t> places() {
 }
 
 // The fixture game with a few hundred more units of every owner strewn over
-// the provinces and off the map, some dead, some with the income abilities,
-// some led by the fixture's commanders, and more commanders among them.
+// the provinces and off the map, some dead, some led by the fixture's
+// commanders, and more commanders among them, all made through the game layer.
 void makegame() {
   initgeneral();
   makefixturegame();
+  maketype(UNIQUETYPE, "Lone Relic", 20);
+  addtypefx(UNIQUETYPE, FX_UNIQUE, 1);
   const int32_t where[] = {1, 2, 3, 5, 7, 8, 16, 20, 0, -1, -2, MAXLNR, FIXTUREPROVS + 1};
+  const int32_t owners[] = {0, FIXA, FIXB, FIXC};
   for (int32_t i = 0; i < EXTRAUNITS; i++) {
     int32_t u = FIXUNITS + i;
-    unitrec &r = unit[u];
     clearunit(u);
-    r.owner = static_cast<int16_t>(OWNERS[1 + i % 4]);
-    r.mnr = static_cast<int16_t>(i % 3 == 0 ? FIXMONSTERTYPE : FIXTROOPTYPE);
-    r.hp = static_cast<int16_t>(i % 7 == 0 ? 0 : 5 + i % 4);
-    r.lnr = static_cast<int16_t>(where[i % 13]);
-    r.snr = i % 5 == 0 ? com[FIXPROPHETA].snr[0] : i % 5 == 1 ? com[FIXLEADERC].snr[0] : -1;
-    r.fxid[0] = static_cast<uint16_t>(FXS[i % 7]);
-    r.fxval[0] = static_cast<int16_t>(1 + i % 3);
-    if (i % 11 == 0) r.ben = BEN_COMMASTER;
+    unit[u].owner = static_cast<int16_t>(owners[i % 4]);
+    setunitmnr(u, i % 3 == 0 ? FIXMONSTERTYPE : FIXTROOPTYPE);
+    setunithp(u, i % 7 == 0 ? 0 : 5 + i % 4);
+    setunitlnr(u, where[i % 13]);
+    unit[u].snr = i % 5 == 0 ? com[FIXPROPHETA].snr[0] : i % 5 == 1 ? com[FIXLEADERC].snr[0] : -1;
+    if (i % 11 == 0) unit[u].ben = BEN_COMMASTER;
     highestunit = u;
   }
   // Commanders in unit order and out of it, one on a dead body.
@@ -70,153 +68,259 @@ void makegame() {
   for (int32_t b : bodies) {
     int32_t c = ++highestcom;
     clearcom(c);
-    com[c].unr = b;
     com[c].snr[0] = com[FIXLEADERC].snr[0];
     unit[b].cnr = c;
-    unit[b].ben |= BEN_COMMASTER;
+    setcomunr(c, b);
   }
-  unit[FIXUNITS + 14].hp = 0;
 }
 
-using values = std::vector<std::pair<std::string, int64_t>>;
+bool inprovince(int32_t lnr) { return lnr >= 0 && lnr <= MAXLNR; }
 
-void put(values &v, std::string what, int64_t value) { v.emplace_back(std::move(what), value); }
-
-std::string args(std::initializer_list<int32_t> a) {
-  std::string s;
-  for (int32_t x : a) {
-    s += ' ';
-    s += std::to_string(x);
-  }
-  return s;
+std::vector<int32_t> scanunits(int32_t lnr) {
+  std::vector<int32_t> v;
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (unit[u].hp > 0 && (!inprovince(lnr) || unit[u].lnr == lnr)) v.push_back(u);
+  return v;
 }
 
-// What every getter over a province's units answers, labelled.
-values allvalues() {
-  values v;
-  for (int32_t l : places()) {
-    for (int32_t fx : FXS)
-      for (int32_t sum : {0, 1}) {
-        for (int32_t o : OWNERS) put(v, "landfxsum" + args({l, o, fx, sum}), landfxsum(l, o, fx, sum));
-        for (int32_t k : KINGDOMS)
-          put(v, "landfxsumallied" + args({l, k, fx, sum}), landfxsumallied(l, k, fx, sum));
-      }
-    for (int32_t o : OWNERS) {
-      put(v, "countunits" + args({l, o}), countunits(l, o));
-      put(v, "sumunitsizes" + args({l, o}), sumunitsizes(l, o));
-      put(v, "countcoms" + args({l, o}), countcoms(l, o));
-      for (int32_t hidden : {0, 1}) {
-        put(v, "mc" + args({l, o, hidden}), mc(-1, l, o, hidden, 0));
-        put(v, "mc troops" + args({l, o, hidden}), mc(FIXTROOPTYPE, l, o, hidden, 0));
-        put(v, "tmc" + args({l, o, hidden}), tmc(-1, l, o, hidden, 0, FIXB));
-      }
-      for (int32_t allies : {0, 1}) put(v, "calcsupplyusage" + args({l, o, allies}), calcsupplyusage(l, o, allies));
-    }
-    if (l >= 0 && l <= MAXLNR) put(v, "ownertroops" + args({l}), ownertroops(l));
-  }
-  for (int32_t l : places())
-    for (int32_t u = firstlandunit(l); u >= 0; u = nextlandunit(l, u)) put(v, "walk" + args({l}), u);
-  for (int32_t l : places())
-    for (int32_t c = firstlandcom(l); c >= 0; c = nextlandcom(l, c)) put(v, "walkcoms" + args({l}), c);
+std::vector<int32_t> walkunits(int32_t lnr) {
+  std::vector<int32_t> v;
+  for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u)) v.push_back(u);
+  return v;
+}
+
+std::vector<int32_t> scancoms(int32_t lnr) {
+  std::vector<int32_t> v;
   for (int32_t c = 0; c <= highestcom; c++) {
-    if (com[c].unr < 0) continue;
-    int32_t undead = -1, magic = -1;
-    put(v, "comunits" + args({c}), comunits(c, &undead, &magic));
-    put(v, "comunits undead magic" + args({c}), undead * 1000 + magic);
-    put(v, "commasters" + args({c}), commasters(c));
-  }
-  for (int32_t k : KINGDOMS) {
-    put(v, "getkinc" + args({k}), getkinc(k));
-    visinc(k);
-    for (int32_t g = 0; g < NPATHS; g++) put(v, "gemincome" + args({k, g}), gemincome[g]);
-    for (int32_t p = 1; p <= landcount; p++) {
-      put(v, "ownsland" + args({k, p}), ownsland(k, p));
-      put(v, "controlsland" + args({k, p}), controlsland(k, p));
-      put(v, "gr" + args({p, k}), gr(p, k));
-      put(v, "supplyusage" + args({p, k}), supplyusage(p, k));
-    }
+    int32_t u = com[c].unr;
+    if (u >= 0 && u < MAXUNITS && unit[u].hp > 0 && (!inprovince(lnr) || unit[u].lnr == lnr)) v.push_back(c);
   }
   return v;
 }
 
-int32_t nonzero(const values &v, const std::string &prefix) {
+std::vector<int32_t> walkcoms(int32_t lnr) {
+  std::vector<int32_t> v;
+  for (int32_t c = firstlandcom(lnr); c >= 0; c = nextlandcom(lnr, c)) v.push_back(c);
+  return v;
+}
+
+int32_t scanliving(int32_t mnr) {
   int32_t n = 0;
-  for (auto &[what, value] : v) n += what.rfind(prefix, 0) == 0 && value != 0;
+  for (int32_t u = 0; u < MAXUNITS; u++) n += unit[u].hp > 0 && unit[u].mnr == mnr;
   return n;
 }
 
-void expectsame(const values &listed, const values &plain) {
-  ASSERT_EQ(listed.size(), plain.size());
-  for (size_t i = 0; i < plain.size(); i++) {
-    EXPECT_EQ(listed[i].first, plain[i].first);
-    EXPECT_EQ(listed[i].second, plain[i].second) << plain[i].first;
+// The lists and counts agree with the tables, by the check and by every walk.
+void expectcurrent(const std::string &after) {
+  checklandlists();
+  for (int32_t l : places()) {
+    EXPECT_EQ(walkunits(l), scanunits(l)) << after << ", units of " << l;
+    EXPECT_EQ(walkcoms(l), scancoms(l)) << after << ", commanders of " << l;
   }
+  for (int32_t m : TYPES) EXPECT_EQ(livingunits(m), scanliving(m)) << after << ", type " << m;
+}
+
+int32_t deadunit() {
+  for (int32_t u = FIXUNITS; u <= highestunit; u++)
+    if (unit[u].hp <= 0 && unit[u].cnr < 0) return u;
+  return -1;
 }
 
 class LandLists : public testing::Test {
  protected:
   void SetUp() override {
-    landlistswitch(0);
-    comunitscacheswitch(0);
     makegame();
+    unit_hooks = {};
   }
-  void TearDown() override { landlistswitch(0); }
+  void TearDown() override { unit_hooks = {}; }
 };
 
-TEST_F(LandLists, EveryGetterAnswersAsItsPlainScan) {
-  values plain = allvalues();
-  // The game must give the getters something to find.
-  for (const char *what : {"landfxsum", "landfxsumallied", "countcoms", "mc", "tmc", "calcsupplyusage",
-                           "comunits", "commasters", "ownertroops", "walkcoms", "ownsland", "gr"})
-    EXPECT_GT(nonzero(plain, what), 0) << what;
-  landlistswitch(1);
-  EXPECT_EQ(landlistson, 1);
-  values listed = allvalues();
-  landlistswitch(0);
-  expectsame(listed, plain);
-  expectsame(allvalues(), plain);
+TEST_F(LandLists, AGameMadeThroughTheGameLayerIsListed) {
+  std::vector<int32_t> capital = walkunits(FIXCAPA);
+  capital.resize(7);
+  EXPECT_EQ(capital, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6})) << "god, prophet and five soldiers first";
+  EXPECT_GT(livingunits(FIXMONSTERTYPE), 50);
+  EXPECT_EQ(livingunits(-1), 0);
+  EXPECT_EQ(livingunits(MAXMNR + 1), 0);
+  expectcurrent("making the game");
 }
 
-TEST_F(LandLists, WalksGiveTheLivingUnitsOfTheProvinceInUnitOrder) {
-  landlistswitch(1);
-  for (int32_t l : places()) {
-    std::vector<int32_t> want, got;
-    for (int32_t u = 0; u <= highestunit; u++)
-      if (unit[u].hp > 0 && (unit[u].lnr == l || l < 0 || l > MAXLNR)) want.push_back(u);
-    for (int32_t u = firstlandunit(l); u >= 0; u = nextlandunit(l, u)) got.push_back(u);
-    EXPECT_EQ(got, want) << l;
+TEST_F(LandLists, EveryEntryOfTheGameLayerKeepsThemCurrent) {
+  struct step {
+    const char *what;
+    std::function<void()> op;
+  };
+  const std::vector<step> steps = {
+      {"move into a province", [] { setunitlnr(FIXCINAPROV, FIXCAPA); }},
+      {"move off the map", [] { setunitlnr(3, -1); }},
+      {"move to the holding province", [] { setunitlnr(4, MAXLNR); }},
+      {"move to the scratch province", [] { setunitlnr(FIXUNITS + 5, 0); }},
+      {"move a commander's body", [] { setunitlnr(com[FIXLEADERC].unr, FIXCAPC); }},
+      {"kill", [] { setunithp(FIXUNITS + 1, 0); }},
+      {"kill below zero", [] { setunithp(10, -4); }},
+      {"revive", [] { setunithp(FIXDEADA, 3); }},
+      {"revive off the map", [] { setunithp(FIXDEADB, 3); }},
+      {"kill a commander's body", [] { setunithp(com[FIXGODB].unr, 0); }},
+      {"reshape", [] { setunitmnr(FIXUNITS + 2, FIXLEADERTYPE); }},
+      {"reshape the dead", [] { setunitmnr(FIXDEADC, 1); }},
+      {"reshape into nothing", [] { setunitmnr(FIXUNITS + 4, -1); }},
+      {"give a commander a new body", [] { setcomunr(FIXSCOUTA, FIXUNITS + 6); }},
+      {"take a commander's body", [] { setcomunr(FIXGODC, -1); }},
+      {"new unit", [] { newunit(FIXTROOPTYPE, FIXA, NU_NORMAL); }},
+      {"new units", [] { newunits(FIXTROOPTYPE, FIXB, 4, 9, -1); }},
+      {"new temporary units", [] { newunitsx(FIXMONSTERTYPE, 0, 3, FIXCAPB, -1, 5); }},
+      {"new temporary units without experience", [] { newunitsx0(FIXMONSTERTYPE, 0, 2, 12, -1); }},
+      {"a unique unit", [] { newunits(UNIQUETYPE, FIXA, 1, 2, -1); }},
+      {"the unique unit comes back", [] { newunits(UNIQUETYPE, FIXC, 1, 6, -1); }},
+      {"kill without death effects", [] { killunit(FIXUNITS + 8); }},
+      {"kill through the death rule",
+       [] {
+         unit_hooks.damage = [](int32_t vic, int64_t, int32_t, int32_t, int32_t) {
+           unit[vic].hp = -1;  // as the battle layer writes it
+           return 1;
+         };
+         killunit(FIXUNITS + 9);
+         unit_hooks = {};
+       }},
+      {"a dead slot reused", [] {
+         int32_t h = highestunit;
+         highestunit = 32000;  // from here on the dead are reused
+         EXPECT_LT(newunits(FIXTROOPTYPE, FIXA, 2, 3, -1), h);
+         highestunit = h;
+       }},
+      {"new commander", [] { newcom(FIXLEADERTYPE, FIXB); }},
+      {"new commander placed", [] { setunitlnr(com[highestcom].unr, 4); }},
+      {"kill a commander", [] { killcom(FIXLEADERC); }},
+      {"clear a unit", [] { clearunit(FIXUNITS + 11); }},
+      {"clear a commander's body", [] { clearunit(com[FIXPROPHETA].unr); }},
+      {"clear a commander", [] { clearcom(FIXGODA); }},
+      {"an army", [] { popgang(FIXTROOPTYPE, FIXLEADERTYPE, 5, FIXC, 11); }},
+      {"a temporary army", [] { poptempgang(FIXTROOPTYPE, FIXLEADERTYPE, 3, FIXC, 11, 10, 5); }},
+      {"kill a province", [] { killand(11); }},
+      {"a record copied whole", [] {
+         unit[FIXUNITS + 12] = unit[FIXUNITS + 13];
+         unit[FIXUNITS + 12].cnr = -1;
+         relistunit(FIXUNITS + 12);
+       }},
+      {"tables read from a file",
+       [] {
+         setunitmnr(FIXUNITS + 4, FIXTROOPTYPE);  // the readers refuse a unit of no type
+         FILE *f = tmpfile();
+         ASSERT_NE(f, nullptr);
+         putunits(f, nullptr, 0);
+         putcoms(f, nullptr, 0);
+         cleargame(1);
+         rewind(f);
+         EXPECT_TRUE(getunits(f, "bad unr")) << gamefileerror;
+         EXPECT_TRUE(getcoms(f, "bad cnr")) << gamefileerror;
+         fclose(f);
+         EXPECT_GT(walkunits(FIXCAPB).size(), 3u);
+       }},
+      {"killed by an orders file",
+       [] {
+         FILE *f = tmpfile();
+         ASSERT_NE(f, nullptr);
+         setunithp(FIXCINAPROV, 0);
+         put_unit(FIXCINAPROV, f);
+         setunithp(FIXCINAPROV, 10);
+         rewind(f);
+         EXPECT_TRUE(get_unit(FIXCINAPROV, f, 1, FIXC)) << gamefileerror;
+         fclose(f);
+         EXPECT_EQ(unit[FIXCINAPROV].hp, 0);
+       }},
+      {"clear the game", [] { cleargame(1); }},
+  };
+  expectcurrent("making the game");
+  for (const step &s : steps) {
+    s.op();
+    expectcurrent(s.what);
+    if (HasFatalFailure()) return;
   }
 }
 
-TEST_F(LandLists, UnitsDyingUnderTheListsAreSkipped) {
-  landlistswitch(1);
-  unit[2].hp = 0;  // in the capital of A
-  unit[FIXUNITS + 1].hp = 0;
-  unit[com[FIXLEADERC].unr].hp = 0;  // a commander
-  values listed = allvalues();
-  landlistswitch(0);
-  expectsame(listed, allvalues());
+// A pass over a province that moves, kills and creates units while it goes.
+// Each unit it visits decides, by its number, what happens next.
+std::vector<int32_t> pass(int32_t lnr, bool walk) {
+  seedrandom(7);
+  std::vector<int32_t> seen;
+  auto act = [&](int32_t u) {
+    seen.push_back(u);
+    switch (u % 6) {
+      case 0: setunitlnr(u, lnr + 1); break;                      // leaves
+      case 1: setunithp(u, 0); break;                             // dies
+      case 2: if (seen.size() < 40) newunits(FIXTROOPTYPE, FIXA, 2, lnr, -1); break;  // more come
+      case 3: setunitlnr(u + 1 <= highestunit ? u + 1 : u, lnr); break;  // calls the next one in
+      case 4: {  // one of the dead rises here
+        int32_t d = deadunit();
+        if (d >= 0) setunitlnr(d, lnr), setunithp(d, 2);
+        break;
+      }
+      default: break;
+    }
+  };
+  if (walk) {
+    for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u)) act(u);
+  } else {
+    for (int32_t u = 0; u <= highestunit; u++)
+      if (unit[u].hp > 0 && unit[u].lnr == lnr) act(u);
+  }
+  return seen;
 }
 
-TEST_F(LandLists, AUnitComingInWhileTheyAreOnStopsTheGame) {
+TEST_F(LandLists, AWalkThatChangesItsProvinceFindsWhatAPlainScanFinds) {
+  for (int32_t lnr : {FIXCAPA, 3, 8}) {
+    makegame();
+    std::vector<int32_t> scanned = pass(lnr, false);
+    std::vector<int32_t> after = scanunits(lnr);
+    makegame();
+    std::vector<int32_t> walked = pass(lnr, true);
+    EXPECT_GT(scanned.size(), 10u) << lnr;
+    EXPECT_EQ(walked, scanned) << lnr;
+    EXPECT_EQ(scanunits(lnr), after) << lnr;
+    expectcurrent("the pass over " + std::to_string(lnr));
+  }
+}
+
+TEST_F(LandLists, ArmiesMovingInAnyOrderStayInUnitOrder) {
+  // Every unit of two provinces moves to a third, rising, falling and
+  // interleaved, so that every search path of the lists is taken.
+  std::vector<int32_t> a = scanunits(3), b = scanunits(8);
+  for (auto it = a.rbegin(); it != a.rend(); ++it) setunitlnr(*it, 12);
+  for (size_t i = 0; i < b.size(); i++) setunitlnr(b[i % 2 ? i : b.size() - 1 - i], 12);
+  expectcurrent("the moves");
+  for (int32_t u : scanunits(12)) setunitlnr(u, u % 2 ? 3 : 8);
+  expectcurrent("the moves back");
+}
+
+TEST_F(LandLists, LivingCountsAnswerTheCountersForTypesNoneOfWhichLives) {
+  for (int32_t u : scanunits(-1))
+    if (unit[u].mnr == FIXMONSTERTYPE) setunithp(u, 0);
+  EXPECT_EQ(livingunits(FIXMONSTERTYPE), 0);
+  EXPECT_EQ(mc(FIXMONSTERTYPE, MC_ANYWHERE, -1, 1, 0), 0);
+  EXPECT_EQ(tmc(FIXMONSTERTYPE, MC_ANYWHERE, -1, 1, 0, -1), 0);
+  EXPECT_EQ(mc(FIXTROOPTYPE, MC_ANYWHERE, -1, 1, 0), livingunits(FIXTROOPTYPE));
+}
+
+TEST_F(LandLists, AChangeBehindTheirBackStopsTheCheckNamingTheUnit) {
   struct change {
     const char *what;
     void (*make)();
+    const char *message;
   };
   const change changes[] = {
-      {"moved", [] { unit[FIXCINAPROV].lnr = FIXCAPA; }},
-      {"created", [] { unit[++highestunit] = unit[3]; }},
-      {"revived", [] { unit[FIXDEADA].hp = 5, unit[FIXDEADA].lnr = FIXCAPA; }},
-      {"new body", [] { com[FIXSCOUTA].unr = 3; }},
+      {"moved", [] { unit[FIXCINAPROV].lnr = FIXCAPA; },
+       "checkgame: unit 22 \\(hp 10, lnr 1\\) is listed in 2, not 1"},
+      {"killed", [] { unit[FIXCINAPROV].hp = 0; }, "checkgame: unit 22 \\(hp 0, lnr 2\\) is listed in 2, not -1"},
+      {"revived", [] { unit[FIXDEADA].hp = 5, unit[FIXDEADA].lnr = FIXCAPA; },
+       "checkgame: unit 7 \\(hp 5, lnr 1\\) is listed in -1, not 1"},
+      {"created", [] { unit[++highestunit] = unit[3]; }, "checkgame: unit 333 .* is listed in -1, not 1"},
+      {"reshaped", [] { unit[3].mnr = FIXLEADERTYPE; }, "checkgame: unit 3 .* of type 6992 is counted as type 6991"},
+      {"new body", [] { com[FIXSCOUTA].unr = 3; }, "checkgame: commander 2 \\(unit 3\\) is listed in 2, not 1"},
   };
   for (const change &c : changes) {
     makegame();
-    landlistswitch(1);
     c.make();
-    EXPECT_EXIT(landlistswitch(0), testing::ExitedWithCode(1), "units moved while the province lists were on")
-        << c.what;
-    makegame();  // the state the lists were built from
-    landlistswitch(0);
+    EXPECT_EXIT(checklandlists(), testing::ExitedWithCode(1), c.message) << c.what;
   }
 }
 

@@ -1,6 +1,7 @@
 // Leadership capacities, cutting surplus units, army sizes and the repair of
 // stale squad links.
 #include <gtest/gtest.h>
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_unit.h"
@@ -186,7 +187,7 @@ TEST_F(Leadership, ArmySizeCountsLargeUnitsAsSix) {
   placeunit(GIANT, THEM, LAND);
   placeunit(SOLDIER, ME, 5);
   int32_t dead = placeunit(GIANT, ME, LAND);
-  unit[dead].hp = 0;
+  setunithp(dead, 0);
   EXPECT_EQ(armysize(LAND, ME), 3 + 6);
   EXPECT_EQ(armysize(LAND, -1), 3 + 6 + 6);
   EXPECT_EQ(armysize(-1, ME), 3 + 6 + 3);
@@ -205,13 +206,13 @@ TEST_F(Leadership, StaleSquadLinksAreCut) {
   EXPECT_EQ(unit[foreign].snr, -1);
   EXPECT_EQ(unit[orphan].snr, -1);
 
-  unit[com[c].unr].lnr = 0;
+  setunitlnr(com[c].unr, 0);
   int32_t wait = member(SOLDIER, SQ, 5);
   fixunitrefs();
   EXPECT_EQ(unit[wait].snr, SQ) << "a leader in province 0 keeps his squad";
   EXPECT_EQ(unit[ok].snr, SQ);
 
-  unit[com[c].unr].hp = 0;
+  setunithp(com[c].unr, 0);
   fixunitrefs();
   EXPECT_EQ(unit[ok].snr, -1) << "a dead leader";
 }
@@ -223,10 +224,10 @@ TEST_F(Leadership, EmptySquadSlotsAreCleared) {
   com[c].snr[3] = SQ + 3;
   member(SOLDIER, SQ, 5);
   int32_t dead = member(SOLDIER, SQ + 1);
-  unit[dead].hp = 0;
+  setunithp(dead, 0);
   int32_t freed = lord(0);
   com[freed].snr[2] = SQ + 4;
-  com[freed].unr = -1;
+  setcomunr(freed, -1);
   fixcomslots();
   EXPECT_EQ(com[c].snr[0], SQ) << "wherever the unit stands";
   EXPECT_EQ(com[c].snr[1], -1);

@@ -9,6 +9,7 @@
 #include "foundation/random.h"
 #include "foundation/strings.h"
 #include "game/armies.h"
+#include "game/landunits.h"
 #include "game/mercbands.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
@@ -208,7 +209,7 @@ TEST_F(Mercs, DeadLeaderFreesTheSlotOnce) {
   int32_t c = popmercs("The Lost", "", CAPTAIN, SOLDIER, 2, 1, 10, 0, 0);
   EXPECT_EQ(mercok(0, 5), 1);
   EXPECT_EQ(mercok(0, 6), 1);
-  unit[com[c].unr].hp = 0;
+  setunithp(com[c].unr, 0);
   dbgreset();
   EXPECT_EQ(mercok(0, 5), 0);
   EXPECT_EQ(merc[0].leader, -1);

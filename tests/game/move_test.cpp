@@ -2,6 +2,7 @@
 // the carrying tests.
 #include <gtest/gtest.h>
 #include <string>
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/provlinks.h"
 #include "game/records_com.h"
@@ -253,7 +254,7 @@ TEST_F(Move, ArmyWordFromItsSlowestMember) {
   EXPECT_FALSE(f & MV_FLY) << "nobody carries the walkers up";
   EXPECT_FALSE(f & MV_FOREST);
   EXPECT_EQ(armymove(-1), 0u);
-  com[c].unr = -1;
+  setcomunr(c, -1);
   EXPECT_EQ(armymove(c), 0u) << "free record";
 }
 
@@ -355,7 +356,7 @@ TEST_F(Move, CarryingTestsCheckTheCommander) {
   EXPECT_EXIT(watermove(-1, 0), testing::ExitedWithCode(1), "watermove: bad cnr");
   EXPECT_EXIT(landmove(0, 0), testing::ExitedWithCode(1), "landmove: bad cnr");
   int32_t c = placecom(WALKER, ME, A);
-  com[c].unr = -1;
+  setcomunr(c, -1);
   EXPECT_EXIT(flymove(c, 0), testing::ExitedWithCode(1), "flymove: bad u");
   EXPECT_EXIT(osmc(ME, -1, A, 2), testing::ExitedWithCode(1), "osmc: bad srclnr");
   EXPECT_EXIT(osmc(ME, A, -1, 2), testing::ExitedWithCode(1), "osmc: bad dstlnr");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include "game/landunits.h"
 #include "game/msgs.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
@@ -92,13 +93,13 @@ TEST_F(Msgs, CommanderReportNamesHisProvinceOrBecomesGeneral) {
   clearcom(0);
   highestcom = 0;
   EXPECT_EQ(msg[newmsg(-1, 7, MSG_COMMANDER, 0)].kind, MSG_GENERAL) << "a commander without unit";
-  com[0].unr = 30;
-  unit[30].lnr = -9;
+  setcomunr(0, 30);
+  setunitlnr(30, -9);
   int32_t m = newmsg(-1, 7, MSG_COMMANDER, 0);
   EXPECT_EQ(msg[m].kind, MSG_COMMANDER);
   EXPECT_EQ(msg[m].subject, 0);
   EXPECT_EQ(msg[m].subject2, -9) << "a place code is kept as it is";
-  com[1].unr = 31;
+  setcomunr(1, 31);
   EXPECT_EQ(msg[newmsg(-1, 7, MSG_COMMANDER, 1)].kind, MSG_GENERAL) << "above the highest commander";
 }
 
@@ -151,15 +152,15 @@ TEST_F(Msgs, NotesAreFoundOnlyForTheirOwnReceiver) {
 TEST_F(Msgs, FixmsgrefAfterADeath) {
   landcount = 20;
   highestcom = 0;
-  com[0].unr = 30;
-  unit[30].hp = 10;
-  unit[30].lnr = 12;
+  setcomunr(0, 30);
+  setunithp(30, 10);
+  setunitlnr(30, 12);
   int32_t a = newmsg(-1, 7, MSG_COMMANDER, 0);
-  unit[30].lnr = 0;
+  setunitlnr(30, 0);
   int32_t b = newmsg(-1, 7, MSG_COMMANDER, 0);
   fixmsgref(a);
   EXPECT_EQ(msg[a].kind, MSG_COMMANDER) << "he lives";
-  unit[30].hp = 0;
+  setunithp(30, 0);
   fixmsgref(a);
   fixmsgref(b);
   EXPECT_EQ(msg[a].kind, MSG_PROVINCE);

@@ -5,6 +5,7 @@
 #include <string>
 #include "foundation/random.h"
 #include "foundation/strings.h"
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/names.h"
 #include "game/records_com.h"
@@ -208,7 +209,7 @@ TEST_F(Names, DisplayTexts) {
   mystrcpy(com[c].name, "Grey", COMNAMELEN);
   int32_t u = placeunit(T, 5, 1);
   int32_t bad = placeunit(T, 5, 1);
-  unit[bad].mnr = T + 1;
+  setunitmnr(bad, T + 1);
   EXPECT_STREQ(unitname(com[c].unr), "Grey the Wolf");
   EXPECT_STREQ(unitname(u), "Wolf");
   EXPECT_STREQ(unitname(bad), "bad unit");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "foundation/strings.h"
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
@@ -65,7 +66,7 @@ TEST_F(Paths, BadNumbers) {
   int32_t c = mage({{FIRE, 2}});
   for (int32_t p : {-1, 9, 50, 54, 57}) EXPECT_EQ(getpath(c, p), 0) << p;
   EXPECT_EQ(getpath(-1, FIRE), 0);
-  com[c].unr = -1;
+  setcomunr(c, -1);
   EXPECT_EQ(getpath(c, FIRE), 0);
   EXPECT_EXIT(getpath(MAXCOMS, FIRE), testing::ExitedWithCode(1), "getpath: bad cnr");
 }
@@ -92,10 +93,10 @@ TEST_F(Paths, ProvinceAndEnchantments) {
   int32_t c = mage({{AIR, 1}, {ASTRAL, 1}, {HOLY, 1}});
   setfx(c, {{50, 2}, {51, 1}});
   EXPECT_EQ(getpath(c, AIR), 2) << "land magic";
-  body(c).lnr = SEA;
+  setunitlnr(com[c].unr, SEA);
   EXPECT_EQ(getpath(c, AIR), 3) << "sea magic";
   EXPECT_EQ(getpath(c, EARTH), 2) << "the province bonus reaches unknown paths too";
-  body(c).lnr = LAND;
+  setunitlnr(com[c].unr, LAND);
   setfx(c, {{52, 1}});
   body(c).home = LAND;
   EXPECT_EQ(getpath(c, AIR), 1);
@@ -118,7 +119,7 @@ TEST_F(Paths, ProvinceAndEnchantments) {
   EXPECT_EQ(getpath(c, HOLY), 2) << "a holy 1 priest gains";
   com[c].paths[HOLY] = 2;
   EXPECT_EQ(getpath(c, HOLY), 2) << "a holy 2 priest does not";
-  body(c).lnr = 5;
+  setunitlnr(com[c].unr, 5);
   EXPECT_EQ(getpath(c, ASTRAL), 1) << "the enchantments lie on the other province";
 }
 
@@ -205,7 +206,7 @@ TEST_F(Paths, BestMageInTheProvince) {
   int32_t foreign = mage({{FIRE, 4}});
   body(foreign).owner = THEM;
   EXPECT_EQ(bestlandpath(ME, LAND, FIRE), 3);
-  body(b).hp = 0;
+  setunithp(com[b].unr, 0);
   EXPECT_EQ(bestlandpath(ME, LAND, FIRE), 1);
   (void)a, (void)elsewhere;
   EXPECT_EQ(bestlandpath(ME, 6, FIRE), 0);
@@ -302,14 +303,14 @@ TEST_F(Paths, CommanderItemsAndGems) {
   com[c].gems[8] = 50;  // not a gem kind
   EXPECT_EQ(pathboostsum(c), 5);
   EXPECT_EQ(countitem(c, 0), 0);
-  com[c].unr = -1;
+  setcomunr(c, -1);
   EXPECT_EQ(hasitem(c, ring), 0);
   EXPECT_EQ(pathboostsum(c), 0);
 }
 
 TEST_F(Paths, CommandersByOrderOwnerAndDestination) {
   int32_t a = mage({}), b = mage({}), far = mage({}, MAGE, 5), dead = mage({});
-  body(dead).hp = 0;
+  setunithp(com[dead].unr, 0);
   com[a].host_order = 11;
   com[a]._a1 = makeitem(940, {});
   itemdata[com[a]._a1].constlevel = 2;

@@ -1,6 +1,7 @@
 // Plurals of type names, pronouns by sex, articles.
 #include <gtest/gtest.h>
 #include <string>
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/plurals.h"
 #include "game/records_unit.h"
@@ -63,7 +64,7 @@ TEST(Plurals, PronounsByTheFemaleFlag) {
   mondata[6991].flags = MF_FEMALE;
   int32_t he = placeunit(6990, 5, 1), she = placeunit(6991, 5, 1);
   int32_t bad = placeunit(6990, 5, 1);
-  unit[bad].mnr = -1;
+  setunitmnr(bad, -1);
   struct {
     const char *(*f)(int32_t);
     const char *male, *female;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "game/halloffame.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_ench.h"
 #include "game/records_gameinfo.h"
@@ -32,14 +33,14 @@ TEST(ClearUnit, EmptySlotHasMinusOneLinksAndZeroElsewhere) {
 }
 
 TEST(ClearUnit, NegativeNumberDoesNothingAndTooHighIsFatal) {
-  unit[0].hp = 5;
+  setunithp(0, 5);
   clearunit(-1);
   EXPECT_EQ(unit[0].hp, 5);
   EXPECT_EXIT(clearunit(MAXUNITS), testing::ExitedWithCode(1), "clearunit: bad unr");
 }
 
 TEST(ClearUnit, AllUnitsEmptyTheCounter) {
-  unit[3].hp = 4;
+  setunithp(3, 4);
   highestunit = 3;
   clearunits();
   EXPECT_EQ(highestunit, -1);
@@ -75,7 +76,7 @@ TEST(ClearCom, ResetsEverythingButTheSquadSetUp) {
 }
 
 TEST(ClearCom, NegativeNumberDoesNothing) {
-  com[0].unr = 12;
+  setcomunr(0, 12);
   clearcom(-1);
   EXPECT_EQ(com[0].unr, 12);
   EXPECT_EXIT(clearcom(MAXCOMS), testing::ExitedWithCode(1), "clearcom: bad cnr");

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include "foundation/fatal.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_unit.h"
 #include "game/rules_dump.h"
@@ -99,15 +100,15 @@ TEST_F(Dump, Bug3LogsDumpsShowsAndStops) {
 TEST_F(Dump, CheckUnitAndCommander) {
   int32_t c = placecom(LORD, 7, 3);
   int32_t u = com[c].unr;
-  unit[u].hp = 0;
+  setunithp(u, 0);
   checkunit(u, "move");  // a unit at 0 hit points passes
   checkcom(c, "move");
   EXPECT_EXIT(checkunit(u + 1, "move"), testing::ExitedWithCode(1), "move: bad unr");
   EXPECT_EXIT(checkunit(-1, "move"), testing::ExitedWithCode(1), "move: bad unr");
   EXPECT_EXIT(checkcom(c + 1, "move"), testing::ExitedWithCode(1), "move: bad cnr 1");
-  unit[u].hp = -1;
+  setunithp(u, -1);
   EXPECT_EXIT(checkcom(c, "move"), testing::ExitedWithCode(1), "move: unit dead");
-  unit[u].hp = 5;
+  setunithp(u, 5);
   unit[u].owner = 200;
   EXPECT_EXIT(checkunit(u, "move"), testing::ExitedWithCode(1), "move: bad owner");
 }

@@ -2,6 +2,7 @@
 // god's blessing, his hero ability and his magic.
 #include <gtest/gtest.h>
 #include "game/items_fx.h"
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
@@ -106,7 +107,7 @@ TEST_F(ItemFx, RegenerationOfItemsDoesNotReachTheInanimate) {
   makeitem(I1, {{189, 10}});
   carry({I1});
   EXPECT_EQ(getitemfx(c, 189, 1), 10);
-  unit[com[c].unr].mnr = GOLEM;
+  setunitmnr(com[c].unr, GOLEM);
   EXPECT_EQ(getitemfx(c, 189, 1), 0);
 }
 
@@ -196,7 +197,7 @@ TEST_F(ItemFx, CommanderBonusAddsHisPathsAndBestFormTakesAPositiveBonus) {
 
 TEST_F(ItemFx, BadCommanders) {
   EXPECT_EQ(getitemfx(-1, FEAR, 1), 0);
-  com[c].unr = -1;
+  setcomunr(c, -1);
   EXPECT_EQ(getitemfx(c, FEAR, 1), 0);
   EXPECT_EXIT(getitemfx(MAXCOMS, FEAR, 1), testing::ExitedWithCode(1), "getitemfx: bad cnr");
 }

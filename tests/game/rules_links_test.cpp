@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "foundation/fatal.h"
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_land.h"
@@ -64,7 +65,7 @@ TEST_F(Links, BrokenLinkStopsWithBothSidesInTheLog) {
 
 TEST_F(Links, LinkPastTheHighestCommanderIsBrokenWithoutReadingThatRecord) {
   int32_t u = placeunit(SOLDIER, 7, 3);
-  com[5].unr = u;  // a record beyond highestcom that happens to name the unit
+  setcomunr(5, u);  // a record beyond highestcom that happens to name the unit
   EXPECT_EXIT(brokenlink(u, 5), testing::ExitedWithCode(1), "unit2com inconsistency");
   EXPECT_EXIT(brokenlink(u, 30000), testing::ExitedWithCode(1), "unit2com inconsistency");
 }
@@ -109,7 +110,7 @@ TEST_F(Links, LeadershipKindsAreCountedApart) {
   EXPECT_EQ(mag, 1);
   EXPECT_EQ(comunits2(c), 1);
   EXPECT_EXIT(comunits(c + 1, &und, &mag), testing::ExitedWithCode(1), "comunits: bad cnr");
-  com[c].unr = -1;
+  setcomunr(c, -1);
   EXPECT_EXIT(comunits(c, &und, &mag), testing::ExitedWithCode(1), "comunits: bad unr");
   EXPECT_EXIT(comunits2(c), testing::ExitedWithCode(1), "comunits: bad unr");
 }
@@ -167,10 +168,10 @@ TEST_F(Links, CommunionMastersAroundACommander) {
   int32_t a = placecom(LORD, 7, 3), b = placecom(LORD, 8, 3), far = placecom(LORD, 7, 4);
   int32_t dead = placecom(LORD, 7, 3);
   for (int32_t c : {a, b, far, dead}) unit[com[c].unr].ben |= MASTER;
-  unit[com[dead].unr].hp = 0;
+  setunithp(com[dead].unr, 0);
   EXPECT_EQ(commasters(me), 2);
   EXPECT_EXIT(commasters(-1), testing::ExitedWithCode(1), "commasters: bad cnr");
-  com[me].unr = -1;
+  setcomunr(me, -1);
   EXPECT_EQ(commasters(me), 0);
 }
 

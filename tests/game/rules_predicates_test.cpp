@@ -1,6 +1,7 @@
 // Province weather, light, geography and scales, and the kinds of units.
 #include <gtest/gtest.h>
 #include <cstring>
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_ench.h"
@@ -158,7 +159,7 @@ TEST_F(Predicates, NativeTerrain) {
   EXPECT_EQ(nativeter(unitoftype(MF_SWAMPSURVIVAL)), 0);
   EXPECT_EQ(nativeter(unitoftype(MF_FORESTSURVIVAL, -1)), 0);
   int32_t u = unitoftype(0);
-  unit[u].mnr = -1;
+  setunitmnr(u, -1);
   EXPECT_EXIT(nativeter(u), testing::ExitedWithCode(1), "nativeter: bad mnr");
 }
 

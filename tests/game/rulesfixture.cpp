@@ -3,6 +3,7 @@
 #include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_ench.h"
 #include "game/records_land.h"
@@ -30,10 +31,10 @@ void emptygame(int32_t lands) {
 int32_t placeunit(int32_t mnr, int32_t owner, int32_t lnr, int16_t hp) {
   int32_t u = ++highestunit;
   clearunit(u);
-  unit[u].mnr = (int16_t)mnr;
+  setunitmnr(u, mnr);
   unit[u].owner = (int16_t)owner;
-  unit[u].lnr = (int16_t)lnr;
-  unit[u].hp = hp;
+  setunitlnr(u, lnr);
+  setunithp(u, hp);
   return u;
 }
 
@@ -41,7 +42,7 @@ int32_t placecom(int32_t mnr, int32_t owner, int32_t lnr) {
   int32_t u = placeunit(mnr, owner, lnr);
   int32_t c = ++highestcom;
   clearcom(c);
-  com[c].unr = u;
+  setcomunr(c, u);
   unit[u].cnr = c;
   return c;
 }

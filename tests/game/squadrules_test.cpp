@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "game/commanders.h"
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_unit.h"
@@ -90,7 +91,7 @@ TEST_F(Squadrules, UnitsAndTheirLeader) {
   EXPECT_EQ(squadid(-1), -1);
   EXPECT_EQ(unitsquadcom(u), c);
   EXPECT_EQ(unitsquadcom(loose), -1);
-  unit[u].hp = 0;
+  setunithp(u, 0);
   EXPECT_EQ(unitsquadcom(u), -1) << "dead";
   EXPECT_EQ(nbrsquads(c), 1);
   com[c].snr[4] = SQ + 4;
@@ -103,7 +104,7 @@ TEST_F(Squadrules, CountsOverLivingMembers) {
   member(DEMON, SQ);
   member(ARCHER, SQ, 5);  // anywhere
   int32_t dead = member(ZOMBIE, SQ);
-  unit[dead].hp = 0;
+  setunithp(dead, 0);
   member(ZOMBIE, SQ + 1);
   EXPECT_EQ(squadcount(SQ), 4);
   EXPECT_EQ(squadcount(-1), -1);
@@ -264,7 +265,7 @@ TEST_F(Squadrules, ArmySizeSailingAndPillage) {
   member(SOLDIER, SQ);
   member(GOLEM, SQ + 1, 5);  // far away, still his
   int32_t dead = member(GOLEM, SQ);
-  unit[dead].hp = 0;
+  setunithp(dead, 0);
   EXPECT_EQ(comarmycount(c), 2 + 2 + 4);
   EXPECT_EQ(cansail(c), 0) << "no ship";
   giveownfx(cu, {{112, 10}, {410, 4}});
@@ -321,7 +322,7 @@ TEST_F(Squadrules, StatusWordsOfAProvince) {
   unit[b].ben2 = 0x2;
   unit[d].ben2 = 0x4;
   unit[dead].ben2 = 0x8;
-  unit[dead].hp = 0;
+  setunithp(dead, 0);
   EXPECT_EQ(landben2(LAND, -1), 0x3u);
   EXPECT_EQ(landben2(LAND, ME), 0x1u);
   EXPECT_EQ(landben2(-1, ME), 0x5u);

@@ -1,6 +1,7 @@
 // Free squad numbers and the squad queries.
 #include <gtest/gtest.h>
 #include "foundation/random.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_unit.h"
 #include "game/squads.h"
@@ -15,7 +16,7 @@ class Squads : public testing::Test {
     seedrandom(321);
   }
   static int32_t alive(int32_t u, int32_t snr) {
-    unit[u].hp = 5;
+    setunithp(u, 5);
     unit[u].snr = snr;
     if (u > highestunit) highestunit = u;
     return u;
@@ -44,11 +45,11 @@ TEST_F(Squads, NeverHandsOutASquadInUse) {
   int32_t u = 0;
   for (int32_t k = 0; k < SQUADSPERKDM; k++)
     if (k != 4321 && k != 17) alive(u++, base + k);
-  unit[u].hp = 0;
+  setunithp(u, 0);
   unit[u].snr = base + 4321;  // the dead hold no squad
   highestunit = u;
   clearcom(0);
-  com[0].unr = 3;
+  setcomunr(0, 3);
   com[0].snr[4] = base + 17;  // a leader whose soldiers all fell still leads it
   highestcom = 0;
   for (int i = 0; i < 5; i++) EXPECT_EQ(getfreesquad(7), base + 4321);
@@ -77,7 +78,7 @@ TEST_F(Squads, AllInUseWarnsAfterTwoHundredDraws) {
 }
 
 TEST_F(Squads, QueriesSeeOnlyLivingMembers) {
-  unit[0].hp = 0;
+  setunithp(0, 0);
   unit[0].snr = 40;
   alive(3, 40);
   alive(5, 40);
@@ -97,7 +98,7 @@ TEST_F(Squads, QueriesSeeOnlyLivingMembers) {
   EXPECT_EQ(unit[5].a3, 13);
   EXPECT_EQ(unit[6].order, 0);
   EXPECT_EQ(unit[0].order, 0);
-  unit[1].hp = 4;  // squadless
+  setunithp(1, 4);  // squadless
   squadorder(-1, 9, 0, 0, 0);
   EXPECT_EQ(unit[1].order, 0);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include "foundation/fatal.h"
 #include "foundation/random.h"
+#include "game/landunits.h"
 #include "game/msgs.h"
 #include "game/records_com.h"
 #include "game/records_gameinfo.h"
@@ -36,8 +37,8 @@ class Units : public testing::Test {
   // Units 0..last alive, so that only the slots a test kills are free.
   static void fillalive(int32_t last) {
     for (int32_t i = 0; i <= last; i++) {
-      unit[i].mnr = SOLDIER;
-      unit[i].hp = 1;
+      setunitmnr(i, SOLDIER);
+      setunithp(i, 1);
       unit[i].cnr = -1;
     }
     highestunit = last;
@@ -70,7 +71,7 @@ TEST_F(Units, NewUnitStartsFromTheResetRecord) {
 
 TEST_F(Units, BelowTheReuseMarkANewUnitGoesAboveTheHighest) {
   for (int i = 0; i < 3; i++) newunit(SOLDIER, 7, NU_NORMAL);
-  unit[1].hp = 0;
+  setunithp(1, 0);
   EXPECT_EQ(newunit(SOLDIER, 7, NU_NORMAL), 3);
   EXPECT_EQ(unit[1].mnr, SOLDIER) << "a dead unit keeps its fields until its slot is reused";
 }
@@ -80,15 +81,15 @@ TEST_F(Units, FromTheReuseMarkDeadSlotsAreReusedExceptTheWaitingOnes) {
   gameinfo.hofsize = 5;
   scorelist[0] = 2;
   // Dead slots in ascending order; only the last kind may be taken.
-  unit[100].hp = 0;
+  setunithp(100, 0);
   unit[100].ben2 = BEN2_PRETENDER;
-  unit[200].hp = 0;
-  unit[200].mnr = UNIQUE;
-  unit[300].hp = -3;
+  setunithp(200, 0);
+  setunitmnr(200, UNIQUE);
+  setunithp(300, -3);
   unit[300].cnr = 2;  // a famous commander's body
-  unit[400].hp = 0;
+  setunithp(400, 0);
   unit[400].cnr = 3;  // a commander not in the hall of fame
-  com[3].unr = 400;
+  setcomunr(3, 400);
   highestcom = 3;
   int32_t u = newunit(SOLDIER, 7, NU_NORMAL);
   EXPECT_EQ(u, 400);
@@ -112,9 +113,9 @@ TEST_F(Units, BadTypeIsFatal) {
 
 TEST_F(Units, UniqueTypeBringsBackItsOneUnit) {
   int32_t u = newunit(UNIQUE, 7, NU_NORMAL);
-  unit[u].lnr = 12;
+  setunitlnr(u, 12);
   unit[u].snr = 35000;
-  unit[u].hp = 3;
+  setunithp(u, 3);
   unit[u].psn = 20;
   newunit(SOLDIER, 7, NU_NORMAL);
   dbgreset();
@@ -131,7 +132,7 @@ TEST_F(Units, UniqueTypeBringsBackItsOneUnit) {
   EXPECT_EQ(msg[0].subject, 12);
   EXPECT_STREQ(msg[0].text, "Suddenly Test Relic disappeared in a puff of smoke.");
 
-  unit[u].hp = 0;
+  setunithp(u, 0);
   EXPECT_EQ(newunit(UNIQUE, 7, NU_NORMAL), u) << "a dead unique unit comes back too";
   EXPECT_EQ(highestmsg, 0) << "nobody to tell";
   EXPECT_NE(newunit(UNIQUE, 7, NU_SAMPLE), u) << "samples are new units";
@@ -206,7 +207,7 @@ TEST_F(Units, KillUnitGoesThroughTheDamageRule) {
   unit_hooks.damage = [](int32_t vic, int64_t a, int32_t spec, int32_t spechi, int32_t loc) {
     amount = a;
     EXPECT_EQ(spec | spechi | loc, 0);
-    unit[vic].hp = -5;
+    setunithp(vic, -5);
     return 1;
   };
   u = newunit(SOLDIER, 7, NU_NORMAL);

@@ -13,6 +13,7 @@
 #include "foundation/heap.h"
 #include "game/commanders.h"
 #include "game/guardwords.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
@@ -56,14 +57,14 @@ smallgame makegame() {
   for (int32_t i = 0; i < NATIONGODS && nationdata[5].pretenders[i]; i++) god = nationdata[5].pretenders[i];
   g.god = newcom(god, 5);
   g.godunit = com[g.god].unr;
-  unit[g.godunit].lnr = 1;
+  setunitlnr(g.godunit, 1);
   kingdom[5].controller = CTRL_AI;
   kingdom[5].god = g.god;
   kingdom[5].teamleader = 5;
   kingdom[5].capital = 1;
   g.cmdr = newcom(34, 5);
   g.cmdrunit = com[g.cmdr].unr;
-  unit[g.cmdrunit].lnr = 2;
+  setunitlnr(g.cmdrunit, 2);
   g.soldier = newunits(38, 5, 2, 2, com[g.cmdr].snr[0]);
   return g;
 }
@@ -171,16 +172,16 @@ TEST_F(Checkgame, EveryFaultStopsWithItsMessage) {
       {"fort owner", [] { land[3].fortowner = 250; }, "Land 3 has fortowner 250"},
       {"orvane owner", [] { land[1].orvane = 3, land[1].orvowner = -1; }, "bc: land 1 has orvowner -1 str 3"},
       {"god", [] { kingdom[5].god = 999; }, "bc: king has bad cnr \\(p5 c999"},
-      {"god's body", [this] { com[g.god].unr = 150000; }, "bc: king has bad unr"},
-      {"god's type", [this] { unit[g.godunit].mnr = 0; }, "bc: king has bad mnr"},
+      {"god's body", [this] { setcomunr(g.god, 150000); }, "bc: king has bad unr"},
+      {"god's type", [this] { setunitmnr(g.godunit, 0); }, "bc: king has bad mnr"},
       {"team leader", [] { kingdom[5].teamleader = 200; }, "bc: bad tl 5 200"},
       {"throne in the capital", [] { gameinfo.victory = VIC_THRONES, land[1].lflags |= 2; },
        "bc: king has throne in capital"},
       // units
       {"broken body link", [u, c] { unit[u].cnr = c; }, "damn inconsistency!"},
-      {"province", [u] { unit[u].lnr = 7; }, "bc: unit has lnr 7 \\(3\\)"},
+      {"province", [u] { setunitlnr(u, 7); }, "bc: unit has lnr 7 \\(3\\)"},
       {"unit owner", [u] { unit[u].owner = 200; }, "bc: unit has owner 200"},
-      {"unit type", [u] { unit[u].mnr = 7001; }, "bc: Bad type"},
+      {"unit type", [u] { setunitmnr(u, 7001); }, "bc: Bad type"},
       // monster types, their weapons and costs
       {"hit points", [] { mondata[17].hp = 0; }, "bc: bad hp mnr 17"},
       {"size", [] { mondata[17].size = 11; }, "bc: bad size mnr 17"},
@@ -337,8 +338,8 @@ TEST_F(Checkgame, MendsUnitsAndCommandersAtLogLevelZero) {
 
   int32_t twin = newcom(34, 5);
   int32_t lost = com[twin].unr;
-  com[twin].unr = g.cmdrunit;  // two commanders with one body
-  unit[lost].hp = 0;
+  setcomunr(twin, g.cmdrunit);  // two commanders with one body
+  setunithp(lost, 0);
   unit[lost].cnr = -1;
   checkgame(3);
   EXPECT_EQ(com[g.cmdr].unr, -1);
@@ -363,6 +364,6 @@ TEST_F(Checkgame, TheSameUnitFaultsStopTheProgramAboveLevelZero) {
 }
 
 TEST_F(Checkgame, AMercenaryAtTheEdgeOfTheMapPasses) {
-  unit[g.soldier].lnr = MAXLNR;  // idle companies wait in the last province of any map
+  setunitlnr(g.soldier, MAXLNR);  // idle companies wait in the last province of any map
   checkgame(3);
 }

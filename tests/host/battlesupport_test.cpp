@@ -8,6 +8,7 @@
 #include "game/files_header.h"
 #include "game/files_replay.h"
 #include "game/files_turn.h"
+#include "game/landunits.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
@@ -33,22 +34,22 @@ class BattleSupport : public testing::Test {
 
 TEST_F(BattleSupport, ImmortalsAndMagesComeBackToTheirCapital) {
   underorvane(FIXCAPA, FIXA);
-  unit[2].lnr = LNR_DEADIMMORTAL;
-  unit[3].lnr = LNR_RETURNINGMAGE;
+  setunitlnr(2, LNR_DEADIMMORTAL);
+  setunitlnr(3, LNR_RETURNINGMAGE);
   returnimmortals();
   EXPECT_EQ(unit[2].lnr, FIXCAPA);
   EXPECT_EQ(unit[3].lnr, FIXCAPA);
 
   underorvane(FIXCAPA, FIXC);  // a foreign orvane over the capital
-  unit[2].lnr = LNR_DEADIMMORTAL;
-  unit[3].lnr = LNR_RETURNINGMAGE;
+  setunitlnr(2, LNR_DEADIMMORTAL);
+  setunitlnr(3, LNR_RETURNINGMAGE);
   returnimmortals();
   EXPECT_EQ(unit[2].hp, 0) << "the immortal stays dead";
   EXPECT_EQ(unit[2].lnr, -1);
   EXPECT_EQ(unit[3].lnr, FIXCAPA) << "a mage minds no orvane";
 
   land[FIXCAPA].fortowner = FIXC;  // the capital's fort is lost
-  unit[4].lnr = LNR_RETURNINGMAGE;
+  setunitlnr(4, LNR_RETURNINGMAGE);
   returnimmortals();
   EXPECT_EQ(unit[4].hp, 0);
   std::string log = readlog();

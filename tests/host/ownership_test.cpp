@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/busycom.h"
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/msgs.h"
 #include "game/records_com.h"
@@ -92,7 +93,7 @@ TEST_F(Ownership, BusyCommandersAndTheirStealthyTroops) {
 }
 
 TEST_F(Ownership, PresenceShownToScouts) {
-  unit[2].hp = 10;
+  setunithp(2, 10);
   EXPECT_EQ(unitpresence(2), 10);
   mondata[FIXTROOPTYPE].flags |= MF_ETHEREAL;
   EXPECT_EQ(unitpresence(2), 20);

@@ -19,6 +19,7 @@
 #include "game/files_header.h"
 #include "game/files_master.h"
 #include "game/files_turn.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
@@ -126,7 +127,7 @@ void makehostedtables() {
   int32_t shipped = 1;
   while (shipped < lastbuiltinmon() && (mondata[shipped].hp < 1 || mondata[shipped].ap < 1)) shipped++;
   for (int32_t u = 0; u <= highestunit; u++)
-    if (unit[u].mnr >= FIXGODTYPE) unit[u].mnr = static_cast<int16_t>(shipped);
+    if (unit[u].mnr >= FIXGODTYPE) setunitmnr(u, shipped);
 }
 
 // The fixture game as a game directory the program can host.

@@ -9,6 +9,7 @@
 #include "game/files_header.h"
 #include "game/files_master.h"
 #include "game/files_turn.h"
+#include "game/landunits.h"
 #include "game/msgs.h"
 #include "game/passwords.h"
 #include "game/records_com.h"
@@ -180,9 +181,9 @@ void makeunit(int32_t u, int32_t owner, int32_t mnr, int32_t hp, int32_t lnr, in
   unitrec &r = unit[u];
   clearunit(u);
   r.owner = static_cast<int16_t>(owner);
-  r.mnr = static_cast<int16_t>(mnr);
-  r.hp = static_cast<int16_t>(hp);
-  r.lnr = static_cast<int16_t>(lnr);
+  setunitmnr(u, mnr);
+  setunithp(u, hp);
+  setunitlnr(u, lnr);
   r.home = static_cast<int16_t>(lnr > 0 ? lnr : -1);
   r.snr = snr;
   r.age = static_cast<int16_t>(20 + u);
@@ -195,8 +196,8 @@ void makecom(int32_t c, int32_t u, const char *name) {
   comrec &r = com[c];
   clearcom(c);
   mystrcpy(r.name, name, COMNAMELEN);
-  r.unr = u;
   unit[u].cnr = c;
+  setcomunr(c, u);
   r.paths[0] = 1;
   r.script[0] = -2;
   if (c > highestcom) highestcom = c;
