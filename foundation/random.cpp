@@ -1,6 +1,9 @@
 #include "foundation/random.h"
 
+#include <cstdio>
 #include <ctime>
+
+#include "platform/fs.h"
 
 int32_t randpos = 0;
 int32_t randshift = 0;
@@ -54,6 +57,43 @@ static uint32_t calendarseconds() { return static_cast<uint32_t>(time(nullptr));
 uint32_t (*randomclock)() = calendarseconds;
 
 void seedrandomtime() { seedrandom(randomclock()); }
+
+int32_t clockfixed;
+uint32_t clockseconds;
+
+static uint32_t fixedseconds() { return clockseconds; }
+
+void fixclock(uint32_t seconds) {
+  clockseconds = seconds;
+  clockfixed = 1;
+  randomclock = fixedseconds;
+}
+
+int32_t parseclock(const char *text, uint32_t *seconds) {
+  if (!text || !*text) return 0;
+  uint64_t v = 0;
+  for (const char *p = text; *p; p++) {
+    if (*p < '0' || *p > '9') return 0;
+    v = v * 10 + static_cast<uint64_t>(*p - '0');
+    if (v > UINT32_MAX) return 0;
+  }
+  *seconds = static_cast<uint32_t>(v);
+  return 1;
+}
+
+// Wraps past 2^32 like the clock it stands for.
+static uint32_t childseconds(int32_t index) { return clockseconds + static_cast<uint32_t>(index); }
+
+void forkedclock(int32_t index) {
+  if (clockfixed) fixclock(childseconds(index));
+}
+
+void childclockenv(int32_t index) {
+  if (!clockfixed) return;
+  char text[16];
+  snprintf(text, sizeof text, "%u", childseconds(index));
+  plat_setenv("ORV4_CLOCK", text);
+}
 
 float randomf() { return static_cast<float>(random(4096)) / 4096.0f; }
 

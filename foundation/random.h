@@ -22,6 +22,21 @@ void seedrandomtime();
 // The clock that seedrandomtime and csrandtime read, calendar seconds; tests
 // put a fixed one here so that a hosted turn can be repeated exactly.
 extern uint32_t (*randomclock)();
+// A fixed clock for repeating a whole run exactly: from then on randomclock
+// answers these seconds, and no rule may decide by elapsed wall-clock time.
+void fixclock(uint32_t seconds);
+extern int32_t clockfixed;     // 1 once fixclock ran
+extern uint32_t clockseconds;  // what it gave
+// A number of seconds as a fixed clock is written: decimal digits only, below
+// 2^32. 1 with the value, else 0.
+int32_t parseclock(const char *text, uint32_t *seconds);
+// A child copy of the program, numbered by index, gets this run's fixed clock
+// plus its index, so that no two share a stream: forkedclock in a child that
+// continues this process, childclockenv in the parent just before it starts
+// one by command line (the child reads ORV4_CLOCK). Both do nothing without
+// a fixed clock.
+void forkedclock(int32_t index);
+void childclockenv(int32_t index);
 float randomf();                // random(4096) / 4096
 
 int32_t drn(int32_t n);              // open-ended die: a maximum rolls again

@@ -8,6 +8,7 @@
 #include "foundation/fatal.h"
 #include "foundation/files.h"
 #include "foundation/process.h"
+#include "foundation/random.h"
 #include "game/files_header.h"
 #include "game/files_turn.h"
 #include "game/records_kingdom.h"
@@ -25,6 +26,7 @@ bool childtablecleared;
 bool iscomputer(int32_t p) { return kingdom[p].controller == CTRL_AI; }
 
 [[noreturn]] void runchild(int32_t p) {
+  forkedclock(p);
   textonly = 1;
   sounddev = 0;
   standin_ai_run(p);

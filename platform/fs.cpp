@@ -26,6 +26,8 @@ int32_t plat_mkdir(const char *path) { return mkdir(path, 0777) == 0 ? 0 : -1; }
 
 const char *plat_getenv(const char *name) { return getenv(name); }
 
+int32_t plat_setenv(const char *name, const char *value) { return setenv(name, value, 1) == 0 ? 0 : -1; }
+
 static std::atomic<uint32_t> tmpcounter{0};
 
 int32_t plat_wopen(plat_wfile *w, const char *path) {

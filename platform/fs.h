@@ -6,6 +6,7 @@ int32_t plat_isdir(const char *path);     // 1 for a directory, else 0
 int64_t plat_filesize(const char *path);  // bytes of a file that is no directory; -1 when it cannot be examined
 int32_t plat_mkdir(const char *path);     // 0 when created, -1 otherwise (an existing one included)
 const char *plat_getenv(const char *name);  // none when unset
+int32_t plat_setenv(const char *name, const char *value);  // 0, or -1 when it cannot be set
 
 // Writing a file whole: the bytes go to a fresh file beside the target and
 // replace it only when all of them are on disk, so the target is never seen

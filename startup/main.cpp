@@ -16,6 +16,7 @@
 #include "info/screens/benchmark.h"
 #include "magic/magicinit.h"
 #include "net/netstart.h"
+#include "platform/fs.h"
 #include "sound/soundstart.h"
 #include "startup/config.h"
 #include "startup/options.h"
@@ -103,11 +104,26 @@ static bool batchmode() {
   return netmode == 1 || netmode == 3 || makemapname[0] || hostmode != 0 || superhost || verifymode;
 }
 
+// ORV4_CLOCK stands in for the clock of every seed, so that the same command
+// on the same files writes the same files.
+static void readclock() {
+  const char *v = plat_getenv("ORV4_CLOCK");
+  if (!v) return;
+  uint32_t seconds = 0;
+  if (parseclock(v, &seconds)) {
+    fixclock(seconds);
+    dbgprintf0("fixed clock %u\n", seconds);
+  } else {
+    dbgprintf0("*** Warning: ORV4_CLOCK is no number of seconds: '%.40s'\n", v);
+  }
+}
+
 int32_t progmain(int32_t argc, char **argv) {
   checkrandtab("main: corrupt randtab");
   dbglevel = 0;
   fullscreen = 1;
   dbgreset();
+  readclock();
   csrandtime();
   seedrandomtime();
   setpaths(argc > 0 ? argv[0] : "orv4");

@@ -250,3 +250,73 @@ TEST(Crandom, RuntimeGenerator) {
   crandf();
   EXPECT_EQ(randpos, p);
 }
+
+namespace {
+
+// The clock and the environment as they were, put back after each test.
+class FixedClock : public testing::Test {
+ protected:
+  void TearDown() override {
+    randomclock = clock;
+    clockfixed = 0;
+    clockseconds = 0;
+    unsetenv("ORV4_CLOCK");
+    saved.restore();
+  }
+  uint32_t (*clock)() = randomclock;
+  randsave saved;
+};
+
+TEST_F(FixedClock, TakesPlainSecondsBelowTwoToThe32) {
+  const struct {
+    const char *text;
+    int32_t ok;
+    uint32_t seconds;
+  } cases[] = {
+      {"0", 1, 0},           {"424242", 1, 424242}, {"4294967295", 1, 4294967295u}, {"007", 1, 7},
+      {"4294967296", 0, 0},  {"99999999999999999999999", 0, 0}, {"", 0, 0}, {"-1", 0, 0},
+      {"+5", 0, 0},          {" 5", 0, 0},          {"5 ", 0, 0},  {"12x", 0, 0}, {"0x10", 0, 0},
+  };
+  for (auto &c : cases) {
+    uint32_t v = 77;
+    EXPECT_EQ(parseclock(c.text, &v), c.ok) << c.text;
+    EXPECT_EQ(v, c.ok ? c.seconds : 77u) << c.text;
+  }
+  uint32_t v = 0;
+  EXPECT_EQ(parseclock(nullptr, &v), 0);
+}
+
+TEST_F(FixedClock, SeedsBothGeneratorsFromItsSeconds) {
+  seedrandom(424242);
+  std::vector<int32_t> game = draws(1000, 20);
+  csrand(424242);
+  std::vector<int32_t> runtime;
+  for (int i = 0; i < 20; i++) runtime.push_back(crandom(32768));
+
+  fixclock(424242);
+  EXPECT_EQ(clockfixed, 1);
+  EXPECT_EQ(randomclock(), 424242u);
+  seedrandomtime();
+  EXPECT_EQ(draws(1000, 20), game);
+  csrandtime();
+  for (int i = 0; i < 20; i++) EXPECT_EQ(crandom(32768), runtime[i]) << i;
+}
+
+TEST_F(FixedClock, ChildrenGetTheirOwnFromTheRunsSeconds) {
+  forkedclock(3);
+  childclockenv(3);
+  EXPECT_EQ(clockfixed, 0) << "without a fixed clock children keep the real one";
+  EXPECT_EQ(getenv("ORV4_CLOCK"), nullptr);
+
+  fixclock(4294967290u);
+  childclockenv(2);
+  ASSERT_NE(getenv("ORV4_CLOCK"), nullptr);
+  EXPECT_STREQ(getenv("ORV4_CLOCK"), "4294967292");
+  childclockenv(9);
+  EXPECT_STREQ(getenv("ORV4_CLOCK"), "3") << "past 2^32 the seconds wrap as the clock's would";
+  EXPECT_EQ(randomclock(), 4294967290u) << "the parent's own clock stays";
+  forkedclock(5);
+  EXPECT_EQ(randomclock(), 4294967295u);
+}
+
+}  // namespace

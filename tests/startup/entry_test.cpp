@@ -2,6 +2,7 @@
 // only what the command line, standard input and the files say.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <signal.h>
@@ -10,6 +11,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,7 +58,7 @@ std::string savedir() { return homedir() + "/.local/share/orv4/savedgames"; }
 
 // Runs the program in rundir() with the words as its arguments and input on
 // its standard input.
-result orv4(const std::vector<std::string> &words, const std::string &input = "") {
+result orv4(const std::vector<std::string> &words, const std::string &input = "", const char *clock = nullptr) {
   mkdirs(rundir().c_str());
   mkdirs(tmpbase().c_str());
   remove((rundir() + "/log.txt").c_str());
@@ -70,6 +73,8 @@ result orv4(const std::vector<std::string> &words, const std::string &input = ""
     for (const char *v : {"DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "ORV4_DATA", "ORV4_SAVE", "ORV4_CONF",
                           "ORV4_MAPS", "ORV4_LOCALMAPS", "ORV4_MODS", "TMP", "TEMP"})
       unsetenv(v);
+    unsetenv("ORV4_CLOCK");
+    if (clock) setenv("ORV4_CLOCK", clock, 1);
     setenv("HOME", home.c_str(), 1);
     setenv("TMPDIR", tmp.c_str(), 1);
     int fin = open("stdin", O_RDONLY), fout = creat("stdout", 0600), ferr = creat("stderr", 0600);
@@ -409,6 +414,73 @@ TEST(Program, VerifyReportsOnTheFixtureGame) {
     EXPECT_EQ(report.rfind("2h file is OK!\n  gamenbr 4711\n  turnnbr 12\n", 0), 0u) << k << report;
   }
   EXPECT_EQ(entries(tmpbase()), 0);
+}
+
+// Every file of a game directory by name.
+std::map<std::string, std::string> gamefiles(const char *gname) {
+  std::map<std::string, std::string> files;
+  std::string dir = savedir() + "/" + gname;
+  if (DIR *d = opendir(dir.c_str())) {
+    while (dirent *e = readdir(d))
+      if (e->d_name[0] != '.') files[e->d_name] = slurp(dir + "/" + e->d_name);
+    closedir(d);
+  }
+  return files;
+}
+
+void putgamefiles(const char *gname, const std::map<std::string, std::string> &files) {
+  std::string dir = savedir() + "/" + gname;
+  for (auto &[name, bytes] : gamefiles(gname)) remove((dir + "/" + name).c_str());
+  for (auto &[name, bytes] : files) {
+    FILE *f = fopen((dir + "/" + name).c_str(), "wb");
+    ASSERT_TRUE(f) << name;
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+  }
+}
+
+int32_t newturnkey(const char *gname) {
+  int32_t turn = -1, key = 0;
+  FILE *f = readfileheader(gname, 0, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1, nullptr, &key);
+  if (!f) return -1;
+  fclose(f);
+  return key;
+}
+
+TEST(Program, AFixedClockRepeatsAHostingByteForByte) {
+  makehostedgame("repeated");
+  const std::map<std::string, std::string> before = gamefiles("repeated");
+  std::map<std::string, std::string> hosted[2];
+  for (auto &after : hosted) {
+    putgamefiles("repeated", before);
+    result r = orv4({"--textonly", "--host", "repeated"}, "", "424242");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(has(r.log, "fixed clock 424242")) << r.log;
+    after = gamefiles("repeated");
+  }
+  EXPECT_NE(hosted[0], before);
+  EXPECT_EQ(hosted[0], hosted[1]);
+
+  // A clock that is no number is reported and the real one goes on.
+  putgamefiles("repeated", before);
+  result r = orv4({"--textonly", "--host", "repeated"}, "", "42x");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(has(r.log, "*** Warning: ORV4_CLOCK is no number of seconds: '42x'")) << r.log;
+}
+
+TEST(Program, WithoutAFixedClockHostingsASecondApartDrawOtherTurnKeys) {
+  makehostedgame("clocked");
+  const std::map<std::string, std::string> before = gamefiles("clocked");
+  int32_t keys[2];
+  for (int32_t &key : keys) {
+    putgamefiles("clocked", before);
+    ASSERT_EQ(orv4({"--textonly", "--host", "clocked"}).code, 0);
+    key = newturnkey("clocked");
+    time_t done = time(nullptr);
+    while (time(nullptr) <= done) usleep(50000);  // the next run starts in a later second
+  }
+  EXPECT_GT(keys[0], 0);
+  EXPECT_NE(keys[0], keys[1]);
 }
 
 }  // namespace
