@@ -1,6 +1,6 @@
 // The host's knowledge pass on a full-size game: every province asked for
-// every nation in play, answered from the per-province lists of commanders
-// and scouting notes against the same answers from plain scans.
+// every nation in play, answered from the per-province lists of scouting
+// notes against the same answers from plain scans of the messages.
 #include <benchmark/benchmark.h>
 
 #include "foundation/random.h"
@@ -56,6 +56,7 @@ void makegame() {
     unit[u].lnr = unit[u % COMS].lnr;
   }
   highestunit = COMS + SOLDIERS - 1;
+  relistunits();  // the tables were filled in directly
   for (int32_t m = 0; m < NOTES; m++) {
     int32_t i = newmsg(-1, 5 + random(NATIONS), random(2) ? MSG_SCOUT : MSG_ALLYSCOUT, 1 + random(landcount));
     if (i >= 0) msg[i].data[2] = random(2);

@@ -124,19 +124,15 @@ void updinfolevels(int32_t nation, int32_t fast) {
 int32_t isvalidnr(int32_t, int32_t x) { return x >= 0 ? 1 : 0; }
 
 void knowledgepass(int32_t on) {
-  static int32_t depth, ownlists;
+  static int32_t depth;
   if (on) {
     if (depth++ > 0) return;
     listnotes();
     passon = 1;
-    // Lists that an outer pass switched on stay that pass's to switch off.
-    ownlists = !landlistson;
-    if (ownlists) landlistswitch(1);
     return;
   }
   if (depth == 0 || --depth > 0) return;
   passon = 0;
-  if (ownlists) landlistswitch(0);
 }
 
 void registerturnrules() { move_hooks.infolevel = infolevel; }

@@ -22,9 +22,9 @@ void updinfolevels(int32_t nation, int32_t fast);
 int32_t isvalidnr(int32_t ignored, int32_t x);  // 1 when x >= 0
 
 // A pass that asks infolevel about many provinces switches this on: it lists
-// the scouting notes and the commanders by province once, so each answer
-// reads only its province's lists. While on, no message and no unit may be
-// created or moved. Answers are the same on and off.
+// the scouting notes by province once, so each answer reads only its
+// province's notes (the commanders are listed by province at all times).
+// While on, no message may be created or moved. Answers are the same on and off.
 void knowledgepass(int32_t on);
 
 // The turn screens' rules that lower layers call through hooks, registered

@@ -94,7 +94,7 @@ TEST_F(Menu, EnteringSites) {
 
 TEST_F(Menu, CallingAGod) {
   EXPECT_EQ(cancallgod(FIXA, FIXA), 0) << "the god lives";
-  unit[0].hp = 0;
+  setunithp(0, 0);
   EXPECT_EQ(cancallgod(FIXA, FIXA), 1);
   EXPECT_EQ(cancallgod(FIXB, FIXA), 1) << "a disciple calls his team leader's god";
   EXPECT_EQ(cancallgod(FIXC, FIXA), 0) << "not allied";
