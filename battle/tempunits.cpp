@@ -53,8 +53,8 @@ int32_t soullesscorpse(int32_t mnr) {
 // commander record free.
 void removetemp(int32_t u) {
   unitrec &r = unit[u];
-  if (r.cnr >= 0 && r.cnr < MAXCOMS) com[r.cnr].unr = -1;
-  r.hp = -1;
+  if (r.cnr >= 0 && r.cnr < MAXCOMS) setcomunr(r.cnr, -1);
+  setunithp(u, -1);
   rmfromsq(u);
   unlinkbattlespr(u);
   setunitlnr(u, -1);
@@ -99,7 +99,7 @@ int32_t newtempunit(int32_t mnr, int32_t x, int32_t y, int32_t owner, int32_t sn
   unit[u].ap = (int16_t)(getmaxap(u, 1) / 2);
   if (snr == -1) snr = getfreesquad(TEMPSQUADKDM);
   if (snr == -1) {
-    unit[u].hp = 0;
+    setunithp(u, 0);
     setunitlnr(u, -1);
     return -1;
   }
@@ -120,7 +120,7 @@ int32_t ntc(int32_t mnr, int32_t x, int32_t y, int32_t owner) {
   quitif(u < 0, "ntc: bad u");
   maketemp(u, batland);
   unit[u].ap = (int16_t)(getmaxap(u, 1) / 2);
-  unit[u].hp = (int16_t)getmaxhp(u);
+  setunithp(u, getmaxhp(u));
   dnf(u, x, y);
   return c;
 }
@@ -141,7 +141,7 @@ int32_t nt2c(int32_t cnr, int32_t mnr, int32_t n) {
     if (u < 0) break;
     maketemp(u, unit[cu].lnr);
     unit[u].snr = s;
-    unit[u].hp = (int16_t)getmaxhp(u);
+    setunithp(u, getmaxhp(u));
   }
   return s;
 }

@@ -10,6 +10,7 @@
 #include "foundation/random.h"
 #include "frontend/pretender.h"
 #include "game/commanders.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_orvanes.h"
@@ -160,7 +161,7 @@ TEST_F(RandomGods, FgRefusesAChassisTheNationMayNotTake) {
   EXPECT_EQ(fg(20, -1, -1), 0);
   EXPECT_EQ(fg(20, -2, -1), 0);
   int32_t foreign = makechassis(TESTCHASSIS, 10, 1, 20, {});
-  unit[com[kingdom[20].god].unr].mnr = (int16_t)foreign;
+  setunitmnr(com[kingdom[20].god].unr, foreign);
   EXPECT_EQ(fg(20, -1, -1), 1);
   EXPECT_EQ(fg(20, 0, -1), 0);  // not tested once the game runs
 }

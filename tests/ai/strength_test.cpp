@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "ai/strength.h"
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_land.h"
@@ -66,7 +67,7 @@ TEST_F(Strength, DefenceValues) {
 
 TEST_F(Strength, CommanderAndHisSquadsInHisProvince) {
   int32_t c = placecom(T_SOLDIER, OWNER, 1);
-  unit[com[c].unr].hp = 10;
+  setunithp(com[c].unr, 10);
   int32_t own = unitstr(com[c].unr);
   EXPECT_EQ(comstr(c), own);
   com[c].snr[2] = 25001;
@@ -96,7 +97,7 @@ TEST_F(Strength, MonstrMeasuresAFreshUnit) {
   int32_t s = monstr(T_SOLDIER);
   EXPECT_GE(s, 5);
   EXPECT_LE(unit[highestunit].hp, 0);  // measured and removed
-  for (int32_t i = 0; i < MAXUNITS; i++) unit[i].hp = 1;
+  for (int32_t i = 0; i < MAXUNITS; i++) setunithp(i, 1);
   highestunit = MAXUNITS - 1;
   EXPECT_EQ(monstr(T_SOLDIER), 10);  // no slot left
 }

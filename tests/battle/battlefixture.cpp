@@ -6,6 +6,7 @@
 #include "battle/battlestate.h"
 #include "battle/grid.h"
 #include "foundation/random.h"
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "gamedata/monsters.h"
 
@@ -51,7 +52,7 @@ int32_t fieldunit(int32_t mnr, int32_t owner, int32_t x, int32_t y) {
 int32_t fieldcom(int32_t mnr, int32_t owner, int32_t x, int32_t y) {
   int32_t c = placecom(mnr, owner, BLAND);
   int32_t u = com[c].unr;
-  unit[u].hp = 10;
+  setunithp(u, 10);
   unit[u].ap = 12;
   if (x >= 0) deploy(u, x, y);
   return c;

@@ -5,6 +5,7 @@
 #include "battle/bmove.h"
 #include "battle/grid.h"
 #include "foundation/random.h"
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_unit.h"
 #include "game/rules_actionpoints.h"
@@ -200,7 +201,7 @@ TEST(BattleMove, AutomeleeSearchesItsRowFirstAndCleansOutTheDead) {
   fieldunit(T_MAN, ATT, 9, 9);
   fieldunit(T_MAN, ATT, 11, 10);
   fieldunit(T_MAN, DEF, 10, 9);
-  unit[corpse].hp = 0;
+  setunithp(corpse, 0);
   EXPECT_EQ(automeele(u), 1);
   EXPECT_EQ(bgsq[9][10].u[0], -1);  // the dead one is out of the grid
   EXPECT_EQ(unit[u].facing, 0);     // struck (11, 10), not (9, 9) of the row above

@@ -3,6 +3,7 @@
 #include "battle/grid.h"
 #include "battle/target.h"
 #include "foundation/random.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_unit.h"
 #include "game/squads.h"
@@ -49,7 +50,7 @@ TEST(BattleTarget, ClosestDrawsOncePerCandidate) {
   int32_t near = fieldunit(T_MAN, DEF, 12, 16);
   for (int32_t x : {20, 30, 40}) fieldunit(T_MAN, DEF, x, 15);
   fieldunit(T_MAN, DEF);                       // off the field
-  unit[fieldunit(T_MAN, DEF, 14, 15)].hp = 0;  // dead
+  setunithp(fieldunit(T_MAN, DEF, 14, 15), 0);  // dead
   fieldunit(T_MAN, ATT, 11, 15);               // a friend
   int64_t before = randstate();
   EXPECT_EQ(gettarget(ATT, 5, me, 0), near);
@@ -174,7 +175,7 @@ TEST(BattlePreorders, StaleOrdersAreDropped) {
   int32_t c = fieldcom(T_MAN, ATT, 5, 15);
   int32_t lost = squadunit(c, 0, ATT, 10, 15);
   squadorder(unit[lost].snr, 12, gone, -1, -1);
-  unit[gone].hp = 0;
+  setunithp(gone, 0);
   int32_t dry = fieldunit(T_ARCHER, ATT, 10, 20);
   unit[dry].order = 4;
   unit[dry].a1 = enemy;

@@ -3,6 +3,7 @@
 
 #include "frontend/teams.h"
 #include "game/commanders.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_unit.h"
@@ -70,10 +71,10 @@ TEST_F(Teams, CheckUnitsFindsBrokenCommandersAndTypes) {
   ASSERT_GE(c, 0);
   checkunits(1);
   int32_t u = com[c].unr;
-  unit[u].mnr = 7001;
+  setunitmnr(u, 7001);
   checkunits(0);  // the full check runs only with logging
   EXPECT_EXIT(checkunits(1), testing::ExitedWithCode(1), "bad unit type");
-  unit[u].mnr = 10;
+  setunitmnr(u, 10);
   highestunit = MAXUNITS;
   EXPECT_EXIT(checkunits(0), testing::ExitedWithCode(1), "unit overflow");
 }

@@ -2,6 +2,7 @@
 // names a battle enchantment.
 #include <gtest/gtest.h>
 #include "foundation/strings.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_ench.h"
 #include "game/records_kingdom.h"
@@ -77,7 +78,7 @@ TEST_F(Enchantments, GlobalCountNeedsASpell) {
 TEST_F(Enchantments, CastersThatCannotSustainLoseTheirEnchantments) {
   int32_t mage = com[placecom(MAGE, A, 3)].unr;
   int32_t dead = com[placecom(MAGE, A, 3)].unr;
-  unit[dead].hp = 0;
+  setunithp(dead, 0);
   int32_t feeble = com[placecom(MAGE, A, 3)].unr;
   unit[feeble].aff |= AFF_FEEBLEMINDED;
   int32_t traitor = com[placecom(MAGE, A, 3)].unr;

@@ -4,6 +4,7 @@
 #include <string>
 #include "game/armies.h"
 #include "game/fxcodes.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
@@ -88,7 +89,7 @@ TEST_F(Items, RefusalsOfGetitem) {
   EXPECT_EQ(getitem(serpent, BOOTS), -20) << "no slot of that kind at all";
   EXPECT_EQ(getitem(-1, SWORD), -20);
   EXPECT_EQ(getitem(c, 0), -20);
-  com[serpent].unr = -1;
+  setcomunr(serpent, -1);
   EXPECT_EQ(getitem(serpent, SWORD), -20);
   EXPECT_NE(childexit([&] { getitem(c, 1000); }), 0);
   EXPECT_NE(readlog().find("getitem: bad item"), std::string::npos);

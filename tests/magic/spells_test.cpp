@@ -261,14 +261,12 @@ TEST_F(Spells, IndependentMagesBringTheirTypesSpells) {
   com[placecom(99, 3, 4)].paths[0] = 2;    // another side
   int32_t dead = placecom(99, 0, 4);
   com[dead].paths[0] = 2;
-  unit[com[dead].unr].hp = 0;
+  setunithp(com[dead].unr, 0);
   (void)notmage;
-  for (int32_t on : {0, 1}) {
-    landlistswitch(on);
+  for (int32_t again : {0, 1}) {
     cispellbook(0, 4);
-    landlistswitch(0);
     std::vector<int32_t> b = book(0);
-    ASSERT_EQ(b.size(), 8u + 7u) << on;
+    ASSERT_EQ(b.size(), 8u + 7u) << again;
     for (int32_t k = 0; k < 7; k++) EXPECT_EQ(b[8 + k], 60 + k);
   }
   // Any other mage type brings the general list, of which the shipped
