@@ -361,12 +361,9 @@ void host_payup() {
 }
 
 void host_updsupply() {
-  bool on = landlistson != 0;
-  if (!on) landlistswitch(1);
   for (int32_t lnr = 1; lnr <= landcount && lnr < MAXLANDS; lnr++) {
     landrec &l = land[lnr];
     l.supplyuse[0] = static_cast<uint32_t>(std::max(calcsupplyusage(lnr, l.owner, 1), 0));
     l.supplyuse[1] = 0;
   }
-  if (!on) landlistswitch(0);
 }

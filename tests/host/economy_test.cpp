@@ -297,8 +297,8 @@ TEST_F(Economy, ARecruitWithNoRoomStaysQueued) {
   for (int32_t u = 0; u < MAXUNITS; u++) {
     if (u <= highestunit && unit[u].hp > 0) continue;
     clearunit(u);
-    unit[u].mnr = FIXMONSTERTYPE;
-    unit[u].hp = 1;
+    setunitmnr(u, FIXMONSTERTYPE);
+    setunithp(u, 1);
     unit[u].owner = 0;
   }
   highestunit = MAXUNITS - 1;
