@@ -15,6 +15,8 @@
 #include "foundation/random.h"
 #include "foundation/timers.h"
 #include "game/records_unit.h"
+#include "gamedata/spells.h"
+#include "magic/spells.h"
 
 missilerec missile[MAXMISSILES];
 int32_t lastmissile = -1;
@@ -65,6 +67,21 @@ int32_t addmw(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t arc, int32
   m.side = static_cast<int16_t>(side);
   m.flags = static_cast<uint64_t>(flagshi) << 32 | flagslo;
   return i;
+}
+
+void addmvspl(int32_t unr, int32_t spell, int32_t spellpower, int32_t x1, int32_t y1, int32_t side) {
+  quitif(unr < 0 || unr > highestunit, "addmvspl: bad unr");
+  // Numbers past the spell table would be read outside it.
+  quitif(spell < 0 || spell >= SPELLROWS, "addmvspl: bad spellnr");
+  int32_t i = newmissile("addmspell: out of spr\n");
+  if (i < 0) return;
+  missilerec &m = missile[i];
+  const spellrow &sp = spelldata[spell];
+  int32_t speed = getspellattr(static_cast<uint32_t>(spell), 302);
+  setflight(m, unit[unr].x, unit[unr].y, x1, y1, 1, sp.flightspr[0], sp.flightspr[1], -1, 0, speed ? speed : 1);
+  m.caster = unr;
+  m.spell = static_cast<int16_t>(spell), m.spellpower = static_cast<int16_t>(spellpower);
+  m.side = static_cast<int16_t>(side);
 }
 
 void addsqfx(int32_t x, int32_t y, int32_t kind, int32_t linger) {

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "battleview/battlespr.h"  // VISFXBASE
+
 enum {
   MAXMISSILES = 2000,
   MS_LANDED = 10000,  // timer of a landed missile whose blast is pending
@@ -50,6 +52,8 @@ int32_t addms(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t arc, int32
 int32_t addmw(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t arc, int32_t spr, int32_t frames,
               int32_t landspr, int32_t linger, int32_t caster, int32_t weapon, int32_t spell, int32_t side,
               int32_t speed, uint32_t flagslo, uint32_t flagshi);
+// A spell projectile of the unit's spell from its square to (x1, y1).
+void addmvspl(int32_t unr, int32_t spell, int32_t spellpower, int32_t x1, int32_t y1, int32_t side);
 // A picture shown at once on a square for linger x 20 ms.
 void addsqfx(int32_t x, int32_t y, int32_t kind, int32_t linger);
 // The same on a unit's figure.

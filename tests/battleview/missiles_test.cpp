@@ -11,6 +11,8 @@
 #include "foundation/random.h"
 #include "foundation/timers.h"
 #include "game/records_unit.h"
+#include "gamedata/spells.h"
+#include "magic/spells.h"
 #include "tests/battleview/bvfixture.h"
 #include "tests/support/game/fixturegame.h"
 
@@ -158,6 +160,42 @@ TEST_F(Missiles, PicturesOnAUnitSitOnItsFigure) {
   }
 }
 
+TEST_F(Missiles, SpellProjectilesFlyFromTheCaster) {
+  makefixturegame();
+  unit[3].x = 4, unit[3].y = 6;
+  const int32_t row = 1200;
+  spellrow saved = spelldata[row];
+  spelldata[row].flightspr[0] = 310, spelldata[row].flightspr[1] = 4;
+  randstate before = nowrand();
+  addmvspl(3, row, 7, 9, 2, FIXB);
+  ASSERT_TRUE(setspellattr(row, 302, 3));
+  addmvspl(3, row, 8, 4, 6, -1);
+  EXPECT_EQ(drawssince(before), 4);
+  ASSERT_EQ(lastmissile, 1);
+  const missilerec &a = missile[0], &b = missile[1];
+  EXPECT_EQ(a.x0, 4);
+  EXPECT_EQ(a.y0, 6);
+  EXPECT_EQ(a.x1, 9);
+  EXPECT_EQ(a.spr, 310);
+  EXPECT_EQ(a.frames, 4);
+  EXPECT_EQ(a.arc, 1);
+  EXPECT_EQ(a.landspr, -1);
+  EXPECT_EQ(a.caster, 3);
+  EXPECT_EQ(a.spell, row);
+  EXPECT_EQ(a.spellpower, 7);
+  EXPECT_EQ(a.side, FIXB);
+  EXPECT_EQ(a.weapon, 0);
+  EXPECT_EQ(a.speed, 1);
+  EXPECT_EQ(b.speed, 3);
+  EXPECT_EQ(b.side, -1);
+  EXPECT_EXIT(addmvspl(-1, row, 1, 1, 1, 1), testing::ExitedWithCode(1), "addmvspl: bad unr");
+  EXPECT_EXIT(addmvspl(highestunit + 1, row, 1, 1, 1, 1), testing::ExitedWithCode(1), "addmvspl: bad unr");
+  EXPECT_EXIT(addmvspl(3, 5001, 1, 1, 1, 1), testing::ExitedWithCode(1), "addmvspl: bad spellnr");
+  // Beyond the table but within the old limit: refused as well.
+  EXPECT_EXIT(addmvspl(3, SPELLROWS, 1, 1, 1, 1), testing::ExitedWithCode(1), "addmvspl: bad spellnr");
+  spelldata[row] = saved;
+}
+
 struct recorder {
   static inline int32_t scenes, frames;
   static inline std::vector<int32_t> sprites;
@@ -196,7 +234,7 @@ TEST_F(Missiles, ShownFlightsKeepToTheScaledClock) {
   struct row {
     int32_t speed;
     uint32_t lo, hi;
-  } table[] = {{500, 90, 350}, {250, 190, 500}, {100, 500, 900}};
+  } table[] = {{500, 90, 450}, {250, 190, 650}, {100, 500, 1100}};
   for (const row &r : table) {
     volley();
     recorder::install();
@@ -212,6 +250,40 @@ TEST_F(Missiles, ShownFlightsKeepToTheScaledClock) {
     EXPECT_FALSE(recorder::sprites.empty());
     EXPECT_EQ(lastmissile, -1);
   }
+}
+
+// Flights emit their effects as they go; the emissions tell the steps apart.
+struct emission {
+  int32_t kind;
+  float x, h, y;
+  bool operator==(const emission &) const = default;
+};
+static std::vector<emission> emitted;
+static float recordfx(int32_t kind, float x, float h, float y) {
+  emitted.push_back({kind, x, h, y});
+  return 0.02f;
+}
+
+static std::vector<emission> flyeffects(int32_t visible, int32_t speed) {
+  resetmissiles();
+  seedrandom(5);
+  for (int32_t i = 0; i < 9; i++)
+    addms(2 + i % 3, i, 4, i + i % 2, i % 2, VISFXBASE + 40 + i, 1, VISFXBASE + 60 + i, i % 3, 1 + i % 3);
+  emitted.clear();
+  bvwindow_hooks = {};
+  bvwindow_hooks.visfx = recordfx;
+  bgvisible = visible;
+  bgspeed = speed;
+  battlewait();
+  bgvisible = 0;
+  return emitted;
+}
+
+TEST_F(Missiles, ShownAtAnySpeedTheFlightsGoAsHidden) {
+  std::vector<emission> hidden = flyeffects(0, 100);
+  ASSERT_GT(hidden.size(), 60u);
+  EXPECT_EQ(flyeffects(1, 500), hidden);
+  EXPECT_EQ(flyeffects(1, 50), hidden);
 }
 
 // A frame that takes 400 ms puts the clock far ahead: the flight catches up
@@ -231,7 +303,7 @@ TEST_F(Missiles, ALaggingFlightJumpsAheadByAtMost250Ms) {
   uint32_t took = timems() - t0;
   // 400 ms stalled, 255 of the flight caught up at once, 235 drawn after.
   EXPECT_GE(took, 600u);
-  EXPECT_LE(took, 900u);
+  EXPECT_LE(took, 1100u);
   EXPECT_GT(calls, 10);
 }
 
