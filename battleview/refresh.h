@@ -32,12 +32,12 @@ struct bvwindowhooks {
   void (*battleview)();        // one frame with the replay keys, repeated while paused
   void (*clearspritequeue)();  // empties the deferred sprites of the frame
   // Queues sprite spr of the battle sheet in a draw mode at a world point
-  // (h the height); lifted by half its height when centred, mirrored, with
-  // its alpha.
+  // (h the height), lowered by half its own height when centred, mirrored,
+  // with its alpha.
   void (*queuesprite)(int32_t spr, int32_t mode, float x, float h, float y, int32_t centred, int32_t mirror,
                       float alpha);
-  // Emits the particles of a visual effect kind at a world point; the
-  // kind's emission interval.
+  // Emits the particles of a visual effect kind at a world point (none
+  // while the battle is hidden); the kind's emission interval all the same.
   float (*visfx)(int32_t kind, float x, float h, float y);
   void (*quitsound)();       // fades every channel and starts the era's music
   void (*clearparticles)();  // removes every particle
