@@ -8,17 +8,17 @@
 #pragma once
 #include <cstdint>
 
-extern int32_t battlepaused;   // 1 while a replay is paused
+extern int32_t battlepaused;    // 1 while a replay is paused
 extern uint32_t lastframetime;  // clock at the last frame of the view
-extern int32_t animframe;      // figure animation step 0..3 of 256 ms
-extern float pulse;            // triangle wave 0..1 with a period of 2048 ms
-extern int32_t msgviewmode;    // 0, 1 or 2: kinds of battle messages the overlay shows
-extern int32_t msgscroll;      // newest matching messages the overlay skips
-extern int32_t teamsquares;    // tint occupied squares in the owner's colour
-extern int32_t showgrid;       // draw the movement grid
-extern int32_t showobjects;    // draw sky, ground, objects and weather; 1 at start
-extern int32_t visblock;       // debug: mark obstacle squares
-extern int32_t freemove;       // camera mode 0 or 2
+extern int32_t animframe;       // figure animation step 0..3 of 256 ms
+extern float pulse;             // triangle wave 0..1 with a period of 2048 ms
+extern int32_t msgviewmode;     // 0, 1 or 2: kinds of battle messages the overlay shows
+extern int32_t msgscroll;       // newest matching messages the overlay skips
+extern int32_t teamsquares;     // tint occupied squares in the owner's colour
+extern int32_t showgrid;        // draw the movement grid
+extern int32_t showobjects;     // draw sky, ground, objects and weather; 1 at start
+extern int32_t visblock;        // debug: mark obstacle squares
+extern int32_t freemove;        // camera mode 0 or 2
 struct bvsquare {
   int32_t x, y;
 };
@@ -44,11 +44,11 @@ struct bvwindowhooks {
 };
 extern bvwindowhooks bvwindow_hooks;
 
-void bgframeclock();   // animframe and pulse from the clock
-int32_t frametime();   // ms per frame: 1000 / the frame-rate limit
-void bgshow();         // one refresh when shown
-void bgshowtick();     // one refresh when a frame time has passed
-void bgshowslow();     // one refresh when five frame times have passed
+void bgframeclock();      // animframe and pulse from the clock
+int32_t frametime();      // ms per frame: 1000 / the frame-rate limit
+void bgshow();            // one refresh when shown
+void bgshowtick();        // one refresh when a frame time has passed
+void bgshowslow();        // one refresh when five frame times have passed
 void bgwait(int32_t ms);  // refreshes for ms ms; hidden, it still takes them
 // The viewer leaves the battle: hidden, unpaused, quit asked, sounds faded.
 void bvquit();
