@@ -120,6 +120,7 @@ TEST_F(Missiles, SpeedIsMillisecondsPerStep) {
 
 TEST_F(Missiles, BadIndexIsFatal) {
   EXPECT_EXIT(tickspr(MAXMISSILES, 1, 0, 1), testing::ExitedWithCode(1), "tickspr: bad ms");
+  EXPECT_EXIT(tickspr(-1, 1, 0, 1), testing::ExitedWithCode(1), "tickspr: bad ms");
 }
 
 TEST_F(Missiles, PicturesOnAUnitSitOnItsFigure) {
