@@ -94,14 +94,11 @@ int32_t calcresearchfrom(int32_t k, int64_t total, int32_t school) {
   for (int32_t &s : shares) s = 0;
   if (!iskingdom(k)) return 0;
   const int64_t t = clamptotal(total);
-  // Percentages come from orders files: more than 100 in all shares the
-  // total out by their sum instead, so the shares never exceed it.
-  int64_t p = 0;
-  for (int32_t s = 0; s < RESEARCHSCHOOLS; s++) p += percent(k, s);
-  const int64_t denom = std::max<int64_t>(p, 100);
+  // Percentages come from orders files: shares beyond what is left of the
+  // total are cut, so that together they never exceed it.
   int64_t sum = 0;
   for (int32_t s = 0; s < RESEARCHSCHOOLS; s++) {
-    shares[s] = static_cast<int32_t>(t * percent(k, s) / denom);
+    shares[s] = static_cast<int32_t>(std::min(t * percent(k, s) / 100, t - sum));
     sum += shares[s];
   }
   for (int32_t s = 0; s < RESEARCHSCHOOLS && sum < t; s++)

@@ -18,7 +18,7 @@ enum { GEMSTOCKMAX = 32767 };  // the treasury's counters are 16-bit
 int32_t comgems(int32_t cnr) {
   if (cnr < 0 || cnr >= MAXCOMS || com[cnr].unr < 0 || com[cnr].unr >= MAXUNITS) return 0;
   int32_t n = 0;
-  for (int8_t g : com[cnr].gems) n += g;
+  for (int32_t p = 0; p < NGEMS; p++) n += com[cnr].gems[p];
   return n;
 }
 
