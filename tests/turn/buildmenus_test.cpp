@@ -18,6 +18,7 @@
 #include "gamedata/nations.h"
 #include "tests/turn/turnfixture.h"
 #include "turn/buildmenus.h"
+#include "turn/ordermenu.h"
 #include "turn/orders.h"
 
 namespace {
@@ -163,6 +164,9 @@ TEST_F(BuildMenus, ReanimationNeedsTheMenuOnlyWithAChoice) {
   mondata[FIXLEADERTYPE].flags |= MF_UNDEAD;
   setnatattr(N, 124, 1);  // the nation animates manikins
   EXPECT_EQ(reanimatechoice(C), 27) << "manikins only: no menu";
+  ordermenu_hooks = {};
+  changeoneorder(C, 21);
+  EXPECT_EQ(com[C].host_order, 27) << "the order menu gives it without a screen";
   memset(nationdata[N].featid, 0, sizeof nationdata[N].featid);
   setnatattr(N, 122, 1);  // its priests raise the dead
   menuoption o[MAXREANIMATEOPTIONS];
