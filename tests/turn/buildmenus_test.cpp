@@ -27,14 +27,6 @@ constexpr int32_t C = FIXSCOUTA;  // fire 1, holy 1
 constexpr int32_t N = FIXA;
 constexpr int32_t P = OWNLAND;
 
-void setnatattr(int32_t n, int32_t code, int32_t value) {
-  nationrow &r = nationdata[n];
-  int32_t i = 0;
-  while (i < NATIONATTRS - 1 && r.featid[i] > 0 && r.featid[i] != code) i++;
-  r.featid[i] = code;
-  r.featval[i] = value;
-}
-
 class BuildMenus : public testing::Test {
  protected:
   void SetUp() override {

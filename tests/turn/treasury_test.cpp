@@ -18,14 +18,6 @@ namespace {
 constexpr int32_t K = FIXA;
 constexpr int32_t DEATH = 5;
 
-void setnatattr(int32_t n, int32_t code, int32_t value) {
-  nationrow &r = nationdata[n];
-  int32_t i = 0;
-  while (i < NATIONATTRS - 1 && r.featid[i] > 0 && r.featid[i] != code) i++;
-  r.featid[i] = code;
-  r.featval[i] = value;
-}
-
 class Treasury : public testing::Test {
  protected:
   void SetUp() override {
