@@ -10,9 +10,6 @@ void standin_clearbattlestatus(int32_t unr);
 // Ends the unit for good: no hit points, no province, no squad; a commander's
 // record is freed unless he is a pretender god or in the hall of fame.
 void standin_prophetdied(int32_t unr);
-// Empties the province's recruitment queues and gives the price of each paid
-// entry back to the fort owner.
-void standin_refundrecruits(int32_t lnr);
 // The game's mod list: nothing executes mods yet, so it is only logged.
 void standin_enablegameinfomods();
 void standin_updatemods();
