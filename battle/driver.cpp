@@ -53,6 +53,7 @@
 #include "magic/unitfx.h"
 
 battlehooks battle_hooks;
+int32_t roundsequal, roundsdiffer;
 int16_t (*tickaction)(int32_t unr) = exeord;
 
 static bool provnamed(int32_t lnr, const char *name) { return std::strcmp(land[lnr].name, name) == 0; }
@@ -409,9 +410,10 @@ static void checkround(int32_t turn, int32_t c) {
     checksums[turn] = c;
     dbgprintf(turn == 0 ? "Saving setup checksum\n" : "Saving checksum\n");
   } else if (checksums[turn] != c) {
+    roundsdiffer++;
     dbgprintf("*** Warning: Battle inconsistency (round %d)\n", turn);
     if (dbglevel > 0) battlemsg("Battle inconsistency, round %d", turn);
-  } else if (turn == 0) {
+  } else if (roundsequal++, turn == 0) {
     dbgprintf("This battle looks just like I have foreseen (round 0)\n");
   } else {
     dbgprintf("Battle running along just as I have foreseen (round %d)\n", turn);
@@ -449,6 +451,7 @@ int32_t dobatl(int32_t def, int32_t att, int32_t, int16_t hidden, int16_t abort,
   battle_bugcheck("dobatl");
   quitbattle = 0;
   skiptoturn = 0;
+  roundsequal = roundsdiffer = 0;
   abortable = abort;
   bgvisible = hidden == 0;
   resetbattlespr();

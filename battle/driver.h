@@ -24,6 +24,9 @@ extern battlehooks battle_hooks;
 // What a unit does in its turn of a tick: exeord; tests may put another here.
 extern int16_t (*tickaction)(int32_t unr);
 
+// Comparisons of the last battle's checksums with those stored before it.
+extern int32_t roundsequal, roundsdiffer;
+
 void initbattle(int32_t lnr, int32_t def, int32_t att, int32_t castlemode, int16_t laststand_def,
                 int16_t laststand_att);
 // The winner, -2 when nobody is left, -1 when the viewer abandoned it.
