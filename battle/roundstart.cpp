@@ -145,8 +145,9 @@ static void unitstart(int32_t i, int32_t lasting) {
   u.ap = (int16_t)(u.ap + m < m ? u.ap + m : m);
   int32_t f = u.fatigue;
   if (u.ben & 0x100) f += 2;
-  f -= getunitfx(i, 117, 0);
-  if (!atsea(batland)) f -= getunitfx(i, 300, 0);
+  // Summed: a negative value exhausts.
+  f -= getunitfx(i, 117, 1);
+  if (!atsea(batland)) f -= getunitfx(i, 300, 1);
   if (f < 0) f = 0;
   if (f >= 100) {
     f -= 5;

@@ -23,13 +23,6 @@
 #include "game/units.h"
 #include "gamedata/monsters.h"
 
-enum {
-  PB_COMTYPE = 34,    // a plain commander
-  PB_DEFTYPE = 39,    // heavy infantry
-  PB_ATTTYPE = 38,    // heavy infantry with another weapon
-  PB_COMSQUADS = 5,
-};
-
 static void nation(int32_t k, const char *name) {
   kingdomrec &r = kingdom[k];
   r.controller = CTRL_AI;

@@ -9,6 +9,10 @@ enum {
   PB_ATT = 6,     // the attacker
   PB_LAND = 1,    // the battle province
   PB_SQUAD = 20,  // soldiers per squad
+  PB_COMSQUADS = 5,  // squads per commander
+  PB_COMTYPE = 34,   // a plain commander
+  PB_DEFTYPE = 39,   // heavy infantry
+  PB_ATTTYPE = 38,   // heavy infantry with another weapon
 };
 
 // n soldiers a side (at least 1). With spread set the soldiers' unit numbers
