@@ -1,5 +1,6 @@
 #include "battle/driver.h"
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -46,6 +47,7 @@
 #include "game/unitstr.h"
 #include "gamedata/items.h"
 #include "gamedata/monsters.h"
+#include "host/progress.h"
 #include "host/unitforms.h"
 #include "magic/battlecast.h"
 #include "magic/items.h"
@@ -501,6 +503,11 @@ int32_t dobatl(int32_t def, int32_t att, int32_t, int16_t hidden, int16_t abort,
     sideturn(side);
     battle_bugcheck("dobattle after eo");
     sprblastside(side);
+    if (!bgvisible) {
+      char step[64];
+      snprintf(step, sizeof step, "Resolving battle (turn %d)", battleturn);
+      waitscreen(step);
+    }
     if (side == THIRDSIDE) {
       battleturn++;
       int32_t rnd = random(1000);
