@@ -415,7 +415,8 @@ int32_t atkman(int32_t unr, int32_t x, int32_t y) {
   u.fatigue = (int16_t)(u.fatigue + getenc(unr, 0));
   if (mondata[u.mnr].mor != 50) u.xp++;
   strike s{unr, x, y, (u.ben & BEN_SHARPNESS) ? WF_AP : 0u, 0, {}, 0};
-  for (int32_t i = 0; i < SQSLOTS; i++) quitif(bgsq[x][y].u[i] >= MAXUNITS, "attackman: bad vic");
+  if (onfield(x, y))
+    for (int32_t i = 0; i < SQSLOTS; i++) quitif(bgsq[x][y].u[i] >= MAXUNITS, "attackman: bad vic");
   if (!reactions(s) || trample(s)) {
     curattacker = -1;
     return 0;

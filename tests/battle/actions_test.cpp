@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <vector>
+#include "game/checkgame.h"
+#include "game/records_land.h"
 #include "battle/actions.h"
 #include "battle/battlestate.h"
 #include "battle/grid.h"
@@ -164,4 +167,56 @@ TEST(ActionsKeepDistance, NearTheEdgeAnArcherClosesInInsteadOfFallingBack) {
     exeord(u);
     EXPECT_EQ(unit[u].x, c.x + c.step) << c.x;
   }
+}
+
+namespace {
+
+struct skirmish {
+  int32_t alive[2];
+  int64_t rand;
+};
+
+// Five soldiers a side fight with their own orders, side turn by side turn,
+// every unit acting once per tick while it can.
+skirmish fightskirmish(uint32_t seed) {
+  battlegame();
+  mondata[T_MAN].att = 12;
+  std::vector<int32_t> units;
+  for (int32_t i = 0; i < 5; i++) {
+    units.push_back(fieldunit(T_MAN, ATT, 20, 8 + i));
+    units.push_back(fieldunit(T_MAN, DEF, 26, 8 + i));
+  }
+  seedrandom(seed);
+  for (int32_t turn = 0; turn < 40; turn++)
+    for (int32_t side : {DEF, ATT}) {
+      for (int32_t u : units)
+        if (unit[u].owner == side) {
+          unit[u].ap = 12;
+          unit[u].atk = 0;
+        }
+      for (bgtick = 0; bgtick < 100; bgtick++) {
+        int32_t acted = 0;
+        for (int32_t u : units)
+          if (unit[u].owner == side && unit[u].hp > 0 && unit[u].lnr == BLAND && unit[u].ap >= 1 &&
+              unit[u].fatigue < 100)
+            acted |= exeord(u) != 0;
+        if (!acted) break;
+      }
+    }
+  skirmish s{{0, 0}, randstate()};
+  for (int32_t u : units)
+    if (unit[u].hp > 0 && unit[u].lnr == BLAND) s.alive[unit[u].owner == ATT]++;
+  for (int32_t l = 0; l < MAXLANDS; l++) land[l].population = std::max<int32_t>(land[l].population, 0);
+  checkgame(1);  // the province lists still match the units
+  return s;
+}
+
+}  // namespace
+
+TEST(ActionsSkirmish, PlainSoldiersFightItOutTheSameWayTwice) {
+  skirmish a = fightskirmish(5), b = fightskirmish(5);
+  EXPECT_EQ(a.alive[0], b.alive[0]);
+  EXPECT_EQ(a.alive[1], b.alive[1]);
+  EXPECT_EQ(a.rand, b.rand);
+  EXPECT_LT(a.alive[0] + a.alive[1], 10);  // blows were struck and men fell
 }
