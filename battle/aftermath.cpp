@@ -6,7 +6,7 @@
 #include "battle/battlestate.h"
 #include "battle/damage.h"
 #include "battle/driver.h"
-#include "battle/roundstart.h"
+#include "battle/newround.h"
 #include "battle/tempunits.h"
 #include "battleview/hooks.h"
 #include "battleview/sprites.h"
@@ -30,7 +30,7 @@
 
 droppeditem droppeditems[DROPPEDITEMS];
 int16_t droppedlast = -1;
-shapeundorec shapeundo[100];
+shapeundorec shapeundo[SHAPEUNDOLEN];
 int32_t shapeundolast = -1;
 
 static void removeownfx(int32_t unr, int32_t id) {

@@ -24,7 +24,8 @@ struct shapeundorec {
   int32_t unr;
   int32_t mnr;  // the type before the change
 };
-extern shapeundorec shapeundo[100];
+enum { SHAPEUNDOLEN = 100 };
+extern shapeundorec shapeundo[SHAPEUNDOLEN];
 extern int32_t shapeundolast;  // -1 empty
 
 void aftermath();

@@ -78,7 +78,7 @@ static int32_t scriptpass(int32_t c, int32_t u, int32_t k, int32_t side, int32_t
     if (!hasap(u)) return 0;
     int32_t was = un.mnr;
     if (shapechange(u)) {
-      if (shapeundolast < SHAPEUNDO - 1) shapeundo[++shapeundolast] = {u, was};
+      if (shapeundolast < SHAPEUNDOLEN - 1) shapeundo[++shapeundolast] = {u, was};
       fullammo(u);
       eir(u, 1);
       unit[u].ap = (int16_t)(unit[u].ap - getmaxap(u, 0));

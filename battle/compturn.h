@@ -4,7 +4,6 @@
 
 enum {
   SCRIPTDONE = 100,  // spellpos of a commander whose script is over
-  SHAPEUNDO = 100,   // shape changes one battle can undo
 };
 
 void compturn(int32_t side);

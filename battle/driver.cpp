@@ -14,7 +14,7 @@
 #include "battle/deploy.h"
 #include "battle/grid.h"
 #include "battle/provdefence.h"
-#include "battle/roundstart.h"
+#include "battle/newround.h"
 #include "battle/soundqueue.h"
 #include "battle/target.h"
 #include "battleview/battlemsgs.h"
@@ -56,7 +56,7 @@
 
 battlehooks battle_hooks;
 int32_t roundsequal, roundsdiffer;
-int16_t (*tickaction)(int32_t unr) = exeord;
+int32_t (*tickaction)(int32_t unr) = exeord;
 
 static bool provnamed(int32_t lnr, const char *name) { return std::strcmp(land[lnr].name, name) == 0; }
 

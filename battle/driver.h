@@ -22,7 +22,7 @@ struct battlehooks {
 extern battlehooks battle_hooks;
 
 // What a unit does in its turn of a tick: exeord; tests may put another here.
-extern int16_t (*tickaction)(int32_t unr);
+extern int32_t (*tickaction)(int32_t unr);
 
 // Comparisons of the last battle's checksums with those stored before it.
 extern int32_t roundsequal, roundsdiffer;

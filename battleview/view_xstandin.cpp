@@ -8,7 +8,6 @@ void bgshow() {}
 void bgshowtick() {}
 void bgshowslow() {}
 void bgwait(int32_t) {}
-int32_t battlewait() { return 0; }
 void clearbattlemsgs() {}
 void battlemsg(const char *, ...) {}
 void battlemsgt(int32_t, const char *, ...) {}

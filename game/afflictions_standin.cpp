@@ -1,12 +1,8 @@
-// Stand-ins until the host's unit conditions land: nobody is afflicted or healed.
+// Stand-ins until the host's unit conditions land: wounds leave no lasting afflictions.
 #include "game/afflictions.h"
 
-int32_t addfx602(int32_t) { return 0; }
-int32_t regaineye(int32_t) { return 0; }
-int32_t addfx600(int32_t) { return 0; }
-int32_t regainarm(int32_t) { return 0; }
 void addafflict(int32_t, int32_t) {}
 void addafflict2(int32_t, int32_t) {}
-int32_t healafflict(int32_t) { return 0; }
-void healafflicts(int32_t) {}
+void addfx600(int32_t) {}
+void addfx602(int32_t) {}
 void healafflictn(int32_t, int32_t) {}

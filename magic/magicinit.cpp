@@ -1,4 +1,5 @@
 #include "magic/magicinit.h"
+#include "battle/damage.h"
 #include "game/armies.h"
 #include "game/unithooks.h"
 #include "magic/items.h"
@@ -7,4 +8,5 @@ void initmagic() {
   unit_hooks.getiba = getiba;
   unit_hooks.getitem = getitem;
   army_hooks.getitemf = getitemf;
+  initdamagehook();
 }

@@ -73,9 +73,10 @@ TEST(BattleMove, StepIntoAnEnemyStrikesAtTheCostOfAnAttack) {
   battlegame();
   int32_t u = fieldunit(T_MAN, DEF, 10, 10);
   fieldunit(T_MAN, ATT, 9, 10);
-  int32_t draws0 = (int32_t)randstate();
+  seedrandom(4242);
   EXPECT_EQ(move(u, -1, 0, 0), 2);
-  EXPECT_EQ(randstate() - draws0, 1);  // the pose timer
+  seedrandom(4242);
+  EXPECT_EQ(unit[u].posetimer, random(25) + 60);  // the first draw, before the attack's own
   EXPECT_EQ(unit[u].x, 10);
   EXPECT_EQ(unit[u].facing, 1);
   EXPECT_EQ(unit[u].ap, 12 - getmaxap(u, 0));

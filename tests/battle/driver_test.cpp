@@ -9,7 +9,7 @@
 #include "battle/battlestate.h"
 #include "battle/driver.h"
 #include "battle/grid.h"
-#include "battle/roundstart.h"
+#include "battle/newround.h"
 #include "battle/soundqueue.h"
 #include "battle/tempunits.h"
 #include "foundation/fatal.h"
@@ -33,11 +33,11 @@
 namespace {
 
 int32_t calls;
-int16_t stands(int32_t) {
+int32_t stands(int32_t) {
   calls++;
   return 0;
 }
-int16_t busy(int32_t) {
+int32_t busy(int32_t) {
   calls++;
   return 1;
 }
@@ -96,7 +96,7 @@ TEST(BattleDriverEnd, ADeadUnitBehindALiveOneStays) {
 
 TEST(BattleDriverTurn, ASideTurnEndsAfterAnIdleTickAndHasAtMostAHundred) {
   struct {
-    int16_t (*action)(int32_t);
+    int32_t (*action)(int32_t);
     int32_t calls;  // for two units of the side
   } cases[] = {{stands, 2}, {busy, 200}};
   for (auto &c : cases) {
@@ -308,7 +308,7 @@ TEST_F(BattleDriverWhole, ALongBattleEndsAtTurnHundredForTheDefender) {
     s = -1;
     if (stranger >= 0) kingdom[stranger].controller = CTRL_AI;
     // The stranger rises on the field during the first turn.
-    tickaction = [](int32_t u) -> int16_t {
+    tickaction = [](int32_t u) -> int32_t {
       if (stranger >= 0 && s < 0) s = newtempunit(PB_DEFTYPE, 30, 15, stranger, -1);
       if (routedat < 0 && unit[u].owner == PB_ATT && unit[u].order == 5) routedat = battleturn;
       return 0;

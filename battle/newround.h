@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-extern int32_t lossesatt, lossesdef;    // units lost by each side this battle
-extern int32_t avengeratt, avengerdef;  // holy avengers' smites waiting for each side
 extern int32_t spawncount78, spawncount86;  // battle turns the two spawning enchantments ran
 
 void clearspawncounters();

@@ -1,4 +1,3 @@
-// Stand-in until hit resolution lands, with the same slot rules.
 #include "magic/unitfx.h"
 #include <algorithm>
 #include "foundation/fatal.h"

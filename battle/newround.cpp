@@ -1,4 +1,4 @@
-#include "battle/roundstart.h"
+#include "battle/newround.h"
 
 #include <initializer_list>
 
@@ -40,8 +40,6 @@
 #include "magic/unitage.h"
 #include "magic/unitfx.h"
 
-int32_t lossesatt, lossesdef;
-int32_t avengeratt, avengerdef;
 int32_t spawncount78, spawncount86;
 
 void clearspawncounters() { spawncount78 = spawncount86 = 0; }
