@@ -6,7 +6,7 @@
 #include "battle/bmove.h"
 #include "battle/damage.h"
 #include "battle/target.h"
-#include "battleview/hooks.h"
+#include "battleview/refresh.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "game/landunits.h"

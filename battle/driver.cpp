@@ -19,8 +19,9 @@
 #include "battle/target.h"
 #include "battleview/battlemsgs.h"
 #include "battleview/burning.h"
-#include "battleview/hooks.h"
-#include "battleview/sprites.h"
+#include "battleview/refresh.h"
+#include "battleview/battlespr.h"
+#include "battleview/missiles.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "foundation/timers.h"
@@ -435,6 +436,16 @@ static void choosemap(int32_t def, int32_t shown) {
   else lbm("random", 1, 1, shown);
 }
 
+// The lasting area effects of the side blast again at the end of its turn.
+static void lastingeffects(int32_t side) {
+  for (int32_t i = 0; i <= lastbattlespr && i < MAXBATTLESPR; i++) {
+    const battlesprrec &s = battlespr[i];
+    if (s.kind == -1 || s.side != side || s.effect == 0) continue;
+    quitif(s.repeat != 1, "non repeating effect sprite");
+    sprblast(batland, i);
+  }
+}
+
 static int32_t nextside(int32_t side) {
   if (side == rightplayer) return leftplayer;
   if (side == leftplayer) return THIRDSIDE;
@@ -502,7 +513,7 @@ int32_t dobatl(int32_t def, int32_t att, int32_t, int16_t hidden, int16_t abort,
     battle_bugcheck("dobattle eo");
     sideturn(side);
     battle_bugcheck("dobattle after eo");
-    sprblastside(side);
+    lastingeffects(side);
     if (!bgvisible) {
       char step[64];
       snprintf(step, sizeof step, "Resolving battle (turn %d)", battleturn);

@@ -11,6 +11,7 @@
 #include "battle/grid.h"
 #include "battle/newround.h"
 #include "battle/soundqueue.h"
+#include "battle/target.h"
 #include "battle/tempunits.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
@@ -332,4 +333,45 @@ TEST_F(BattleDriverWhole, PastTurnTwoHundredOnlyTheDefenderIsLeft) {
   EXPECT_GT(unit[d].hp, 0);
   EXPECT_LE(unit[other].hp, 0);
   EXPECT_NE(readlog().find("every unit not of the defender dies"), std::string::npos);
+}
+
+// A confused unit that keeps its turn draws a second time for the wild
+// action; one that loses it draws once.
+TEST(BattleDriverTurn, ConfusionDrawsTwiceWhenTheTurnIsKept) {
+  struct {
+    bool keeps;  // the first draw is 30 or more
+    int32_t extra;
+  } cases[] = {{true, 2}, {false, 1}};
+  static int32_t u;
+  auto one = [](bool confused) {
+    battlegame();
+    u = fieldunit(T_MAN, DEF, 10, 10);
+    fieldunit(T_MAN, ATT, 40, 10);
+    if (confused) unit[u].aff |= 1ull << 34;
+  };
+  // The unit's order is looked after before anything else.
+  one(false);
+  int32_t before = draws(1, [] {
+    ensureorder(u);
+    return 0;
+  });
+  for (auto &c : cases) {
+    uint32_t seed = 1;
+    for (;; seed++) {
+      seedrandom(seed);
+      for (int32_t i = 0; i < before; i++) random(2);
+      int32_t a = random(100), b = random(100);
+      if (c.keeps ? (a >= 30 && b >= 20) : a < 30) break;
+    }
+    one(false);
+    int32_t plain = draws(seed, [] { return exeord(u); });
+    one(true);
+    int32_t confused = draws(seed, [] { return exeord(u); });
+    if (!c.keeps) {
+      EXPECT_EQ(confused, before + 1);
+      EXPECT_LE(unit[u].ap, 0) << "the turn is lost";
+    } else {
+      EXPECT_EQ(confused, plain + c.extra);
+    }
+  }
 }
