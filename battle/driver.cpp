@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <vector>
 
 #include "battle/actions.h"
@@ -39,6 +40,7 @@
 #include "game/rules_combat.h"
 #include "game/rules_hp.h"
 #include "game/rules_links.h"
+#include "game/rules_morale.h"
 #include "game/rules_paths.h"
 #include "game/rules_predicates.h"
 #include "game/rules_protection.h"
@@ -243,6 +245,9 @@ void removecorpses() {
 // Summed unsigned: the sum wraps by design and a signed overflow would not.
 int32_t battlechecksum() {
   uint32_t c = (uint32_t)highestunit + (uint32_t)highestcom + (uint32_t)peekrandom(10000);
+  // Squads do not change while the sum is taken: their morale terms are
+  // worked out once each.
+  setsqcache(1);
   // The walk of a number that is no province visits every living unit in order.
   for (int32_t i = firstlandunit(-1); i >= 0; i = nextlandunit(-1, i)) {
     const unitrec &u = unit[i];
@@ -255,6 +260,7 @@ int32_t battlechecksum() {
     c += (uint32_t)getmaxhp(i) + (uint32_t)getatt(i) + (uint32_t)getdef(i, 2) + (uint32_t)getprec(i) +
          (uint32_t)getmaxmorale(i) + (uint32_t)getprot(i, 0, 0);
   }
+  setsqcache(0);
   for (int32_t k = 0; k <= highestcom; k++) {
     const comrec &cm = com[k];
     if (cm.unr < 0) continue;
@@ -346,10 +352,20 @@ static bool sqlisted(int32_t snr) {
 }
 
 void sqstartsizes() {
+  // The listed squads' living units, counted in one pass over the units
+  // rather than one pass per squad.
+  std::map<int32_t, int32_t> alive;
+  for (int32_t i = 0; i <= sqstartlast; i++)
+    if (sqstartsize[i].snr != -1) alive[sqstartsize[i].snr] = 0;
+  if (!alive.empty())
+    for (int32_t i = firstlandunit(-1); i >= 0; i = nextlandunit(-1, i)) {
+      auto it = alive.find(unit[i].snr);
+      if (it != alive.end() && unit[i].hp > 0) it->second++;
+    }
   for (int32_t i = 0; i <= sqstartlast; i++) {
     sqstart &e = sqstartsize[i];
     if (e.snr == -1) continue;
-    int32_t n = squadcount(e.snr);
+    int32_t n = alive[e.snr];
     if (n == 0) e.snr = -1;
     else if (n > e.size) e.size = n;
   }
