@@ -218,9 +218,10 @@ int32_t ord_g(int32_t unr, int32_t a1) {
     dbgprintf("Guarding a corpse unr%d vicunr%d\n", unr, a1);
     u.order = UO_NONE;
   }
-  if (automeele(unr)) return 1;
-  if (g < 0 || unit[g].x < 1) return 0;
-  return closein(unr, unit[g].x, unit[g].y);
+  // A guard strikes and still keeps close to its charge.
+  int32_t r = automeele(unr);
+  if (g < 0 || unit[g].x < 1) return r;
+  return closein(unr, unit[g].x, unit[g].y) | r;
 }
 
 int32_t ord_w(int32_t unr, int32_t a1, int32_t a2) {
