@@ -198,6 +198,9 @@ int32_t ord_fly(int32_t unr, int32_t x, int32_t y) {
     ord_m(unr, x, y);
     return 0;
   }
+  // The square comes from an order that a damaged file may have spoilt.
+  x = std::clamp(x, 0, bg.w - 1);
+  y = std::clamp(y, 0, bg.h - 1);
   int32_t r = flyunit(unr, x, y);
   if (!r) r = oneautomove(unr, x, y, 0);
   u.order = UO_NONE;
@@ -218,16 +221,17 @@ int32_t ord_g(int32_t unr, int32_t a1) {
     dbgprintf("Guarding a corpse unr%d vicunr%d\n", unr, a1);
     u.order = UO_NONE;
   }
-  if (automeele(unr)) return 1;
-  if (g < 0 || unit[g].x < 1) return 0;
-  return closein(unr, unit[g].x, unit[g].y);
+  // A guard strikes and still keeps close to its charge.
+  int32_t r = automeele(unr);
+  if (g < 0 || unit[g].x < 1) return r;
+  return closein(unr, unit[g].x, unit[g].y) | r;
 }
 
 int32_t ord_w(int32_t unr, int32_t a1, int32_t a2) {
   checkunr(unr, "ord_w: bad unr");
   if (automeele(unr)) return 1;
   int32_t t = a1 >= 0 ? a1 : randinsquad(a2);
-  if (t < 0) return 0;
+  if (t < 0 || t >= MAXUNITS) return 0;
   unitrec &u = unit[unr];
   int32_t lim = std::min(getrange(unr) / 2, 12);
   int32_t dx = unit[t].x - u.x, dy = std::abs(unit[t].y - u.y);

@@ -233,6 +233,7 @@ void areahit(strike &s, int32_t w) {
 // The next weapon of a hit's chain, 0 none.
 int32_t followup(const strike &s, int32_t cur, int32_t dealt) {
   int32_t sec = weapondata[cur].secondary;
+  if (sec >= WEAPONROWS || -sec >= WEAPONROWS) return 0;  // a damaged table ends the chain
   if (sec > 0 && dealt > 0) return sec;
   if (sec < 0 && weapondata[-sec].aoe <= 0) return -sec;
   if (sec != 0) return 0;

@@ -177,3 +177,15 @@ TEST(MeleeDraws, TheSameSeedFightsTheSameExchange) {
   };
   EXPECT_EQ(fight(), fight());
 }
+
+TEST(MeleeChain, AWeaponThatFollowsItselfOrNothingStillEnds) {
+  for (int16_t sec : {(int16_t)-W_SWORD, (int16_t)W_SWORD, (int16_t)-30000, (int16_t)30000}) {
+    duel d = setupduel();
+    weapondata[W_SWORD].secondary = sec;
+    mondata[T_MAN].att = 60;
+    mondata[T_IMP].hp = 1000;
+    setunithp(d.v, 1000);
+    EXPECT_EQ(atkman(d.a, 11, 10), 1) << sec;
+    EXPECT_GT(unit[d.v].hp, 0);
+  }
+}
