@@ -78,7 +78,8 @@ void addmvspl(int32_t unr, int32_t spell, int32_t spellpower, int32_t x1, int32_
   missilerec &m = missile[i];
   const spellrow &sp = spelldata[spell];
   int32_t speed = getspellattr(static_cast<uint32_t>(spell), 302);
-  setflight(m, unit[unr].x, unit[unr].y, x1, y1, 1, sp.flightspr[0], sp.flightspr[1], -1, 0, speed ? speed : 1);
+  setflight(m, unit[unr].x, unit[unr].y, x1, y1, 1, sp.flightspr[0], sp.flightspr[1], -1, 0,
+            speed ? speed : 1);
   m.caster = unr;
   m.spell = static_cast<int16_t>(spell), m.spellpower = static_cast<int16_t>(spellpower);
   m.side = static_cast<int16_t>(side);

@@ -19,25 +19,25 @@ constexpr uint64_t MSF_FIREBLESSED = 0x80000ull << 32;
 constexpr uint64_t MSF_DEATHBLESSED = 0x100000ull << 32;
 
 struct missilerec {
-  int16_t x0, y0;        // start square
-  int16_t x1, y1;        // target square
-  uint16_t mirror;       // 1 when x1 > x0: drawn mirrored
+  int16_t x0, y0;            // start square
+  int16_t x1, y1;            // target square
+  uint16_t mirror;           // 1 when x1 > x0: drawn mirrored
   int16_t jitterx, jittery;  // place within the target square in 1/32, -3..3
-  uint16_t arc;          // the flight follows an arc
-  int16_t spr;           // flying picture: sprite, VISFXBASE + effect, negative none
-  int16_t frames;        // frames of the flying sprite
-  uint16_t animclock;    // ms of flight since the animation wrapped
-  int16_t weapon;        // blasts at landing, 0 none
-  int16_t spell;         // blasts at landing, 0 none
+  uint16_t arc;              // the flight follows an arc
+  int16_t spr;               // flying picture: sprite, VISFXBASE + effect, negative none
+  int16_t frames;            // frames of the flying sprite
+  uint16_t animclock;        // ms of flight since the animation wrapped
+  int16_t weapon;            // blasts at landing, 0 none
+  int16_t spell;             // blasts at landing, 0 none
   int16_t spellpower;
-  int16_t landspr;       // after landing: -1 none, < 1000 sprite, < 10000 fading sprite, else effect
-  int16_t linger;        // time on the ground in units of 20 ms
-  float fxtimer;         // emission timer of effect pictures
-  int16_t side;          // credited with the blast, -1 the caster's owner
-  int32_t speed;         // ms of flight per 5 ms step, 1..3
-  uint64_t flags;        // ORed into the weapon's special flags at the blast
-  int32_t timer;         // -1 free, 0..9999 flying (ms), then MS_LANDED, MS_GROUND..
-  int32_t caster;        // shooter or caster, -1 none
+  int16_t landspr;  // after landing: -1 none, < 1000 sprite, < 10000 fading sprite, else effect
+  int16_t linger;   // time on the ground in units of 20 ms
+  float fxtimer;    // emission timer of effect pictures
+  int16_t side;     // credited with the blast, -1 the caster's owner
+  int32_t speed;    // ms of flight per 5 ms step, 1..3
+  uint64_t flags;   // ORed into the weapon's special flags at the blast
+  int32_t timer;    // -1 free, 0..9999 flying (ms), then MS_LANDED, MS_GROUND..
+  int32_t caster;   // shooter or caster, -1 none
 };
 
 extern missilerec missile[MAXMISSILES];

@@ -55,8 +55,10 @@ void bgwait(int32_t ms) {
   for (;;) {
     uint32_t now = timems();
     if (now < start || now - start >= static_cast<uint32_t>(ms)) return;
-    if (bgvisible) refresh();
-    else mysleep(static_cast<int32_t>(static_cast<uint32_t>(ms) - (now - start)));
+    if (bgvisible)
+      refresh();
+    else
+      mysleep(static_cast<int32_t>(static_cast<uint32_t>(ms) - (now - start)));
   }
 }
 

@@ -98,7 +98,9 @@ TEST_F(BattleSpr, AnimationEndsOneShotsAndLoopsTheRest) {
   int32_t queued = 0;
   static int32_t *counter;
   counter = &queued;
-  bvwindow_hooks.queuesprite = [](int32_t, int32_t, float, float, float, int32_t, int32_t, float) { ++*counter; };
+  bvwindow_hooks.queuesprite = [](int32_t, int32_t, float, float, float, int32_t, int32_t, float) {
+    ++*counter;
+  };
   // The one-shot shows frames 0, 1, 2 for 10 ticks each (its first tick
   // starts frame 1), then goes.
   for (int32_t t = 0; t < 3; t++) EXPECT_EQ(ticksprites(10), 1);

@@ -98,10 +98,10 @@ TEST_F(Missiles, SpeedIsMillisecondsPerStep) {
   struct row {
     int32_t speed, linger, steps;
   } table[] = {
-      {1, 0, 34},   // 33 steps to pass 32 ms, one to land
-      {2, 0, 17},   // 33 ms in the first tick of step 17, landed in its second
-      {3, 0, 12},   // 11 x 3 = 33, landed in the next step
-      {3, 2, 25},   // then 40 ms on the ground, three a step
+      {1, 0, 34},  // 33 steps to pass 32 ms, one to land
+      {2, 0, 17},  // 33 ms in the first tick of step 17, landed in its second
+      {3, 0, 12},  // 11 x 3 = 33, landed in the next step
+      {3, 2, 25},  // then 40 ms on the ground, three a step
       {1, 2, 74},
   };
   for (const row &r : table) {
@@ -120,6 +120,7 @@ TEST_F(Missiles, SpeedIsMillisecondsPerStep) {
 
 TEST_F(Missiles, BadIndexIsFatal) {
   EXPECT_EXIT(tickspr(MAXMISSILES, 1, 0, 1), testing::ExitedWithCode(1), "tickspr: bad ms");
+  EXPECT_EXIT(tickspr(-1, 1, 0, 1), testing::ExitedWithCode(1), "tickspr: bad ms");
 }
 
 TEST_F(Missiles, PicturesOnAUnitSitOnItsFigure) {
@@ -201,7 +202,9 @@ struct recorder {
   static inline std::vector<int32_t> sprites;
   static void scene() { scenes++; }
   static void frame() { frames++; }
-  static void sprite(int32_t spr, int32_t, float, float, float, int32_t, int32_t, float) { sprites.push_back(spr); }
+  static void sprite(int32_t spr, int32_t, float, float, float, int32_t, int32_t, float) {
+    sprites.push_back(spr);
+  }
   static void install() {
     scenes = frames = 0;
     sprites.clear();
