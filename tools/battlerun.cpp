@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "battle/battlestate.h"
+#include "battle/damage.h"
 #include "battle/driver.h"
 #include "foundation/fatal.h"
 #include "foundation/strings.h"
@@ -80,6 +81,7 @@ int main(int argc, char **argv) {
     }
   }
   dbglevel = (int32_t)level;
+  initdamagehook();
   if (level > 0) dbgreset();
   char dir[] = "/tmp/battlerun.XXXXXX";
   if (replay && !mkdtemp(dir)) {
