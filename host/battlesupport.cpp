@@ -1,4 +1,5 @@
 #include "host/battlesupport.h"
+#include "battle/aftermath.h"
 #include "game/landunits.h"
 
 #include <cstring>
@@ -15,7 +16,6 @@
 #include "game/rules_orvane.h"
 #include "game/rules_predicates.h"
 #include "gamedata/monsters.h"
-#include "host/standins.h"
 
 uint32_t seedring[SEEDRING];
 int32_t seedringpos;
@@ -34,7 +34,7 @@ void bringback(int32_t i, bool needorvane, const char *back, const char *gone) {
   int32_t p = u.owner;
   int32_t cap = p >= 0 && p < MAXKINGDOMS ? kingdom[p].capital : -1;
   if (cap <= 0 || cap >= MAXLANDS) {
-    standin_prophetdied(i);
+    prophetdied(i);
     return;
   }
   bool ok = land[cap].fortowner == p && (!needorvane || friendlyorv(p, cap) > 0) &&
@@ -45,7 +45,7 @@ void bringback(int32_t i, bool needorvane, const char *back, const char *gone) {
     return;
   }
   dbgprintf("%s", gone);
-  standin_prophetdied(i);
+  prophetdied(i);
 }
 
 }  // namespace

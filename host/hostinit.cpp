@@ -1,5 +1,6 @@
 #include "host/hostinit.h"
 
+#include "battle/driver.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "game/enchantments.h"
@@ -17,7 +18,6 @@
 #include "game/rules_morale.h"
 #include "game/unithooks.h"
 #include "gamedata/nations.h"
-#include "host/standins.h"
 #include "turn/orders.h"
 
 int16_t nexusowner = -1;
@@ -66,7 +66,7 @@ void host_itembenaffs() {
   dbgprintf2("host: itembenaffs\n");
   for (int32_t c = 0; c <= highestcom; c++) {
     if (!aliveunit(com[c].unr)) continue;
-    standin_clearbattlestatus(com[c].unr);
+    clearbattlestatus(com[c].unr);
     if (unit_hooks.getiba) unit_hooks.getiba(c);
   }
 }

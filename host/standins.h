@@ -5,11 +5,6 @@
 #include <cstdint>
 
 void standin_ai_run(int32_t kdm);  // gives no orders: the kingdom keeps its stored ones
-// Keeps exactly the status bits that outlast a battle.
-void standin_clearbattlestatus(int32_t unr);
-// Ends the unit for good: no hit points, no province, no squad; a commander's
-// record is freed unless he is a pretender god or in the hall of fame.
-void standin_prophetdied(int32_t unr);
 // The game's mod list: nothing executes mods yet, so it is only logged.
 void standin_enablegameinfomods();
 void standin_updatemods();

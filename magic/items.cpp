@@ -1,5 +1,6 @@
 #include "magic/items.h"
 #include <algorithm>
+#include "battle/driver.h"
 #include "foundation/fatal.h"
 #include "game/fxcodes.h"
 #include "game/records_com.h"
@@ -9,7 +10,6 @@
 #include "game/rules_itemreq.h"
 #include "game/rules_slots.h"
 #include "gamedata/items.h"
-#include "host/standins.h"
 #include "magic/unitfx.h"
 
 enum {
@@ -121,7 +121,7 @@ int32_t removeitem(int32_t c, int32_t item, int32_t remove) {
   if (slot < 0) return -1;
   if (!remove) return 1;
   cm.items[slot] = 0;
-  standin_clearbattlestatus(u);
+  clearbattlestatus(u);
   getiba(c);
   return 1;
 }

@@ -1,4 +1,4 @@
-// Stand-in until the real one lands: wounds leave no lasting afflictions.
+// Stand-ins until the host's unit conditions land: wounds leave no lasting afflictions.
 #include "game/afflictions.h"
 
 void addafflict(int32_t, int32_t) {}

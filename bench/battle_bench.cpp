@@ -1,0 +1,66 @@
+// Plain battles of N against N, fought hidden: the cost of one battle turn
+// as the armies double, and with the same armies spread over the whole unit
+// table (the loops follow the field, not the tables).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "battle/battlestate.h"
+#include "foundation/fatal.h"
+#include "tests/support/battle/plainbattle.h"
+
+namespace {
+
+void BM_PlainBattle(benchmark::State &state) {
+  dbglevel = 0;
+  int32_t n = (int32_t)state.range(0), spread = (int32_t)state.range(1);
+  int64_t turns = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    plainbattle(n, spread);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(fightbattle(2024, 0, 0));
+    turns += battleturn > 0 ? battleturn : 1;
+  }
+  state.counters["turns"] = benchmark::Counter((double)turns, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PlainBattle)
+    ->Args({250, 0})
+    ->Args({500, 0})
+    ->Args({250, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Keeps each run's time per battle and battle turns for the figures.
+struct figures : benchmark::ConsoleReporter {
+  struct run {
+    double battle, turns;
+  };
+  std::map<std::string, run> runs;
+  void ReportRuns(const std::vector<Run> &rs) override {
+    for (const Run &r : rs) {
+      double t = r.GetAdjustedRealTime();
+      auto it = r.counters.find("turns");
+      runs[r.benchmark_name()] = {t, it == r.counters.end() ? 1.0 : (double)it->second};
+    }
+    ConsoleReporter::ReportRuns(rs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  figures rep;
+  benchmark::RunSpecifiedBenchmarks(&rep);
+  auto get = [&](const char *name) { return rep.runs[std::string("BM_PlainBattle/") + name + "/iterations:3"]; };
+  figures::run a = get("250/0"), b = get("500/0"), s = get("250/1");
+  if (a.battle <= 0 || a.turns <= 0) return 0;  // filtered out
+  printf("whole battle 500 against 250: %.2f\n", b.battle / a.battle);
+  printf("growth per battle turn: %.2f\n", (b.battle / b.turns) / (a.battle / a.turns));
+  printf("spread per battle turn: %.2f\n", (s.battle / s.turns) / (a.battle / a.turns));
+  benchmark::Shutdown();
+  return 0;
+}

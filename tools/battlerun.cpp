@@ -1,0 +1,117 @@
+// battlerun: fights a fixture battle hidden and prints its checksums.
+//
+//   battlerun [-d L] [--fixture plain] [--size N] [--seed S] [--replay]
+//             [--spread] [--golden FILE]
+//
+// Prints "slot T C" for every stored checksum slot and "winner W turns T".
+// -d L logs at level L to log.txt as the program does. --replay writes the
+// battle's replay record, reads it back and fights it again hidden and
+// abortable, then prints "replay: N slots equal, M differ". --spread spreads
+// the soldiers' unit numbers over the whole unit table. --golden FILE writes
+// the slots and the result as the table that the battle tests include
+// (tests/battle/battle_golden.inc): after a change of the battle rules,
+//   battlerun --size 20 --seed 1234 --golden tests/battle/battle_golden.inc
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "battle/battlestate.h"
+#include "battle/damage.h"
+#include "battle/driver.h"
+#include "foundation/fatal.h"
+#include "foundation/strings.h"
+#include "game/files_replay.h"
+#include "game/runpaths.h"
+#include "tests/support/battle/plainbattle.h"
+
+static int usage() {
+  fprintf(stderr,
+          "usage: battlerun [-d L] [--fixture plain] [--size N] [--seed S] [--replay] [--spread] [--golden FILE]\n");
+  return 2;
+}
+
+static bool number(const char *s, long lo, long hi, long *v) {
+  char *end = nullptr;
+  long n = strtol(s, &end, 10);
+  if (!*s || *end || n < lo || n > hi) return false;
+  *v = n;
+  return true;
+}
+
+static bool writegolden(const char *path, int32_t size, long seed, int32_t winner) {
+  std::string tmp = std::string(path) + ".tmp";
+  FILE *f = fopen(tmp.c_str(), "w");
+  if (!f) return false;
+  fprintf(f, "// Written by: battlerun --size %d --seed %ld --golden <this file>\n", size, seed);
+  fprintf(f, "GOLDEN_BATTLE(%d, %ld, %d, %d)\n", size, seed, winner, battleturn);
+  for (int32_t t = 0; t < BATTLECHECKSUMS; t++)
+    if (checksums[t]) fprintf(f, "GOLDEN_SLOT(%d, %d)\n", t, checksums[t]);
+  bool ok = fclose(f) == 0;
+  return ok && rename(tmp.c_str(), path) == 0;
+}
+
+int main(int argc, char **argv) {
+  long level = 0, size = 20, seed = 1234;
+  bool replay = false, spread = false;
+  const char *golden = nullptr;
+  for (int i = 1; i < argc; i++) {
+    const char *a = argv[i];
+    bool more = i + 1 < argc;
+    if (!strcmp(a, "-d") && more) {
+      if (!number(argv[++i], 0, 3, &level)) return usage();
+    } else if (!strcmp(a, "--fixture") && more) {
+      if (strcmp(argv[++i], "plain") != 0) {
+        fprintf(stderr, "battlerun: unknown fixture %s\n", argv[i]);
+        return 2;
+      }
+    } else if (!strcmp(a, "--size") && more) {
+      if (!number(argv[++i], 1, 5000, &size)) return usage();
+    } else if (!strcmp(a, "--seed") && more) {
+      if (!number(argv[++i], 1, 0x7fffffffL, &seed)) return usage();
+    } else if (!strcmp(a, "--golden") && more) {
+      golden = argv[++i];
+    } else if (!strcmp(a, "--replay")) {
+      replay = true;
+    } else if (!strcmp(a, "--spread")) {
+      spread = true;
+    } else {
+      return usage();
+    }
+  }
+  dbglevel = (int32_t)level;
+  initdamagehook();
+  if (level > 0) dbgreset();
+  char dir[] = "/tmp/battlerun.XXXXXX";
+  if (replay && !mkdtemp(dir)) {
+    fprintf(stderr, "battlerun: no temporary directory\n");
+    return 1;
+  }
+  mystrcpy(temppath, dir, sizeof temppath);
+  plainbattle((int32_t)size, spread);
+  char path[PATHSIZE + 32] = "";
+  int32_t w = replay ? fightrecorded((uint32_t)seed, path, sizeof path) : fightbattle((uint32_t)seed, 0, 0);
+  for (int32_t t = 0; t < BATTLECHECKSUMS; t++)
+    if (checksums[t]) printf("slot %d %d\n", t, checksums[t]);
+  printf("winner %d turns %d\n", w, battleturn);
+  if (golden && !writegolden(golden, (int32_t)size, seed, w)) {
+    fprintf(stderr, "battlerun: cannot write %s\n", golden);
+    return 1;
+  }
+  if (replay) {
+    if (!path[0]) {
+      fprintf(stderr, "battlerun: the replay record could not be written\n");
+      return 1;
+    }
+    int32_t r = replayrecord(path);
+    unlink(path);
+    rmdir(dir);
+    if (r == -3) {
+      fprintf(stderr, "battlerun: the replay record could not be read\n");
+      return 1;
+    }
+    printf("replay: %d slots equal, %d differ\n", roundsequal, roundsdiffer);
+  }
+  return 0;
+}
