@@ -52,6 +52,8 @@ fuzz() {
   local each=$(( fuzzsecs / ${#targets[@]} ))
   [ "$each" -lt 1 ] && each=1
   mkdir -p "$fuzzbuild/artifacts"
+  # The targets run side by side, as many at once as there are cores.
+  local names=() pids=() bad=0
   for t in "${targets[@]}"; do
     local name work
     name="$(basename "$t" _fuzz)"
@@ -59,9 +61,20 @@ fuzz() {
     mkdir -p "$work" "$here/tests/fuzz/corpus/$name"
     echo "fuzzing $name for ${each}s"
     "$t" -max_total_time="$each" -print_final_stats=0 -artifact_prefix="$fuzzbuild/artifacts/" \
-      "$work" "$here/tests/fuzz/corpus/$name" >"$fuzzbuild/$name.log" 2>&1 ||
-      { tail -n 40 "$fuzzbuild/$name.log"; echo "fuzz target $name failed"; return 1; }
+      "$work" "$here/tests/fuzz/corpus/$name" >"$fuzzbuild/$name.log" 2>&1 &
+    names+=("$name")
+    pids+=($!)
+    if [ ${#pids[@]} -ge "$jobs" ] || [ "$t" = "${targets[-1]}" ]; then
+      local i
+      for i in "${!pids[@]}"; do
+        wait "${pids[$i]}" ||
+          { tail -n 40 "$fuzzbuild/${names[$i]}.log"; echo "fuzz target ${names[$i]} failed"; bad=1; }
+      done
+      names=()
+      pids=()
+    fi
   done
+  return "$bad"
 }
 fuzz || failed+=("fuzz run")
 
