@@ -32,7 +32,9 @@ runtests "$debug" "Debug" "$@"
 
 # A short bounded run of every fuzz target, from a separate clang build.
 # ORV4_FUZZ_SECONDS sets the total time (0 skips it); where clang or its
-# fuzzer runtime is missing the run is skipped with a note.
+# fuzzer runtime is missing the run is skipped with a note. Its debug
+# information is line tables only: enough for a finding's stack, and far
+# cheaper to compile.
 fuzz() {
   local fuzzsecs="${ORV4_FUZZ_SECONDS:-25}"
   [ "$fuzzsecs" -gt 0 ] && compgen -G "$here/tests/fuzz/*_fuzz.cpp" >/dev/null || return 0
@@ -40,6 +42,7 @@ fuzz() {
   mkdir -p "$fuzzbuild"
   if ! command -v clang++ >/dev/null 2>&1 ||
      ! CC=clang CXX=clang++ cmake -S "$here" -B "$fuzzbuild" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+       -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only \
        -DORV4_SANITIZE=ON -DORV4_FUZZ=ON >"$fuzzbuild/build.log" 2>&1 ||
      ! cmake --build "$fuzzbuild" -j "$jobs" --target fuzz >>"$fuzzbuild/build.log" 2>&1; then
     echo "fuzz build not possible here (see $fuzzbuild/build.log); fuzz run skipped"
@@ -49,6 +52,8 @@ fuzz() {
   local each=$(( fuzzsecs / ${#targets[@]} ))
   [ "$each" -lt 1 ] && each=1
   mkdir -p "$fuzzbuild/artifacts"
+  # The targets run side by side, as many at once as there are cores.
+  local names=() pids=() bad=0
   for t in "${targets[@]}"; do
     local name work
     name="$(basename "$t" _fuzz)"
@@ -56,9 +61,20 @@ fuzz() {
     mkdir -p "$work" "$here/tests/fuzz/corpus/$name"
     echo "fuzzing $name for ${each}s"
     "$t" -max_total_time="$each" -print_final_stats=0 -artifact_prefix="$fuzzbuild/artifacts/" \
-      "$work" "$here/tests/fuzz/corpus/$name" >"$fuzzbuild/$name.log" 2>&1 ||
-      { tail -n 40 "$fuzzbuild/$name.log"; echo "fuzz target $name failed"; return 1; }
+      "$work" "$here/tests/fuzz/corpus/$name" >"$fuzzbuild/$name.log" 2>&1 &
+    names+=("$name")
+    pids+=($!)
+    if [ ${#pids[@]} -ge "$jobs" ] || [ "$t" = "${targets[-1]}" ]; then
+      local i
+      for i in "${!pids[@]}"; do
+        wait "${pids[$i]}" ||
+          { tail -n 40 "$fuzzbuild/${names[$i]}.log"; echo "fuzz target ${names[$i]} failed"; bad=1; }
+      done
+      names=()
+      pids=()
+    fi
   done
+  return "$bad"
 }
 fuzz || failed+=("fuzz run")
 
