@@ -5,7 +5,7 @@
 
 enum { MAXSELUNITS = 1000, SQLOOKUP = 512 };
 enum { FX_UNDISC = 367 };  // undisciplined: its squad fights as skirmishers
-enum { FORM_BOX = 0, FORM_SKIRMISH = 3 };
+#include "turn/deploy.h"  // FORM_BOX, FORM_SKIRMISH
 
 extern int32_t selunits[MAXSELUNITS];  // selected units, -1 free entry
 extern int32_t selunitlast;            // last used entry, -1 when empty

@@ -92,15 +92,15 @@ TEST(ActionsConfusion, AConfusedUnitThatKeepsItsTurnDrawsAgain) {
     unit[u].a2 = 10;
     seedrandom(seed);
     int32_t first = random(100);
-    int64_t onedraw = randstate();
+    int64_t onedraw = randposition();
     seedrandom(seed);
     exeord(u);
     if (first < 30) {
-      EXPECT_EQ(randstate(), onedraw);
+      EXPECT_EQ(randposition(), onedraw);
       EXPECT_EQ(unit[u].ap, 0);
       paused++;
     } else {
-      EXPECT_NE(randstate(), onedraw);
+      EXPECT_NE(randposition(), onedraw);
       drewtwice++;
     }
   }
@@ -203,7 +203,7 @@ skirmish fightskirmish(uint32_t seed) {
         if (!acted) break;
       }
     }
-  skirmish s{{0, 0}, randstate()};
+  skirmish s{{0, 0}, randposition()};
   for (int32_t u : units)
     if (unit[u].hp > 0 && unit[u].lnr == BLAND) s.alive[unit[u].owner == ATT]++;
   for (int32_t l = 0; l < MAXLANDS; l++) land[l].population = std::max<int32_t>(land[l].population, 0);

@@ -58,11 +58,11 @@ int32_t fieldcom(int32_t mnr, int32_t owner, int32_t x, int32_t y) {
   return c;
 }
 
-int64_t randstate() { return ((int64_t)((uint32_t)randmix / 4113) * 31 + randshift) * RANDTABSIZE + randpos; }
+int64_t randposition() { return ((int64_t)((uint32_t)randmix / 4113) * 31 + randshift) * RANDTABSIZE + randpos; }
 
 int32_t draws(uint32_t seed, int32_t (*fn)()) {
   seedrandom(seed);
-  int64_t a = randstate();
+  int64_t a = randposition();
   fn();
-  return (int32_t)(randstate() - a);
+  return (int32_t)(randposition() - a);
 }

@@ -24,4 +24,4 @@ int32_t fieldunit(int32_t mnr, int32_t owner, int32_t x = -1, int32_t y = -1);
 int32_t fieldcom(int32_t mnr, int32_t owner, int32_t x = -1, int32_t y = -1);
 int32_t draws(uint32_t seed, int32_t (*fn)());  // draws fn takes from the seed
 // The generator's position as one number, to count draws between two points.
-int64_t randstate();
+int64_t randposition();

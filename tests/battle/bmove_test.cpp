@@ -152,7 +152,7 @@ TEST(BattleMove, WalkRoundAnObstacleColumn) {
   seedrandom(99);
   wall(20, 8, 22);
   int32_t u = fieldunit(T_MAN, DEF, 15, 15);
-  int64_t start = randstate();
+  int64_t start = randposition();
   std::vector<int32_t> trail;
   int32_t detoured = 0;
   for (int32_t i = 0; i < 40 && !(unit[u].x == 25 && unit[u].y == 15); i++) {
@@ -165,7 +165,7 @@ TEST(BattleMove, WalkRoundAnObstacleColumn) {
   EXPECT_EQ(unit[u].x, 25);
   EXPECT_EQ(unit[u].y, 15);
   EXPECT_TRUE(detoured);
-  trail.push_back((int32_t)(randstate() - start));
+  trail.push_back((int32_t)(randposition() - start));
   // Up along the column, over its top and down to the target; the one draw
   // is the sideways try in front of the column.
   const std::vector<int32_t> want = {1615, 1715, 1815, 1915, 1914, 1913, 1912, 1911, 1910, 1909, 1908,

@@ -163,7 +163,7 @@ TEST(DamageDraws, TheSameSeedGivesTheSameWounds) {
     int32_t u = fieldunit(T_MAN, DEF, 10, 10);
     seedrandom(99);
     for (int32_t i = 0; i < 3; i++) damage(u, 2, 0, 0, 2);
-    return std::make_pair(unit[u].hp, randstate());
+    return std::make_pair(unit[u].hp, randposition());
   };
   EXPECT_EQ(once(), once());
 }

@@ -144,9 +144,9 @@ TEST(BattleDriverChecksum, TheSumWrapsUnsigned) {
   uint32_t expect = (uint32_t)before + 2u * (uint32_t)INT32_MAX;
   EXPECT_EQ((uint32_t)battlechecksum(), expect);
   // The generator is looked at, not advanced.
-  int64_t at = randstate();
+  int64_t at = randposition();
   battlechecksum();
-  EXPECT_EQ(randstate(), at);
+  EXPECT_EQ(randposition(), at);
 }
 
 TEST(BattleDriverChecks, BadProvincesAndKingdomsStop) {

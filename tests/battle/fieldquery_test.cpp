@@ -101,12 +101,12 @@ TEST(BattleField, LineOnAFullFieldDispersesInsteadOfStopping) {
 TEST(BattleField, RoundStartQueries) {
   battlegame();
   EXPECT_EQ(randfieldunit(0, 0, 0, 0, 0), -1);
-  int64_t s = randstate();
+  int64_t s = randposition();
   int32_t a = fieldunit(T_MAN, DEF, 5, 5);
   unit[a].aff = 0x200;
   fieldunit(T_MAN, DEF, 6, 5);
   EXPECT_EQ(randfieldunit(0, 0, 0, 0x200, 0), a);
-  EXPECT_EQ(randstate() - s, 1);
+  EXPECT_EQ(randposition() - s, 1);
   for (int32_t i = 0; i < 50; i++) {
     int32_t t = randphantasm();
     EXPECT_TRUE(t == 297 || t == 298 || t == 695 || t == 696) << t;
@@ -130,10 +130,10 @@ TEST(BattleField, SquadHelpersWithoutCallers) {
   EXPECT_EQ(squadmaxcnt(9), 0);
   setsquadacted(9);
   EXPECT_EQ(unit[b].acted, 1);
-  int64_t s = randstate();
+  int64_t s = randposition();
   int32_t d = randomdrift(5);
   EXPECT_LE(std::abs(d), 5);
-  EXPECT_EQ(randstate() - s, 5);
+  EXPECT_EQ(randposition() - s, 5);
   EXPECT_EQ(landmatch(3, 0, 3), 1);
   EXPECT_EQ(landmatch(2, 0, 3), 0);
   EXPECT_EQ(landmatch(2, 0, -1), 1);

@@ -77,9 +77,9 @@ TEST(BattleGrid, WeatherIsDrawnButNoneInTheVoidOrUnderWater) {
     land[1].scales[SC_COLD] = 3;
     addench(16, -1, -1);
     seedrandom(seed);
-    int64_t before = randstate();
+    int64_t before = randposition();
     initbg(0);
-    EXPECT_EQ(randstate() - before, 2) << c.name;  // the storm's and the cold's draws
+    EXPECT_EQ(randposition() - before, 2) << c.name;  // the storm's and the cold's draws
     EXPECT_EQ(weathersnow, c.snow) << c.name;
     EXPECT_EQ(weatherrain, 0) << c.name;
     EXPECT_EQ(underwater, c.terrain ? 1 : 0) << c.name;
@@ -194,10 +194,10 @@ static int32_t packedrun(std::vector<int32_t> *where) {
   com[c].sqstate[0] = 0;
   for (int32_t i = 0; i < 8; i++) unit[fieldunit(T_GIANT, DEF)].snr = DEF * 5000 + 1;
   for (int32_t i = 0; i < 4; i++) fieldunit(T_GIANT, DEF);
-  int64_t before = randstate();
+  int64_t before = randposition();
   autoplace(DEF, BLAND, 1);
   for (int32_t u = 0; u <= highestunit; u++) where->push_back(unit[u].lnr * 10000 + unit[u].x * 100 + unit[u].y);
-  return (int32_t)(randstate() - before);
+  return (int32_t)(randposition() - before);
 }
 
 TEST(BattleDeploy, PackedFieldDispersesTheRestTheSameEveryRun) {
@@ -233,20 +233,20 @@ TEST(BattleDeploy, RecordedDrawsOfADeployment) {
   for (int32_t i = 0; i < 5; i++) fieldunit(T_GIANT, DEF);
   for (int32_t i = 0; i < 3; i++) deploy(fieldunit(T_GIANT, DEF), 44, 15);
   int32_t walker = fieldunit(T_GIANT, DEF);
-  int64_t start = randstate();
+  int64_t start = randposition();
   autoplace(DEF, BLAND, 1);
   std::vector<int32_t> got;
   for (int32_t u = 0; u <= highestunit; u++) got.push_back(unit[u].x * 100 + unit[u].y);
-  got.push_back((int32_t)(randstate() - start));
+  got.push_back((int32_t)(randposition() - start));
   // A walker trapped by its own side: the walk restarts from the start square.
   rmfromsq(walker);
   for (int32_t dx = -1; dx <= 1; dx++)
     for (int32_t dy = -1; dy <= 1; dy++)
       if (unit[walker].x < 0 && nbrinsq(30 + dx, 15 + dy) == 0) deploy(fieldunit(T_GIANT, DEF), 30 + dx, 15 + dy);
-  start = randstate();
+  start = randposition();
   dnf(walker, 30, 15);
   got.push_back(unit[walker].x * 100 + unit[walker].y);
-  got.push_back((int32_t)(randstate() - start));
+  got.push_back((int32_t)(randposition() - start));
   const std::vector<int32_t> want = {4917, 4615, 4514, 4516, 4616, 4517, 4415, 4715, 4314, 4714, 26, 3013, 6};
   EXPECT_EQ(got, want);
 }

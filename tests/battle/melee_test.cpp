@@ -110,9 +110,9 @@ TEST(MeleeStrike, AHopelessStrikeMissesAndStillCountsAgainstTheVictim) {
 
 TEST(MeleeStrike, AnEmptySquareOrANegativeOneTakesNothing) {
   duel d = setupduel();
-  int64_t r0 = randstate();
+  int64_t r0 = randposition();
   EXPECT_EQ(atkman(d.a, -1, 10), 0);
-  EXPECT_EQ(randstate(), r0);
+  EXPECT_EQ(randposition(), r0);
   EXPECT_EQ(atkman(d.a, 20, 20), 0);
 }
 
@@ -173,7 +173,7 @@ TEST(MeleeDraws, TheSameSeedFightsTheSameExchange) {
       atkman(d.a, 11, 10);
       if (unit[d.v].hp > 0) atkman(d.v, 10, 10);
     }
-    return std::make_tuple(unit[d.a].hp, unit[d.v].hp, randstate());
+    return std::make_tuple(unit[d.a].hp, unit[d.v].hp, randposition());
   };
   EXPECT_EQ(fight(), fight());
 }

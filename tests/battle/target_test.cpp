@@ -52,9 +52,9 @@ TEST(BattleTarget, ClosestDrawsOncePerCandidate) {
   fieldunit(T_MAN, DEF);                       // off the field
   setunithp(fieldunit(T_MAN, DEF, 14, 15), 0);  // dead
   fieldunit(T_MAN, ATT, 11, 15);               // a friend
-  int64_t before = randstate();
+  int64_t before = randposition();
   EXPECT_EQ(gettarget(ATT, 5, me, 0), near);
-  EXPECT_EQ(randstate() - before, 4);
+  EXPECT_EQ(randposition() - before, 4);
 }
 
 TEST(BattleTarget, RearNeverPicksTheThirdSide) {

@@ -138,16 +138,16 @@ TEST(BattlePickers, OneDrawWithCandidatesNoneWithout) {
   for (int32_t k : {DEF, ATT}) kingdom[k].controller = 1;
   kingdom[DEF].teamleader = DEF;
   kingdom[ATT].teamleader = ATT;
-  int64_t s = randstate();
+  int64_t s = randposition();
   EXPECT_EQ(randcom(BLAND, -1, 1), -1);
   EXPECT_EQ(randenmunit(BLAND, DEF), -1);
   EXPECT_EQ(randomunit(BLAND, -1, -1), -1);
   EXPECT_EQ(randinsquad(77), -1);
-  EXPECT_EQ(randstate() - s, 1);  // randinsquad draws its starting parity
+  EXPECT_EQ(randposition() - s, 1);  // randinsquad draws its starting parity
   int32_t c = fieldcom(T_MAN, DEF);
   int32_t e = fieldcom(T_MAN, ATT);
   int32_t u = fieldunit(T_MAN, ATT);
-  s = randstate();
+  s = randposition();
   EXPECT_EQ(randcom(BLAND, DEF, 1), c);
   EXPECT_EQ(randenmcom(BLAND, DEF, 1), e);
   EXPECT_EQ(randallycom(BLAND, ATT, -1, 1), e);
@@ -155,7 +155,7 @@ TEST(BattlePickers, OneDrawWithCandidatesNoneWithout) {
   int32_t r = randomunit(BLAND, ATT, T_MAN);
   EXPECT_TRUE(r == u || r == com[e].unr);
   EXPECT_EQ(randomunit(BLAND, DEF, T_GIANT), -1);
-  EXPECT_EQ(randstate() - s, 4);
+  EXPECT_EQ(randposition() - s, 4);
   com[c].host_order = 2;  // sneaking
   EXPECT_EQ(randcom(BLAND, DEF, 0), -1);
   EXPECT_EQ(randcom(BLAND, DEF, 1), c);
