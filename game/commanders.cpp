@@ -30,8 +30,9 @@ int32_t newcom(int32_t mnr, int32_t owner) {
   int32_t u = newunit(mnr, owner, previewmode ? NU_SAMPLE : NU_NOAGE);
   if (u < 0) return -1;
   if (unit[u].cnr >= 0) return unit[u].cnr;  // a unique unit that leads already
-  int32_t c = 0;
-  while (c <= highestcom && com[c].unr >= 0) c++;
+  int32_t c = nextfreecom(0);
+  while (c >= 0 && c <= highestcom && com[c].unr >= 0) c = nextfreecom(c + 1);
+  if (c < 0 || c > highestcom) c = highestcom + 1;
   if (c >= MAXCOMS) {
     killnewunit(u);
     return -1;
@@ -41,10 +42,12 @@ int32_t newcom(int32_t mnr, int32_t owner) {
   clearcom(c);
   unit[u].cnr = c;
   setcomunr(c, u);
-  for (int32_t o = 0; o <= highestcom; o++) {
-    if (o == c || com[o].unr != u) continue;
-    dbgprintf("*** Warning: newcom inconsistency %d %d\n", c, o);
-    setcomunr(o, -1);
+  int32_t other = -1;  // the lowest other commander of the body
+  for (int32_t o = firstholder(u); o >= 0; o = nextholder(o))
+    if (o != c && o <= highestcom && (other < 0 || o < other)) other = o;
+  if (other >= 0) {
+    dbgprintf("*** Warning: newcom inconsistency %d %d\n", c, other);
+    setcomunr(other, -1);
     quit("inconsistency shit");
   }
   randomname(mnr, r.name, 1);

@@ -358,6 +358,11 @@ bool get_kingdom(int32_t knr, FILE *f, int32_t duringhost, int32_t player) {
   r.flags = static_cast<uint32_t>(fgetint(f));
   r.aibonus = 0;
   if (ended(f)) return gamefilefail("get_kingdom: file ends inside kingdom %d", knr);
+  // A player's orders: negative numbers mean none; numbers past the tables
+  // would be read as commanders and provinces by every later rule.
+  if (duringhost && (r.god >= MAXCOMS || r.prophet >= MAXCOMS || r.capital >= MAXLANDS))
+    return gamefilefail("get_kingdom: kingdom %d has god %d, prophet %d, capital %d", knr, r.god, r.prophet,
+                        r.capital);
   if (duringhost && knr != player) return refuse("***** get_kingdom: for bad player %d (knr %d)\n", player, knr);
   return take(kingdom[knr], r);
 }

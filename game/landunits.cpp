@@ -40,6 +40,69 @@ struct listed {
 
 listed<MAXUNITS> units;
 listed<MAXCOMS> coms;
+
+// A set of record numbers with the lowest member from a number on found in
+// a few word reads: a bit per record, and a bit per word that has any.
+template <int32_t N>
+struct slotset {
+  static constexpr int32_t WORDS = (N + 63) / 64, TOPS = (WORDS + 63) / 64;
+  uint64_t word[WORDS], top[TOPS];
+  bool has(int32_t i) const { return (word[i >> 6] >> (i & 63)) & 1; }
+  void put(int32_t i, bool in) {
+    uint64_t &w = word[i >> 6];
+    const uint64_t bit = uint64_t{1} << (i & 63);
+    w = in ? w | bit : w & ~bit;
+    const int32_t t = i >> 6;
+    const uint64_t tbit = uint64_t{1} << (t & 63);
+    top[t >> 6] = w ? top[t >> 6] | tbit : top[t >> 6] & ~tbit;
+  }
+  int32_t from(int32_t i) const {
+    if (i < 0) i = 0;
+    if (i >= N) return -1;
+    int32_t w = i >> 6;
+    uint64_t rest = word[w] & (~uint64_t{0} << (i & 63));
+    if (rest) return (w << 6) + __builtin_ctzll(rest);
+    // The first later word that has a member.
+    int32_t t = (w + 1) >> 6;
+    if (t >= TOPS) return -1;
+    uint64_t tops = (w + 1) & 63 ? top[t] & (~uint64_t{0} << ((w + 1) & 63)) : top[t];
+    while (!tops) {
+      if (++t >= TOPS) return -1;
+      tops = top[t];
+    }
+    w = (t << 6) + __builtin_ctzll(tops);
+    return (w << 6) + __builtin_ctzll(word[w]);
+  }
+};
+
+slotset<MAXUNITS> deadunits;  // records with hit points 0 or below, for newunit
+slotset<MAXCOMS> freecoms;    // commander records without a body, for newcom
+
+// The commanders whose unit number is a given unit, linked both ways.
+int32_t holderhead[MAXUNITS];
+int32_t holdernext[MAXCOMS], holderprev[MAXCOMS];
+int32_t heldunit[MAXCOMS];  // the unit a commander is linked under, -1 none
+
+int32_t bodyof(int32_t c) {
+  int32_t u = com[c].unr;
+  return u >= 0 && u < MAXUNITS ? u : -1;
+}
+
+void hold(int32_t c) {
+  int32_t u = bodyof(c), was = heldunit[c];
+  if (u == was) return;
+  if (was >= 0) {
+    int32_t p = holderprev[c], n = holdernext[c];
+    (p < 0 ? holderhead[was] : holdernext[p]) = n;
+    if (n >= 0) holderprev[n] = p;
+  }
+  heldunit[c] = u;
+  if (u < 0) return;
+  holderprev[c] = -1;
+  holdernext[c] = holderhead[u];
+  if (holderhead[u] >= 0) holderprev[holderhead[u]] = c;
+  holderhead[u] = c;
+}
 int16_t countedas[MAXUNITS];  // the type a unit is counted under, -1 none
 int32_t living[MAXMNR + 1];
 
@@ -217,10 +280,20 @@ void setcomunr(int32_t cnr, int32_t unr) {
   relistcom(cnr);
 }
 
+int32_t nextdeadunit(int32_t from) { return deadunits.from(from); }
+int32_t nextfreecom(int32_t from) { return freecoms.from(from); }
+
+int32_t firstholder(int32_t unr) { return unr >= 0 && unr < MAXUNITS ? holderhead[unr] : -1; }
+int32_t nextholder(int32_t cnr) {
+  quitif(cnr < 0 || cnr >= MAXCOMS, "nextholder: bad cnr");
+  return heldunit[cnr] >= 0 ? holdernext[cnr] : -1;
+}
+
 void relistunit(int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "relistunit: bad unr");
   file(units, unr, unitplace(unr));
   count(unr);
+  deadunits.put(unr, !unitlives(unr));
   int32_t c = unit[unr].cnr;
   if (c >= 0 && c < MAXCOMS && com[c].unr == unr) relistcom(c);
 }
@@ -228,17 +301,22 @@ void relistunit(int32_t unr) {
 void relistcom(int32_t cnr) {
   quitif(cnr < 0 || cnr >= MAXCOMS, "relistcom: bad cnr");
   file(coms, cnr, complace(cnr));
+  freecoms.put(cnr, com[cnr].unr < 0);
+  hold(cnr);
 }
 
 void relistunits() {
   empty(units);
   empty(coms);
   for (int32_t &n : living) n = 0;
+  for (int32_t &h : holderhead) h = -1;
+  for (int32_t &h : heldunit) h = -1;
   // Rising order puts every record at the end of its list.
   for (int32_t u = 0; u < MAXUNITS; u++) {
     countedas[u] = -1;
     count(u);
     file(units, u, unitplace(u));
+    deadunits.put(u, !unitlives(u));
   }
   for (int32_t c = 0; c < MAXCOMS; c++) relistcom(c);
 }
@@ -266,4 +344,17 @@ void checklandlists() {
     failif(coms.at[c] != complace(c), "checkgame: commander %d (unit %d) is listed in %d, not %d", c, com[c].unr,
            coms.at[c], complace(c));
   }
+  // The slots and bodies creation takes.
+  for (int32_t u = 0; u < MAXUNITS; u++)
+    failif(deadunits.has(u) == unitlives(u), "checkgame: unit %d (hp %d) is taken for %s", u, unit[u].hp,
+           unitlives(u) ? "dead" : "living");
+  for (int32_t c = 0; c < MAXCOMS; c++) {
+    failif(freecoms.has(c) != (com[c].unr < 0), "checkgame: commander %d (unit %d) is taken for %s", c, com[c].unr,
+           com[c].unr < 0 ? "in use" : "free");
+    failif(heldunit[c] != bodyof(c), "checkgame: commander %d (unit %d) is linked under unit %d", c, com[c].unr,
+           heldunit[c]);
+  }
+  for (int32_t u = 0; u < MAXUNITS; u++)
+    for (int32_t c = holderhead[u], n = 0; c >= 0; c = holdernext[c])
+      failif(heldunit[c] != u || ++n > MAXCOMS, "checkgame: unit %d lists commander %d of unit %d", u, c, com[c].unr);
 }

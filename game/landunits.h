@@ -25,6 +25,17 @@ int32_t nextlandcom(int32_t lnr, int32_t cnr);
 // outside 0..MAXMNR.
 int32_t livingunits(int32_t mnr);
 
+// The slots the creation of units and commanders takes, without a scan of
+// the tables: the lowest unit number from `from` on whose record is dead
+// (hit points 0 or below), and the lowest commander number from `from` on
+// without a body (unit number negative); -1 when there is none.
+int32_t nextdeadunit(int32_t from);
+int32_t nextfreecom(int32_t from);
+// Walks the commanders whose unit number is unr (normally one at most); the
+// walk may not change them. -1 at the end.
+int32_t firstholder(int32_t unr);
+int32_t nextholder(int32_t cnr);
+
 // The one writer of a unit's province: every move of a unit from one province
 // to another (or off the map) goes through here.
 void setunitlnr(int32_t unr, int32_t lnr);

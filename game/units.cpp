@@ -74,14 +74,23 @@ int32_t newunit(int32_t mnr, int32_t owner, int32_t mode) {
     int32_t i = reuseunique(mnr, owner);
     if (i >= 0) return i;
   }
+  // The first reusable slot from the start up to the highest, else the one
+  // above it. Only dead slots can be reusable, and the few dead that are
+  // not (gods, the famous, unique units) are passed over one by one.
   int32_t i = highestunit >= REUSEFROM ? 0 : highestunit + 1;
-  while (i < MAXUNITS && i <= highestunit && !reusable(i)) i++;
+  if (i <= highestunit) {
+    int32_t d = nextdeadunit(i);
+    while (d >= 0 && d <= highestunit && !reusable(d)) d = nextdeadunit(d + 1);
+    i = d >= 0 && d <= highestunit ? d : highestunit + 1;
+  }
   if (i >= MAXUNITS) {
     dbgprintf("Warning: Out of units!!!!\n");
     return -1;
   }
-  for (int32_t c = 0; c <= highestcom; c++)
-    if (com[c].unr == i) setcomunr(c, -1);
+  for (int32_t c = firstholder(i), next; c >= 0; c = next) {
+    next = nextholder(c);
+    if (c <= highestcom) setcomunr(c, -1);
+  }
 
   unitrec &u = unit[i];
   memset(&u, 0, sizeof u);

@@ -109,16 +109,20 @@ const hostphase hostphases[] = {
 };
 const int32_t nhostphases = static_cast<int32_t>(sizeof hostphases / sizeof hostphases[0]);
 
+void (*hostphasewatch)(int32_t i, bool after);
+
 bool runhostphases(const char *gname, int32_t turn) {
   for (int32_t i = 0; i < nhostphases; i++) {
     const hostphase &p = hostphases[i];
     dbgprintf("host step %d %s: %s\n", p.step, p.name, p.label ? p.label : "(label kept)");
     waitscreen(p.label ? p.label : "");
+    if (hostphasewatch) hostphasewatch(i, false);
     if (p.op) p.op();
     if (p.opturn) p.opturn(turn);
     if (p.opgame) p.opgame(gname);
     if (hostgameover) return false;
     if (p.check || checkeveryphase) checkgame(dbglevel);
+    if (hostphasewatch) hostphasewatch(i, true);
   }
   return true;
 }

@@ -25,6 +25,10 @@ extern const int32_t nhostphases;
 // where the rules ask for it; tests set it to find a fault at its phase.
 extern int32_t checkeveryphase;
 
+// Tests watch the tables around each operation (index into hostphases):
+// called before it runs and after its check.
+extern void (*hostphasewatch)(int32_t i, bool after);
+
 // Runs the phases in order for the turn being hosted; false when the game
 // ended on the way (a server goes on with other work).
 bool runhostphases(const char *gname, int32_t turn);

@@ -1,10 +1,13 @@
 // Creating and removing units: which slots a new unit may take, the unique
 // types, the fields a new unit starts with.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include "foundation/fatal.h"
 #include "foundation/random.h"
+#include "game/halloffame.h"
+#include "game/commanders.h"
 #include "game/landunits.h"
 #include "game/msgs.h"
 #include "game/records_com.h"
@@ -97,6 +100,62 @@ TEST_F(Units, FromTheReuseMarkDeadSlotsAreReusedExceptTheWaitingOnes) {
   EXPECT_EQ(unit[400].cnr, -1);
   EXPECT_EQ(newunit(SOLDIER, 7, NU_NORMAL), 32001) << "no dead slot left below the highest";
   EXPECT_EQ(highestunit, 32001);
+}
+
+// The slot rules as plain scans of the tables, which the indexed search of
+// newunit and newcom must always agree with.
+int32_t scannedunitslot() {
+  int32_t i = highestunit >= 32000 ? 0 : highestunit + 1;
+  for (; i < MAXUNITS && i <= highestunit; i++) {
+    const unitrec &u = unit[i];
+    if (u.hp <= 0 && !(u.cnr >= 0 && isinhof(u.cnr)) && !(u.ben2 & BEN2_PRETENDER) && u.mnr != UNIQUE) break;
+  }
+  return i < MAXUNITS ? i : -1;
+}
+int32_t scannedcomslot() {
+  int32_t c = 0;
+  while (c <= highestcom && com[c].unr >= 0) c++;
+  return c;
+}
+
+TEST_F(Units, SlotsAreThoseOfAPlainScanThroughDeathsAndBirths) {
+  struct {
+    int32_t alive;  // units 0..alive-1 living at the start
+    int32_t every;  // a death every this many slots, and some of them waiting
+  } cases[] = {{40, 3}, {32001, 7}, {32001, 1000}, {70000, 64}, {MAXUNITS - 50, 4000}};
+  gameinfo.hofsize = 5;
+  for (auto &c : cases) {
+    emptytables();
+    fillalive(c.alive - 1);
+    uint32_t draw = 12345;
+    auto next = [&](uint32_t n) { return (draw = draw * 1103515245u + 12345u) / 65536u % n; };
+    for (int32_t u = static_cast<int32_t>(next(c.every)); u < c.alive; u += c.every) {
+      setunithp(u, -static_cast<int32_t>(next(2)));
+      switch (next(6)) {
+        case 0: unit[u].ben2 = BEN2_PRETENDER; break;
+        case 1: setunitmnr(u, UNIQUE); break;
+        case 2: if (u < 3000) { unit[u].cnr = static_cast<int32_t>(u / 3); setcomunr(u / 3, u); } break;
+        default: break;
+      }
+    }
+    for (int32_t k = 0; k < 5; k++) scorelist[k] = static_cast<int16_t>(next(1000));
+    highestcom = std::max<int32_t>(highestcom, 999);
+    for (int32_t i = 0; i < 300; i++) {
+      const int32_t want = scannedunitslot();
+      const int32_t got = newunit(SOLDIER, 7, NU_NORMAL);
+      ASSERT_EQ(got, want) << c.alive << " alive, death every " << c.every << ", birth " << i;
+      if (next(4) == 0 && highestunit > 0) setunithp(static_cast<int32_t>(next(static_cast<uint32_t>(highestunit))), 0);
+      if (next(3) == 0) {
+        const int32_t cwant = scannedcomslot();
+        const int32_t cgot = newcom(SOLDIER, 8);
+        if (cgot >= 0) {
+          ASSERT_EQ(cgot, cwant) << "commander " << i;
+          if (next(2) == 0) killcom(static_cast<int32_t>(next(static_cast<uint32_t>(highestcom + 1))));
+        }
+      }
+    }
+    checklandlists();
+  }
 }
 
 TEST_F(Units, FullTableWarnsAndAnswersMinusOne) {

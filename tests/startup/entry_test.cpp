@@ -468,6 +468,46 @@ TEST(Program, AFixedClockRepeatsAHostingByteForByte) {
   EXPECT_TRUE(has(r.log, "*** Warning: ORV4_CLOCK is no number of seconds: '42x'")) << r.log;
 }
 
+// The text between the first line holding from and the next holding to.
+std::string between(const std::string &log, const std::string &from, const std::string &to) {
+  size_t a = log.find(from);
+  if (a == std::string::npos) return "";
+  size_t b = log.find(to, a + from.size());
+  return log.substr(a, b == std::string::npos ? std::string::npos : b - a);
+}
+
+TEST(Program, HostsTheEconomyTestGameAsWritten) {
+  const std::string cmd = std::string(ORV4_TESTGAME) + " '" + savedir() + "' economy > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  EXPECT_NE(std::system(cmd.c_str()), 0) << "a second game over the first";
+  const std::map<std::string, std::string> before = gamefiles("economy");
+  ASSERT_FALSE(before.empty());
+  std::map<std::string, std::string> hosted[2];
+  for (auto &after : hosted) {
+    putgamefiles("economy", before);
+    result r = orv4({"-d", "-d", "--textonly", "--host", "economy"}, "", "424242");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(has(r.out, "new turn completed\n")) << r.out;
+    // Each economy step did its work.
+    struct {
+      const char *from, *to, *work;
+    } steps[] = {
+        {"host: research", "host step", "  player 5 researching "},
+        {"host: research", "host step", "  player 6 researching "},
+        {"host: buildarmies", "host step", "  new com "},
+        {"host: buildarmies", "host step", "  new unit "},
+        {"host: upkeep", "host step", "cost for "},
+        {"host: payup", "host step", "  payup 5 "},
+    };
+    for (auto &s : steps) EXPECT_TRUE(has(between(r.log, s.from, s.to), s.work)) << s.from << ": " << s.work;
+    EXPECT_FALSE(has(r.log, "illegal unit")) << "the scenario queues only what may be recruited";
+    EXPECT_FALSE(has(r.log, "illegal com")) << "the scenario queues only what may be recruited";
+    after = gamefiles("economy");
+  }
+  EXPECT_NE(hosted[0], before);
+  EXPECT_EQ(hosted[0], hosted[1]);
+}
+
 TEST(Program, WithoutAFixedClockHostingsASecondApartDrawOtherTurnKeys) {
   makehostedgame("clocked");
   const std::map<std::string, std::string> before = gamefiles("clocked");
