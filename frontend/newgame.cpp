@@ -178,8 +178,7 @@ void setupgod(const char *gname, int32_t k, int32_t cap) {
   } else {
     dbgprintf("Creating random god player %d level %d\n", k, kingdom[k].ailevel);
     quitif(k >= MAXKINGDOMS, "cng: too high player nbr");
-    int32_t extra = (kingdom[k].ailevel - 2) * 50;
-    cnr = randgod(k, extra > 0 ? extra : 0, -1);
+    cnr = randgod(k, aigodpoints(kingdom[k].ailevel), -1);
   }
   quitif(cnr < 0 || com[cnr].unr < 0, "bad godu");
   const int32_t unr = com[cnr].unr;
@@ -300,20 +299,6 @@ void initkingdom(int32_t k) {
   startsites(k, cap);
 }
 
-void imprisondisciples() {
-  for (int32_t k = FIRSTNATION; k < MAXKINGDOMS; k++) {
-    if (!inplay(k)) continue;
-    const int32_t lead = teamleader(k);
-    if (lead < 0 || lead == k || orvanes[lead].godstate <= GOD_DORMANT) continue;
-    dbgprintf("Imprison disciple %d\n", k);
-    orvanes[k].godstate = orvanes[lead].godstate - 1;
-    const int32_t god = kingdom[k].god;
-    quitif(god < 0 || com[god].unr < 0, "bad godu for dis");
-    setunitlnr(com[god].unr, OFFMAP);
-    setunithp(com[god].unr, 0);
-  }
-}
-
 // One more province next to what k holds, by a walk from the capital; none
 // when the walk finds nothing in its steps.
 void extraprovince(int32_t k) {
@@ -411,6 +396,22 @@ void writegame(const char *gname, int32_t gamenbr) {
 }
 
 }  // namespace
+
+int32_t aigodpoints(int32_t level) { return level > 2 ? (level - 2) * 50 : 0; }
+
+void imprisondisciples() {
+  for (int32_t k = FIRSTNATION; k < MAXKINGDOMS; k++) {
+    if (!inplay(k)) continue;
+    const int32_t lead = teamleader(k);
+    if (lead < 0 || lead == k || orvanes[lead].godstate <= GOD_DORMANT) continue;
+    dbgprintf("Imprison disciple %d\n", k);
+    orvanes[k].godstate = orvanes[lead].godstate - 1;
+    const int32_t god = kingdom[k].god;
+    quitif(god < 0 || com[god].unr < 0, "bad godu for dis");
+    setunitlnr(com[god].unr, OFFMAP);
+    setunithp(com[god].unr, 0);
+  }
+}
 
 int32_t designhumangods(int32_t era, const char *gname) {
   bool teams = false;

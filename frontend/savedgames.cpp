@@ -1,5 +1,7 @@
 #include "frontend/savedgames.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,11 +23,13 @@ namespace {
 
 std::string gamedir(const char *gname) { return std::string(savepath) + "/" + gname; }
 
-// 0 when the file is gone or never was; only existing files are tried.
-int32_t removeif(const std::string &path) {
-  if (!fileexists(path.c_str())) return 0;
-  return remove(path.c_str()) != 0;
+bool present(const std::string &path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
 }
+
+// 0 when the file is gone or never was; only existing entries are tried.
+int32_t removeif(const std::string &path) { return present(path) && remove(path.c_str()) != 0; }
 
 bool endswith(const std::string &s, const char *tail) {
   size_t n = strlen(tail);
@@ -75,7 +79,7 @@ int32_t delgamefiles(const char *gname) {
   // A staged turn left behind would be moved over the next game of this name.
   dropstagedturn(gname);
   for (const std::string &n : entries(dir)) {
-    if (ourfile(n) && !direxists((dir + "/" + n).c_str()))
+    if (ourfile(n))
       result |= remove((dir + "/" + n).c_str()) != 0;
     else
       dbgprintf("delgamefiles: '%s' is no file of a game, left in %s\n", n.c_str(), dir.c_str());
@@ -88,9 +92,9 @@ int32_t delgamefiles(const char *gname) {
 
 int32_t deleteoldgame(const char *gname, const char *text) {
   const std::string dir = gamedir(gname);
-  bool found = fileexists((dir + "/vuzizuzu").c_str());
+  bool found = present(dir + "/vuzizuzu");
   for (int32_t k = 0; k < NATIONROWS && !found && nationdata[k].state != NS_END; k++)
-    found = nationdata[k].stem[0] && fileexists((dir + "/" + nationdata[k].stem + ".trn").c_str());
+    found = nationdata[k].stem[0] && present(dir + "/" + nationdata[k].stem + ".trn");
   if (found && !textonly && deletegamebox && deletegamebox(gname, text) != 1) return 0;
   if (delgamefiles(gname) == 0) return 1;
   printf("Failed to delete saved game. Maybe the file is open in another program.\n");
