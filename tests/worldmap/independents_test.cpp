@@ -41,7 +41,7 @@ TEST(IndepChooser, TableHoldsEveryEraAndClass) {
   for (int32_t r = 0; r < POPCHOOSERROWS && popchooser[r].era >= 0; r++, rows++) {
     const popchooserrow &pr = popchooser[r];
     SCOPED_TRACE("row " + std::to_string(r));
-    EXPECT_EQ(popchooserrow_of(pr.era, pr.terrain), r) << "one row per era and class";
+    EXPECT_EQ(chooserrow(pr.era, pr.terrain), r) << "one row per era and class";
     EXPECT_GT(pr.rarefrom, 0);
     EXPECT_LT(pr.rarefrom, 100);
     EXPECT_GE(pr.specialfrom, pr.rarefrom > 98 ? 0 : 98);
@@ -67,7 +67,7 @@ TEST(IndepChooser, TableHoldsEveryEraAndClass) {
   for (int32_t g = 1; g <= INDEPGROUPS; g++)
     EXPECT_EQ(used[g] == 0, g == 9 || g == 57) << "G" << g << " is used by " << used[g] << " entries";
   // The early farm row draws among its five rare entries.
-  EXPECT_EQ(chooserentries(popchooser[popchooserrow_of(1, PT_FARM)].rare), 5);
+  EXPECT_EQ(chooserentries(popchooser[chooserrow(1, PT_FARM)].rare), 5);
 }
 
 TEST(IndepChooser, EntryTexts) {
