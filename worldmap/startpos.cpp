@@ -92,6 +92,18 @@ int32_t nearestheld(int32_t p, int32_t kind) {
   return NEARNONE;
 }
 
+// The nation attributes the search reads on every trial, kept while it runs.
+struct wishes {
+  int32_t coast, cave, likes, dislikes, water;
+};
+wishes wishcache[200];
+int32_t wishesvalid;
+
+wishes wishesof(int32_t n) {
+  if (wishesvalid) return wishcache[n];
+  return {natattr(n, 185), natattr(n, 274), natattr(n, 279), natattr(n, 280), watnation(n) != 0};
+}
+
 int32_t participates(int32_t n) {
   return kingdom[n].controller == CTRL_HUMAN || kingdom[n].controller == CTRL_AI;
 }
@@ -243,12 +255,12 @@ void resetcontsize() {
 }
 
 int32_t legalstart(int32_t lnr, int32_t nation) {
-  if (lnr < 1 || !onmap(lnr)) return 0;
-  if (seaof(lnr) != (watnation(nation) != 0)) return 0;
-  if (natattr(nation, 185) > 0 && !iscoastal(lnr)) return 0;
-  const int32_t cave = natattr(nation, 274);
-  if (cave >= 2 && !caveof(lnr)) return 0;
-  if (cave <= 0 && caveof(lnr)) return 0;
+  if (lnr < 1 || !onmap(lnr) || nation < 0 || nation >= MAXKINGDOMS) return 0;
+  const wishes w = wishesof(nation);
+  if (seaof(lnr) != w.water) return 0;
+  if (w.coast > 0 && !iscoastal(lnr)) return 0;
+  if (w.cave >= 2 && !caveof(lnr)) return 0;
+  if (w.cave <= 0 && caveof(lnr)) return 0;
   if (held(lnr)) return 0;
   const landgeorec &g = landgeo[lnr];
   for (int32_t i = 0; i < MAXNBR && g.nbr[i] >= 1; i++)
@@ -265,7 +277,8 @@ int32_t csps(int32_t *closest, int32_t *closestany) {
     quitif(l < 1 || l > MAXLNR, "csps: bad l");
     if (l < 1 || l > MAXLNR) return score;
     const int32_t sea = seaof(l);
-    if (sea != (watnation(n) != 0)) score -= 9999;
+    const wishes w = wishesof(n);
+    if (sea != w.water) score -= 9999;
     if (land[l].lflags & LF_VPMASK) score -= 2500;
     land[l].owner = -1;
     const int32_t d1 = nearestheld(l, 2);
@@ -281,12 +294,11 @@ int32_t csps(int32_t *closest, int32_t *closestany) {
     if (d2 == 3) score -= 100;
     if (d1 == 1) score -= 2500;
     score += d1;
-    if (natattr(n, 185) > 0) score += iscoastal(l) ? searegion(l) : -500;
-    const int32_t cave = natattr(n, 274);
-    if (cave >= 2 && !caveof(l)) score -= 1000;
-    if (cave <= 0 && caveof(l)) score -= 250;
-    if (ter(l) & (uint32_t)natattr(n, 279)) score += 100;
-    if (ter(l) & (uint32_t)natattr(n, 280)) score -= 100;
+    if (w.coast > 0) score += iscoastal(l) ? searegion(l) : -500;
+    if (w.cave >= 2 && !caveof(l)) score -= 1000;
+    if (w.cave <= 0 && caveof(l)) score -= 250;
+    if (ter(l) & (uint32_t)w.likes) score += 100;
+    if (ter(l) & (uint32_t)w.dislikes) score -= 100;
     const int32_t c = regionsize(l);
     if (c <= 1) score -= sea ? 1000 : 1500;
     else if (c == 2) score -= 500;
@@ -327,7 +339,7 @@ done:
   return total > INT32_MAX ? INT32_MAX : (int32_t)total;
 }
 
-int32_t findstartpos() {
+static int32_t searchstarts() {
   checkunits(1);
   waitscreen("Setting up start positions");
   for (int32_t &k : startkind) k = 0;
@@ -378,4 +390,13 @@ int32_t findstartpos() {
   if (gameinfo.gflags & GF_CLUSTERED) cluster();
   else dbgprintf("noswaps\n");
   return 1;
+}
+
+int32_t findstartpos() {
+  wishesvalid = 0;
+  for (int32_t n = 0; n < MAXKINGDOMS; n++) wishcache[n] = wishesof(n);
+  wishesvalid = 1;
+  const int32_t found = searchstarts();
+  wishesvalid = 0;
+  return found;
 }

@@ -210,14 +210,14 @@ TEST_F(Thrones, EveryVictoryPointProvinceGetsAThroneOfItsLevel) {
   highestsite = endrow() - 1;
   const struct {
     int32_t p, vp;
-  } vps[] = {{PLAIN, 1}, {SEA, 2}, {CAVE, 3}, {MOUNTAIN, 2}, {DEEPSEA, 1}};
+  } vps[] = {{PLAIN, 1}, {SEA, 2}, {CAVE, 3}, {MOUNTAIN, 2}, {DEEPSEA, 1}, {WASTE, 6}};
   for (auto &v : vps) land[v.p].lflags = (uint16_t)v.vp;
   land[FOREST].sites[0] = 35;
   createthrones();
   for (auto &v : vps) {
     const int32_t s = land[v.p].sites[0];
     ASSERT_GT(s, 0) << v.p;
-    EXPECT_EQ(sitedata[s].rarity, 10 + v.vp) << v.p;
+    EXPECT_EQ(sitedata[s].rarity, 10 + (v.vp < 3 ? v.vp : 3)) << v.p << ": more points than a throne holds take the best";
     EXPECT_EQ(siteused[s], 1);
   }
   EXPECT_EQ(land[FOREST].sites[1], 0) << "no throne without victory points";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/random.h"
+#include "game/armies.h"
 #include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
@@ -33,6 +34,8 @@ void gridworld(int32_t w, int32_t h) {
       if (y + 1 < h) link(p, p + w);
     }
 }
+
+int32_t seaofp(int32_t p) { return (landgeo[p].terrain & TER_SEA) != 0; }
 
 using StartScore = LandTest;
 
@@ -71,6 +74,35 @@ TEST_F(StartScore, DistancesKindsAndWishes) {
     EXPECT_EQ(closestany, c.closestany) << c.what;
     EXPECT_EQ(land[c.a].owner, 5) << "the owner is put back";
   }
+}
+
+// The smallest k for which landreach sees a held province from p, 10 none.
+int32_t reachsteps(int32_t p, int32_t kind) {
+  const int16_t owner = land[p].owner;
+  land[p].owner = -1;
+  int32_t k = 1;
+  while (k <= 9 && !landreach(p, k, kind, 1)) k++;
+  land[p].owner = owner;
+  return k;
+}
+
+TEST_F(StartScore, DistancesAgreeWithTheReachWalk) {
+  gridworld(8, 6);
+  // A sea across the middle with a land bridge, and a sea bay in a corner.
+  for (int32_t p : {17, 18, 19, 21, 22, 23, 24, 41, 42, 33}) setterrain(p, TER_SEA);
+  for (int32_t a = 1; a <= 48; a += 5)
+    for (int32_t b = 2; b <= 48; b += 3) {
+      if (a == b || seaofp(a) != seaofp(b)) continue;
+      for (int32_t p = 1; p <= 48; p++) land[p].owner = 0;
+      addnation(5, CTRL_AI, {{WATER, seaofp(a)}});
+      addnation(6, CTRL_AI, {{WATER, seaofp(b)}});
+      place(5, a);
+      place(6, b);
+      int32_t closest, closestany;
+      csps(&closest, &closestany);
+      EXPECT_EQ(closest, reachsteps(a, seaofp(a))) << a << "-" << b;
+      EXPECT_EQ(closestany, reachsteps(a, 2)) << a << "-" << b;
+    }
 }
 
 TEST_F(StartScore, NoStartIsFatal) {
