@@ -2,5 +2,6 @@
 #pragma once
 #include <cstdint>
 
-void catchfire(int32_t unr);        // a unit on a burning place may catch fire
-void unlinkbattlespr(int32_t unr);  // the unit's battle sprites let go of it
+#include "battleview/battlespr.h"
+
+void catchfire(int32_t unr);  // a unit on a burning place may catch fire

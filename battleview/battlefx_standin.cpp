@@ -1,6 +1,5 @@
-// Stand-ins until the battle view's burning places and sprites land: there
-// are no burning places and no sprites, so nothing happens.
+// Stand-in until the battlefield's burning places land: there are none, so
+// nothing catches fire.
 #include "battleview/battlefx.h"
 
 void catchfire(int32_t) {}
-void unlinkbattlespr(int32_t) {}

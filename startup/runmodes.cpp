@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "battleview/refresh.h"
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
 #include "foundation/random.h"
@@ -49,6 +50,7 @@ void general_init() {
   // whole game states.
   quitif(chmod(temppath, 0700) != 0, "Failed to create temp directory properly (unknown reason)");
   registerturnrules();
+  registerbattleview();
   cleargame(1);
   checkevents();
 }

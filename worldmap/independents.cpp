@@ -103,7 +103,7 @@ int32_t chooserentry(const char *list, int32_t k, int32_t *group, int32_t *popty
   return -1;
 }
 
-int32_t popchooserrow_of(int32_t era, int32_t terrain) {
+int32_t chooserrow(int32_t era, int32_t terrain) {
   for (int32_t r = 0; r < POPCHOOSERROWS && popchooser[r].era >= 0; r++)
     if (popchooser[r].era == era && popchooser[r].terrain == terrain) return r;
   return -1;
@@ -144,7 +144,7 @@ void popl(int32_t lnr, int32_t s) {
   quitif(lnr < 0 || lnr > MAXLNR, "pl: bad lnr");
   int32_t era = gameinfo.era == 4 ? 2 : gameinfo.era;
   quitif(era < 1 || era > 3, "popl: Bad Era");
-  int32_t row = popchooserrow_of(era, popclass(lnr, era));
+  int32_t row = chooserrow(era, popclass(lnr, era));
   quitif(row < 0, "popl: bad terrain row");
   popterrain(row, lnr, s);
   vpguardians(lnr, s);

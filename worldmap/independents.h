@@ -11,7 +11,7 @@ void popterrain(int32_t row, int32_t lnr, int32_t s);
 // draws for the coast class.
 int32_t popclass(int32_t lnr, int32_t era);
 // The chooser row of the era (1..3) and terrain class, -1 none.
-int32_t popchooserrow_of(int32_t era, int32_t terrain);
+int32_t chooserrow(int32_t era, int32_t terrain);
 // Entries of a chooser list, -1 when the text is not a list.
 int32_t chooserentries(const char *list);
 // Entry k of the list: 1 with group, population type and quartering; 0 for

@@ -40,8 +40,8 @@ TEST(IndepChooser, TableHoldsEveryEraAndClass) {
   int32_t rows = 0;
   for (int32_t r = 0; r < POPCHOOSERROWS && popchooser[r].era >= 0; r++, rows++) {
     const popchooserrow &pr = popchooser[r];
-    SCOPED_TRACE("row " + std::to_string(r));
-    EXPECT_EQ(popchooserrow_of(pr.era, pr.terrain), r) << "one row per era and class";
+    SCOPED_TRACE(testing::Message() << "row " << r);
+    EXPECT_EQ(chooserrow(pr.era, pr.terrain), r) << "one row per era and class";
     EXPECT_GT(pr.rarefrom, 0);
     EXPECT_LT(pr.rarefrom, 100);
     EXPECT_GE(pr.specialfrom, pr.rarefrom > 98 ? 0 : 98);
@@ -67,7 +67,7 @@ TEST(IndepChooser, TableHoldsEveryEraAndClass) {
   for (int32_t g = 1; g <= INDEPGROUPS; g++)
     EXPECT_EQ(used[g] == 0, g == 9 || g == 57) << "G" << g << " is used by " << used[g] << " entries";
   // The early farm row draws among its five rare entries.
-  EXPECT_EQ(chooserentries(popchooser[popchooserrow_of(1, PT_FARM)].rare), 5);
+  EXPECT_EQ(chooserentries(popchooser[chooserrow(1, PT_FARM)].rare), 5);
 }
 
 TEST(IndepChooser, EntryTexts) {
@@ -223,7 +223,7 @@ TEST_F(Indep, GuardiansByLevel) {
 void expectformation(int32_t lnr) {
   for (int32_t c : comsin(lnr)) {
     const comrec &cr = com[c];
-    SCOPED_TRACE("commander " + std::to_string(c) + " type " + std::to_string(unit[cr.unr].mnr));
+    SCOPED_TRACE(testing::Message() << "commander " << c << " type " << unit[cr.unr].mnr);
     for (int32_t k = 0; k < COMSQUADS; k++) {
       if (cr.snr[k] == -1) continue;
       EXPECT_EQ(cr.sxpos[k], squadmissile(cr.snr[k]) > 0 ? -3 : 2) << "squad " << k;
@@ -283,7 +283,7 @@ TEST_F(Indep, PopulatedProvincesKeepTheRules) {
       for (int32_t q = 1; q < p; q++) popl(q, 2 + q % 9);
       checklandlists();
       for (int32_t q = 1; q < p; q++) {
-        SCOPED_TRACE("era " + std::to_string(era) + " province " + std::to_string(q));
+        SCOPED_TRACE(testing::Message() << "era " << era << " province " << q);
         expectformation(q);
         if (land[q].lflags >= 3) { EXPECT_FALSE(comsin(q).empty()) << "level 3 always has guardians"; }
         for (int32_t u = firstlandunit(q); u >= 0; u = nextlandunit(q, u)) EXPECT_EQ(unit[u].owner, 0);

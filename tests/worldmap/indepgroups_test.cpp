@@ -25,7 +25,7 @@ namespace {
 
 enum { HERE = 4 };
 
-std::string rowtag(int32_t r) { return "step " + std::to_string(r) + " of group " + std::to_string(indepsteps[r].grp); }
+testing::Message rowtag(int32_t r) { return testing::Message() << "step " << r << " of group " << indepsteps[r].grp; }
 
 void expectmon(int32_t r, int32_t mnr, const char *name) {
   ASSERT_TRUE(mnr > 0 && mnr < MONROWS) << rowtag(r);
@@ -137,7 +137,7 @@ TEST(IndepCounts, DiceOfTheStrength) {
       {"s", 5, 0, 5, 0, 0},          {"10", 0, 0, 10, 0, 0},        {"sD4", 0, 'D', 0, 4, 0},
   };
   for (const cnt &c : table) {
-    SCOPED_TRACE(std::string(c.text) + " s=" + std::to_string(c.s));
+    SCOPED_TRACE(testing::Message() << c.text << " s=" << c.s);
     seedrandom(777);
     randstate before = nowrand();
     int32_t ok = 0;
@@ -209,7 +209,7 @@ TEST_F(IndepGroups, PriestArmiesAtStrengthOne) {
       {31, {0, 0, 0}},
   };
   for (const want &w : table) {
-    SCOPED_TRACE("G" + std::to_string(w.g));
+    SCOPED_TRACE(testing::Message() << "G" << w.g);
     indepgame(8, 1);
     if (w.g != 18) {
       ASSERT_TRUE(scriptdraws({{100, 0, 24}}));  // the priest comes
@@ -253,7 +253,7 @@ TEST_F(IndepGroups, GuardianSetsAtStrengthZero) {
   };
   const int32_t options[] = {3, 4, 5, 8, 4};
   for (const want &w : table) {
-    SCOPED_TRACE("set " + std::to_string(w.set) + " option " + std::to_string(w.option));
+    SCOPED_TRACE(testing::Message() << "set " << w.set << " option " << w.option);
     indepgame(8, 1);
     ASSERT_TRUE(scriptdraws({{options[w.set - GUARD_SEA], w.option, w.option}}));
     rungroup(w.set, HERE, 0);
@@ -296,7 +296,7 @@ TEST_F(IndepGroups, FifthSquadsAreNotMade) {
   };
   const want table[] = {{90, -1, 1, 4, 522}, {100, -1, 0, 4, 768}, {GUARD_GREAT, 3, 0, 4, 2131}};
   for (const want &w : table) {
-    SCOPED_TRACE("group " + std::to_string(w.g));
+    SCOPED_TRACE(testing::Message() << "group " << w.g);
     indepgame(8, 1);
     if (w.option >= 0) { ASSERT_TRUE(scriptdraws({{4, w.option, w.option}})); }
     rungroup(w.g, HERE, 5);
@@ -343,7 +343,7 @@ TEST_F(IndepGroups, SitesNeedAFreeSlot) {
   };
   const want table[] = {{81, 0, 0, 1}, {81, 7, 7, 1}, {81, 8, -1, 0}, {84, 3, 3, 0}, {84, 8, -1, 0}};
   for (const want &w : table) {
-    SCOPED_TRACE("G" + std::to_string(w.g) + " with " + std::to_string(w.filled) + " sites");
+    SCOPED_TRACE(testing::Message() << "G" << w.g << " with " << w.filled << " sites");
     indepgame(8, 1);
     for (int32_t k = 0; k < w.filled; k++) land[HERE].sites[k] = (int16_t)(20 + k), land[HERE].siteknown[k] = 0;
     landrec before = land[HERE];
