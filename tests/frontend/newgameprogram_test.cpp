@@ -87,8 +87,9 @@ TEST(NewGameProgram, CreatesAndHostsTheFirstTurn) {
   programrun v = runorv4(t, {"--textonly", "--verify", "g"}, CLOCK);
   EXPECT_EQ(v.code, 0) << v.out << v.err;
   for (const auto &[name, bytes] : filetree(dir)) {
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".chk") == 0)
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".chk") == 0) {
       EXPECT_EQ(bytes.find("Error"), std::string::npos) << name << ": " << bytes;
+    }
   }
 }
 
@@ -131,10 +132,7 @@ TEST(NewGameProgram, EveryNationStartsInItsCapital) {
     const unitrec &god = unit[com[kingdom[k].god].unr];
     EXPECT_TRUE(god.ben2 & BEN2_PRETENDER);
     EXPECT_STREQ(kingdom[k].name, com[kingdom[k].god].name);
-    if (orvanes[k].godstate == GOD_AWAKE)
-      EXPECT_EQ(god.lnr, cap);
-    else
-      EXPECT_EQ(god.lnr, -7);
+    EXPECT_EQ(god.lnr, orvanes[k].godstate == GOD_AWAKE ? cap : -7);
     EXPECT_GE(commanders[k], 2) << "the god and the start commanders";
     EXPECT_GE(army[k], 10) << "a start army";
     EXPECT_EQ(kingdom[k].gold, 400) << "money multiple 100";
