@@ -126,7 +126,9 @@ TEST(ShippedTables, ListsAreClosed) {
   while (close < DESCRROWS && descrdata[close] && strcmp(descrdata[close], ":end") != 0) close++;
   ASSERT_LT(close, DESCRROWS);
   EXPECT_STREQ(descrdata[close], ":end");
-  if (close > 1) EXPECT_NE(descrdata[close - 1][0], ':') << "every key has its text before the close";
+  if (close > 1) {
+    EXPECT_NE(descrdata[close - 1][0], ':') << "every key has its text before the close";
+  }
   EXPECT_STREQ(spldscrdata[0], "No description available.");
   EXPECT_STREQ(spldscrdata[1], ":end");
   for (int p = 0; p < POPTYPES; p++) {
