@@ -85,6 +85,10 @@ void recoverstagedturn(const char *gname) {
   }
 }
 
+void dropstagedturn(const char *gname) {
+  if (direxists(stagedir(gname).c_str())) removestaging(gname);
+}
+
 void beginstagedturn(const char *gname) {
   quitif(staging, "beginstagedturn: already staging");
   removestaging(gname);

@@ -8,6 +8,8 @@
 // What a hosting interrupted before left behind: staged files that were all
 // complete are moved into place, anything less is thrown away.
 void recoverstagedturn(const char *gname);
+// Throws away whatever staged files there are, complete or not.
+void dropstagedturn(const char *gname);
 // From here until committurn, createfileheader writes into the staging directory.
 void beginstagedturn(const char *gname);
 // A file of the game's directory, by its plain name, to delete when the new

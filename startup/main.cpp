@@ -7,6 +7,9 @@
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "foundation/timers.h"
+#include "frontend/newgame.h"
+#include "frontend/savedgames.h"
+#include "frontend/screens/design.h"
 #include "frontend/screens/frontstart.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
@@ -126,6 +129,8 @@ int32_t progmain(int32_t argc, char **argv) {
   readclock();
   csrandtime();
   seedrandomtime();
+  quit_hooks.killtmpfiles = killtmpfiles;
+  designgod = dg;
   setpaths(argc > 0 ? argv[0] : "orv4");
   loadconfig();
   memset(nationai, 0, sizeof nationai);

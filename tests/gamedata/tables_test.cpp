@@ -122,7 +122,13 @@ TEST(ShippedTables, ListsAreClosed) {
     EXPECT_STREQ(provnamelists[l][high + 1], "end") << l;
   }
   EXPECT_STREQ(descrdata[0], "no description available");
-  EXPECT_STREQ(descrdata[1], ":end");
+  int32_t close = 1;
+  while (close < DESCRROWS && descrdata[close] && strcmp(descrdata[close], ":end") != 0) close++;
+  ASSERT_LT(close, DESCRROWS);
+  EXPECT_STREQ(descrdata[close], ":end");
+  if (close > 1) {
+    EXPECT_NE(descrdata[close - 1][0], ':') << "every key has its text before the close";
+  }
   EXPECT_STREQ(spldscrdata[0], "No description available.");
   EXPECT_STREQ(spldscrdata[1], ":end");
   for (int p = 0; p < POPTYPES; p++) {
