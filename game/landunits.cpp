@@ -237,15 +237,8 @@ void checklinks(const listed<N> &t, const char *what) {
 
 }  // namespace
 
-// The tables start all zero: every record is dead and in no list, so the lists
-// start empty without a pass over the tables at every program start.
-static int32_t emptylists() {
-  empty(units);
-  empty(coms);
-  for (int16_t &m : countedas) m = -1;
-  return 1;
-}
-[[maybe_unused]] static const int32_t listsready = emptylists();
+// The lists and slot sets describe the zeroed tables from the start.
+[[maybe_unused]] static const int32_t listsready = (relistunits(), 1);
 
 int32_t firstlandunit(int32_t lnr) { return first(units, unitwalk, lnr); }
 
