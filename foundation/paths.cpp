@@ -219,3 +219,13 @@ int32_t mkdirs(const char *path) {
   }
   return plat_mkdir(path) == 0 ? 1 : -1;
 }
+
+std::vector<std::string> dirnames(const std::string &dir) {
+  std::vector<std::string> out;
+  int32_t h = myopendir(dir.c_str());
+  if (!h) return out;
+  while (const char *n = myreaddir(h))
+    if (strcmp(n, ".") && strcmp(n, "..")) out.push_back(n);
+  myclosedir(h);
+  return out;
+}

@@ -3,6 +3,8 @@
 // callers by small handles.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 enum {
   DIRSLOTS = 100,     // listings open at once
@@ -29,5 +31,7 @@ int32_t dirok(int32_t handle);          // always 1
 int32_t direxists(const char *path);
 int32_t direxistsf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 int32_t freedirslot();  // the slot myopendir would take, or -1
+// The names in a directory but "." and "..", in the order read; none when it cannot be read.
+std::vector<std::string> dirnames(const std::string &dir);
 // 0 when it already existed, 1 when created with its missing parents, -1 when it cannot be.
 int32_t mkdirs(const char *path);

@@ -48,16 +48,6 @@ bool ourfile(const std::string &n) {
   return false;
 }
 
-std::vector<std::string> entries(const std::string &dir) {
-  std::vector<std::string> out;
-  int32_t h = myopendir(dir.c_str());
-  if (!h) return out;
-  while (const char *n = myreaddir(h))
-    if (strcmp(n, ".") && strcmp(n, "..")) out.push_back(n);
-  myclosedir(h);
-  return out;
-}
-
 }  // namespace
 
 int32_t delgamefiles(const char *gname) {
@@ -78,7 +68,7 @@ int32_t delgamefiles(const char *gname) {
   for (const char *ext : {".tga", ".rgb", ".map"}) result |= removeif(dir + "/__randommap_" + gname + ext);
   // A staged turn left behind would be moved over the next game of this name.
   dropstagedturn(gname);
-  for (const std::string &n : entries(dir)) {
+  for (const std::string &n : dirnames(dir)) {
     if (ourfile(n))
       result |= remove((dir + "/" + n).c_str()) != 0;
     else

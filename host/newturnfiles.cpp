@@ -27,18 +27,8 @@ std::string stagedir(const char *gname) { return gamedir(gname) + "/" + STAGEDIR
 // createfileheader puts the files under <savepath>/<game>.
 std::string stagedfiles(const char *gname) { return stagedir(gname) + "/" + gname; }
 
-std::vector<std::string> names(const std::string &dir) {
-  std::vector<std::string> out;
-  int32_t h = myopendir(dir.c_str());
-  if (!h) return out;
-  while (const char *n = myreaddir(h))
-    if (strcmp(n, ".") && strcmp(n, "..")) out.push_back(n);
-  myclosedir(h);
-  return out;
-}
-
 void removestaging(const char *gname) {
-  for (const std::string &n : names(stagedfiles(gname))) remove((stagedfiles(gname) + "/" + n).c_str());
+  for (const std::string &n : dirnames(stagedfiles(gname))) remove((stagedfiles(gname) + "/" + n).c_str());
   remove(stagedfiles(gname).c_str());
   remove((stagedir(gname) + "/" + COMPLETE).c_str());
   remove(stagedir(gname).c_str());
@@ -47,7 +37,7 @@ void removestaging(const char *gname) {
 // Turn files first and the master file last: the master file's turn is what
 // a new hosting goes by.
 void movestaged(const char *gname) {
-  std::vector<std::string> files = names(stagedfiles(gname));
+  std::vector<std::string> files = dirnames(stagedfiles(gname));
   for (int32_t pass = 0; pass < 2; pass++)
     for (const std::string &n : files) {
       if ((n == "vuzizuzu") != (pass == 1)) continue;
