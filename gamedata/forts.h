@@ -13,6 +13,20 @@ enum : uint32_t {
   FORT_GATETOWERS = 0x400,
   FORT_KELP = 0x4000,      // kelp walls, no towers
 };
+// Who may build the type where. Stone walls (FORT_STONE) make a full
+// fortress, which the gate house, the towers, the killing ground and roads
+// need.
+enum : uint32_t {
+  FORT_NOSEA = 0x20,
+  FORT_LINE0 = 0x40,        // FORT_LINE0 << line: belongs to fort line 0..3
+  FORT_LINE1 = 0x80,
+  FORT_LINE2 = 0x100,
+  FORT_LINE3 = 0x200,
+  FORT_NEEDPREV1 = 0x800,   // needs type ft - 1 built in the province before
+  FORT_NEEDPREV2 = 0x1000,  // ft - 2
+  FORT_NEEDPREV3 = 0x2000,  // ft - 3
+  FORT_SEAONLY = 0x8000,
+};
 
 struct fortrow {
   const char *name;

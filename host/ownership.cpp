@@ -12,7 +12,7 @@
 #include "game/rules_links.h"
 #include "game/rules_paths.h"
 #include "game/rules_predicates.h"
-#include "host/standins.h"
+#include "turn/recruitqueue.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void conquerland(int32_t lnr, int32_t kdm) {
     l.uqlen = 0;
   } else if (l.fortowner != kdm) {
     // The siege begins: the defender's queued recruits will never come.
-    standin_refundrecruits(lnr);
+    refundrecruits(lnr);
   }
   int32_t unrest = 5 + ndrn(6, 2);
   if (unrest > l.unrest) l.unrest = static_cast<int16_t>(unrest);

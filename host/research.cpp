@@ -26,11 +26,14 @@ int32_t researchcost(int32_t level, int32_t speed) {
 void host_research() {
   dbgprintf2("host: research\n");
   int32_t speed = gameinfo.researchspeed;
+  static int64_t totals[MAXKINGDOMS];
+  researchtotals(totals);
   for (int32_t p = 0; p < MAXKINGDOMS; p++) {
     fixresearch(p, -1);
     researchrec &r = research[p];
+    calcresearchfrom(p, totals[p], -1);
     for (int32_t s = 0; s < RESEARCHSCHOOLS; s++) {
-      int32_t rp = std::max(calcresearch(p, s), 0);
+      int32_t rp = std::max(researchshare(s), 0);
       dbgprintf2("  p%d class%d - %d rp\n", p, s, rp);
       // A level from a bad file is brought back into the table.
       r.level[s] = static_cast<int16_t>(std::clamp<int32_t>(r.level[s], 0, MAXRESEARCHLEVEL));

@@ -5,9 +5,6 @@
 #include <cstdint>
 
 void standin_ai_run(int32_t kdm);  // gives no orders: the kingdom keeps its stored ones
-// Empties the province's recruitment queues and gives the price of each paid
-// entry back to the fort owner.
-void standin_refundrecruits(int32_t lnr);
 // The game's mod list: nothing executes mods yet, so it is only logged.
 void standin_enablegameinfomods();
 void standin_updatemods();

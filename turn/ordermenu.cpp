@@ -27,6 +27,7 @@
 #include "gamedata/vocabulary.h"
 #include "frontend/teams.h"
 #include "magic/itemritual.h"
+#include "turn/buildmenus.h"
 #include "turn/movecheck.h"
 #include "turn/orderplace.h"
 #include "turn/orders.h"
@@ -405,7 +406,9 @@ void changeoneorder(int32_t cnr, int32_t c) {
     case 121:
     case 154:
       if (id == 121 ? getpath(cnr, 8) >= 1 && l.owner == n : unholypriest(cnr) >= 1) {
-        int32_t r = ordermenu_hooks.reanimate ? ordermenu_hooks.reanimate(cnr) : (noscreen("reanimation"), 0);
+        // With fewer than two choices the menu is not shown at all.
+        int32_t r = reanimatechoice(cnr);
+        if (r < 0) r = ordermenu_hooks.reanimate ? ordermenu_hooks.reanimate(cnr) : (noscreen("reanimation"), 0);
         if (r >= 1) setorder(cm, r, cm._a1);
       }
       return;

@@ -11,6 +11,7 @@
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/settings.h"
+#include "gamedata/nations.h"
 #include "turn/orders.h"
 #include "turn/selection.h"
 
@@ -39,6 +40,14 @@ void giveunitfx(int32_t unr, int32_t fx, int32_t value) {
       u.fxval[i] = static_cast<int16_t>(value);
       return;
     }
+}
+
+void setnatattr(int32_t n, int32_t code, int32_t value) {
+  nationrow &r = nationdata[n];
+  int32_t i = 0;
+  while (i < NATIONATTRS - 1 && r.featid[i] > 0 && r.featid[i] != code) i++;
+  r.featid[i] = code;
+  r.featval[i] = value;
 }
 
 std::string turnlog() {

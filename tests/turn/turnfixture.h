@@ -17,5 +17,7 @@ void maketurngame();
 void putscout(int32_t lnr);  // -1 off the map
 // Gives the unit an ability of its own in a free slot.
 void giveunitfx(int32_t unr, int32_t fx, int32_t value);
+// Gives the nation an attribute, replacing its value when it has one.
+void setnatattr(int32_t n, int32_t code, int32_t value);
 std::string turnlog();
 void clearturnlog();
