@@ -1,0 +1,402 @@
+#include "worldmap/startpos.h"
+
+#include <cstring>
+
+#include "foundation/fatal.h"
+#include "foundation/random.h"
+#include "foundation/timers.h"
+#include "frontend/teams.h"
+#include "game/findpath.h"
+#include "game/provlinks.h"
+#include "game/records_gameinfo.h"
+#include "game/records_kingdom.h"
+#include "game/records_land.h"
+#include "game/rules_alliance.h"
+#include "game/rules_predicates.h"
+#include "gamedata/nations.h"
+#include "host/progress.h"
+#include "worldmap/mapfile.h"
+#include "worldmap/nbors.h"
+
+int32_t startland[200];
+int32_t beststart[200];
+uint32_t (*startposclock)() = timems;
+int32_t startpostimerule = 1;
+int32_t startpostrials;
+
+namespace {
+
+enum { NEARMAX = 9, NEARNONE = 10, TIMERULEMS = 90000 };
+
+int32_t contcache[MAXLANDS];  // region size per province, -1 not yet known
+int32_t startkind[200];       // 0 drawn at random, 1 from the start list, 2 the nation's own
+int32_t bestkind[200];
+int32_t players[200];         // the participating nations in number order
+int32_t nplayers;
+
+int32_t onmap(int32_t p) { return p >= 1 && p <= landcount && p <= MAXLNR; }
+uint32_t ter(int32_t p) { return landgeo[p].terrain; }
+int32_t seaof(int32_t p) { return (ter(p) & TER_SEA) != 0; }
+int32_t caveof(int32_t p) { return (ter(p) & TER_CAVE) != 0; }
+int32_t held(int32_t p) { return land[p].owner >= FIRSTNATION; }
+
+int32_t regionsize(int32_t p) {
+  if (!onmap(p)) return 0;
+  if (contcache[p] < 0) contcache[p] = contsize(p);
+  return contcache[p];
+}
+
+int32_t searegion(int32_t p) {
+  if (!onmap(p) || seaof(p)) return 0;
+  int32_t best = 0;
+  const landgeorec &g = landgeo[p];
+  for (int32_t i = 0; i < MAXNBR && g.nbr[i]; i++)
+    if (onmap(g.nbr[i]) && seaof(g.nbr[i]) && regionsize(g.nbr[i]) > best) best = regionsize(g.nbr[i]);
+  return best;
+}
+
+// The fewest steps 1..9 from p to a nation-held province over provinces of
+// the kind (0 land, 1 sea, else any), p's own owner left out; 10 when none.
+// The same answer as the smallest k for which landreach finds one, by one
+// breadth-first walk that stops at the first layer holding one.
+int32_t nearestheld(int32_t p, int32_t kind) {
+  static uint32_t seen[MAXLANDS];
+  static uint32_t stamp;
+  static int16_t layer[2][MAXLANDS];
+  if (++stamp == 0) {
+    memset(seen, 0, sizeof seen);
+    stamp = 1;
+  }
+  auto fits = [kind](int32_t q) { return kind > 1 || seaof(q) == kind; };
+  if (!fits(p)) return NEARNONE;
+  int32_t n = 0, cur = 0;
+  layer[cur][n++] = (int16_t)p;
+  seen[p] = stamp;
+  for (int32_t k = 1; k <= NEARMAX && n > 0; k++) {
+    int32_t m = 0;
+    for (int32_t i = 0; i < n; i++) {
+      const landgeorec &g = landgeo[layer[cur][i]];
+      for (int32_t j = 0; j < MAXNBR; j++) {
+        const int32_t q = g.nbr[j];
+        if (q < 1) break;
+        if (q > MAXLNR || seen[q] == stamp) continue;
+        seen[q] = stamp;
+        if (!fits(q)) continue;
+        if (held(q)) return k;
+        layer[1 - cur][m++] = (int16_t)q;
+      }
+    }
+    cur = 1 - cur;
+    n = m;
+  }
+  return NEARNONE;
+}
+
+// The nation attributes the search reads on every trial, kept while it runs.
+struct wishes {
+  int32_t coast, cave, likes, dislikes, water;
+};
+wishes wishcache[200];
+int32_t wishesvalid;
+
+wishes wishesof(int32_t n) {
+  if (wishesvalid) return wishcache[n];
+  return {natattr(n, 185), natattr(n, 274), natattr(n, 279), natattr(n, 280), watnation(n) != 0};
+}
+
+int32_t participates(int32_t n) {
+  return kingdom[n].controller == CTRL_HUMAN || kingdom[n].controller == CTRL_AI;
+}
+
+void listplayers() {
+  nplayers = 0;
+  for (int32_t n = FIRSTNATION; n < MAXKINGDOMS; n++)
+    if (participates(n)) players[nplayers++] = n;
+}
+
+// A province that can hold a start at all.
+int32_t startable(int32_t p) {
+  if (!onmap(p)) return 0;
+  if (landgeo[p].x <= 0 || landgeo[p].y <= 0) return 0;
+  if (ter(p) & TER_NOSTART) return 0;
+  if (gameinfo.victory == VIC_THRONES && (land[p].lflags & LF_VPMASK)) return 0;
+  return 1;
+}
+
+void clearowners() {
+  for (int32_t p = 0; p <= landcount && p <= MAXLNR; p++) land[p].owner = 0;
+}
+
+void savebest() {
+  for (int32_t n = 0; n < 200; n++) beststart[n] = startland[n], bestkind[n] = startkind[n];
+}
+
+void restorebest() {
+  for (int32_t n = 0; n < 200; n++) startland[n] = beststart[n], startkind[n] = bestkind[n];
+}
+
+// Counts the trial; past 90 seconds of the search every trial counts twice.
+struct trialclock {
+  uint32_t start;
+  int32_t late = 0;
+  void tick(int32_t &trial) {
+    if (!late && startpostimerule && !clockfixed && startposclock() - start >= TIMERULEMS) {
+      late = 1;
+      dbgprintf("time90\n");
+    }
+    trial += late ? 2 : 1;
+    startpostrials++;
+  }
+};
+
+// One nation's start of a random layout; 0 after 100000 tries.
+int32_t drawstart(int32_t n) {
+  for (int32_t tries = 0; tries < 100000; tries++) {
+    int32_t p, kind;
+    if (tries == 0) {
+      p = specstart[n], kind = 2;
+    } else if (tries < 250 && highstart >= 0) {
+      p = startlist[crandom(highstart + 1)], kind = 1;
+    } else {
+      p = crandom(landcount) + 1, kind = 0;
+      if (tries < 100 && !legalstart(p, n)) continue;
+    }
+    if (!startable(p) || held(p)) continue;
+    startland[n] = p;
+    startkind[n] = kind;
+    land[p].owner = (int16_t)n;
+    return 1;
+  }
+  return 0;
+}
+
+// One single move or exchange of the best layout, kept when it scores as well.
+void shuffleonce(int32_t &best) {
+  restorebest();
+  clearowners();
+  for (int32_t i = 0; i < nplayers; i++) land[startland[players[i]]].owner = (int16_t)players[i];
+  int32_t l1;
+  do l1 = crandom(landcount) + 1;
+  while (!held(l1));
+  const int32_t a = land[l1].owner;
+  land[l1].owner = 0;
+  if (startkind[a] == 2) return;
+  int32_t l2 = 0, b = 0;
+  for (int32_t tries = 1; tries <= 2000; tries++) {
+    const int32_t p = crandom(landcount) + 1;
+    const int32_t o = land[p].owner;
+    if (!(tries >= 1000 || legalstart(p, a)) || !startable(p)) continue;
+    if (o >= FIRSTNATION && startkind[o] == 2) continue;
+    if (startkind[a] == 1 && o < FIRSTNATION) continue;
+    l2 = p, b = o;
+    break;
+  }
+  if (l2 == 0 || l2 == l1) return;
+  startland[a] = l2;
+  land[l2].owner = (int16_t)a;
+  if (b >= FIRSTNATION) {
+    startland[b] = l1;
+    land[l1].owner = (int16_t)b;
+    const int32_t k = startkind[a];
+    startkind[a] = startkind[b], startkind[b] = k;
+  } else {
+    startkind[a] = 0;
+  }
+  int32_t closest, closestany;
+  const int32_t s = csps(&closest, &closestany);
+  if (s > best || (s == best && startkind[a] == 1 && random(100) < 5)) {
+    dbgprintf("good shuffle %s (%d) %d <-> %d (score %d, closest %d/%d)\n", nationdata[a].name, a, l1, l2, s,
+              closest, closestany);
+    best = s;
+    savebest();
+  }
+}
+
+int32_t drawplayer() {
+  int32_t n;
+  do n = crandom(200);
+  while (n < FIRSTNATION || !participates(n) || startland[n] < 1);
+  return n;
+}
+
+void cluster() {
+  waitscreen("Clustering start positions");
+  int32_t base = clusterscore(nullptr, nullptr, nullptr, 99999999);
+  int32_t copy[200];
+  for (int32_t k = 35; k >= 1; k--) {
+    dbgprintf("findstartpos, shuffle %d swaps\n", k);
+    for (int32_t t = 0; t < 750; t++) {
+      waitscreen("");
+      memcpy(copy, startland, sizeof copy);
+      int32_t a = 0, b = 0;
+      for (int32_t i = 0; i < k; i++) {
+        a = drawplayer();
+        b = drawplayer();
+        const int32_t la = startland[a], lb = startland[b];
+        if (seaof(la) == seaof(lb) && caveof(la) == caveof(lb)) startland[a] = lb, startland[b] = la;
+      }
+      int32_t worst = 0, wa = 0, wb = 0;
+      const int32_t s = clusterscore(&worst, &wa, &wb, base);
+      if (s < base) {
+        dbgprintf("dist %d < %d (worst %d %d-%d, lnr %d-%d), swapping player %d and %d (%d)\n", s, base, worst, wa,
+                  wb, startland[wa], startland[wb], a, b, k);
+        base = s;
+      } else {
+        memcpy(startland, copy, sizeof copy);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void resetcontsize() {
+  for (int32_t &c : contcache) c = -1;
+}
+
+int32_t legalstart(int32_t lnr, int32_t nation) {
+  if (lnr < 1 || !onmap(lnr) || nation < 0 || nation >= MAXKINGDOMS) return 0;
+  const wishes w = wishesof(nation);
+  if (seaof(lnr) != w.water) return 0;
+  if (w.coast > 0 && !iscoastal(lnr)) return 0;
+  if (w.cave >= 2 && !caveof(lnr)) return 0;
+  if (w.cave <= 0 && caveof(lnr)) return 0;
+  if (held(lnr)) return 0;
+  const landgeorec &g = landgeo[lnr];
+  for (int32_t i = 0; i < MAXNBR && g.nbr[i] >= 1; i++)
+    if (g.nbr[i] <= MAXLNR && held(g.nbr[i])) return 0;
+  return 1;
+}
+
+int32_t csps(int32_t *closest, int32_t *closestany) {
+  int32_t score = 0, low2 = 999, share = 0, low1 = 999;
+  listplayers();
+  for (int32_t i = 0; i < nplayers; i++) {
+    const int32_t n = players[i];
+    const int32_t l = startland[n];
+    quitif(l < 1 || l > MAXLNR, "csps: bad l");
+    if (l < 1 || l > MAXLNR) return score;
+    const int32_t sea = seaof(l);
+    const wishes w = wishesof(n);
+    if (sea != w.water) score -= 9999;
+    if (land[l].lflags & LF_VPMASK) score -= 2500;
+    land[l].owner = -1;
+    const int32_t d1 = nearestheld(l, 2);
+    const int32_t d2 = nearestheld(l, sea);
+    land[l].owner = (int16_t)n;
+    if (d2 < low2) low2 = d2, share = 1;
+    else if (d2 == low2) share++;
+    if (d1 < low1) low1 = d1;
+    score += 100 * (d2 < 5 ? d2 : 5);
+    if (d2 > 5) score += 25 * (d2 - 5);
+    if (d2 == 1) score -= 2500;
+    if (d2 == 2) score -= 300;
+    if (d2 == 3) score -= 100;
+    if (d1 == 1) score -= 2500;
+    score += d1;
+    if (w.coast > 0) score += iscoastal(l) ? searegion(l) : -500;
+    if (w.cave >= 2 && !caveof(l)) score -= 1000;
+    if (w.cave <= 0 && caveof(l)) score -= 250;
+    if (ter(l) & (uint32_t)w.likes) score += 100;
+    if (ter(l) & (uint32_t)w.dislikes) score -= 100;
+    const int32_t c = regionsize(l);
+    if (c <= 1) score -= sea ? 1000 : 1500;
+    else if (c == 2) score -= 500;
+    else if (c == 3) score -= 250;
+  }
+  if (closest) *closest = low2;
+  if (closestany) *closestany = low1;
+  return 500 * low2 - share + score;
+}
+
+int32_t clusterscore(int32_t *worst, int32_t *a, int32_t *b, int32_t limit) {
+  int64_t teamsum[MAXKINGDOMS] = {};
+  int64_t longest = 0;
+  int32_t wa = -1, wb = -1;
+  listplayers();
+  for (int32_t i = 0; i < nplayers; i++) {
+    const int32_t x = players[i];
+    for (int32_t y = FIRSTNATION; y < MAXKINGDOMS; y++) {
+      if (y == x || !allied(x, y)) continue;
+      int32_t len = 10000;
+      if (startland[x] >= 1 && startland[y] >= 1) {
+        const int32_t flags = watnation(x) || watnation(y) ? 0x30301 : 0x30201;
+        int32_t ok = 0, dist = 0;
+        if (findpath(0, startland[x], startland[y], flags, &ok, &dist) != 0) len = dist;
+      }
+      const int32_t leader = teamleader(x);
+      quitif(leader < 0, "ctd");
+      if (leader < 0) return 0;
+      teamsum[leader] += len;
+      if (len > longest || wa < 0) longest = len, wa = x, wb = y;
+      if (100000 * longest >= limit) goto done;
+    }
+  }
+done:
+  if (worst && a && b) *worst = (int32_t)longest, *a = wa, *b = wb;
+  int64_t total = 100000 * longest;
+  for (int64_t s : teamsum) total += s;
+  return total > INT32_MAX ? INT32_MAX : (int32_t)total;
+}
+
+static int32_t searchstarts() {
+  checkunits(1);
+  waitscreen("Setting up start positions");
+  for (int32_t &k : startkind) k = 0;
+  resetcontsize();
+  listplayers();
+  startpostrials = 0;
+  for (int32_t p = 1; p <= landcount && p <= MAPMAXLNR; p++)
+    if (ter(p) & TER_START) addstartprov(p);
+  if (nplayers == 0 || landcount < 1) return 1;
+
+  const uint32_t searchstart = startposclock();
+  int32_t best = -900000, changed = 0, bestclose = 0, bestany = 0;
+  trialclock clock{searchstart};
+  for (int32_t trial = 0; trial < nplayers * 1000; clock.tick(trial)) {
+    waitscreen("");
+    if (changed) dbgprintf("findstartpos (%d) best %d, closest %d/%d\n", trial, best, bestclose, bestany);
+    changed = 0;
+    clearowners();
+    for (int32_t i = 0; i < nplayers; i++)
+      if (!drawstart(players[i])) {
+        dbgprintf("Cannot find a legal start pos for nation %d\n", players[i]);
+        clearowners();
+        return 0;
+      }
+    int32_t closest, closestany;
+    const int32_t s = csps(&closest, &closestany);
+    if (s > best) {
+      best = s, changed = 1, bestclose = closest, bestany = closestany;
+      savebest();
+    }
+  }
+  restorebest();
+  for (int32_t i = 0; i < nplayers; i++)
+    dbgprintf("start pos %d = %d, fixed %d (hs %d)\n", players[i], startland[players[i]], startkind[players[i]],
+              highstart);
+  waitscreen("Fine tuning start positions");
+
+  if (nplayers < landcount) {
+    dbgprintf("single shuffling\n");
+    trialclock tuning{searchstart};
+    for (int32_t trial = 0; trial < nplayers * 2000; tuning.tick(trial)) {
+      waitscreen("");
+      shuffleonce(best);
+    }
+  }
+  restorebest();
+  clearowners();
+  if (gameinfo.gflags & GF_CLUSTERED) cluster();
+  else dbgprintf("noswaps\n");
+  return 1;
+}
+
+int32_t findstartpos() {
+  wishesvalid = 0;
+  for (int32_t n = 0; n < MAXKINGDOMS; n++) wishcache[n] = wishesof(n);
+  wishesvalid = 1;
+  const int32_t found = searchstarts();
+  wishesvalid = 0;
+  return found;
+}
