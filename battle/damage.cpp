@@ -422,7 +422,8 @@ int32_t damage(int32_t vic, int64_t amount, uint32_t spec, uint32_t spechi, int3
         awaitrise(vic);
         setunitmnr(vic, M_FIRSTPHOENIX);
         if (cnr >= 0 && getpath(cnr, PATH_DEATH) > 0 && random(100) < 20) {
-          com[cnr].paths[PATH_DEATH]++;
+          // Levels above 100 would make the game's files unreadable.
+          if (com[cnr].paths[PATH_DEATH] < 100) com[cnr].paths[PATH_DEATH]++;
           if (!abortable) {
             int32_t msg = newmsg(-1, u.owner, 2, cnr);
             t2msg(msg, "The death of %s has greatly increased his understanding of death.", com[cnr].name);

@@ -88,7 +88,9 @@ TEST(DamageAvoid, SavesWorkBelowNineHundredAndNeverAgainstLingeringHarm) {
     unit[u].ben2 = c.ben2;
     damage(u, c.amount, c.spec, 0, 2);
     EXPECT_EQ(std::max<int32_t>(unit[u].hp, 0), c.left) << c.ben2 << " " << c.amount;
-    if (unit[u].hp > 0) EXPECT_EQ(unit[u].ben2 & ~BEN2_MIRROR, c.ben2after);
+    if (unit[u].hp > 0) {
+      EXPECT_EQ(unit[u].ben2 & ~BEN2_MIRROR, c.ben2after);
+    }
   }
 }
 

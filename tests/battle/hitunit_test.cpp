@@ -161,7 +161,9 @@ TEST(HitFx, OwnAbilitySlotsAddOrKeepTheLarger) {
   };
   for (const fxcase &c : cases) {
     EXPECT_EQ(addunitfx(v, c.id, c.value, c.add), c.slot) << c.id;
-    if (c.slot >= 0) EXPECT_EQ(unit[v].fxval[c.slot], c.stored);
+    if (c.slot >= 0) {
+      EXPECT_EQ(unit[v].fxval[c.slot], c.stored);
+    }
   }
   EXPECT_EQ(addunitfx(-1, 186, 1, 0), -1);
 }
