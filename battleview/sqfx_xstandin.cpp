@@ -1,5 +1,4 @@
-// Stand-in until the real one lands: the figures' floating texts and visual
-// effects show nothing.
+// Stand-in until the real one lands: nothing is shown.
 #include "battleview/sqfx.h"
 
 void unitpos3d(int32_t, float *x, float *y) { *x = *y = 0; }
