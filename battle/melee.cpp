@@ -244,11 +244,20 @@ int32_t followup(const strike &s, int32_t cur, int32_t dealt) {
   return 0;
 }
 
+// Mod data may chain weapons in a circle: a chain ends at a weapon it used.
+bool inchain(const int32_t *chain, int32_t n, int32_t w) {
+  for (int32_t i = 0; i < n; i++)
+    if (chain[i] == w) return true;
+  return false;
+}
+
 // A hit with the weapon and its follow-ups; the last weapon of the chain.
 int32_t landhit(strike &s, int32_t w, int32_t vic, int64_t bonus, int32_t shieldhit) {
   int32_t unr = s.unr;
   int32_t cur = w;
+  int32_t chain[MAXCHAIN];
   for (int32_t step = 0; step < MAXCHAIN && cur > 0 && cur < WEAPONROWS; step++) {
+    chain[step] = cur;
     const weaponrow &wd = weapondata[cur];
     int64_t d = wd.dmg + (step == 0 ? bonus : 0);
     uint32_t flags = wlo(cur) | s.sharp;
@@ -271,7 +280,7 @@ int32_t landhit(strike &s, int32_t w, int32_t vic, int64_t bonus, int32_t shield
     }
     if (wd.flyspr[0] >= 0) addsqfx(s.x, s.y, wd.flyspr[0], wd.flyspr[1]);
     int32_t next = followup(s, cur, dealt);
-    if (next <= 0) break;
+    if (next <= 0 || inchain(chain, step + 1, next)) break;
     cur = next;
   }
   return cur;
@@ -312,10 +321,13 @@ int32_t aftershocks(strike &s, int32_t w, int32_t last, int32_t vic, uint64_t vb
 
 // The area follow-ups of a weapon whose secondary effect strikes everyone.
 void areafollowups(strike &s, int32_t cur) {
+  int32_t chain[MAXCHAIN + 1] = {cur};
   for (int32_t step = 0; step < MAXCHAIN; step++) {
     const weaponrow &wd = weapondata[cur];
     if (wd.range != 0 || wd.secondary >= 0 || -wd.secondary >= WEAPONROWS) return;
+    if (inchain(chain, step + 1, -wd.secondary)) return;
     cur = -wd.secondary;
+    chain[step + 1] = cur;
     const weaponrow &nx = weapondata[cur];
     if (nx.aoe > 0) {
       dbgprintf2("NextWeapon %s has aoe %d anim %d %d\n", nx.name, nx.aoe, nx.explspr[0], nx.explspr[1]);

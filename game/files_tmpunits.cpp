@@ -1,5 +1,9 @@
 #include "game/files_tmpunits.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "foundation/binio.h"
 #include "foundation/fatal.h"
 #include "game/files_lists.h"
@@ -27,6 +31,49 @@ bool keepcom(int32_t cnr, int32_t lnr) {
   return u >= 0 && u < MAXUNITS && unit[u].lnr != lnr;
 }
 
+// New numbers for the kept records the file overwrote; every link between a
+// unit and its commander follows. Raises the tops to the numbers used.
+bool moveclashing(const std::vector<std::pair<int32_t, unitrec>> &units,
+                  const std::vector<std::pair<int32_t, comrec>> &coms, const std::vector<bool> &heldu,
+                  const std::vector<bool> &heldc, int32_t *utop, int32_t *ctop) {
+  std::vector<std::pair<int32_t, int32_t>> umoves, cmoves;
+  int32_t nextu = std::max(*utop, highestunit), nextc = std::max(*ctop, highestcom);
+  for (const auto &[u, rec] : units)
+    if (heldu[u]) {
+      if (++nextu >= MAXUNITS) return gamefilefail("loadfor: no free unr for unit %d", u);
+      umoves.emplace_back(u, nextu);
+    }
+  for (const auto &[c, rec] : coms)
+    if (heldc[c]) {
+      if (++nextc >= MAXCOMS) return gamefilefail("loadfor: no free cnr for commander %d", c);
+      cmoves.emplace_back(c, nextc);
+    }
+  auto moved = [](const std::vector<std::pair<int32_t, int32_t>> &moves, int32_t n) {
+    for (const auto &[from, to] : moves)
+      if (from == n) return to;
+    return n;
+  };
+  for (const auto &[u, rec] : units) {
+    int32_t to = moved(umoves, u);
+    if (to != u) {
+      unit[to] = rec;
+      dbgprintf("loadfor: unit %d moved to %d\n", u, to);
+    }
+    if (rec.cnr >= 0) unit[to].cnr = moved(cmoves, rec.cnr);
+  }
+  for (const auto &[c, rec] : coms) {
+    int32_t to = moved(cmoves, c);
+    if (to != c) {
+      com[to] = rec;
+      dbgprintf("loadfor: commander %d moved to %d\n", c, to);
+    }
+    com[to].unr = moved(umoves, rec.unr);
+  }
+  *utop = std::max(*utop, nextu);
+  *ctop = std::max(*ctop, nextc);
+  return true;
+}
+
 }  // namespace
 
 void tmpflpath(char *dest, int32_t size) {
@@ -43,12 +90,27 @@ void sf(int32_t lnr, FILE *f) {
 
 int32_t loadfor(FILE *f) {
   if (fgetint(f) != TMPUNITSMARK || ended(f)) return gamefilefail("loadfor: bad header");
-  int32_t top = -1;
-  bool ok = readlist(f, MAXUNITS, "loadfor: bad unr", &top, [&](int32_t u) { return get_unit(u, f, 0, -1); });
-  if (ok && top > highestunit) setcounter(highestunit, top);
-  top = -1;
-  ok = ok && readlist(f, MAXCOMS, "loadfor: bad cnr", &top, [&](int32_t c) { return get_com(c, f, 0, -1); });
-  if (ok && top > highestcom) setcounter(highestcom, top);
+  // Units made in the battle may stand at numbers the file restores: they are
+  // kept aside and moved to numbers above both the file's and the game's.
+  std::vector<std::pair<int32_t, unitrec>> units;
+  std::vector<std::pair<int32_t, comrec>> coms;
+  for (int32_t u = 0; u <= highestunit && u < MAXUNITS; u++)
+    if (unit[u].hp > 0) units.emplace_back(u, unit[u]);
+  for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
+    if (com[c].unr >= 0) coms.emplace_back(c, com[c]);
+  std::vector<bool> heldu(MAXUNITS), heldc(MAXCOMS);
+  int32_t utop = -1, ctop = -1;
+  bool ok = readlist(f, MAXUNITS, "loadfor: bad unr", &utop, [&](int32_t u) {
+    heldu[u] = true;
+    return get_unit(u, f, 0, -1);
+  });
+  ok = ok && readlist(f, MAXCOMS, "loadfor: bad cnr", &ctop, [&](int32_t c) {
+    heldc[c] = true;
+    return get_com(c, f, 0, -1);
+  });
+  if (ok && !filecheckonly) ok = moveclashing(units, coms, heldu, heldc, &utop, &ctop);
+  if (ok && utop > highestunit) setcounter(highestunit, utop);
+  if (ok && ctop > highestcom) setcounter(highestcom, ctop);
   relisttaken();
   if (!ok) return 0;
   if (fgetint(f) != CHECKWORD || ended(f)) return gamefilefail("readfor: bad CHECK");

@@ -1,4 +1,5 @@
 #include "magic/hitunit.h"
+#include "magic/aging.h"
 #include <algorithm>
 #include <cstring>
 #include "battle/battlestate.h"
@@ -102,7 +103,7 @@ int32_t isdamagekin(int32_t e) {
 // protection roll with a value of 999.
 int32_t isnondamage(int32_t e) {
   switch (e) {
-    case 4: case 10: case 11: case 15: case 17: case 23: case 27: case 54: case 81: case 108: case 116:
+    case 4: case 10: case 11: case 15: case 17: case 23: case 27: case 54: case 81: case 101: case 108: case 116:
       return 1;
   }
   return e >= 500 && e <= 699;
@@ -137,6 +138,16 @@ int32_t mrtest(int32_t unr, int32_t vic, int32_t pen, int32_t path) {
 // The strike-back of damage reversal and blood vengeance: a test of the
 // attacker's magic resistance against the ability's value.
 int32_t strikesback(int32_t unr, int32_t value) { return getmr(unr) + ndrn(6, 2) <= ndrn(6, 2) + value + 11; }
+
+// Strike-backs under way: two units that both strike back would do so without end.
+int32_t strikebackdepth = 0;
+constexpr int32_t MAXSTRIKEBACKDEPTH = 8;
+
+void strikeback(int32_t vic, int32_t unr, int64_t amt, int32_t loc) {
+  strikebackdepth++;
+  hitunit(vic, unr, amt, 2, S_AN, 0, 1, PATH_BLOOD, loc);
+  strikebackdepth--;
+}
 
 void burnorchill(int32_t vic, uint32_t spec, int64_t pre, int32_t die) {
   unitrec &v = unit[vic];
@@ -292,19 +303,19 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
   }
   if (dmg > 0 && isreversible(effect) && onfieldalive(unr)) {
     int32_t rv = getunitfx(vic, FX_REVERSAL, 0);
-    if (rv >= 1 && strikesback(unr, rv)) {
+    if (rv >= 1 && strikebackdepth < MAXSTRIKEBACKDEPTH && strikesback(unr, rv)) {
       dbgprintf("damage reversal negated %d pnts of dmg\n", (int32_t)dmg);
-      hitunit(vic, unr, dmg, 2, S_AN, 0, 1, PATH_BLOOD, loc);
+      strikeback(vic, unr, dmg, loc);
       dmg = 0;
       unitvisfx(unr, 216);
     }
   }
   if (dmg > 0 && isreversible(effect) && onfieldalive(unr)) {
     int32_t bv = getunitfx(vic, FX_BLOODVENGEANCE, 0);
-    if (bv > 0 && strikesback(unr, bv)) {
+    if (bv > 0 && strikebackdepth < MAXSTRIKEBACKDEPTH && strikesback(unr, bv)) {
       int64_t amt = std::min<int64_t>(dmg, v.hp);
       dbgprintf("blood vengeance for %d pnts of dmg\n", (int32_t)amt);
-      hitunit(vic, unr, amt, 2, S_AN, 0, 1, PATH_BLOOD, loc);
+      strikeback(vic, unr, amt, loc);
     }
   }
   int32_t fate = 0;
@@ -384,6 +395,9 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
     }
     case 67:
       addunitfx(vic, FX_WEAKNESS, (int32_t)-arg, 1);
+      return 1;
+    case 101:  // years of age; negative ones rejuvenate
+      ageunit(vic, (int32_t)std::clamp<int64_t>(arg, INT32_MIN, INT32_MAX), 0);
       return 1;
   }
   if (effect >= 500 && effect <= 599) {

@@ -1,5 +1,3 @@
-// Ageing of a unit by magic.
+// Aging of a unit; the declarations live with the path queries.
 #pragma once
-#include <cstdint>
-
-void ageunit(int32_t unr, int32_t years, int32_t mode);
+#include "magic/aging.h"

@@ -223,6 +223,64 @@ TEST_F(Replays, UnitsSetAsideComeBackAfterTheBattle) {
   fclose(f);
 }
 
+// Units raised in the battle took numbers of set-aside ones: they move to
+// new numbers with their commander links, and every set-aside one is back.
+TEST_F(Replays, UnitsMadeInTheBattleMakeRoomForTheSetAsideOnes) {
+  std::vector<unitrec> before(unit, unit + FIXUNITS);
+  char path[PATHSIZE + 16];
+  tmpflpath(path, sizeof path);
+  FILE *f = opengamefile(path);
+  ASSERT_TRUE(f);
+  sf(FIXBESIEGED, f);
+  ASSERT_EQ(closegamefile(f), 1);
+  for (int32_t u = 0; u < FIXUNITS; u++)
+    if (unit[u].lnr != FIXBESIEGED) clearunit(u);
+  for (int32_t c = 0; c <= highestcom; c++)
+    if (com[c].unr >= 0 && unit[com[c].unr].hp <= 0) clearcom(c);
+  highestunit = 21;
+  highestcom = FIXLEADERC;
+  int32_t plain = -1;  // a set-aside number after the god's
+  for (int32_t u = 1; u < FIXUNITS && plain < 0; u++)
+    if (before[u].lnr != FIXBESIEGED && before[u].hp > 0 && before[u].cnr < 0) plain = u;
+  ASSERT_GT(plain, 0);
+  // A raised commander on the god's numbers, a raised soldier on another.
+  unit[0] = unit[21];  // a participant's record as the pattern
+  unit[0].hp = 7;
+  unit[0].owner = 3;
+  unit[0].lnr = FIXBESIEGED;
+  unit[0].cnr = FIXGODA;
+  com[FIXGODA] = com[FIXLEADERC];
+  com[FIXGODA].unr = 0;
+  unit[plain] = unit[0];
+  unit[plain].hp = 5;
+  unit[plain].cnr = -1;
+  relistunits();
+
+  setfileversion(FILEVERSION);
+  f = fopen(path, "rb");
+  ASSERT_EQ(loadfor(f), 1) << gamefileerror;
+  fclose(f);
+  for (int32_t u = 0; u < FIXUNITS; u++) {
+    if (before[u].lnr == FIXBESIEGED || before[u].hp <= 0) continue;
+    EXPECT_EQ(unit[u].hp, before[u].hp) << u;
+    EXPECT_EQ(unit[u].owner, before[u].owner) << u;
+  }
+  EXPECT_EQ(unit[0].cnr, FIXGODA);
+  EXPECT_EQ(com[FIXGODA].unr, 0);
+  EXPECT_EQ(highestunit, 33);
+  EXPECT_EQ(highestcom, FIXMERCLEADER + 1);
+  EXPECT_EQ(unit[32].hp, 7);
+  EXPECT_EQ(unit[32].cnr, FIXMERCLEADER + 1);
+  EXPECT_EQ(com[FIXMERCLEADER + 1].unr, 32);
+  EXPECT_EQ(unit[33].hp, 5);
+  EXPECT_EQ(unit[33].cnr, -1);
+  EXPECT_EQ(unit[33].lnr, FIXBESIEGED);
+  checklandlists();
+  bool listed = false;
+  for (int32_t u = firstlandunit(FIXBESIEGED); u >= 0; u = nextlandunit(FIXBESIEGED, u)) listed = listed || u == 33;
+  EXPECT_TRUE(listed);
+}
+
 // Turn files come from other people's machines: cut or damaged anywhere,
 // they are refused, never a reason to stop or to read out of bounds.
 TEST_F(Replays, DamagedTurnFilesAreRefusedWherever) {
