@@ -7,7 +7,7 @@
 // Amounts from which the rules change: no avoidance at all, and no revival
 // or death blast either; KILLAMOUNT kills outright.
 enum { NOAVOID = 900, NOREVIVE = 9000, KILLAMOUNT = 9999 };
-// spec bits read here; LINGERING is also the spec of every internal damage.
+// Bits of the special-effect word read here; every internal damage passes LINGERING.
 enum : uint32_t {
   SP_ARMORPIERCING = 0x40,
   SP_ARMORNEGATING = 0x80,
@@ -15,6 +15,8 @@ enum : uint32_t {
   SP_MIND = 0x20000,
   SP_NOTMAGIC = 0x200000,
   SP_AREASPELL = 0x40000000,
+  SPHI_PIERCE = 0x40,  // the high word's kinds of damage
+  SPHI_BLUNT = 0x80,
   SPHI_SLASH = 0x100,
 };
 

@@ -34,21 +34,18 @@
 
 namespace {
 
-// spec low bits.
+// Low bits of the special-effect word.
 enum : uint32_t {
   S_STRENGTH = 0x1,
   S_DEMONUNDEAD = 0x8,
   S_MAGICBEING = 0x10,
   S_FIRE = 0x20,
-  S_AP = 0x40,
-  S_AN = 0x80,
   S_COLD = 0x200,
   S_SHOCK = 0x800,
   S_MR = 0x1000,
   S_POISON = 0x2000,
   S_SACRED = 0x8000,
   S_NOTSEA = 0x10000,
-  S_MIND = 0x20000,
   S_FRIENDIMMUNE = 0x40000,
   S_UNDEADIMMUNE = 0x80000,
   S_DEFENCE = 0x100000,
@@ -57,11 +54,8 @@ enum : uint32_t {
   S_UNDEADONLY = 0x4000000,
   S_INANIMATEIMMUNE = 0x20000000,
 };
-// spec high bits.
+// High bits of the special-effect word (the kinds of damage are in battle/damage.h).
 enum : uint32_t {
-  H_PIERCE = 0x40,
-  H_BLUNT = 0x80,
-  H_SLASH = 0x100,
   H_SIZERESIST = 0x400,
   H_HARDMR = 0x1000,
   H_FLYINGIMMUNE = 0x4000,
@@ -145,7 +139,7 @@ constexpr int32_t MAXSTRIKEBACKDEPTH = 8;
 
 void strikeback(int32_t vic, int32_t unr, int64_t amt, int32_t loc) {
   strikebackdepth++;
-  hitunit(vic, unr, amt, 2, S_AN, 0, 1, PATH_BLOOD, loc);
+  hitunit(vic, unr, amt, 2, SP_ARMORNEGATING, 0, 1, PATH_BLOOD, loc);
   strikebackdepth--;
 }
 
@@ -172,14 +166,14 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
   const int64_t arg = dmg;
   int32_t prot;
   if (loc == -1) {
-    if (spec & S_MIND) {
+    if (spec & SP_MIND) {
       loc = HL_HEAD;
       prot = getheadprot(vic, spec, spechi);
     } else {
       prot = getprot(vic, spec, spechi);
     }
   } else {
-    if (loc == 0 || loc > 4) loc = (spec & S_MIND) ? HL_HEAD : randhitloc();
+    if (loc == 0 || loc > 4) loc = (spec & SP_MIND) ? HL_HEAD : randhitloc();
     prot = loc == HL_HEAD ? getheadprot(vic, spec, spechi) : getbodyprot(vic, spec, spechi);
   }
   int32_t aowner = -1;
@@ -188,22 +182,22 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
     int32_t r = getunitfx(unr, FX_REANIMATOR, 1);
     if (r >= 1 && effect == 2 && random(100) < r) effect = 74;
   }
-  uint32_t kind = spechi & (H_PIERCE | H_BLUNT | H_SLASH);
-  if (kind == (H_PIERCE | H_BLUNT))
-    kind = random(100) < 50 ? H_PIERCE : H_BLUNT;
-  else if (kind == (H_PIERCE | H_SLASH))
-    kind = random(100) < 50 ? H_PIERCE : H_SLASH;
-  else if (kind == (H_BLUNT | H_SLASH))
-    kind = random(100) < 50 ? H_BLUNT : H_SLASH;
-  else if (kind == (H_PIERCE | H_BLUNT | H_SLASH))
-    kind = random(100) < 50 ? H_PIERCE : H_BLUNT;  // the first pair decides
-  if (kind == H_PIERCE) prot = prot * 80 / 100;
+  uint32_t kind = spechi & (SPHI_PIERCE | SPHI_BLUNT | SPHI_SLASH);
+  if (kind == (SPHI_PIERCE | SPHI_BLUNT))
+    kind = random(100) < 50 ? SPHI_PIERCE : SPHI_BLUNT;
+  else if (kind == (SPHI_PIERCE | SPHI_SLASH))
+    kind = random(100) < 50 ? SPHI_PIERCE : SPHI_SLASH;
+  else if (kind == (SPHI_BLUNT | SPHI_SLASH))
+    kind = random(100) < 50 ? SPHI_BLUNT : SPHI_SLASH;
+  else if (kind == (SPHI_PIERCE | SPHI_BLUNT | SPHI_SLASH))
+    kind = random(100) < 50 ? SPHI_PIERCE : SPHI_BLUNT;  // the first pair decides
+  if (kind == SPHI_PIERCE) prot = prot * 80 / 100;
   dbgprintf("%s hit %s: dmg%d spec0x%x ba%d type %s\n", unr >= 0 ? mondata[unit[unr].mnr].name : "none", vm.name,
             (int32_t)dmg, spec, loc, dmgtypetext(spec, kind));
   if (isnondamage(effect)) dmg = 999;
   if ((spec & S_STRENGTH) && unr >= 0) dmg += getstr(unr);
-  if (spec & S_AP) prot /= 2;
-  if (spec & S_AN) prot = 0;
+  if (spec & SP_ARMORPIERCING) prot /= 2;
+  if (spec & SP_ARMORNEGATING) prot = 0;
   if ((spec & S_SACRED) && !(vm.flags & MF_HOLY) && !(v.ben & BEN_PROPHET)) dmg = 0;
   if (unr >= 0) {
     int32_t vs = getsize(vic), as = getsize(unr);
@@ -221,7 +215,7 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
   }
   if (spec & S_COLD) dmg = resist(dmg, getunitfx(vic, FX_COLDRES, 1));
   if (spec & S_SHOCK) dmg = resist(dmg, getunitfx(vic, FX_SHOCKRES, 1));
-  if ((spec & S_MIND) && ismor50(vic)) dmg = 0;
+  if ((spec & SP_MIND) && ismor50(vic)) dmg = 0;
   if (spechi & H_SIZERESIST) {
     int32_t s = getsize(vic);
     if (s >= 5 || (s == 4 && random(100) < 66) || (s == 3 && random(100) < 33)) dmg = 0;
@@ -286,17 +280,17 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
                  (int32_t)std::max<int64_t>(roll - prot, 0));
     dmg = roll - prot;
   }
-  if (kind == H_BLUNT && loc == HL_HEAD) dmg = dmg * 3 / 2;
-  if (kind == H_SLASH) dmg = dmg * 125 / 100;
+  if (kind == SPHI_BLUNT && loc == HL_HEAD) dmg = dmg * 3 / 2;
+  if (kind == SPHI_SLASH) dmg = dmg * 125 / 100;
   if (dmg < 0) dmg = 0;
   if (dmg > 0) {
-    if (kind == H_PIERCE && ((vm.flags & MF_PIERCERES) || (v.ben & BEN_PIERCERES))) {
+    if (kind == SPHI_PIERCE && ((vm.flags & MF_PIERCERES) || (v.ben & BEN_PIERCERES))) {
       dmg /= 2;
       dbgprintf("  %s takes half dmg from pierce\n", vm.name);
-    } else if (kind == H_BLUNT && ((vm.flags & MF_BLUNTRES) || (v.ben & BEN_BLUNTRES))) {
+    } else if (kind == SPHI_BLUNT && ((vm.flags & MF_BLUNTRES) || (v.ben & BEN_BLUNTRES))) {
       dmg /= 2;
       dbgprintf("  %s takes half dmg from blunt\n", vm.name);
-    } else if (kind == H_SLASH && ((vm.flags & MF_SLASHRES) || (v.ben & BEN_SLASHRES))) {
+    } else if (kind == SPHI_SLASH && ((vm.flags & MF_SLASHRES) || (v.ben & BEN_SLASHRES))) {
       dmg /= 2;
       dbgprintf("  %s takes half dmg from slash\n", vm.name);
     }
