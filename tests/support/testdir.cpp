@@ -5,11 +5,27 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+pid_t testowner = 0;
+
+// A death test's child ends by exit(); unwinding the sanitizers' exit work
+// there (the leak check and unregistering every global, which copies the
+// parent's shadow pages) costs far more than the test. The child's result is
+// its status and its error output, so it leaves at once after flushing.
+void childexit(int status, void *) {
+  bool child = getpid() != testowner || !GTEST_FLAG_GET(internal_run_death_test).empty();
+  if (!child) return;
+  fflush(nullptr);
+  std::cout.flush();
+  std::cerr.flush();
+  _exit(status);
+}
 
 int removeentry(const char *path, const struct stat *, int, struct FTW *) {
   return remove(path);
@@ -26,6 +42,8 @@ class TestDir : public testing::Environment {
     }
     dir_ = d;
     owner_ = getpid();
+    testowner = owner_;
+    on_exit(childexit, nullptr);
   }
   void TearDown() override {
     if (getpid() != owner_ || dir_.empty()) return;
