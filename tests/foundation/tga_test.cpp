@@ -11,6 +11,8 @@
 #include "foundation/heap.h"
 #include "tests/foundation/imagetest.h"
 
+namespace tga_test_file {
+
 static Bytes header(int32_t type, int32_t w, int32_t h, int32_t bits, int32_t desc = 0,
                     int32_t idlen = 0, int32_t cmap = 0) {
   Bytes b(TGAHEADER, 0);
@@ -206,3 +208,5 @@ TEST(Tga, MissingFileIsFatal) {
   int32_t w, h;
   EXPECT_EXIT(tgafileinfo("nothere.tga", &w, &h), testing::ExitedWithCode(1), "myloadmalloc: can't open nothere.tga");
 }
+
+}  // namespace tga_test_file

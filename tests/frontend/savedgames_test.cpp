@@ -14,6 +14,8 @@
 #include "game/settings.h"
 #include "gamedata/nations.h"
 
+namespace savedgames_test_file {
+
 namespace {
 
 bool exists(const std::string &path) {
@@ -92,3 +94,5 @@ TEST_F(SavedGames, KillTmpFilesTakesTheKillFile) {
 }
 
 }  // namespace
+
+}  // namespace savedgames_test_file

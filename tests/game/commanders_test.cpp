@@ -14,6 +14,8 @@
 #include "gamedata/names.h"
 #include "tests/game/unitfixture.h"
 
+namespace commanders_test_file {
+
 namespace {
 
 enum { LEADER = 6980, RELIC = 6981, MAGE = 6982 };
@@ -224,3 +226,5 @@ TEST_F(Commanders, AgeIsCaughtUpOnceForANewCommander) {
 }
 
 }  // namespace
+
+}  // namespace commanders_test_file

@@ -21,6 +21,8 @@
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
 
+namespace costs_test_file {
+
 namespace {
 
 enum { T = 6900, T2 = 6901, T3 = 6902, T4 = 6903 };
@@ -359,3 +361,5 @@ TEST_F(Forts, DefenceAndEmpowermentPrices) {
 }
 
 }  // namespace
+
+}  // namespace costs_test_file

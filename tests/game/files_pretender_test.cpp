@@ -21,6 +21,8 @@
 #include "tests/game/filesfixture.h"
 #include "tests/support/game/fixturegame.h"
 
+namespace files_pretender_test_file {
+
 namespace {
 
 using bytes = std::vector<uint8_t>;
@@ -148,3 +150,5 @@ TEST_F(Pretenders, AGodWithoutABodyCannotBeSaved) {
 }
 
 }  // namespace
+
+}  // namespace files_pretender_test_file

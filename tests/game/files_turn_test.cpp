@@ -30,6 +30,8 @@
 #include "tests/game/filesfixture.h"
 #include "tests/support/game/fixturegame.h"
 
+namespace files_turn_test_file {
+
 namespace {
 
 using bytes = std::vector<uint8_t>;
@@ -280,3 +282,5 @@ TEST_F(TurnFiles, TheSettingsAloneCanBeRead) {
 }
 
 }  // namespace
+
+}  // namespace files_turn_test_file

@@ -14,6 +14,8 @@
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
 
+namespace hp_test_file {
+
 namespace {
 
 enum { T = 6910, ME = 5, THEM = 6, HOME = 2, AWAY = 3, SEA = 4 };
@@ -223,3 +225,5 @@ TEST_F(Stats, Darkness) {
 }
 
 }  // namespace
+
+}  // namespace hp_test_file

@@ -16,6 +16,8 @@
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
 
+namespace income_test_file {
+
 namespace {
 
 enum {
@@ -380,3 +382,5 @@ TEST_F(Income, GemBonusWithoutAnOwnerIsSkipped) {
 }
 
 }  // namespace
+
+}  // namespace income_test_file

@@ -13,6 +13,8 @@
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
 
+namespace itemreq_test_file {
+
 namespace {
 
 enum {
@@ -151,3 +153,5 @@ TEST_F(ItemReq, UnitCounts) {
 }
 
 }  // namespace
+
+}  // namespace itemreq_test_file

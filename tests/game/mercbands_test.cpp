@@ -23,6 +23,8 @@
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
 
+namespace mercbands_test_file {
+
 namespace {
 
 enum { CAPTAIN = 6951, SOLDIER = 6952, SWORD = 1, ITEMEND = 2 };
@@ -235,3 +237,5 @@ TEST_F(Mercs, WhereACompanyMayGo) {
 }
 
 }  // namespace
+
+}  // namespace mercbands_test_file

@@ -16,6 +16,8 @@
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
 
+namespace paths_test_file {
+
 namespace {
 
 enum { MAGE = 6900, UNDEADMAGE = 6901, BOOSTED = 6902 };
@@ -347,3 +349,5 @@ TEST_F(Paths, CommandersByOrderOwnerAndDestination) {
 }
 
 }  // namespace
+
+}  // namespace paths_test_file

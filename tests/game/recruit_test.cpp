@@ -17,6 +17,8 @@
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
 
+namespace recruit_test_file {
+
 namespace {
 
 enum {
@@ -263,3 +265,5 @@ TEST_F(Recruit, PlacingAndRevealingSites) {
 }
 
 }  // namespace
+
+}  // namespace recruit_test_file

@@ -15,6 +15,8 @@
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
 
+namespace rules_abilities_test_file {
+
 namespace {
 
 enum { T = 6960, PLAIN = 6961 };
@@ -229,3 +231,5 @@ TEST_F(Abilities, GoldenListOfRaisedTypes) {
 }
 
 }  // namespace
+
+}  // namespace rules_abilities_test_file

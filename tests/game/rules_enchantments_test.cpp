@@ -8,6 +8,8 @@
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
 
+namespace rules_enchantments_test_file {
+
 namespace {
 
 enum { T = 6920 };
@@ -65,3 +67,5 @@ TEST_F(Enchantments, TargetMatchesExactly) {
 }
 
 }  // namespace
+
+}  // namespace rules_enchantments_test_file

@@ -13,6 +13,8 @@
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
 
+namespace rules_itemsfx_test_file {
+
 namespace {
 
 enum { LORD = 6950, GOLEM = 6951 };
@@ -203,3 +205,5 @@ TEST_F(ItemFx, BadCommanders) {
 }
 
 }  // namespace
+
+}  // namespace rules_itemsfx_test_file

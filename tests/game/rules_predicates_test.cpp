@@ -13,6 +13,8 @@
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
 
+namespace rules_predicates_test_file {
+
 namespace {
 
 enum { LAND = 3, SHALLOW = 4, DEEP = 5, LAND2 = 6, SEA2 = 7 };
@@ -359,3 +361,5 @@ TEST_F(Predicates, KindsOfUnits) {
 }
 
 }  // namespace
+
+}  // namespace rules_predicates_test_file

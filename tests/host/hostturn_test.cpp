@@ -32,6 +32,8 @@
 #include "tests/host/hostfixture.h"
 #include "tests/support/game/fixturegame.h"
 
+namespace hostturn_test_file {
+
 namespace {
 
 const char *const GAME = "fixhost";
@@ -332,3 +334,5 @@ TEST_F(HostTurn, NewFilesAppearAllAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace hostturn_test_file

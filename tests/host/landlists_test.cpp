@@ -16,6 +16,8 @@
 #include "tests/host/hostfixture.h"
 #include "tests/support/game/fixturegame.h"
 
+namespace landlists_test_file {
+
 namespace {
 
 const char *const GAME = "listed";
@@ -58,3 +60,5 @@ TEST_F(HostLandLists, AUnitMovedBehindTheirBackStopsTheFirstPhase) {
 }
 
 }  // namespace
+
+}  // namespace landlists_test_file

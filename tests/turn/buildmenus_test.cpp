@@ -21,6 +21,8 @@
 #include "turn/ordermenu.h"
 #include "turn/orders.h"
 
+namespace buildmenus_test_file {
+
 namespace {
 
 constexpr int32_t C = FIXSCOUTA;  // fire 1, holy 1
@@ -209,3 +211,5 @@ TEST(BuildMenusFatal, EmpoweringABadPathStops) {
 }
 
 }  // namespace
+
+}  // namespace buildmenus_test_file

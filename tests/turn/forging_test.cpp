@@ -13,6 +13,8 @@
 #include "turn/forging.h"
 #include "turn/orders.h"
 
+namespace forging_test_file {
+
 namespace {
 
 constexpr int32_t C = FIXSCOUTA;
@@ -108,3 +110,5 @@ TEST_F(Forging, DeploymentPositionsAreClamped) {
 }
 
 }  // namespace
+
+}  // namespace forging_test_file

@@ -15,6 +15,8 @@
 #include "turn/orders.h"
 #include "turn/selection.h"
 
+namespace ordermenu_test_file {
+
 namespace {
 
 constexpr int32_t C = FIXSCOUTA;
@@ -145,3 +147,5 @@ TEST_F(Menu, SubScreensWithoutAScreenDoNothing) {
 }
 
 }  // namespace
+
+}  // namespace ordermenu_test_file

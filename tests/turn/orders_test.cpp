@@ -19,6 +19,8 @@
 #include "tests/turn/turnfixture.h"
 #include "turn/orders.h"
 
+namespace orders_test_file {
+
 namespace {
 
 constexpr int32_t C = FIXSCOUTA;
@@ -321,3 +323,5 @@ TEST_F(Orders, RitualTargetByNameOrNumber) {
 }
 
 }  // namespace
+
+}  // namespace orders_test_file

@@ -15,6 +15,8 @@
 #include "turn/orders.h"
 #include "turn/research.h"
 
+namespace research_test_file {
+
 namespace {
 
 constexpr int32_t K = FIXA;
@@ -188,3 +190,5 @@ TEST_F(Research, TheCommanderWalkersWrap) {
 }
 
 }  // namespace
+
+}  // namespace research_test_file

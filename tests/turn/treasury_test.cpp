@@ -13,6 +13,8 @@
 #include "turn/provdefence.h"
 #include "turn/treasury.h"
 
+namespace treasury_test_file {
+
 namespace {
 
 constexpr int32_t K = FIXA;
@@ -156,3 +158,5 @@ TEST_F(Defence, OnlyAProvinceHeldWithItsFortCanBeDefended) {
 }
 
 }  // namespace
+
+}  // namespace treasury_test_file

@@ -21,6 +21,8 @@
 #include "tests/worldmap/indepfixture.h"
 #include "worldmap/indepgroups.h"
 
+namespace indepgroups_test_file {
+
 namespace {
 
 enum { HERE = 4 };
@@ -385,3 +387,5 @@ TEST_F(IndepGroups, BadArgumentsStop) {
 }
 
 }  // namespace
+
+}  // namespace indepgroups_test_file

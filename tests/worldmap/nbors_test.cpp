@@ -8,6 +8,8 @@
 #include "tests/worldmap/mapfixture.h"
 #include "worldmap/nbors.h"
 
+namespace nbors_test_file {
+
 namespace {
 
 void link(int32_t a, int32_t b) {
@@ -148,3 +150,5 @@ TEST(Nbors, PictureDistanceOfCentres) {
 }
 
 }  // namespace
+
+}  // namespace nbors_test_file
