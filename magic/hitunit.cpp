@@ -1,12 +1,16 @@
 #include "magic/hitunit.h"
 #include "magic/aging.h"
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include "battle/battlestate.h"
 #include "battle/damage.h"
 #include "battle/deploy.h"
 #include "battle/grid.h"
+#include "battle/driver.h"
 #include "battle/melee.h"
+#include "battle/newround.h"
+#include "battle/soulless.h"
 #include "battleview/battlemsgs.h"
 #include "battleview/sqfx.h"
 #include "foundation/fatal.h"
@@ -28,6 +32,7 @@
 #include "game/rules_combat.h"
 #include "game/rules_unitstats.h"
 #include "game/squads.h"
+#include "game/units.h"
 #include "gamedata/monsters.h"
 #include "gamedata/weapons.h"
 #include "magic/unitfx.h"
@@ -63,6 +68,8 @@ enum : uint32_t {
   H_CAVEONLY = 0x20000,
 };
 constexpr uint64_t AFF_BURNING = 0x200, AFF_CHILLED = 0x10000000;
+constexpr uint64_t BEN_BLESSED = 0x1, BEN_BARKSKIN = 0x10, BEN_LIFESTREAM = 0x180, BEN_STONESKIN = 0x10000,
+                   BEN_IRONSKIN = 0x10000000, BEN2_ONESAVE = 0x1;
 constexpr uint64_t BEN_FLYING = 0x20000, BEN_FLOATING = 0x8ull << 32, BEN_SLASHRES = 0x10ull << 32,
                    BEN_BLUNTRES = 0x20ull << 32, BEN_PIERCERES = 0x40ull << 32;
 enum {
@@ -83,7 +90,7 @@ enum {
   FX_BLOODVENGEANCE = 414,
   FX_DEATHBANISH = 434,
 };
-enum { PATH_BLOOD = 7 };
+enum { PATH_ASTRAL = 4, PATH_BLOOD = 7 };
 
 int32_t isdamagekin(int32_t e) {
   switch (e) {
@@ -151,6 +158,166 @@ void burnorchill(int32_t vic, uint32_t spec, int64_t pre, int32_t die) {
     burnt = 1;
   }
   if (!burnt && (spec & S_COLD) && random(die) < pre && canaffect(vic)) v.aff |= AFF_CHILLED;
+}
+
+int32_t clampi32(int64_t v) { return (int32_t)std::clamp<int64_t>(v, INT32_MIN, INT32_MAX); }
+int16_t clampi16(int64_t v) { return (int16_t)std::clamp<int64_t>(v, -32768, 32767); }
+
+// What the unit's death does to its killer: 1 a death curse, negative a
+// banishment to that province, 0 nothing.
+int32_t fatemode(int32_t unr) {
+  int32_t fate = getunitfx(unr, FX_DEATHCURSE, 1) > 0 ? 1 : 0;
+  if (int32_t b = condunitfx(unr, FX_DEATHBANISH, 0); b != 0) fate = b;
+  return fate;
+}
+
+// Off the field for the rest of the battle, its battle states settled.
+void leavefield(int32_t vic) {
+  rmfromsq(vic);
+  clearbattlestatus(vic);
+  communion(vic);
+  unit[vic].snr = -1;
+  unit[vic].order = 0;
+}
+
+// Battle enchantment bits; the extra hit points they bring come at once.
+void blessunit(int32_t vic, uint64_t bits) {
+  unitrec &v = unit[vic];
+  int32_t oldmax = getmaxhp(vic), oldund = getundying(vic);
+  if ((bits & BEN_BLESSED) && !issacred(vic) && godpath(v.owner, PATH_ASTRAL) >= 9) v.ben2 |= BEN2_ONESAVE;
+  v.ben |= bits;
+  if (v.ben & (BEN_STONESKIN | BEN_IRONSKIN)) v.ben &= ~BEN_BARKSKIN;
+  if (v.ben & BEN_IRONSKIN) v.ben &= ~BEN_STONESKIN;
+  if (isundead(vic) && !(mondata[v.mnr].flags & MF_HOLY)) v.ben &= ~BEN_BLESSED;
+  int32_t gain;
+  if ((v.aff & AFF_DISEASED) && !isundead(vic))
+    gain = (int32_t)(uint32_t)v.ben > 0 ? getundying(vic) - oldund : 0;
+  else
+    gain = getmaxhp(vic) - oldmax;
+  if (gain > 0) setunithp(vic, v.hp + gain);
+}
+
+// A battle enchantment of the kind, cast once per side and battle.
+int32_t battleench(int32_t unr, int32_t vic, int64_t kind) {
+  dbgprintf("Enchantment\n");
+  int32_t lnr = unr >= 0 ? unit[unr].lnr : unit[vic].lnr;
+  int32_t owner = unr >= 0 ? unit[unr].owner : -1;
+  int32_t k = clampi32(kind);
+  if (findench(k, lnr, owner) >= 0) {
+    dbgprintf("unessecary enchantment\n");
+    return 0;
+  }
+  if (k == 1) {
+    if (getlandscale(unit[vic].lnr, 2) <= 0)
+      weatherrain = 1;
+    else
+      weathersnow = 1;
+  }
+  if (k == 78) spawncount78 = 0;
+  if (k == 86) spawncount86 = 0;
+  if (newench(k, lnr, unr, 0) < 0) dbgprintf("hitunit: out of ench\n");
+  return 1;
+}
+
+// A duel of astral mages: the lower roll dies, both on a tie.
+int32_t duel(int32_t unr, int32_t vic, int64_t dmg, int32_t path, int32_t loc, int32_t fate) {
+  int32_t vc = u2c(vic);
+  if (vc < 0 || getpath(vc, PATH_ASTRAL) < 1) return 0;
+  int32_t ac = u2c(unr);
+  int32_t ar = dn(6) + (ac >= 0 ? getpath(ac, PATH_ASTRAL) : 0);
+  int32_t vr = dn(6) + getpath(vc, PATH_ASTRAL);
+  int32_t afate = fatemode(unr);
+  if (ar >= vr) {
+    dmgpath = path;
+    damage(vic, dmg, 0, 0, loc);
+  }
+  if (ar <= vr) {
+    dmgpath = path;
+    damage(unr, dmg, 0, 0, loc);
+  }
+  if (ar >= vr) {
+    addkill(unr, vic);
+    deathcurses(unr, vic, fate);
+  }
+  if (ar <= vr) {
+    addkill(vic, unr);
+    if (ar == vr) deathcurses(vic, unr, afate);
+  }
+  return 1;
+}
+
+// Enslaving (the commander loses his record) or charming (he keeps it):
+// the victim fights on for the attacker's owner.
+void takeover(int32_t unr, int32_t vic, int32_t enslave) {
+  unitrec &v = unit[vic];
+  int32_t x = v.x, y = v.y;
+  rmfromsq(vic);
+  if (enslave) {
+    int32_t c = u2c(vic);
+    if (c >= 0) setcomunr(c, -1);
+    v.cnr = -1;
+  }
+  v.owner = unit[unr].owner;
+  v.snr = getfreesquad(v.owner);
+  v.order = 0;
+  if (x >= 0) dnf(vic, x, y);
+}
+
+// The victim is struck; when it dies in the battle, it rises soulless for
+// the attacker's owner in a squad of its own.
+void raise(int32_t unr, int32_t vic, int64_t dmg, uint32_t spec, uint32_t spechi, int32_t loc) {
+  unitrec &v = unit[vic];
+  int32_t x = v.x, y = v.y, lnr = v.lnr;
+  int32_t t = soullessform(vic);
+  damage(vic, dmg, spec, spechi, loc);
+  if (v.hp > 0 || unr < 0 || t < 0 || lnr != batland || batland < 0) return;
+  dbgprintf("%d killandraised %d\n", unr, vic);
+  int32_t owner = unit[unr].owner;
+  int32_t r = newunits(t, owner, 1, lnr, getfreesquad(owner));
+  if (r < 0) return;
+  unit[r].order = 0;
+  dnf(r, x >= 0 ? x : unit[unr].x, x >= 0 ? y : unit[unr].y);
+}
+
+// Draining life (weapon 0) or a weapon's drain (1): the drained points, some
+// of which the drainer gains.
+int32_t drain(int32_t unr, int32_t vic, int64_t dmg, uint32_t spec, uint32_t spechi, int32_t loc, int32_t fate,
+              int32_t weapon) {
+  unitrec &v = unit[vic], &a = unit[unr];
+  int32_t inanimate = (mondata[v.mnr].flags & MF_INANIMATE) != 0;
+  int32_t limit = getmaxhp(unr) * 3 / 2 + 10;
+  int64_t drained;
+  float fx = 0, fy = 0;
+  unitpos3d(vic, &fx, &fy);
+  int32_t before = v.hp;
+  if (!weapon) {
+    if (inanimate) dmg = std::max<int64_t>(dmg / 4, 1);
+    drained = std::min<int64_t>(dmg, v.hp);
+    damage(vic, dmg, spec, spechi, loc);
+    if (!inanimate && a.hp > 0) {
+      if (a.hp < limit && drained / 2 >= 1) {
+        setunithp(unr, (int32_t)std::clamp<int64_t>(a.hp + drained / 2, 1, limit));
+        char txt[16];
+        snprintf(txt, sizeof txt, "+%d", (int32_t)(drained / 2));
+        unitfloattext(unr, 0.5f, 1.0f, 0.5f, 1.5f, 4.0f, txt);
+      }
+      a.fatigue = (int16_t)std::max<int64_t>(0, a.fatigue - 2 * drained);
+    }
+  } else {
+    drained = inanimate ? std::min<int64_t>({dmg / 4, v.hp / 4, 2}) : std::min<int64_t>({dmg, v.hp, 5});
+    if (!inanimate && a.hp < limit) {
+      setunithp(unr, (int32_t)std::clamp<int64_t>(a.hp + (random(2) + drained) / 2, 1, limit));
+      a.fatigue = (int16_t)std::max<int64_t>(0, a.fatigue - 2 * drained);
+    }
+    damage(vic, dmg, spec, spechi, loc);
+  }
+  int32_t lost = before - v.hp;
+  floatnbr(fx, fy, lost > 0 ? lost : clampi32(dmg));
+  addkill(unr, vic);
+  deathcurses(unr, vic, fate);
+  dbgprintf(weapon ? "%d wdrained %d from %d (%s)\n" : "%d drained %d from %d (%s)\n", unr, (int32_t)drained, vic,
+            mondata[v.mnr].name);
+  return (int32_t)drained;
 }
 
 }  // namespace
@@ -312,13 +479,8 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
       strikeback(vic, unr, amt, loc);
     }
   }
-  int32_t fate = 0;
-  if (dmg > 0) {
-    if (getunitfx(vic, FX_DEATHCURSE, 1) > 0) fate = 1;
-    if (int32_t b = condunitfx(vic, FX_DEATHBANISH, 0); b != 0) fate = b;
-  }
-  // The effect itself. Effects that later battle rules bring are still
-  // missing here: they do nothing and give 0.
+  int32_t fate = dmg > 0 ? fatemode(vic) : 0;
+  // The effect itself.
   if (isdamagekin(effect)) {
     if (dmg <= 0) return 0;
     burnorchill(vic, spec, pre, 25);
@@ -335,8 +497,9 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
     floatnbr(fx, fy, lost > 0 ? lost : (int32_t)dmg);
     addkill(unr, vic);
     deathcurses(unr, vic, fate);
-    return (int32_t)std::min<int64_t>(dmg, INT32_MAX);
+    return clampi32(dmg);
   }
+  if (effect == 81) return battleench(unr, vic, arg);
   if (dmg <= 0) return 0;
   switch (effect) {
     case 3:
@@ -349,13 +512,23 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
         damage(vic, dn(2), 0, 0, loc);
         v.fatigue = 200;
       }
-      return (int32_t)dmg;
+      return clampi32(dmg);
     }
+    case 4:
+    case 97:
+      if (getmaxmorale(vic) >= 50) return 1;
+      if (v.snr >= 0) squadaddcnt(v.snr, effect == 4 ? 1000 : 1);
+      if (effect == 97) v.morbns = clampi16(v.morbns - arg);
+      v.mc = effect == 4 ? 1000 : clampi16(v.mc + 1);
+      return 1;
     case 7:
       v.psn = (int8_t)std::clamp<int64_t>(v.psn + dmg, 0, 100);
-      return (int32_t)dmg;
+      return clampi32(dmg);
     case 8:
       v.fatigue = (int16_t)std::max<int64_t>(0, v.fatigue - dmg);
+      return 1;
+    case 10:
+      blessunit(vic, (uint64_t)arg);
       return 1;
     case 11: {
       int32_t wasin = v.hp <= getmaxhp(vic);
@@ -368,15 +541,49 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
     }
     case 13:
       if (v.hp < vm.hp) setunithp(vic, (int32_t)std::min<int64_t>(v.hp + dmg, vm.hp));
-      return (int32_t)dmg;
+      return clampi32(dmg);
+    case 15:
+      dbgprintf("unr %d returning\n", vic);
+      if (!canreturn(batland)) {
+        dbgprintf("  returning failed\n");
+        return 1;
+      }
+      leavefield(vic);
+      if (random(100) >= 10) {
+        setunitlnr(vic, -15);
+      } else {
+        dbgprintf("  returning got lost in time\n");
+        setunitlnr(vic, -11);
+      }
+      return 1;
     case 17:
-      v.morbns = (int16_t)std::min<int64_t>(v.morbns + arg, 5);
+      v.morbns = clampi16(std::min<int64_t>(v.morbns + arg, 5));
+      return 1;
+    case 20:
+      battleteleport(vic);
       return 1;
     case 23:
       v.ben2 |= (uint64_t)arg;
       return 1;
-    case 20:
-      battleteleport(vic);
+    case 27:
+      quitif(unr < 0, "duel without dueler");
+      return duel(unr, vic, dmg, path, loc, fate);
+    case 28:
+    case 29:
+      quitif(unr < 0, effect == 28 ? "eff_enslave: no enslaver" : "eff_charm: no enslaver");
+      if (!(v.ben2 & BEN2_PRETENDER) && !(v.ben & BEN_PROPHET)) takeover(unr, vic, effect == 28);
+      return 1;
+    case 54:
+      // A type outside the table (damaged mod data) is not taken.
+      if (v.mnr == arg || arg < 0 || arg > MAXMNR) return 1;
+      setunitmnr(vic, (int32_t)arg);
+      setunithp(vic, getmaxhp(vic));
+      return 1;
+    case 56:
+      if (v.owner == aowner && isholy(vic)) return 1;
+      damage(vic, dmg, spec, spechi, loc);
+      if (random(100) < 20) v.aff |= AFF_DISEASED;
+      if (random(100) < 20) v.aff |= AFF_BLIND;
       return 1;
     case 66: {
       int64_t p = (dmg - getsize(vic)) / 2;
@@ -384,14 +591,49 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
       int32_t old = getunitfx(vic, FX_PARALYSED, 1);
       addunitfx(vic, FX_PARALYSED, (int32_t)std::min<int64_t>(p, 32767), 0);
       int64_t m = std::min<int64_t>(old, p);
+      dmgpath = path;
       if (m > 1) damage(vic, std::min<int64_t>(m / 2, 5), 0, 0, loc);
       return 1;
     }
     case 67:
       addunitfx(vic, FX_WEAKNESS, (int32_t)-arg, 1);
       return 1;
+    case 72:
+      dmgpath = path;
+      if (random(100) < dmg) {
+        v.ben |= BEN_LIFESTREAM;
+        damage(vic, NOAVOID + 99, 0, 0, loc);
+        addkill(unr, vic);
+        deathcurses(unr, vic, fate);
+      } else {
+        if (v.hp < vm.hp) setunithp(vic, (int32_t)std::min<int64_t>(v.hp + dmg, vm.hp));
+        v.ben |= BEN_LIFESTREAM;
+      }
+      return 0;
+    case 74:
+      dmgpath = path;
+      raise(unr, vic, dmg, spec, spechi, loc);
+      addkill(unr, vic);
+      deathcurses(unr, vic, fate);
+      return clampi32(dmg);
     case 101:  // years of age; negative ones rejuvenate
       ageunit(vic, (int32_t)std::clamp<int64_t>(arg, INT32_MIN, INT32_MAX), 0);
+      return 1;
+    case 103:
+    case 104:
+      quitif(unr < 0, effect == 103 ? "drain without drainer" : "weapondrain without drainer");
+      if (unr == vic || unit[unr].hp < 1) return 0;
+      dmgpath = path;
+      return drain(unr, vic, dmg, spec, spechi, loc, fate, effect == 104);
+    case 108:
+      dbgprintf("unr %d worldbanished to %d\n", vic, (int32_t)arg);
+      leavefield(vic);
+      quitif(arg < -50 || arg > MAXLNR, "bad worldbanish");
+      setunitlnr(vic, (int32_t)arg);
+      return 1;
+    case 116:
+      dbgprintf("unr %d swallowed by %d\n", vic, unr);
+      swallow(unr, vic);
       return 1;
   }
   if (effect >= 500 && effect <= 599) {
