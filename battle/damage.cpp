@@ -507,7 +507,8 @@ int32_t damage(int32_t vic, int64_t amount, uint32_t spec, uint32_t spechi, int3
       lossesdef++;
   }
   if (inbattle()) {
-    squadaddcnt(u.snr, 100);
+    // A unit of no squad shakes nobody else.
+    if (u.snr != -1) squadaddcnt(u.snr, 100);
     int32_t x = u.x, y = u.y;
     rmfromsq(vic);
     unlinkbattlespr(vic);
