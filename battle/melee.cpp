@@ -236,7 +236,7 @@ int32_t followup(const strike &s, int32_t cur, int32_t dealt) {
   if (sec >= WEAPONROWS || -sec >= WEAPONROWS) return 0;  // a damaged table ends the chain
   if (sec > 0 && dealt > 0) return sec;
   if (sec < 0 && weapondata[-sec].aoe <= 0) return -sec;
-  if (sec != 0) return 0;
+  // No follow-up of its own: a strong god's blessings strike instead.
   int32_t unr = s.unr;
   if (!issacred(unr) || cur == W_DEATHBLESSING) return 0;
   if (cur != W_FIREBLESSING && godpath(unit[unr].owner, 0) >= 9) return W_FIREBLESSING;
