@@ -1,6 +1,6 @@
 // battlerun: fights a fixture battle hidden and prints its checksums.
 //
-//   battlerun [-d L] [--fixture plain] [--size N] [--seed S] [--replay]
+//   battlerun [-d L] [--fixture plain|beasts|fliers] [--size N] [--seed S] [--replay]
 //             [--spread] [--golden FILE]
 //
 // Prints "slot T C" for every stored checksum slot and "winner W turns T".
@@ -28,7 +28,7 @@
 
 static int usage() {
   fprintf(stderr,
-          "usage: battlerun [-d L] [--fixture plain] [--size N] [--seed S] [--replay] [--spread] [--golden FILE]\n");
+          "usage: battlerun [-d L] [--fixture plain|beasts|fliers] [--size N] [--seed S] [--replay] [--spread] [--golden FILE]\n");
   return 2;
 }
 
@@ -55,15 +55,16 @@ static bool writegolden(const char *path, int32_t size, long seed, int32_t winne
 int main(int argc, char **argv) {
   long level = 0, size = 20, seed = 1234;
   bool replay = false, spread = false;
-  const char *golden = nullptr;
+  const char *golden = nullptr, *fixture = "plain";
   for (int i = 1; i < argc; i++) {
     const char *a = argv[i];
     bool more = i + 1 < argc;
     if (!strcmp(a, "-d") && more) {
       if (!number(argv[++i], 0, 3, &level)) return usage();
     } else if (!strcmp(a, "--fixture") && more) {
-      if (strcmp(argv[++i], "plain") != 0) {
-        fprintf(stderr, "battlerun: unknown fixture %s\n", argv[i]);
+      fixture = argv[++i];
+      if (strcmp(fixture, "plain") && strcmp(fixture, "beasts") && strcmp(fixture, "fliers")) {
+        fprintf(stderr, "battlerun: unknown fixture %s\n", fixture);
         return 2;
       }
     } else if (!strcmp(a, "--size") && more) {
@@ -89,7 +90,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   mystrcpy(temppath, dir, sizeof temppath);
-  plainbattle((int32_t)size, spread);
+  fixturebattle(fixture, (int32_t)size, spread);
   char path[PATHSIZE + 32] = "";
   int32_t w = replay ? fightrecorded((uint32_t)seed, path, sizeof path) : fightbattle((uint32_t)seed, 0, 0);
   for (int32_t t = 0; t < BATTLECHECKSUMS; t++)

@@ -21,6 +21,7 @@
 #include "game/records_unit.h"
 #include "game/reset.h"
 #include "game/units.h"
+#include "game/monflags.h"
 #include "gamedata/monsters.h"
 
 static void nation(int32_t k, const char *name) {
@@ -61,8 +62,15 @@ static void leaders(int32_t k, int32_t n, int32_t *coms) {
   }
 }
 
+// One side's army: the type and squad order of each of its squads, in turn.
+struct army {
+  const int32_t *types;
+  const uint8_t *sords;
+  int32_t n;
+};
+
 // The side's soldiers from *slot on, stride apart, in squads of its commanders.
-static void troops(int32_t k, int32_t mnr, int32_t n, const int32_t *coms, int32_t *slot, int32_t stride) {
+static void troops(int32_t k, const army &a, int32_t n, const int32_t *coms, int32_t *slot, int32_t stride) {
   int32_t squads = (n + PB_SQUAD - 1) / PB_SQUAD;
   int32_t made = 0;
   for (int32_t s = 0; s < squads; s++) {
@@ -70,16 +78,16 @@ static void troops(int32_t k, int32_t mnr, int32_t n, const int32_t *coms, int32
     int32_t snr = k * 5000 + s;
     int32_t j = s % PB_COMSQUADS;
     c.snr[j] = snr;
-    c.sord[j] = SO_ATTACK;
+    c.sord[j] = a.sords[s % a.n];
     c.sxpos[j] = (int8_t)(j * 2);
     for (int32_t i = 0; i < PB_SQUAD && made < n; i++, made++) {
-      soldier(*slot, mnr, k, snr);
+      soldier(*slot, a.types[s % a.n], k, snr);
       *slot += stride;
     }
   }
 }
 
-void plainbattle(int32_t n, int32_t spread) {
+static void armies(int32_t n, int32_t spread, const army &def, const army &att) {
   if (n < 1) n = 1;
   cleargame(1);
   seedrandom(4711);
@@ -103,8 +111,70 @@ void plainbattle(int32_t n, int32_t spread) {
   // below the soldiers'.
   leaders(PB_DEF, n, defcoms.data());
   leaders(PB_ATT, n, attcoms.data());
-  troops(PB_DEF, PB_DEFTYPE, n, defcoms.data(), &defslot, stride);
-  troops(PB_ATT, PB_ATTTYPE, n, attcoms.data(), &attslot, stride);
+  troops(PB_DEF, def, n, defcoms.data(), &defslot, stride);
+  troops(PB_ATT, att, n, attcoms.data(), &attslot, stride);
+}
+
+static const uint8_t attacking[] = {SO_ATTACK, SO_ATTACK, SO_ATTACK};
+
+void plainbattle(int32_t n, int32_t spread) {
+  static const int32_t deftypes[] = {PB_DEFTYPE}, atttypes[] = {PB_ATTTYPE};
+  armies(n, spread, {deftypes, attacking, 1}, {atttypes, attacking, 1});
+}
+
+// A made-up row past the shipped types: a copy of the base with a new name.
+static monrow &beast(int32_t row, int32_t base, const char *name) {
+  mondata[row] = mondata[base];
+  mystrcpy(mondata[row].name, name, sizeof mondata[row].name);
+  return mondata[row];
+}
+
+static void beastfx(monrow &m, uint16_t fx, int32_t value) {
+  int32_t i = 0;
+  while (i < MONFX - 1 && m.fxid[i]) i++;
+  m.fxid[i] = fx;
+  m.fxval[i] = value;
+}
+
+void beastbattle(int32_t n) {
+  monrow &t = beast(PB_TRAMPLER, PB_DEFTYPE, "Fixture Trampler");
+  t.size = 4;
+  t.hp = 30;
+  t.flags |= MF_TRAMPLE;
+  beast(PB_ETHEREAL, PB_DEFTYPE, "Fixture Shade").flags |= MF_ETHEREAL;
+  monrow &w = beast(PB_SWALLOWER, PB_DEFTYPE, "Fixture Swallower");
+  w.size = 5;
+  w.hp = 40;
+  w.flags |= MF_TRAMPLE;
+  beastfx(w, 373, 1);  // swallows what it tramples
+  beastfx(w, 374, 3);  // and digests it
+  beastfx(beast(PB_SHAPER, PB_ATTTYPE, "Fixture Shifter"), 194, PB_SECONDSHAPE);
+  beast(PB_SECONDSHAPE, PB_ATTTYPE, "Fixture Shifted").hp = 6;
+  beastfx(beast(PB_BERSERKER, PB_ATTTYPE, "Fixture Berserker"), 190, 1);
+  static const int32_t deftypes[] = {PB_TRAMPLER, PB_ETHEREAL, PB_SWALLOWER};
+  static const int32_t atttypes[] = {PB_SHAPER, PB_BERSERKER, PB_ETHEREAL};
+  armies(n, 0, {deftypes, attacking, 3}, {atttypes, attacking, 3});
+}
+
+void flierbattle(int32_t n) {
+  monrow &f = beast(PB_FLIER, PB_ATTTYPE, "Fixture Flier");
+  f.flags |= MF_FLYING;
+  f.mor = 4;  // soon routed, and then gone at once
+  static const int32_t deftypes[] = {PB_DEFTYPE, PB_FLIER}, atttypes[] = {PB_FLIER};
+  static const uint8_t defsords[] = {SO_ATTACK, SO_FLYATK}, attsords[] = {SO_FLYATK};
+  armies(n, 0, {deftypes, defsords, 2}, {atttypes, attsords, 1});
+}
+
+int32_t fixturebattle(const char *name, int32_t n, int32_t spread) {
+  if (!strcmp(name, "plain"))
+    plainbattle(n, spread);
+  else if (!strcmp(name, "beasts"))
+    beastbattle(n);
+  else if (!strcmp(name, "fliers"))
+    flierbattle(n);
+  else
+    return 0;
+  return 1;
 }
 
 int32_t fightbattle(uint32_t seed, int32_t keep, int16_t abort) {

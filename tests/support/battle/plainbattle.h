@@ -13,12 +13,29 @@ enum {
   PB_COMTYPE = 34,   // a plain commander
   PB_DEFTYPE = 39,   // heavy infantry
   PB_ATTTYPE = 38,   // heavy infantry with another weapon
+  // Made-up rows past the shipped types for the beast and flier fixtures.
+  PB_TRAMPLER = 6940,
+  PB_ETHEREAL,
+  PB_SWALLOWER,     // tramples, swallows and digests
+  PB_SHAPER,        // takes a second shape when slain
+  PB_SECONDSHAPE,
+  PB_BERSERKER,
+  PB_FLIER,         // flies and routs easily
 };
 
 // n soldiers a side (at least 1). With spread set the soldiers' unit numbers
 // spread evenly up to the last unit slot, so that the tables are far larger
 // than the field.
 void plainbattle(int32_t n, int32_t spread);
+// The same nations and field with beasts: the defender's squads trample,
+// are ethereal or swallow, the attacker's change shape, go berserk or are
+// ethereal. n soldiers a side.
+void beastbattle(int32_t n);
+// Fliers: the attacker's squads fly to attack, the defender has foot
+// soldiers and fliers; fliers rout easily and then leave at once.
+void flierbattle(int32_t n);
+// The fixture of the name ("plain", "beasts", "fliers"); 0 for another name.
+int32_t fixturebattle(const char *name, int32_t n, int32_t spread);
 // The battle as the host fights it: seeded, checksums cleared (unless keep
 // is set, as for a replay), prepared and fought hidden. The winner.
 int32_t fightbattle(uint32_t seed, int32_t keep, int16_t abortable);
