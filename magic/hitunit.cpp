@@ -32,6 +32,7 @@
 #include "game/rules_combat.h"
 #include "game/rules_unitstats.h"
 #include "game/squads.h"
+#include "game/squadunits.h"
 #include "game/units.h"
 #include "gamedata/monsters.h"
 #include "gamedata/weapons.h"
@@ -176,7 +177,7 @@ void leavefield(int32_t vic) {
   rmfromsq(vic);
   clearbattlestatus(vic);
   communion(vic);
-  unit[vic].snr = -1;
+  setunitsnr(vic, -1);
   unit[vic].order = 0;
 }
 
@@ -258,7 +259,7 @@ void takeover(int32_t unr, int32_t vic, int32_t enslave) {
     v.cnr = -1;
   }
   v.owner = unit[unr].owner;
-  v.snr = getfreesquad(v.owner);
+  setunitsnr(vic, getfreesquad(v.owner));
   v.order = 0;
   if (x >= 0) dnf(vic, x, y);
 }

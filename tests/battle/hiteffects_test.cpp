@@ -14,6 +14,7 @@
 #include "game/records_unit.h"
 #include "game/rules_unitstats.h"
 #include "game/squads.h"
+#include "game/squadunits.h"
 #include "gamedata/monsters.h"
 #include "magic/hitunit.h"
 #include "tests/battle/battlefixture.h"
@@ -55,7 +56,8 @@ hitfield hitfieldmake() {
   f.v = fieldunit(T_MAN, DEF, 11, 10);
   f.mate = fieldunit(T_MAN, DEF, 11, 11);
   int32_t snr = getfreesquad(DEF);
-  unit[f.v].snr = unit[f.mate].snr = snr;
+  setunitsnr(f.v, snr);
+  setunitsnr(f.mate, snr);
   setunithp(f.v, 30);
   setunithp(f.a, 2);
   unit[f.a].fatigue = 40;
