@@ -11,6 +11,7 @@
 #include "foundation/random.h"
 #include "game/landunits.h"
 #include "game/monflags.h"
+#include "game/records_kingdom.h"
 #include "game/records_unit.h"
 #include "game/rules_actionpoints.h"
 #include "gamedata/monsters.h"
@@ -170,5 +171,35 @@ TEST(MeleeAwe, AweNegatesTheAttackOfThoseItFaces) {
     if (r.negated) {
       EXPECT_EQ(unit[a].ap, 0) << r.fx;
     }
+  }
+}
+
+// A blessed attacker of a god strong in fire or death strikes on with the
+// god's blessings after a weapon that brings nothing more of its own.
+TEST(MeleeBlessing, AStrongGodsBlessingsFollowTheBlow) {
+  struct blessrow {
+    int32_t blessed, fire, death;
+    int16_t secondary;  // a follow-up that only comes on damage
+    int32_t hits;       // hit resolutions of the one strike
+  } rows[] = {{1, 0, 0, 0, 1}, {1, 9, 0, 0, 2}, {1, 0, 9, 0, 2}, {1, 9, 9, 0, 3}, {0, 9, 9, 0, 1},
+              {1, 9, 0, MR_W2, 2}};
+  for (const blessrow &r : rows) {
+    battlegame();
+    mrweapon(MR_W1, 90, 1);
+    mrweapon(MR_W2, 0, 1);
+    weapondata[MR_W1].secondary = r.secondary;
+    weapondata[MR_W1].dmg = -50;  // deals nothing, so its own follow-up never comes
+    mrarm(T_MAN, {MR_W1});
+    mondata[T_IMP].hp = 500;
+    kingdom[ATT].teamleader = ATT;
+    kingdom[ATT].godpaths[0] = (uint8_t)r.fire;
+    kingdom[ATT].godpaths[5] = (uint8_t)r.death;
+    int32_t a = fieldunit(T_MAN, ATT, 10, 10), v = fieldunit(T_IMP, DEF, 11, 10);
+    setunithp(v, 500);
+    if (r.blessed) unit[a].ben |= 0x1;
+    readlog();
+    seedrandom(6);
+    atkman(a, 11, 10);
+    EXPECT_EQ(mrcount(readlog(), ": dmg"), r.hits) << r.fire << " " << r.death << " " << r.secondary;
   }
 }
