@@ -161,19 +161,19 @@ void burnorchill(int32_t vic, uint32_t spec, int64_t pre, int32_t die) {
   if (!burnt && (spec & S_COLD) && random(die) < pre && canaffect(vic)) v.aff |= AFF_CHILLED;
 }
 
-int32_t clampi32(int64_t v) { return (int32_t)std::clamp<int64_t>(v, INT32_MIN, INT32_MAX); }
-int16_t clampi16(int64_t v) { return (int16_t)std::clamp<int64_t>(v, -32768, 32767); }
+int32_t hitclamp32(int64_t v) { return (int32_t)std::clamp<int64_t>(v, INT32_MIN, INT32_MAX); }
+int16_t hitclamp16(int64_t v) { return (int16_t)std::clamp<int64_t>(v, -32768, 32767); }
 
 // What the unit's death does to its killer: 1 a death curse, negative a
 // banishment to that province, 0 nothing.
-int32_t fatemode(int32_t unr) {
+int32_t killersfate(int32_t unr) {
   int32_t fate = getunitfx(unr, FX_DEATHCURSE, 1) > 0 ? 1 : 0;
   if (int32_t b = condunitfx(unr, FX_DEATHBANISH, 0); b != 0) fate = b;
   return fate;
 }
 
 // Off the field for the rest of the battle, its battle states settled.
-void leavefield(int32_t vic) {
+void hitoffield(int32_t vic) {
   rmfromsq(vic);
   clearbattlestatus(vic);
   communion(vic);
@@ -182,7 +182,7 @@ void leavefield(int32_t vic) {
 }
 
 // Battle enchantment bits; the extra hit points they bring come at once.
-void blessunit(int32_t vic, uint64_t bits) {
+void givebattlebits(int32_t vic, uint64_t bits) {
   unitrec &v = unit[vic];
   int32_t oldmax = getmaxhp(vic), oldund = getundying(vic);
   if ((bits & BEN_BLESSED) && !issacred(vic) && godpath(v.owner, PATH_ASTRAL) >= 9) v.ben2 |= BEN2_ONESAVE;
@@ -199,11 +199,11 @@ void blessunit(int32_t vic, uint64_t bits) {
 }
 
 // A battle enchantment of the kind, cast once per side and battle.
-int32_t battleench(int32_t unr, int32_t vic, int64_t kind) {
+int32_t hitbattleench(int32_t unr, int32_t vic, int64_t kind) {
   dbgprintf("Enchantment\n");
   int32_t lnr = unr >= 0 ? unit[unr].lnr : unit[vic].lnr;
   int32_t owner = unr >= 0 ? unit[unr].owner : -1;
-  int32_t k = clampi32(kind);
+  int32_t k = hitclamp32(kind);
   if (findench(k, lnr, owner) >= 0) {
     dbgprintf("unessecary enchantment\n");
     return 0;
@@ -221,13 +221,13 @@ int32_t battleench(int32_t unr, int32_t vic, int64_t kind) {
 }
 
 // A duel of astral mages: the lower roll dies, both on a tie.
-int32_t duel(int32_t unr, int32_t vic, int64_t dmg, int32_t path, int32_t loc, int32_t fate) {
+int32_t astralduel(int32_t unr, int32_t vic, int64_t dmg, int32_t path, int32_t loc, int32_t fate) {
   int32_t vc = u2c(vic);
   if (vc < 0 || getpath(vc, PATH_ASTRAL) < 1) return 0;
   int32_t ac = u2c(unr);
   int32_t ar = dn(6) + (ac >= 0 ? getpath(ac, PATH_ASTRAL) : 0);
   int32_t vr = dn(6) + getpath(vc, PATH_ASTRAL);
-  int32_t afate = fatemode(unr);
+  int32_t afate = killersfate(unr);
   if (ar >= vr) {
     dmgpath = path;
     damage(vic, dmg, 0, 0, loc);
@@ -249,7 +249,7 @@ int32_t duel(int32_t unr, int32_t vic, int64_t dmg, int32_t path, int32_t loc, i
 
 // Enslaving (the commander loses his record) or charming (he keeps it):
 // the victim fights on for the attacker's owner.
-void takeover(int32_t unr, int32_t vic, int32_t enslave) {
+void enslaveunit(int32_t unr, int32_t vic, int32_t enslave) {
   unitrec &v = unit[vic];
   int32_t x = v.x, y = v.y;
   rmfromsq(vic);
@@ -266,7 +266,7 @@ void takeover(int32_t unr, int32_t vic, int32_t enslave) {
 
 // The victim is struck; when it dies in the battle, it rises soulless for
 // the attacker's owner in a squad of its own.
-void raise(int32_t unr, int32_t vic, int64_t dmg, uint32_t spec, uint32_t spechi, int32_t loc) {
+void raiseslain(int32_t unr, int32_t vic, int64_t dmg, uint32_t spec, uint32_t spechi, int32_t loc) {
   unitrec &v = unit[vic];
   int32_t x = v.x, y = v.y, lnr = v.lnr;
   int32_t t = soullessform(vic);
@@ -282,7 +282,7 @@ void raise(int32_t unr, int32_t vic, int64_t dmg, uint32_t spec, uint32_t spechi
 
 // Draining life (weapon 0) or a weapon's drain (1): the drained points, some
 // of which the drainer gains.
-int32_t drain(int32_t unr, int32_t vic, int64_t dmg, uint32_t spec, uint32_t spechi, int32_t loc, int32_t fate,
+int32_t drainlife(int32_t unr, int32_t vic, int64_t dmg, uint32_t spec, uint32_t spechi, int32_t loc, int32_t fate,
               int32_t weapon) {
   unitrec &v = unit[vic], &a = unit[unr];
   int32_t inanimate = (mondata[v.mnr].flags & MF_INANIMATE) != 0;
@@ -313,7 +313,7 @@ int32_t drain(int32_t unr, int32_t vic, int64_t dmg, uint32_t spec, uint32_t spe
     damage(vic, dmg, spec, spechi, loc);
   }
   int32_t lost = before - v.hp;
-  floatnbr(fx, fy, lost > 0 ? lost : clampi32(dmg));
+  floatnbr(fx, fy, lost > 0 ? lost : hitclamp32(dmg));
   addkill(unr, vic);
   deathcurses(unr, vic, fate);
   dbgprintf(weapon ? "%d wdrained %d from %d (%s)\n" : "%d drained %d from %d (%s)\n", unr, (int32_t)drained, vic,
@@ -480,7 +480,7 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
       strikeback(vic, unr, amt, loc);
     }
   }
-  int32_t fate = dmg > 0 ? fatemode(vic) : 0;
+  int32_t fate = dmg > 0 ? killersfate(vic) : 0;
   // The effect itself.
   if (isdamagekin(effect)) {
     if (dmg <= 0) return 0;
@@ -498,9 +498,9 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
     floatnbr(fx, fy, lost > 0 ? lost : (int32_t)dmg);
     addkill(unr, vic);
     deathcurses(unr, vic, fate);
-    return clampi32(dmg);
+    return hitclamp32(dmg);
   }
-  if (effect == 81) return battleench(unr, vic, arg);
+  if (effect == 81) return hitbattleench(unr, vic, arg);
   if (dmg <= 0) return 0;
   switch (effect) {
     case 3:
@@ -513,23 +513,23 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
         damage(vic, dn(2), 0, 0, loc);
         v.fatigue = 200;
       }
-      return clampi32(dmg);
+      return hitclamp32(dmg);
     }
     case 4:
     case 97:
       if (getmaxmorale(vic) >= 50) return 1;
       if (v.snr >= 0) squadaddcnt(v.snr, effect == 4 ? 1000 : 1);
-      if (effect == 97) v.morbns = clampi16(v.morbns - arg);
-      v.mc = effect == 4 ? 1000 : clampi16(v.mc + 1);
+      if (effect == 97) v.morbns = hitclamp16(v.morbns - arg);
+      v.mc = effect == 4 ? 1000 : hitclamp16(v.mc + 1);
       return 1;
     case 7:
       v.psn = (int8_t)std::clamp<int64_t>(v.psn + dmg, 0, 100);
-      return clampi32(dmg);
+      return hitclamp32(dmg);
     case 8:
       v.fatigue = (int16_t)std::max<int64_t>(0, v.fatigue - dmg);
       return 1;
     case 10:
-      blessunit(vic, (uint64_t)arg);
+      givebattlebits(vic, (uint64_t)arg);
       return 1;
     case 11: {
       int32_t wasin = v.hp <= getmaxhp(vic);
@@ -542,14 +542,14 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
     }
     case 13:
       if (v.hp < vm.hp) setunithp(vic, (int32_t)std::min<int64_t>(v.hp + dmg, vm.hp));
-      return clampi32(dmg);
+      return hitclamp32(dmg);
     case 15:
       dbgprintf("unr %d returning\n", vic);
       if (!canreturn(batland)) {
         dbgprintf("  returning failed\n");
         return 1;
       }
-      leavefield(vic);
+      hitoffield(vic);
       if (random(100) >= 10) {
         setunitlnr(vic, -15);
       } else {
@@ -558,7 +558,7 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
       }
       return 1;
     case 17:
-      v.morbns = clampi16(std::min<int64_t>(v.morbns + arg, 5));
+      v.morbns = hitclamp16(std::min<int64_t>(v.morbns + arg, 5));
       return 1;
     case 20:
       battleteleport(vic);
@@ -568,11 +568,11 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
       return 1;
     case 27:
       quitif(unr < 0, "duel without dueler");
-      return duel(unr, vic, dmg, path, loc, fate);
+      return astralduel(unr, vic, dmg, path, loc, fate);
     case 28:
     case 29:
       quitif(unr < 0, effect == 28 ? "eff_enslave: no enslaver" : "eff_charm: no enslaver");
-      if (!(v.ben2 & BEN2_PRETENDER) && !(v.ben & BEN_PROPHET)) takeover(unr, vic, effect == 28);
+      if (!(v.ben2 & BEN2_PRETENDER) && !(v.ben & BEN_PROPHET)) enslaveunit(unr, vic, effect == 28);
       return 1;
     case 54:
       // A type outside the table (damaged mod data) is not taken.
@@ -613,10 +613,10 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
       return 0;
     case 74:
       dmgpath = path;
-      raise(unr, vic, dmg, spec, spechi, loc);
+      raiseslain(unr, vic, dmg, spec, spechi, loc);
       addkill(unr, vic);
       deathcurses(unr, vic, fate);
-      return clampi32(dmg);
+      return hitclamp32(dmg);
     case 101:  // years of age; negative ones rejuvenate
       ageunit(vic, (int32_t)std::clamp<int64_t>(arg, INT32_MIN, INT32_MAX), 0);
       return 1;
@@ -625,10 +625,10 @@ int32_t hitunit(int32_t unr, int32_t vic, int64_t dmg, int32_t effect, uint32_t 
       quitif(unr < 0, effect == 103 ? "drain without drainer" : "weapondrain without drainer");
       if (unr == vic || unit[unr].hp < 1) return 0;
       dmgpath = path;
-      return drain(unr, vic, dmg, spec, spechi, loc, fate, effect == 104);
+      return drainlife(unr, vic, dmg, spec, spechi, loc, fate, effect == 104);
     case 108:
       dbgprintf("unr %d worldbanished to %d\n", vic, (int32_t)arg);
-      leavefield(vic);
+      hitoffield(vic);
       quitif(arg < -50 || arg > MAXLNR, "bad worldbanish");
       setunitlnr(vic, (int32_t)arg);
       return 1;
