@@ -17,6 +17,8 @@
 #include "tests/battle/battlefixture.h"
 #include "tests/game/unitfixture.h"
 
+namespace deaths_test_file {
+
 namespace {
 
 constexpr uint64_t DT_LIFEAFTER = 0x200000, DT_AVENGER = 0x400000, DT_ETHEREAL = 0x8000000, DT_LUCK = 0x2;
@@ -238,3 +240,5 @@ TEST(DamageDeath, ASquadlessDeathShakesNoOtherSquadlessUnit) {
   EXPECT_EQ(unit[lone].mc, 0);
   EXPECT_EQ(unit[foe].mc, 0);
 }
+
+}  // namespace deaths_test_file

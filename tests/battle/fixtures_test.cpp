@@ -16,6 +16,8 @@
 #include "tests/game/unitfixture.h"
 #include "tests/support/battle/plainbattle.h"
 
+namespace fixtures_test_file {
+
 namespace {
 
 struct fixturerow {
@@ -71,3 +73,5 @@ TEST(BattleFixtures, BeastsAndFliersFightAlikeTwiceAndReplayEqual) {
   }
   EXPECT_EQ(fixturebattle("dragons", 10, 0), 0);
 }
+
+}  // namespace fixtures_test_file

@@ -20,6 +20,8 @@
 #include "tests/battle/battlefixture.h"
 #include "tests/game/unitfixture.h"
 
+namespace hiteffects_test_file {
+
 namespace {
 
 constexpr uint32_t HE_MR = 0x1000, HE_SACRED = 0x8000, HE_AN = 0x80;
@@ -266,3 +268,5 @@ TEST(HitTable, ResistanceAndPathLevelsShiftTheValue) {
     EXPECT_EQ(r == 0, ar + 11 - 2 < getmr(v) + vr) << seed;
   }
 }
+
+}  // namespace hiteffects_test_file

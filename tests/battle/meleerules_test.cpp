@@ -19,6 +19,8 @@
 #include "tests/battle/battlefixture.h"
 #include "tests/game/unitfixture.h"
 
+namespace meleerules_test_file {
+
 namespace {
 
 enum { MR_W1 = 1980, MR_W2, MR_W3, MR_MISSILE };
@@ -203,3 +205,5 @@ TEST(MeleeBlessing, AStrongGodsBlessingsFollowTheBlow) {
     EXPECT_EQ(mrcount(readlog(), ": dmg"), r.hits) << r.fire << " " << r.death << " " << r.secondary;
   }
 }
+
+}  // namespace meleerules_test_file

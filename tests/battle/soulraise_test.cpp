@@ -26,6 +26,8 @@
 #include "gamedata/monsters.h"
 #include "tests/support/battle/plainbattle.h"
 
+namespace soulraise_test_file {
+
 namespace {
 
 enum { SR_THIRD = 7, SR_AWAY = 2, SR_REANIMATOR = 405 };
@@ -150,3 +152,5 @@ TEST(BattleSetAside, RaisedUnitsLiveBesideTheSetAsideOnes) {
   remove(path);
   mondata[risen] = body;
 }
+
+}  // namespace soulraise_test_file
