@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
@@ -52,6 +53,16 @@ void spit(const std::string &path, const std::string &bytes) {
   if (!f) return;
   fwrite(bytes.data(), 1, bytes.size(), f);
   fclose(f);
+}
+
+std::map<std::string, std::string> gamedirfiles(const char *gname) {
+  std::map<std::string, std::string> out;
+  const std::string dir = gamedirof(gname);
+  int32_t h = myopendir(dir.c_str());
+  while (const char *n = myreaddir(h))
+    if (strcmp(n, ".") && strcmp(n, "..")) out[n] = slurp(dir + "/" + n);
+  myclosedir(h);
+  return out;
 }
 
 std::string readlog() { return slurp("log.txt"); }
