@@ -218,13 +218,8 @@ TEST_F(FamePhase, FinalScoresOnlyInTheFinalHost) {
     clearmsgs();
     hostmode = mode;
     finalscores(FIXTURETURN);
-    std::string a, none;
-    for (int32_t m = 0; m <= highestmsg; m++) {
-      if (msg[m].kind == MSG_FREE) continue;
-      if (msg[m].receiver == FIXA) a += msg[m].text;
-      if (msg[m].receiver == 20) none += msg[m].text;
-    }
-    EXPECT_EQ(none, "") << "a kingdom not in play";
+    const std::string a = msgtexts(FIXA);
+    EXPECT_EQ(msgtexts(20), "") << "a kingdom not in play";
     if (mode == 1) {
       EXPECT_EQ(a, "");
       continue;

@@ -105,9 +105,7 @@ TEST_F(HeroPhase, OnceAGameOrAgainAndAgain) {
 TEST_F(HeroPhase, TheHeroIsToldAtTheGates) {
   attr(139, HONCE);
   ASSERT_EQ(heroesafter(HONCE, 300), 1);
-  std::string t;
-  for (int32_t m = 0; m <= highestmsg; m++)
-    if (msg[m].receiver == HK) t += msg[m].text;
+  const std::string t = msgtexts(HK);
   EXPECT_NE(t.find("appeared at the gates of your"), std::string::npos) << t;
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/paths.h"
 #include "foundation/strings.h"
 #include "game/guardwords.h"
+#include "game/msgs.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "gamedata/general.h"
@@ -63,6 +64,13 @@ std::map<std::string, std::string> gamedirfiles(const char *gname) {
     if (strcmp(n, ".") && strcmp(n, "..")) out[n] = slurp(dir + "/" + n);
   myclosedir(h);
   return out;
+}
+
+std::string msgtexts(int32_t receiver) {
+  std::string s;
+  for (int32_t m = 0; m <= highestmsg; m++)
+    if (msg[m].kind != MSG_FREE && msg[m].receiver == receiver) s += std::string(msg[m].text) + "\n";
+  return s;
 }
 
 std::string readlog() { return slurp("log.txt"); }

@@ -16,4 +16,6 @@ std::string slurp(const std::string &path);  // empty when missing
 std::map<std::string, std::string> gamedirfiles(const char *gname);
 void spit(const std::string &path, const std::string &bytes);
 std::string readlog();
+// The texts of the messages to the receiver, one line each.
+std::string msgtexts(int32_t receiver);
 void clearlog();

@@ -47,13 +47,6 @@ void pilltype(int32_t row, int32_t fear, uint64_t flags) {
   }
 }
 
-std::string texts(int32_t receiver) {
-  std::string s;
-  for (int32_t m = 0; m <= highestmsg; m++)
-    if (msg[m].kind != MSG_FREE && msg[m].receiver == receiver) s += std::string(msg[m].text) + "\n";
-  return s;
-}
-
 class PillagePhase : public testing::Test {
  protected:
   void SetUp() override {
@@ -156,7 +149,7 @@ TEST_F(PillagePhase, StrengthAgainstPeopleDecides) {
       seedrandom(seed);
       host_pillage();
       const int32_t k = was.pop - l.population;
-      const std::string t = texts(PK);
+      const std::string t = msgtexts(PK);
       EXPECT_EQ(com[p].host_order, 30) << "the order stays";
       EXPECT_EQ(l.corpses[0], k - k * 50 / 100);
       EXPECT_NE(t.find(std::to_string(10 * k) + " people were killed"), std::string::npos) << t;
@@ -193,7 +186,7 @@ TEST_F(PillagePhase, OddPillagersAreSkipped) {
   const int32_t pop = land[PL].population;
   host_pillage();
   EXPECT_EQ(land[PL].population, pop);
-  EXPECT_EQ(texts(PK), "");
+  EXPECT_EQ(msgtexts(PK), "");
   const std::string log = readlog();
   EXPECT_NE(log.find("has no living unit, skipped"), std::string::npos) << log;
   EXPECT_NE(log.find("is in no province (-15), skipped"), std::string::npos) << log;
@@ -228,7 +221,7 @@ TEST_F(PillagePhase, RelinquishHandsOverWhatTheOwnerHolds) {
     EXPECT_EQ(l.owner, c.wantowner);
     EXPECT_EQ(l.fortowner, c.wantfort);
     EXPECT_EQ(l.defence, c.wantowner == B ? 15 : 20);
-    const std::string a = texts(PK), b = texts(B);
+    const std::string a = msgtexts(PK), b = msgtexts(B);
     EXPECT_EQ(*c.msga ? a.find(c.msga) != std::string::npos : a.empty(), true) << a;
     EXPECT_EQ(*c.msgb ? b.find(c.msgb) != std::string::npos : b.empty(), true) << b;
   }

@@ -60,13 +60,6 @@ void pillagephases(int32_t i, bool after) {
   }
 }
 
-std::string textsof(int32_t k) {
-  std::string s;
-  for (int32_t m = 0; m <= highestmsg; m++)
-    if (msg[m].kind != MSG_FREE && msg[m].receiver == k) s += std::string(msg[m].text) + "\n";
-  return s;
-}
-
 class TestGamePillage : public testing::Test {
  protected:
   void SetUp() override {
@@ -124,7 +117,7 @@ TEST_F(TestGamePillage, TwoHostingsPillageHandOverAndRecordTheFamous) {
       cleargame(1);
       ASSERT_TRUE(getturndata(k, f)) << gamefileerror;
       fclose(f);
-      const std::string t = textsof(k);
+      const std::string t = msgtexts(k);
       if (k == FIXB) {
         EXPECT_NE(t.find(std::string(com[PILLAGER].name) + " has pillaged in "), std::string::npos) << t;
         EXPECT_EQ(t.find("has been relinquished to you.") != std::string::npos, turn == FIXTURETURN) << t;
