@@ -61,7 +61,6 @@ void updatescorefigures() {
 
 void finalscores(int32_t turn) {
   if (hostmode != 2) return;
-  dbgprintf2("host: finalscores\n");
   for (int32_t k = 0; k < MAXKINGDOMS; k++) {
     setinfolevel(k, -1, turn, -1);
     const int32_t m = newmsg(-1, k, MSG_GENERAL, 0);
