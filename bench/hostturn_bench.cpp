@@ -24,6 +24,7 @@
 #include "game/records_tables.h"
 #include "game/records_unit.h"
 #include "game/runpaths.h"
+#include "game/squadunits.h"
 #include "gamedata/general.h"
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
@@ -117,7 +118,7 @@ void pillagersandfame(int32_t units) {
     if (owner < FIXA || owner > FIXC) continue;
     const int32_t snr = owner * SQUADSPERKDM + 100 + c;
     for (int32_t t = p - 1; t < units; t += MAXLNR)
-      if (t >= FIXUNITS && unit[t].owner == owner) unit[t].snr = snr;
+      if (t >= FIXUNITS && unit[t].owner == owner) setunitsnr(t, snr);
     unitrec &b = unit[u];
     clearunit(u);
     b.owner = static_cast<int16_t>(owner);

@@ -5,7 +5,7 @@
 #include "battle/pickers.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
-#include "game/landunits.h"
+#include "game/squadunits.h"
 #include "game/msgs.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
@@ -33,21 +33,17 @@ int32_t bodyof(int32_t cnr) {
   return u >= 0 && u < MAXUNITS ? u : -1;
 }
 
-bool leads(int32_t cnr, int32_t snr) {
-  if (snr == -1) return false;
-  for (int32_t s : com[cnr].snr)
-    if (s == snr) return true;
-  return false;
-}
-
 // Calls f for every living unit of the commander's squads standing in his
-// province, in unit order.
+// province, squad by squad; a squad he lists twice counts once.
 template <class F>
 void eachtroopwith(int32_t cnr, int32_t body, F f) {
   const int32_t lnr = unit[body].lnr;
-  if (lnr < 0 || lnr > MAXLNR) return;
-  for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u))
-    if (u != body && leads(cnr, unit[u].snr)) f(u);
+  const int32_t *snr = com[cnr].snr;
+  for (int32_t i = 0; i < COMSQUADS; i++) {
+    if (snr[i] == -1 || std::find(snr, snr + i, snr[i]) != snr + i) continue;
+    for (int32_t u = firstsquadunit(snr[i]); u >= 0; u = nextsquadunit(snr[i], u))
+      if (u != body && unit[u].lnr == lnr) f(u);
+  }
 }
 
 int32_t capped(int32_t v, int32_t add, int32_t limit) { return static_cast<int32_t>(std::min<int64_t>(int64_t{v} + add, limit)); }

@@ -5,12 +5,13 @@
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
+#include "game/squadunits.h"
 
 namespace {
 
 void moveunit(int32_t u, int32_t lnr, int32_t snr) {
   setunitlnr(u, lnr);
-  unit[u].snr = snr;
+  setunitsnr(u, snr);
 }
 
 }  // namespace
