@@ -12,6 +12,7 @@
 #include "game/records_tables.h"
 #include "game/records_unit.h"
 #include "game/rules_alliance.h"
+#include "game/rules_predicates.h"
 #include "game/units.h"
 #include "gamedata/forts.h"
 #include "gamedata/monsters.h"
@@ -22,7 +23,6 @@ namespace {
 // Nation attributes: hero1..hero6 come once per game, the two multiheroes
 // again and again.
 enum { NA_HERO1 = 139, NA_MULTIHERO1 = 145, NA_MULTIHERO2 = 146, HEROATTRS = 8 };
-enum { SC_MISFORTUNE = 4 };
 
 bool ismultihero(int32_t kdm, int32_t mnr) {
   return mnr == natattr(kdm, NA_MULTIHERO1) || mnr == natattr(kdm, NA_MULTIHERO2);
