@@ -23,7 +23,7 @@
 
 namespace {
 
-enum { PATH_DEATH = 5, PATH_BLOOD = 7, NA_BLOODHERO = 210, FX_EYES = 178, FX_UNIQUE = 275 };
+enum { HOF_DEATHPATH = 5, HOF_BLOODPATH = 7, NA_BLOODHERO = 210, HOF_EYES = 178, HOF_UNIQUE = 275 };
 enum { HERO_TOUGH = 7, HERO_MISSILE = 9, HERO_ENC = 10, HERO_LIVING = 11, HERO_DARK = 102 };
 enum { HERO_STOREDMAGIC = 103, HERO_EYES = 104, HERO_NOMAGE = 105, NOBLOODHERO_KDM = 40 };
 
@@ -46,9 +46,9 @@ bool rarefits(int32_t cnr, int32_t kind) {
   switch (kind) {
     case HERO_DARK:
       return owner != NOBLOODHERO_KDM &&
-             (getpath(cnr, PATH_DEATH) >= 1 || getpath(cnr, PATH_BLOOD) >= 1 || natattr(owner, NA_BLOODHERO) >= 1);
+             (getpath(cnr, HOF_DEATHPATH) >= 1 || getpath(cnr, HOF_BLOODPATH) >= 1 || natattr(owner, NA_BLOODHERO) >= 1);
     case HERO_STOREDMAGIC: return magicsum(cnr) > 0;
-    case HERO_EYES: return getitemfx(cnr, FX_EYES, 1) == 0;
+    case HERO_EYES: return getitemfx(cnr, HOF_EYES, 1) == 0;
     case HERO_NOMAGE: return !ismage(cnr);
     default: return true;
   }
@@ -130,7 +130,7 @@ void host_becomehero() {
   for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++) {
     const comrec &r = com[c];
     if (!hasbody(c) || unit[r.unr].hp <= 0 || r.heroab >= 1 || !isinhof(c)) continue;
-    if ((unit[r.unr].ben2 & BEN2_PRETENDER) || getunitfx(r.unr, FX_UNIQUE, 1) > 0) continue;
+    if ((unit[r.unr].ben2 & BEN2_PRETENDER) || getunitfx(r.unr, HOF_UNIQUE, 1) > 0) continue;
     becomehero(c);
   }
 }

@@ -22,12 +22,12 @@
 
 namespace {
 
-enum { FX_FEAR = 183, ORD_RELINQUISH = 66 };
+enum { PILL_FEAR = 183, ORD_RELINQUISH = 66 };
 
-void checkunr(int32_t unr, const char *msg) { quitif(unr < 0 || unr > highestunit || unr >= MAXUNITS, msg); }
+void checkpillunr(int32_t unr, const char *msg) { quitif(unr < 0 || unr > highestunit || unr >= MAXUNITS, msg); }
 
-// The commander's living body, -1 none.
-int32_t bodyof(int32_t cnr) {
+// The commander's body, -1 none.
+int32_t pillbody(int32_t cnr) {
   if (cnr < 0 || cnr > highestcom || cnr >= MAXCOMS) return -1;
   int32_t u = com[cnr].unr;
   return u >= 0 && u < MAXUNITS ? u : -1;
@@ -46,7 +46,7 @@ void eachtroopwith(int32_t cnr, int32_t body, F f) {
   }
 }
 
-int32_t capped(int32_t v, int32_t add, int32_t limit) { return static_cast<int32_t>(std::min<int64_t>(int64_t{v} + add, limit)); }
+int32_t pillcapped(int32_t v, int32_t add, int32_t limit) { return static_cast<int32_t>(std::min<int64_t>(int64_t{v} + add, limit)); }
 
 void pillage(int32_t cnr, int32_t u) {
   const int32_t lnr = unit[u].lnr, p = unit[u].owner;
@@ -60,16 +60,16 @@ void pillage(int32_t cnr, int32_t u) {
     killpop(lnr, k, 50);
     l.lflags |= LF_PILLAGED;
     const int32_t g = k / 2;
-    if (p >= 0 && p < MAXKINGDOMS) kingdom[p].gold = capped(kingdom[p].gold, g, INT32_MAX);
-    l.unrest = static_cast<int16_t>(capped(l.unrest, ndrn(50, 4), INT16_MAX));
-    l.pillaged = static_cast<uint16_t>(capped(l.pillaged, g, UINT16_MAX));
+    if (p >= 0 && p < MAXKINGDOMS) kingdom[p].gold = pillcapped(kingdom[p].gold, g, INT32_MAX);
+    l.unrest = static_cast<int16_t>(pillcapped(l.unrest, ndrn(50, 4), INT16_MAX));
+    l.pillaged = static_cast<uint16_t>(pillcapped(l.pillaged, g, UINT16_MAX));
     t2msg(newmsg(-1, p, MSG_PROVINCE, lnr), "%s has pillaged in %s. %d people were killed and %d gold were confiscated.",
           who, l.name, 10 * k, g);
   } else {
     const int32_t k = drn(str / 2);
     dbgprintf("  %s failed to pillage %s. pstr %d (%d/1000) kills %d (p%d)\n", who, l.name, str, -1, k, p);
     killpop(lnr, k, 50);
-    l.unrest = static_cast<int16_t>(capped(l.unrest, ndrn(20, 2), INT16_MAX));
+    l.unrest = static_cast<int16_t>(pillcapped(l.unrest, ndrn(20, 2), INT16_MAX));
     t2msg(newmsg(-1, p, MSG_PROVINCE, lnr),
           "%s tried to pillage %s. %d people were killed before they managed to put up defences and repel the "
           "pillagers.",
@@ -103,26 +103,26 @@ void relinquish(int32_t cnr, int32_t lnr, int32_t p) {
 }  // namespace
 
 int32_t unitpillstr(int32_t unr) {
-  checkunr(unr, "unitpillstr: bad unr");
+  checkpillunr(unr, "unitpillstr: bad unr");
   const int32_t move = canfly(unr) ? 25 : getmaxap(unr, 0);
-  return (getstr(unr) + move + 10 * getunitfx(unr, FX_FEAR, 1)) / 2;
+  return (getstr(unr) + move + 10 * getunitfx(unr, PILL_FEAR, 1)) / 2;
 }
 
 int32_t unitpillspeed(int32_t unr) {
-  checkunr(unr, "unitpillspeed: bad unr");
+  checkpillunr(unr, "unitpillspeed: bad unr");
   return canfly(unr) ? 50 : getmaxap(unr, 0);
 }
 
 int32_t compillstr(int32_t cnr) {
-  const int32_t body = bodyof(cnr);
+  const int32_t body = pillbody(cnr);
   if (body < 0) return 0;
   int32_t s = unitpillstr(body);
-  eachtroopwith(cnr, body, [&](int32_t u) { s = capped(s, unitpillstr(u), INT32_MAX); });
+  eachtroopwith(cnr, body, [&](int32_t u) { s = pillcapped(s, unitpillstr(u), INT32_MAX); });
   return s;
 }
 
 int32_t compillspeed(int32_t cnr) {
-  const int32_t body = bodyof(cnr);
+  const int32_t body = pillbody(cnr);
   if (body < 0) return 0;
   int32_t s = unitpillspeed(body);
   eachtroopwith(cnr, body, [&](int32_t u) { s = std::min(s, unitpillspeed(u)); });
@@ -135,7 +135,7 @@ void host_pillage() {
     if (com[c].host_order != ORD_PILLAGE) continue;
     // Records freed by a death keep their order byte; so does a pillager
     // sent off the map after the orders were checked.
-    const int32_t u = bodyof(c);
+    const int32_t u = pillbody(c);
     if (u < 0 || unit[u].hp <= 0) {
       dbgprintf("  pillager %d has no living unit, skipped\n", c);
       continue;

@@ -21,9 +21,9 @@
 
 namespace {
 
-uint16_t figure(int64_t v, int64_t limit = UINT16_MAX) { return static_cast<uint16_t>(std::clamp<int64_t>(v, 0, limit)); }
+uint16_t scorefigure(int64_t v, int64_t limit = UINT16_MAX) { return static_cast<uint16_t>(std::clamp<int64_t>(v, 0, limit)); }
 
-bool inplay(int32_t k) { return static_cast<int16_t>(kingdom[k].controller) > 0; }
+bool scoreinplay(int32_t k) { return static_cast<int16_t>(kingdom[k].controller) > 0; }
 
 }  // namespace
 
@@ -47,15 +47,15 @@ void updatescorefigures() {
     for (int32_t p = 1; p <= landcount; p++)
       if (friendlyorv(k, p) > 0) orvprovs += 1 + (land[p].fortowner == k);
     uint16_t *s = kingdom[k].scores;
-    s[SCORE_PROVINCES] = figure(nbrlandsof(k));
-    s[SCORE_FORTS] = figure(forts[static_cast<size_t>(k)]);
-    s[SCORE_ORVANE] = figure(orvanesum(k));
-    s[SCORE_ARMY] = figure(army[static_cast<size_t>(k)], ARMYSCORELIMIT);
-    s[SCORE_GEMINC] = figure(gems);
-    s[SCORE_RESEARCH] = figure(resspent(k));
-    s[SCORE_INCOME] = figure(getkinc(k));
-    s[SCORE_ORVPROVS] = figure(orvprovs);
-    s[SCORE_THRONES] = figure(nbrthrones(k));
+    s[SCORE_PROVINCES] = scorefigure(nbrlandsof(k));
+    s[SCORE_FORTS] = scorefigure(forts[static_cast<size_t>(k)]);
+    s[SCORE_ORVANE] = scorefigure(orvanesum(k));
+    s[SCORE_ARMY] = scorefigure(army[static_cast<size_t>(k)], ARMYSCORELIMIT);
+    s[SCORE_GEMINC] = scorefigure(gems);
+    s[SCORE_RESEARCH] = scorefigure(resspent(k));
+    s[SCORE_INCOME] = scorefigure(getkinc(k));
+    s[SCORE_ORVPROVS] = scorefigure(orvprovs);
+    s[SCORE_THRONES] = scorefigure(nbrthrones(k));
   }
 }
 
@@ -69,7 +69,7 @@ void finalscores(int32_t turn) {
     t2msg(m, "Final Scores\n\n");
     for (int32_t j = 0; j < MAXKINGDOMS; j++) {
       const int32_t g = kingdom[j].god;
-      if (!inplay(j) || g < 0 || g >= MAXCOMS || com[g].unr < 0) continue;
+      if (!scoreinplay(j) || g < 0 || g >= MAXCOMS || com[g].unr < 0) continue;
       t2msg(m, "%s of %s %d points\n\n", com[g].name, nationdata[j].name, kingdom[j].scores[SCORE_ORVPROVS]);
     }
   }
