@@ -33,6 +33,8 @@
 #include "tests/host/hostfixture.h"
 #include "tests/support/game/fixturegame.h"
 
+namespace halloffame_test_file {
+
 namespace {
 
 class FamePhase : public testing::Test {
@@ -236,3 +238,5 @@ TEST_F(FamePhase, FinalScoresOnlyInTheFinalHost) {
 }
 
 }  // namespace
+
+}  // namespace halloffame_test_file

@@ -19,6 +19,8 @@
 #include "tests/host/hostfixture.h"
 #include "tests/support/game/fixturegame.h"
 
+namespace heroes_test_file {
+
 namespace {
 
 constexpr int32_t HK = FIXA;
@@ -146,3 +148,5 @@ TEST_F(HeroPhase, LoneUnitsInForeignLand) {
 }
 
 }  // namespace
+
+}  // namespace heroes_test_file

@@ -22,6 +22,8 @@
 #include "tests/host/hostfixture.h"
 #include "tests/support/game/fixturegame.h"
 
+namespace pillage_test_file {
+
 namespace {
 
 // Test types below the fixture's own rows: strength 8 and 12 action points,
@@ -238,3 +240,5 @@ TEST_F(PillagePhase, AFreedRecordWithTheRelinquishOrderIsSkipped) {
 }
 
 }  // namespace
+
+}  // namespace pillage_test_file

@@ -28,6 +28,8 @@
 #include "tests/support/game/testgame_pillage.h"
 #include "tests/support/game/testgames.h"
 
+namespace testgame_pillage_test_file {
+
 namespace {
 
 const char *const PGAME = "pillage";
@@ -146,3 +148,5 @@ TEST_F(TestGamePillage, SameFilesAndClockGiveTheSameNewFiles) {
 }
 
 }  // namespace
+
+}  // namespace testgame_pillage_test_file
