@@ -1,6 +1,6 @@
 // Hosting one turn of a full-size game of 1504 provinces with recruitment
-// queues and researchers, at 75000 and 150000 units, with the phases built so
-// far; and the recruitment phase alone turning 1000 or 2000 queued units into
+// queues, researchers, pillaging armies and famous commanders, at 75000 and
+// 150000 units, with the phases built so far; and the recruitment phase alone turning 1000 or 2000 queued units into
 // new ones.
 #include <benchmark/benchmark.h>
 
@@ -24,6 +24,7 @@
 #include "game/records_tables.h"
 #include "game/records_unit.h"
 #include "game/runpaths.h"
+#include "game/squadunits.h"
 #include "gamedata/general.h"
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
@@ -107,6 +108,40 @@ void queuesandresearch() {
   com[FIXPROPHETA].paths[0] = 2;
 }
 
+// Every tenth province of a nation holds an army of that nation pillaging
+// it, the nation's units there its squad; the leaders' kills and experience
+// make them famous. Their bodies come after the first units.
+void pillagersandfame(int32_t units) {
+  int32_t u = units, c = highestcom + 1;
+  for (int32_t p = FIXTUREPROVS + 1; p <= MAXLNR; p += 10) {
+    const int32_t owner = land[p].owner;
+    if (owner < FIXA || owner > FIXC) continue;
+    const int32_t snr = owner * SQUADSPERKDM + 100 + c;
+    for (int32_t t = p - 1; t < units; t += MAXLNR)
+      if (t >= FIXUNITS && unit[t].owner == owner) setunitsnr(t, snr);
+    unitrec &b = unit[u];
+    clearunit(u);
+    b.owner = static_cast<int16_t>(owner);
+    b.mnr = FIXLEADERTYPE;
+    b.hp = 12;
+    b.lnr = b.home = static_cast<int16_t>(p);
+    b.age = 30;
+    b.xp = static_cast<int16_t>(c % 200);
+    b.cnr = c;
+    comrec &r = com[c];
+    clearcom(c);
+    snprintf(r.name, COMNAMELEN, "Pillager %d", c);
+    r.unr = u;
+    r.snr[0] = snr;
+    r.host_order = 30;
+    r.kills = static_cast<int16_t>(c % 97);
+    u++;
+    c++;
+  }
+  highestunit = u - 1;
+  highestcom = c - 1;
+}
+
 // The fixture game grown to full size: a long chain of farmland beyond its
 // twenty provinces, and armies of every nation spread over the map.
 void makegame(int32_t units) {
@@ -140,6 +175,7 @@ void makegame(int32_t units) {
     r.age = 20;
   }
   highestunit = units - 1;
+  pillagersandfame(units);
   relistunits();  // the tables were filled in directly
   queuesandresearch();
   writefixturegame(GAME);

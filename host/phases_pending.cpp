@@ -34,7 +34,6 @@ void host_specialhorrors2() { pending("host_specialhorrors2"); }
 void host_specialhorrors1() { pending("host_specialhorrors1"); }
 void host_assassin() { pending("host_assassin"); }
 void host_raid() { pending("host_raid"); }
-void host_relinquish() { pending("host_relinquish"); }
 void host_move() { pending("host_move"); }
 void hostluck() { pending("hostluck"); }
 void hostglobalevents() { pending("hostglobalevents"); }
@@ -47,7 +46,6 @@ void host_changesieger() { pending("host_changesieger"); }
 void host_build() { pending("host_build"); }
 void host_conscription() { pending("host_conscription"); }
 void comstuff() { pending("comstuff"); }
-void host_pillage() { pending("host_pillage"); }
 void host_inc() { pending("host_inc"); }
 void host_starve() { pending("host_starve"); }
 void host_spreadorv() { pending("host_spreadorv"); }
@@ -61,15 +59,10 @@ void host_age() { pending("host_age"); }
 void host_heal() { pending("host_heal"); }
 void host_insanity() { pending("host_insanity"); }
 void host_tartarianunits() { pending("host_tartarianunits"); }
-void host_heroes() { pending("host_heroes"); }
-void host_offloners() { pending("host_offloners"); }
 void host_reclaim() { pending("host_reclaim"); }
 void host_spy() { pending("host_spy"); }
 void host_losers() { pending("host_losers"); }
-void host_scorelist() { pending("host_scorelist"); }
-void host_becomehero() { pending("host_becomehero"); }
 void host_undefence() { pending("host_undefence"); }
 void host_enchar(int32_t) { pending("host_enchar"); }
 void host_mercs(int32_t) { pending("host_mercs"); }
-void finalscores(int32_t) { pending("finalscores"); }
 void host_aftermath(int32_t) { pending("host_aftermath"); }

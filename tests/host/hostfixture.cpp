@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
 #include "foundation/strings.h"
 #include "game/guardwords.h"
+#include "game/msgs.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "gamedata/general.h"
@@ -52,6 +54,23 @@ void spit(const std::string &path, const std::string &bytes) {
   if (!f) return;
   fwrite(bytes.data(), 1, bytes.size(), f);
   fclose(f);
+}
+
+std::map<std::string, std::string> gamedirfiles(const char *gname) {
+  std::map<std::string, std::string> out;
+  const std::string dir = gamedirof(gname);
+  int32_t h = myopendir(dir.c_str());
+  while (const char *n = myreaddir(h))
+    if (strcmp(n, ".") && strcmp(n, "..")) out[n] = slurp(dir + "/" + n);
+  myclosedir(h);
+  return out;
+}
+
+std::string msgtexts(int32_t receiver) {
+  std::string s;
+  for (int32_t m = 0; m <= highestmsg; m++)
+    if (msg[m].kind != MSG_FREE && msg[m].receiver == receiver) s += std::string(msg[m].text) + "\n";
+  return s;
 }
 
 std::string readlog() { return slurp("log.txt"); }

@@ -2,6 +2,7 @@
 // files a hosting leaves there.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 
 // savepath = <test dir>/save, temppath = <test dir>/tmp, text-only, log level
@@ -11,6 +12,10 @@ void hostsetup();
 std::string testdir();
 std::string gamedirof(const char *gname);  // savepath/gname
 std::string slurp(const std::string &path);  // empty when missing
+// Every file of the game directory savepath/gname, by name.
+std::map<std::string, std::string> gamedirfiles(const char *gname);
 void spit(const std::string &path, const std::string &bytes);
 std::string readlog();
+// The texts of the messages to the receiver, one line each.
+std::string msgtexts(int32_t receiver);
 void clearlog();

@@ -224,15 +224,7 @@ TEST_F(TestGameEconomy, ThreeHostingsPayAndRecruitAsQueued) {
 }
 
 // Every file of the game directory, by name.
-std::map<std::string, std::string> gamefiles() {
-  std::map<std::string, std::string> out;
-  const std::string dir = gamedirof(GAME);
-  int32_t h = myopendir(dir.c_str());
-  while (const char *n = myreaddir(h))
-    if (strcmp(n, ".") && strcmp(n, "..")) out[n] = slurp(dir + "/" + n);
-  myclosedir(h);
-  return out;
-}
+std::map<std::string, std::string> gamefiles() { return gamedirfiles(GAME); }
 
 TEST_F(TestGameEconomy, SameFilesAndClockGiveTheSameNewFiles) {
   const auto old = gamefiles();

@@ -508,6 +508,23 @@ TEST(Program, HostsTheEconomyTestGameAsWritten) {
   EXPECT_EQ(hosted[0], hosted[1]);
 }
 
+TEST(Program, HostsThePillageTestGame) {
+  const std::string cmd = std::string(ORV4_TESTGAME) + " '" + savedir() + "' pillage > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  const std::map<std::string, std::string> before = gamefiles("pillage");
+  result r = orv4({"-d", "-d", "--textonly", "--host", "pillage"}, "", "515151");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(has(r.log, "  Bertil is pillaging in ")) << r.log;
+  EXPECT_TRUE(has(r.log, "Reliquish successful, 5 -> 6")) << r.log;
+  for (const char *step : {"host_relinquish", "host_pillage", "host_heroes", "host_offloners", "host_scorelist",
+                           "host_becomehero", "finalscores"})
+    EXPECT_FALSE(has(r.log, std::string("  ") + step + ": not built yet")) << step;
+  for (const char *line : {"host: relinquish", "host: pillage", "host: heroes", "host: offloners", "host: scorelist",
+                           "host: becomehero"})
+    EXPECT_TRUE(has(r.log, line)) << line;
+  EXPECT_NE(gamefiles("pillage"), before);
+}
+
 TEST(Program, WithoutAFixedClockHostingsASecondApartDrawOtherTurnKeys) {
   makehostedgame("clocked");
   const std::map<std::string, std::string> before = gamefiles("clocked");
