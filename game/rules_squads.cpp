@@ -9,13 +9,14 @@
 #include "game/unitstr.h"
 #include "gamedata/monsters.h"
 #include "game/items_fx.h"
+#include "game/landunits.h"
 #include "game/rules_abilities.h"
 #include "game/rules_links.h"
 #include "game/rules_predicates.h"
 #include "game/rules_alliance.h"
 #include "game/rules_orvane.h"
 #include "game/enchantments.h"
-#include "game/items_fx.h"
+#include "game/squadunits.h"
 
 int32_t lastsquadslot = -1;
 
@@ -45,21 +46,25 @@ int32_t scan(int32_t snr, int32_t *slot) {
   return -1;
 }
 
-bool insquad(int32_t u, int32_t snr) { return unit[u].snr == snr && unit[u].hp > 0; }
-
-// Calls f for every living unit of the squad.
-template <class F>
-void eachinsquad(int32_t snr, F f) {
-  for (int32_t u = 0; u <= highestunit; u++)
-    if (insquad(u, snr)) f(u);
-}
-
-// Calls f for every living unit in one of the commander's squads.
+// Calls f for every living unit in one of the commander's squads, in unit
+// order: the walks of his squads merged, each unit once.
 template <class F>
 void eachled(int32_t cnr, F f) {
-  for (int32_t u = 0; u <= highestunit; u++) {
-    int32_t s = unit[u].snr;
-    if (s != -1 && unit[u].hp > 0 && slotof(cnr, s) >= 0) f(u);
+  int32_t snr[COMSQUADS], at[COMSQUADS], n = 0;
+  for (int32_t s : com[cnr].snr) {
+    bool seen = s == -1;
+    for (int32_t i = 0; i < n; i++) seen |= snr[i] == s;
+    if (seen) continue;
+    snr[n] = s;
+    at[n++] = firstsquadunit(s);
+  }
+  for (;;) {
+    int32_t low = -1;
+    for (int32_t i = 0; i < n; i++)
+      if (at[i] >= 0 && (low < 0 || at[i] < at[low])) low = i;
+    if (low < 0) return;
+    f(at[low]);
+    at[low] = nextsquadunit(snr[low], at[low]);
   }
 }
 
@@ -228,7 +233,7 @@ int32_t getpillagebonus(int32_t cnr) {
 
 int32_t armycomp(int32_t owner, int32_t lnr, int32_t *type1, int32_t *count1, int32_t *type2, int32_t *count2) {
   int32_t types[ARMYTYPES], counts[ARMYTYPES], ntypes = 0, total = 0;
-  for (int32_t u = 0; u <= highestunit; u++) {
+  for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u)) {
     const unitrec &r = unit[u];
     if (r.hp <= 0 || r.owner != owner || (lnr != -1 && r.lnr != lnr)) continue;
     total++;
@@ -262,7 +267,7 @@ int32_t armycomp(int32_t owner, int32_t lnr, int32_t *type1, int32_t *count1, in
 int32_t landunitsum(int32_t owner, int32_t lnr) {
   if (lnr < 0 || lnr > landcount) return 0;
   int32_t s = 0;
-  for (int32_t u = 0; u <= highestunit; u++) {
+  for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u)) {
     const unitrec &r = unit[u];
     if (r.hp > 0 && r.lnr == lnr && (owner == -1 || r.owner == owner)) s += unitstr(u);
   }
@@ -271,7 +276,7 @@ int32_t landunitsum(int32_t owner, int32_t lnr) {
 
 uint64_t landben2(int32_t lnr, int32_t owner) {
   uint64_t b = 0;
-  for (int32_t u = 0; u <= highestunit; u++) {
+  for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u)) {
     const unitrec &r = unit[u];
     if (r.hp > 0 && (lnr < 0 || r.lnr == lnr) && (owner < 0 || r.owner == owner)) b |= r.ben2;
   }
@@ -280,7 +285,7 @@ uint64_t landben2(int32_t lnr, int32_t owner) {
 
 int32_t armysize(int32_t lnr, int32_t owner) {
   int32_t s = 0;
-  for (int32_t u = 0; u <= highestunit; u++) {
+  for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u)) {
     const unitrec &r = unit[u];
     if (r.hp <= 0 || (lnr != -1 && r.lnr != lnr) || (owner != -1 && r.owner != owner)) continue;
     int32_t z = getsize(u);

@@ -15,6 +15,12 @@
 int32_t firstsquadunit(int32_t snr);
 int32_t nextsquadunit(int32_t snr, int32_t unr);
 
+// Calls f for every living unit of the squad, in unit order.
+template <class F>
+void eachinsquad(int32_t snr, F f) {
+  for (int32_t u = firstsquadunit(snr); u >= 0; u = nextsquadunit(snr, u)) f(u);
+}
+
 // The one writer of a unit's squad number.
 void setunitsnr(int32_t unr, int32_t snr);
 

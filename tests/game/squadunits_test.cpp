@@ -30,7 +30,7 @@
 namespace squadliststest {
 
 enum { PLAIN = 6930, BONES = 6931, FIEND = 6932, BOWMAN = 6933, HULK = 6934 };
-enum { OWNER = 7, LANDS = 6, FX_PILLAGE = 131 };
+enum { OWNER = 7, LANDS = 6, FX_PILLAGE = 131, LEADERS = 4 };
 const int32_t TYPES[] = {PLAIN, BONES, FIEND, BOWMAN, HULK};
 
 // Squads of the lists, of the battle's range at both ends, and numbers no
@@ -71,8 +71,13 @@ class SquadLists : public testing::Test {
   // ones, units far above the rest, some with a pillage bonus.
   static void randomtable(uint32_t seed) {
     seedrandom(seed);
+    // Leaders of squads in any slots, some twice, some no one carries.
+    for (int32_t k = 0; k < LEADERS; k++) {
+      int32_t c = placecom(PLAIN, OWNER, 1);
+      for (int32_t &s : com[c].snr) s = random(3) ? randomsquad() : -1;
+    }
     for (int32_t i = 0; i < 400; i++) {
-      int32_t u = i < 350 ? i : MAXUNITS - 1 - random(3000);
+      int32_t u = i < 350 ? LEADERS + i : MAXUNITS - 1 - random(3000);
       setunitmnr(u, TYPES[random(5)]);
       unit[u].owner = OWNER;
       unit[u].xp = static_cast<int16_t>(random(400));
@@ -88,7 +93,7 @@ class SquadLists : public testing::Test {
   // overwritten, each told to the lists the way the game layer tells them.
   static void shuffle() {
     for (int32_t k = 0; k < 300; k++) {
-      int32_t u = random(highestunit + 1);
+      int32_t u = LEADERS + random(highestunit + 1 - LEADERS);
       switch (random(4)) {
         case 0: setunithp(u, unit[u].hp > 0 ? 0 : 4); break;
         case 1: setunitsnr(u, randomsquad()); break;
@@ -102,7 +107,7 @@ class SquadLists : public testing::Test {
       }
     }
     for (int32_t k = 0; k < 20; k++) {
-      int32_t u = random(highestunit + 1);
+      int32_t u = LEADERS + random(highestunit + 1 - LEADERS);
       unit[u].snr = randomsquad();
       unit[u].hp = static_cast<int16_t>(random(3));
     }
@@ -143,6 +148,8 @@ void expectqueries(int32_t snr, const std::string &after) {
 
   // The writing queries touch the members and nobody else.
   std::vector<int16_t> mc(highestunit + 1);
+  std::vector<char> member(highestunit + 1);
+  for (int32_t u : m) member[u] = 1;
   for (int32_t u = 0; u <= highestunit; u++) {
     mc[u] = unit[u].mc;
     unit[u].order = 0;
@@ -150,15 +157,26 @@ void expectqueries(int32_t snr, const std::string &after) {
   squadaddcnt(snr, 3);
   squadorder(snr, 9, 1, 2, 3);
   for (int32_t u = 0; u <= highestunit; u++) {
-    bool in = std::find(m.begin(), m.end(), u) != m.end();
+    bool in = member[u];
     EXPECT_EQ(unit[u].mc, mc[u] + (in ? 3 : 0)) << "unit " << u;
     EXPECT_EQ(unit[u].order, in && !none ? 9 : 0) << "unit " << u;
   }
 }
 
+// The size of a leader's army over the units a plain scan finds in his squads.
+int32_t scanarmy(int32_t cnr) {
+  int32_t n = getsize(com[cnr].unr);
+  for (int32_t u = 0; u <= highestunit; u++) {
+    int32_t s = unit[u].snr;
+    if (unit[u].hp > 0 && s != -1 && squadidx(cnr, s) >= 0 && findsquadcom(s) == cnr) n += getsize(u);
+  }
+  return n;
+}
+
 void expectcurrent(const std::string &after) {
   checksquadlists();
   for (int32_t s : SQUADS) expectqueries(s, after);
+  for (int32_t c = 0; c < LEADERS; c++) EXPECT_EQ(comarmycount(c), scanarmy(c)) << after << ", leader " << c;
 }
 
 TEST_F(SquadLists, QueriesAnswerWhatAPlainScanAnswersOverRandomTables) {
