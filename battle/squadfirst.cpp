@@ -1,4 +1,5 @@
 #include "battle/squadfirst.h"
+#include "game/landunits.h"
 #include "game/records_numbers.h"
 #include "game/records_unit.h"
 #include "game/squads.h"
@@ -17,10 +18,11 @@ void sqfirstbuild() {
     for (int32_t &f : first) f = -1;
   inited = 1;
   if (active) sqfirstdone();
-  for (int32_t u = highestunit; u >= 0; u--) {
+  // The walk of a number that is no province visits every living unit in order.
+  for (int32_t u = firstlandunit(-1); u >= 0; u = nextlandunit(-1, u)) {
     int32_t s = unit[u].snr;
-    if (unit[u].hp <= 0 || !known(s)) continue;
-    if (first[s] < 0) touched[ntouched++] = s;
+    if (!known(s) || first[s] >= 0) continue;
+    touched[ntouched++] = s;
     first[s] = u;
   }
   active = 1;

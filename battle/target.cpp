@@ -33,6 +33,9 @@ struct search {
 
 int32_t onthefield(int32_t player, int32_t v) {
   if (v < 0 || v > highestunit) return 0;
+  // Most draws over a large table miss the field; the lists tell so
+  // without a read of the record.
+  if (batland >= 0 && batland <= MAXLNR && listedprovince(v) != batland) return 0;
   const unitrec &r = unit[v];
   return r.lnr == batland && r.hp > 0 && r.x >= 0 && r.owner != player;
 }

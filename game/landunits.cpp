@@ -69,6 +69,7 @@ struct slotset {
 };
 
 slotset<MAXUNITS> deadunits;  // records with hit points 0 or below, for newunit
+slotset<MAXUNITS> liveunits;  // the others, for the walks over every living unit
 slotset<MAXCOMS> freecoms;    // commander records without a body, for newcom
 
 // The commanders whose unit number is a given unit, linked both ways.
@@ -110,8 +111,10 @@ void count(int32_t u) {
 // Outside the provinces a walk takes every living record.
 int32_t unitanywhere(int32_t u, int32_t) { return unitlives(u); }
 int32_t comanywhere(int32_t c, int32_t) { return comlives(c); }
-const walker unitwalk = {lastunit, unitplace, unitanywhere};
-const walker comwalk = {lastcom, complace, comanywhere};
+int32_t livingfrom(int32_t u) { return liveunits.from(u); }
+int32_t everyfrom(int32_t c) { return c; }
+const walker unitwalk = {lastunit, unitplace, unitanywhere, livingfrom};
+const walker comwalk = {lastcom, complace, comanywhere, everyfrom};
 
 }  // namespace
 
@@ -130,6 +133,11 @@ int32_t firstlandcom(int32_t lnr) { return reclists::first(coms, comwalk, lnr); 
 int32_t nextlandcom(int32_t lnr, int32_t cnr) {
   quitif(cnr < 0 || cnr >= MAXCOMS, "nextlandcom: bad cnr");
   return reclists::next(coms, comwalk, lnr, cnr);
+}
+
+int32_t listedprovince(int32_t unr) {
+  quitif(unr < 0 || unr >= MAXUNITS, "listedprovince: bad unr");
+  return units.at[unr];
 }
 
 int32_t livingunits(int32_t mnr) { return mnr >= 0 && mnr <= MAXMNR ? living[mnr] : 0; }
@@ -152,6 +160,7 @@ void setcomunr(int32_t cnr, int32_t unr) {
 }
 
 int32_t nextdeadunit(int32_t from) { return deadunits.from(from); }
+int32_t nextlivingunit(int32_t from) { return liveunits.from(from); }
 int32_t nextfreecom(int32_t from) { return freecoms.from(from); }
 
 int32_t firstholder(int32_t unr) { return unr >= 0 && unr < MAXUNITS ? holderhead[unr] : -1; }
@@ -166,6 +175,7 @@ void relistunit(int32_t unr) {
   relistsquadunit(unr);
   count(unr);
   deadunits.put(unr, !unitlives(unr));
+  liveunits.put(unr, unitlives(unr));
   int32_t c = unit[unr].cnr;
   if (c >= 0 && c < MAXCOMS && com[c].unr == unr) relistcom(c);
 }
@@ -189,6 +199,7 @@ void relistunits() {
     count(u);
     reclists::file(units, u, unitplace(u));
     deadunits.put(u, !unitlives(u));
+    liveunits.put(u, unitlives(u));
   }
   relistsquadunits();
   for (int32_t c = 0; c < MAXCOMS; c++) relistcom(c);
@@ -219,8 +230,8 @@ void checklandlists() {
   }
   // The slots and bodies creation takes.
   for (int32_t u = 0; u < MAXUNITS; u++)
-    failif(deadunits.has(u) == unitlives(u), "checkgame: unit %d (hp %d) is taken for %s", u, unit[u].hp,
-           unitlives(u) ? "dead" : "living");
+    failif(deadunits.has(u) == unitlives(u) || liveunits.has(u) != unitlives(u),
+           "checkgame: unit %d (hp %d) is taken for %s", u, unit[u].hp, unitlives(u) ? "dead" : "living");
   for (int32_t c = 0; c < MAXCOMS; c++) {
     failif(freecoms.has(c) != (com[c].unr < 0), "checkgame: commander %d (unit %d) is taken for %s", c, com[c].unr,
            com[c].unr < 0 ? "in use" : "free");

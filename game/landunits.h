@@ -22,6 +22,10 @@ int32_t nextlandunit(int32_t lnr, int32_t unr);
 int32_t firstlandcom(int32_t lnr);
 int32_t nextlandcom(int32_t lnr, int32_t cnr);
 
+// The province whose list holds the unit: its province while it lives in
+// one, -1 when dead or off the map. Answers without reading the record.
+int32_t listedprovince(int32_t unr);
+
 // Living units of the monster type in all the unit table; 0 for a number
 // outside 0..MAXMNR.
 int32_t livingunits(int32_t mnr);
@@ -31,6 +35,8 @@ int32_t livingunits(int32_t mnr);
 // (hit points 0 or below), and the lowest commander number from `from` on
 // without a body (unit number negative); -1 when there is none.
 int32_t nextdeadunit(int32_t from);
+// The lowest unit number from `from` on whose record lives, -1 none.
+int32_t nextlivingunit(int32_t from);
 int32_t nextfreecom(int32_t from);
 // Walks the commanders whose unit number is unr (normally one at most); the
 // walk may not change them. -1 at the end.

@@ -89,10 +89,11 @@ struct walker {
   int32_t (*last)();                   // the highest record a scan looks at
   int32_t (*place)(int32_t);           // the key whose list the record belongs in, NOWHERE none
   int32_t (*member)(int32_t, int32_t); // whether a scan for a key outside the lists takes the record
+  int32_t (*from)(int32_t);            // the lowest record from a number on that a scan need look at, -1 none
 };
 
 inline int32_t scan(const walker &w, int32_t key, int32_t from) {
-  for (int32_t i = from; i <= w.last(); i++)
+  for (int32_t i = w.from(from); i >= 0 && i <= w.last(); i = w.from(i + 1))
     if (w.member(i, key)) return i;
   return -1;
 }

@@ -1,5 +1,6 @@
 #include "game/squadunits.h"
 #include "foundation/fatal.h"
+#include "game/landunits.h"
 #include "game/records_unit.h"
 #include "game/reclists.h"
 #include "game/squads.h"
@@ -18,7 +19,7 @@ bool listedsquad(int32_t snr) { return reclists::listkey<SQUADKEYS>(snr); }
 
 int32_t squadplace(int32_t u) { return unit[u].hp > 0 && listedsquad(unit[u].snr) ? unit[u].snr : NOWHERE; }
 int32_t carriessquad(int32_t u, int32_t snr) { return unit[u].hp > 0 && unit[u].snr == snr; }
-const reclists::walker squadwalk = {lastsquadunit, squadplace, carriessquad};
+const reclists::walker squadwalk = {lastsquadunit, squadplace, carriessquad, nextlivingunit};
 
 }  // namespace
 

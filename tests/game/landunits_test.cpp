@@ -117,6 +117,8 @@ void expectcurrent(const std::string &after) {
   for (int32_t l : places()) {
     EXPECT_EQ(walkunits(l), scanunits(l)) << after << ", units of " << l;
     EXPECT_EQ(walkcoms(l), scancoms(l)) << after << ", commanders of " << l;
+    if (!inprovince(l)) continue;
+    for (int32_t u : scanunits(l)) EXPECT_EQ(listedprovince(u), l) << after << ", unit " << u;
   }
   for (int32_t m : TYPES) EXPECT_EQ(livingunits(m), scanliving(m)) << after << ", type " << m;
 }
