@@ -43,12 +43,9 @@ void fightbattles() { pending("fightbattles"); }
 void host_magicitems() { pending("host_magicitems"); }
 void host_unitfx() { pending("host_unitfx"); }
 void host_destealth() { pending("host_destealth"); }
-void host_changesieger() { pending("host_changesieger"); }
-void host_build() { pending("host_build"); }
 void host_conscription() { pending("host_conscription"); }
 void comstuff() { pending("comstuff"); }
 void host_pillage() { pending("host_pillage"); }
-void host_inc() { pending("host_inc"); }
 void host_starve() { pending("host_starve"); }
 void host_spreadorv() { pending("host_spreadorv"); }
 void host_scales() { pending("host_scales"); }
@@ -70,6 +67,5 @@ void host_scorelist() { pending("host_scorelist"); }
 void host_becomehero() { pending("host_becomehero"); }
 void host_undefence() { pending("host_undefence"); }
 void host_enchar(int32_t) { pending("host_enchar"); }
-void host_mercs(int32_t) { pending("host_mercs"); }
 void finalscores(int32_t) { pending("finalscores"); }
 void host_aftermath(int32_t) { pending("host_aftermath"); }
