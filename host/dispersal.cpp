@@ -7,6 +7,7 @@
 #include "game/records_unit.h"
 #include "game/rules_unitstats.h"
 #include "game/units.h"
+#include "host/battlesupport.h"
 
 int32_t disperseunits(int32_t kdm, int32_t lnr, int32_t *fled, int32_t *killed) {
   dbgprintf("disperseunits %d %d\n", kdm, lnr);
