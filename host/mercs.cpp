@@ -14,6 +14,7 @@
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/records_merc.h"
+#include "game/records_numbers.h"
 #include "game/records_unit.h"
 #include "game/rules_leadership.h"
 #include "game/squads.h"
@@ -50,11 +51,37 @@ std::vector<int32_t> company(int32_t leader) {
   return out;
 }
 
-void moveunits(const std::vector<int32_t> &units, int32_t lnr, int32_t owner) {
+// A squad number of the owner for the company: the one of the same offset
+// when it is free, else the next free one. Without it the new side's orders
+// file would carry a squad of another side and be refused.
+int32_t squadfor(int32_t owner, int32_t leader) {
+  const int32_t old = com[leader].snr[0], base = owner * SQUADSPERKDM;
+  if (old >= base && old < base + SQUADSPERKDM) return old;
+  std::vector<char> used(SQUADSPERKDM, 0);
+  for (int32_t u = 0; u <= highestunit && u < MAXUNITS; u++)
+    if (unit[u].hp > 0 && unit[u].snr >= base && unit[u].snr < base + SQUADSPERKDM && unit[u].snr != old)
+      used[static_cast<size_t>(unit[u].snr - base)] = 1;
+  for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
+    if (c != leader && com[c].unr >= 0)
+      for (int32_t s : com[c].snr)
+        if (s >= base && s < base + SQUADSPERKDM) used[static_cast<size_t>(s - base)] = 1;
+  const int32_t start = old >= 0 ? old % SQUADSPERKDM : 0;
+  for (int32_t i = 0; i < SQUADSPERKDM; i++) {
+    const int32_t k = (start + i) % SQUADSPERKDM;
+    if (!used[static_cast<size_t>(k)]) return base + k;
+  }
+  return -1;
+}
+
+// The company's troops and leader go to the province under the owner.
+void moveunits(int32_t leader, const std::vector<int32_t> &units, int32_t lnr, int32_t owner) {
+  const int32_t snr = com[leader].snr[0] >= 0 ? squadfor(owner, leader) : -1;
   for (int32_t u : units) {
     setunitlnr(u, lnr);
     unit[u].owner = static_cast<int16_t>(owner);
+    if (u != com[leader].unr && snr >= 0) unit[u].snr = snr;
   }
+  if (snr >= 0) com[leader].snr[0] = snr;
 }
 
 int32_t leaderunit(int32_t leader, const char *badc, const char *badu) {
@@ -99,7 +126,7 @@ void hire(int32_t b, int32_t winner, int32_t lnr) {
   m.employer = static_cast<int16_t>(winner);
   m.monthsleft = CONTRACTMONTHS;
   leaderunit(m.leader, "hostm: bad c1", "hostm: bad u1");
-  moveunits(company(m.leader), lnr, winner);
+  moveunits(m.leader, company(m.leader), lnr, winner);
   com[m.leader].host_order = 0;
   t2msg(newmsg(-1, winner, MSG_PROVINCE, lnr),
         "%s have been bought and will fight for our cause this and two more months.", m.name);
@@ -114,7 +141,7 @@ void goidle(int32_t b) {
   leaderunit(m.leader, "hostm: bad c2", "hostm: bad u2");
   com[m.leader].host_order = 0;
   const std::vector<int32_t> units = company(m.leader);
-  moveunits(units, MERCPROVINCE, MERCHOLDER);
+  moveunits(m.leader, units, MERCPROVINCE, MERCHOLDER);
   if (leadership(m.leader) >= m.minmen) return;
   for (int32_t u : units) killunit(u);
   releasemercband(b);

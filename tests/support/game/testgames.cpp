@@ -15,8 +15,9 @@
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
 #include "gamedata/population.h"
+#include "tests/support/game/testgame_siege.h"
 
-const char *const testgamescenarios[] = {"economy", nullptr};
+const char *const testgamescenarios[] = {"economy", "siege", nullptr};
 
 namespace {
 
@@ -163,6 +164,7 @@ void economy() {
 }  // namespace
 
 bool maketestgame(const char *scenario) {
+  if (scenario && !strcmp(scenario, "siege")) return makefixturegame(), shiptypes(), siegescenario(), true;
   if (!scenario || strcmp(scenario, "economy") != 0) return false;
   makefixturegame();
   shiptypes();
