@@ -52,6 +52,8 @@ void siegescenario() {
   // The scenario's own draws (names, paths) are the same in every run.
   seedrandom(4711);
   for (int32_t k = FIXA; k <= FIXC; k++) kingdom[k].gold = 900;
+  // The fixture's queues hold made-up types; this game recruits nothing.
+  for (int32_t p = 1; p <= landcount; p++) land[p].uqlen = land[p].cqlen = land[p].upaid = land[p].cpaid = 0;
 
   // C's fortress in A's countryside: one army of A and two of B around it,
   // a few defenders inside.
