@@ -2,6 +2,7 @@
 // changes and patrols kill brigands.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "foundation/fatal.h"
 #include "foundation/random.h"
@@ -26,11 +27,12 @@ enum { MAXUNREST = 500 };
 // Counters fill up and stay full rather than wrap.
 int16_t addsat16(int32_t a, int32_t b) { return static_cast<int16_t>(std::clamp(a + b, INT16_MIN, INT16_MAX)); }
 
-void income(int32_t k) {
+void income(int32_t k, const int32_t *fromunits) {
   kingdomrec &kd = kingdom[k];
   visinc(k);
   for (int32_t g = 0; g < NGEMS; g++) kd.gems[g] = addsat16(kd.gems[g], gemincome[g]);
-  const int32_t gold = getkinc(k);
+  // getkinc, with the units' part of every kingdom taken in one pass.
+  const int32_t gold = landkinc(k) + fromunits[k];
   if (gold <= 0) return;
   kd.gold = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(kd.gold) + gold, INT32_MAX));
   dbgprintf("Income for %s = %d gold\n", nationdata[k].name, gold);
@@ -83,8 +85,10 @@ void unrestof(int32_t lnr) {
 
 void host_inc() {
   dbgprintf2("host: inc\n");
+  std::vector<int32_t> fromunits(MAXKINGDOMS);
+  unitgold(fromunits.data());
   for (int32_t k = 0; k < MAXKINGDOMS; k++)
-    if (kingdom[k].controller == CTRL_HUMAN || kingdom[k].controller == CTRL_AI) income(k);
+    if (kingdom[k].controller == CTRL_HUMAN || kingdom[k].controller == CTRL_AI) income(k, fromunits.data());
   for (int32_t lnr = 1; lnr <= landcount; lnr++) unrestof(lnr);
   for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
     if (com[c].host_order == ORD_PATROL) com[c]._a1 = 0;

@@ -290,7 +290,7 @@ TEST_F(Kingdoms, GoldValue) {
   EXPECT_EQ(kdv(K), base - 100);
   land[3].constrturns = 0;
   land[3].fortinconstr = 0;
-  for (int32_t bad : {0, -3, FORTROWS, 127}) {
+  for (int32_t bad : {0, -3, static_cast<int32_t>(FORTROWS), 127}) {
     land[3].fortinconstr = static_cast<int8_t>(bad);
     EXPECT_EQ(kdv(K), base - 100) << "fort " << bad << " the table has not is worth nothing";
   }
