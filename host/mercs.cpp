@@ -18,6 +18,7 @@
 #include "game/records_unit.h"
 #include "game/rules_leadership.h"
 #include "game/squads.h"
+#include "game/squadunits.h"
 #include "game/units.h"
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
@@ -45,8 +46,8 @@ std::vector<int32_t> company(int32_t leader) {
   std::vector<int32_t> out;
   const int32_t snr = com[leader].snr[0], lu = com[leader].unr;
   if (snr >= 0)
-    for (int32_t u = 0; u <= highestunit && u < MAXUNITS; u++)
-      if (u != lu && unit[u].hp > 0 && unit[u].snr == snr) out.push_back(u);
+    for (int32_t u = firstsquadunit(snr); u >= 0; u = nextsquadunit(snr, u))
+      if (u != lu) out.push_back(u);
   out.push_back(lu);
   return out;
 }
@@ -57,18 +58,15 @@ std::vector<int32_t> company(int32_t leader) {
 int32_t squadfor(int32_t owner, int32_t leader) {
   const int32_t old = com[leader].snr[0], base = owner * SQUADSPERKDM;
   if (old >= base && old < base + SQUADSPERKDM) return old;
-  std::vector<char> used(SQUADSPERKDM, 0);
-  for (int32_t u = 0; u <= highestunit && u < MAXUNITS; u++)
-    if (unit[u].hp > 0 && unit[u].snr >= base && unit[u].snr < base + SQUADSPERKDM && unit[u].snr != old)
-      used[static_cast<size_t>(unit[u].snr - base)] = 1;
-  for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
-    if (c != leader && com[c].unr >= 0)
-      for (int32_t s : com[c].snr)
-        if (s >= base && s < base + SQUADSPERKDM) used[static_cast<size_t>(s - base)] = 1;
   const int32_t start = old >= 0 ? old % SQUADSPERKDM : 0;
   for (int32_t i = 0; i < SQUADSPERKDM; i++) {
-    const int32_t k = (start + i) % SQUADSPERKDM;
-    if (!used[static_cast<size_t>(k)]) return base + k;
+    const int32_t s = base + (start + i) % SQUADSPERKDM;
+    if (firstsquadunit(s) >= 0) continue;
+    bool led = false;
+    for (int32_t c = 0; c <= highestcom && c < MAXCOMS && !led; c++)
+      if (c != leader && com[c].unr >= 0)
+        for (int32_t t : com[c].snr) led = led || t == s;
+    if (!led) return s;
   }
   return -1;
 }
@@ -79,7 +77,7 @@ void moveunits(int32_t leader, const std::vector<int32_t> &units, int32_t lnr, i
   for (int32_t u : units) {
     setunitlnr(u, lnr);
     unit[u].owner = static_cast<int16_t>(owner);
-    if (u != com[leader].unr && snr >= 0) unit[u].snr = snr;
+    if (u != com[leader].unr && snr >= 0) setunitsnr(u, snr);
   }
   if (snr >= 0) com[leader].snr[0] = snr;
 }
@@ -216,12 +214,12 @@ int32_t addtosquad(int32_t unr, int32_t cnr) {
   quitif(cnr < 0 || cnr >= MAXCOMS, "addtosquad: bad cnr");
   for (int32_t s : com[cnr].snr)
     if (s != -1) {
-      unit[unr].snr = s;
+      setunitsnr(unr, s);
       return 1;
     }
   const int32_t s = getfreesquad(unit[unr].owner);
   if (s < 0) return 0;
-  unit[unr].snr = s;
+  setunitsnr(unr, s);
   return 1;
 }
 

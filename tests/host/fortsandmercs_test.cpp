@@ -518,7 +518,12 @@ TEST_F(Mercs, VoidBidsArePaidBackAndTheBestValidBidWins) {
   for (int32_t k : {A, B, C}) EXPECT_EQ(kingdom[k].mercbid[0], 0);
   EXPECT_EQ(unit[com[FIXMERCLEADER].unr].lnr, FIXCAPB);
   EXPECT_EQ(unit[com[FIXMERCLEADER].unr].owner, B);
-  for (int32_t u = 29; u <= 31; u++) EXPECT_EQ(unit[u].lnr, FIXCAPB);
+  const int32_t snr = com[FIXMERCLEADER].snr[0];
+  EXPECT_EQ(snr / SQUADSPERKDM, B) << "a squad B's orders file may carry";
+  for (int32_t u = 29; u <= 31; u++) {
+    EXPECT_EQ(unit[u].lnr, FIXCAPB);
+    EXPECT_EQ(unit[u].snr, snr);
+  }
   EXPECT_EQ(messages(B, "have been bought and will fight for our cause"), 1);
   // Two months later the contract is still on; the third it is auctioned,
   // and with no bid the company leaves.

@@ -10,6 +10,7 @@
 #include "game/records_land.h"
 #include "game/records_merc.h"
 #include "game/records_unit.h"
+#include "game/squadunits.h"
 #include "game/rules_forts.h"
 #include "game/units.h"
 #include "tests/support/game/fixturegame.h"
@@ -91,12 +92,13 @@ void siegescenario() {
   h.employer = FIXB;
   h.monthsleft = 1;
   const int32_t snr = FIXB * SQUADSPERKDM + 400;
-  for (int32_t u = 0; u <= highestunit; u++)
-    if (unit[u].hp > 0 && (unit[u].snr == com[c].snr[0] || u == com[c].unr)) {
-      setunitlnr(u, FIXCAPB);
-      unit[u].owner = FIXB;
-      if (u != com[c].unr) unit[u].snr = snr;
-    }
+  for (int32_t u = firstsquadunit(com[c].snr[0]); u >= 0; u = nextsquadunit(com[c].snr[0], u)) {
+    setunitlnr(u, FIXCAPB);
+    unit[u].owner = FIXB;
+    if (u != com[c].unr) setunitsnr(u, snr);
+  }
+  setunitlnr(com[c].unr, FIXCAPB);
+  unit[com[c].unr].owner = FIXB;
   com[c].snr[0] = snr;
   kingdom[FIXA].mercbid[0] = 60;
   kingdom[FIXA].mercland[0] = FIXCAPA;
