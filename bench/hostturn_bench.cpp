@@ -1,6 +1,7 @@
 // Hosting one turn of a full-size game of 1504 provinces with recruitment
-// queues, researchers, pillaging armies and famous commanders, at 75000 and
-// 150000 units, with the phases built so far; and the recruitment phase alone turning 1000 or 2000 queued units into
+// queues, researchers, pillaging armies and famous commanders, sieges,
+// forts in construction and mercenary companies, at 75000 and 150000 units,
+// with the phases built so far; and the recruitment phase alone turning 1000 or 2000 queued units into
 // new ones.
 #include <benchmark/benchmark.h>
 
@@ -16,11 +17,14 @@
 #include "foundation/paths.h"
 #include "foundation/random.h"
 #include "foundation/strings.h"
+#include "game/commanders.h"
 #include "game/guardwords.h"
 #include "game/landunits.h"
+#include "game/mercbands.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
+#include "game/records_merc.h"
 #include "game/records_tables.h"
 #include "game/records_unit.h"
 #include "game/runpaths.h"
@@ -142,6 +146,33 @@ void pillagersandfame(int32_t units) {
   highestcom = c - 1;
 }
 
+// Sieges of every fourth fort, forts begun in fifty provinces with their
+// builders, patrols, and five mercenary companies with bids.
+void siegesandcompanies() {
+  for (int32_t p = FIXTUREPROVS + 1; p <= MAXLNR; p++) {
+    landrec &l = land[p];
+    if (l.fort > 0 && p % 40 == 0 && l.fortowner >= FIXA) l.owner = static_cast<int16_t>(l.fortowner == FIXC ? FIXA : FIXC);
+    if (l.fort > 0 || p % 30 != 5 || l.fortowner < FIXA) continue;
+    l.fortinconstr = 1;
+    l.constrturns = 1;
+    for (int32_t order : {20, 20, 3}) {
+      const int32_t c = newcom(FIXLEADERTYPE, l.fortowner);
+      if (c < 0) continue;
+      setunitlnr(com[c].unr, p);
+      com[c].host_order = static_cast<uint8_t>(order);
+      com[c]._a1 = order == 20 ? 1 : 0;
+    }
+  }
+  for (int32_t b = 1; b < MAXMERCS; b++)
+    popmercs("Bench Company", "", FIXLEADERTYPE, FIXTROOPTYPE, 20, 5, 50, 0, 80);
+  for (int32_t b = 0; b < MAXMERCS; b++) {
+    kingdom[FIXA].mercbid[b] = 60;
+    kingdom[FIXA].mercland[b] = FIXCAPA;
+    kingdom[FIXB].mercbid[b] = static_cast<uint16_t>(40 + b);
+    kingdom[FIXB].mercland[b] = FIXCAPB;
+  }
+}
+
 // The fixture game grown to full size: a long chain of farmland beyond its
 // twenty provinces, and armies of every nation spread over the map.
 void makegame(int32_t units) {
@@ -178,6 +209,7 @@ void makegame(int32_t units) {
   pillagersandfame(units);
   relistunits();  // the tables were filled in directly
   queuesandresearch();
+  siegesandcompanies();
   writefixturegame(GAME);
   files.clear();
   readall();

@@ -165,12 +165,26 @@ int32_t controlsland(int32_t k, int32_t p) {
   return tracefort(k, p, 0, 1, 0) ? 1 : 0;
 }
 
-int32_t getkinc(int32_t k) {
+int32_t landkinc(int32_t k) {
   quitif(k >= MAXKINGDOMS, "getkinc: bad player");
   if (k < 0) return 0;
   int32_t total = 0;
   for (int32_t p = 1; p <= landcount; p++)
     if (ownsland(k, p)) total += gi(p, k);
+  return total;
+}
+
+void unitgold(int32_t *out) {
+  for (int32_t k = 0; k < MAXKINGDOMS; k++) out[k] = 0;
+  for (int32_t i = 0; i <= highestunit; i++) {
+    const unitrec &u = unit[i];
+    if (u.hp > 0 && u.owner >= 0 && u.owner < MAXKINGDOMS && u.lnr >= 1) out[u.owner] += getunitfx(i, FX_GOLD, 1);
+  }
+}
+
+int32_t getkinc(int32_t k) {
+  int32_t total = landkinc(k);
+  if (k < 0) return 0;
   for (int32_t i = 0; i <= highestunit; i++) {
     const unitrec &u = unit[i];
     if (u.hp > 0 && u.owner == k && u.lnr >= 1) total += getunitfx(i, FX_GOLD, 1);

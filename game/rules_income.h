@@ -10,6 +10,9 @@ extern int32_t gemincome[NPATHS];
 int32_t gbi(int32_t p);             // base gold income of the province
 int32_t gi(int32_t p, int32_t k);   // the gold kingdom k draws from it
 int32_t getkinc(int32_t k);         // k's whole monthly gold income
+int32_t landkinc(int32_t k);        // the part of it from k's provinces
+// The part from the units, for every kingdom at once (MAXKINGDOMS entries).
+void unitgold(int32_t *out);
 int32_t ownsland(int32_t k, int32_t p);      // 1 when k collects the province's gold
 int32_t controlsland(int32_t k, int32_t p);  // 1 when k, holding the fort, collects its gems
 int32_t gbr(int32_t p, int32_t k);  // base resources

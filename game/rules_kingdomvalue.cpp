@@ -152,7 +152,8 @@ int32_t kdv(int32_t k) {
       case OR_BUILDFORT: {
         const landrec &l = land[u.lnr];
         if (l.constrturns != 0) break;
-        quitif(l.fortinconstr < 1 || l.fortinconstr >= FORTROWS, "kv: bad f");
+        // An orders file may name any fort: one the table has not is worth nothing.
+        if (l.fortinconstr < 1 || l.fortinconstr >= FORTROWS) break;
         v += fortcost(k, l.fortinconstr);
         break;
       }

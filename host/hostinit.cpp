@@ -97,7 +97,7 @@ int32_t takerandomitem(int32_t kdm) {
       }
       continue;
     }
-    int32_t c = random(highestcom);
+    int32_t c = random(highestcom + 1);
     if (c < 0 || c >= MAXCOMS) continue;
     int32_t u = com[c].unr;
     if (!aliveunit(u) || unit[u].owner != kdm) continue;
@@ -136,11 +136,12 @@ void host_cheatdet() {
       }
     }
     // Value the orders lost is no wealth from nowhere: it neither pays nor
-    // costs gold here.
+    // costs gold here. Gems that could not be taken back cost 25 gold each;
+    // a treasury already in debt is left as it is.
     int32_t old = kd.gold;
-    int64_t gold = static_cast<int64_t>(old) - (goldrise > 0 ? goldrise : 0) + 25 * static_cast<int64_t>(gemrise > 0 ? gemrise : 0);
+    int64_t gold = static_cast<int64_t>(old) - (goldrise > 0 ? goldrise : 0) - 25 * static_cast<int64_t>(gemrise > 0 ? gemrise : 0);
     if (gold < 0) gold = 0;
-    kd.gold = gold > old ? 0 : static_cast<int32_t>(gold);
+    kd.gold = gold > old ? old : static_cast<int32_t>(gold);
     if (itemrise > 0)
       for (int32_t n = (itemrise - 1) / 5 + 1; n > 0; n--) takerandomitem(k);
   }

@@ -42,11 +42,8 @@ void fightbattles() { pending("fightbattles"); }
 void host_magicitems() { pending("host_magicitems"); }
 void host_unitfx() { pending("host_unitfx"); }
 void host_destealth() { pending("host_destealth"); }
-void host_changesieger() { pending("host_changesieger"); }
-void host_build() { pending("host_build"); }
 void host_conscription() { pending("host_conscription"); }
 void comstuff() { pending("comstuff"); }
-void host_inc() { pending("host_inc"); }
 void host_starve() { pending("host_starve"); }
 void host_spreadorv() { pending("host_spreadorv"); }
 void host_scales() { pending("host_scales"); }
@@ -64,5 +61,4 @@ void host_spy() { pending("host_spy"); }
 void host_losers() { pending("host_losers"); }
 void host_undefence() { pending("host_undefence"); }
 void host_enchar(int32_t) { pending("host_enchar"); }
-void host_mercs(int32_t) { pending("host_mercs"); }
 void host_aftermath(int32_t) { pending("host_aftermath"); }

@@ -290,7 +290,11 @@ TEST_F(Kingdoms, GoldValue) {
   EXPECT_EQ(kdv(K), base - 100);
   land[3].constrturns = 0;
   land[3].fortinconstr = 0;
-  EXPECT_EXIT(kdv(K), testing::ExitedWithCode(1), "kv: bad f");
+  for (int32_t bad : {0, -3, static_cast<int32_t>(FORTROWS), 127}) {
+    land[3].fortinconstr = static_cast<int8_t>(bad);
+    EXPECT_EQ(kdv(K), base - 100) << "fort " << bad << " the table has not is worth nothing";
+  }
+  land[3].fortinconstr = 0;
   order(c, 0, 0);
   int32_t before = kdv(K);
   int32_t dropped = getgcost(land[3].uqueue[1], 0);

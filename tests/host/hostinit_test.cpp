@@ -87,8 +87,10 @@ TEST_F(HostInit, UnexplainedWealthIsTakenBack) {
     const char *what;
     int32_t goldrise, gemrise, gemseach, newgold, gemstaken;
   } cases[] = {
-      {"gold and gems from nowhere, no gems to take", 100, 3, 0, gold - 25, 0},
-      {"gems from nowhere, none to take", 0, 2, 0, 0, 0},
+      {"gold and gems from nowhere, no gems to take", 100, 3, 0, gold - 100 - 3 * 25, 0},
+      {"gems from nowhere, none to take", 0, 2, 0, gold - 2 * 25, 0},
+      {"more gems cost more", 0, 3, 0, gold - 3 * 25, 0},
+      {"never below nothing", 990, 3, 0, 0, 0},
       {"gems from nowhere, taken back", 0, 2, 5, gold, 2},
       // The orders lost gold value: that is not wealth to pay back in gold.
       {"gold lost, gems taken back", -300, 2, 5, gold, 2},
@@ -124,6 +126,19 @@ TEST_F(HostInit, ItemsFromNowhereAreTakenInFives) {
     if (com[c].unr >= 0 && unit[com[c].unr].owner == FIXB)
       for (int16_t &s : com[c].items) s = 0;
   EXPECT_EQ(takerandomitem(FIXB), -1);
+}
+
+TEST_F(HostInit, TheHighestCommanderCanLoseAnItem) {
+  const int32_t top = highestcom;
+  ASSERT_GE(com[top].unr, 0);
+  const int32_t k = unit[com[top].unr].owner;
+  ASSERT_GT(unit[com[top].unr].hp, 0);
+  for (int16_t &s : kingdom[k].labitems) s = -1;
+  for (int32_t c = 0; c <= highestcom; c++)
+    for (int16_t &s : com[c].items) s = 0;
+  com[top].items[3] = 12;
+  EXPECT_EQ(takerandomitem(k), 12);
+  EXPECT_EQ(com[top].items[3], 0);
 }
 
 TEST_F(HostInit, NothingIsComparedWithCheatPreventionOff) {

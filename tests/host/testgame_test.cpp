@@ -224,24 +224,31 @@ TEST_F(TestGameEconomy, ThreeHostingsPayAndRecruitAsQueued) {
 }
 
 // Every file of the game directory, by name.
-std::map<std::string, std::string> gamefiles() { return gamedirfiles(GAME); }
+std::map<std::string, std::string> gamefiles(const char *gname = GAME) { return gamedirfiles(gname); }
 
 TEST_F(TestGameEconomy, SameFilesAndClockGiveTheSameNewFiles) {
-  const auto old = gamefiles();
-  std::map<std::string, std::string> hosted[2];
-  for (auto &files : hosted) {
+  hostphasewatch = nullptr;
+  for (const char *const *scenario = testgamescenarios; *scenario; scenario++) {
+    SCOPED_TRACE(*scenario);
     hostsetup();
-    ASSERT_TRUE(maketestgame(GAME));
-    writetestgame(GAME);
-    randomclock = fixedclock;
-    seedrandomtime();
-    csrandtime();
-    ASSERT_EQ(hostturn(GAME, FIXTURETURN), 0);
-    files = gamefiles();
+    ASSERT_TRUE(maketestgame(*scenario));
+    writetestgame(*scenario);
+    const auto old = gamefiles(*scenario);
+    std::map<std::string, std::string> hosted[2];
+    for (auto &files : hosted) {
+      hostsetup();
+      ASSERT_TRUE(maketestgame(*scenario));
+      writetestgame(*scenario);
+      randomclock = fixedclock;
+      seedrandomtime();
+      csrandtime();
+      ASSERT_EQ(hostturn(*scenario, FIXTURETURN), 0);
+      files = gamefiles(*scenario);
+    }
+    EXPECT_NE(hosted[0], old);
+    ASSERT_EQ(hosted[0].size(), hosted[1].size());
+    for (const auto &[name, bytes] : hosted[0]) EXPECT_TRUE(bytes == hosted[1][name]) << name << " differs";
   }
-  EXPECT_NE(hosted[0], old);
-  ASSERT_EQ(hosted[0].size(), hosted[1].size());
-  for (const auto &[name, bytes] : hosted[0]) EXPECT_TRUE(bytes == hosted[1][name]) << name << " differs";
 }
 
 }  // namespace

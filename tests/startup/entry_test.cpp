@@ -476,36 +476,54 @@ std::string between(const std::string &log, const std::string &from, const std::
   return log.substr(a, b == std::string::npos ? std::string::npos : b - a);
 }
 
-TEST(Program, HostsTheEconomyTestGameAsWritten) {
-  const std::string cmd = std::string(ORV4_TESTGAME) + " '" + savedir() + "' economy > /dev/null";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  EXPECT_NE(std::system(cmd.c_str()), 0) << "a second game over the first";
-  const std::map<std::string, std::string> before = gamefiles("economy");
-  ASSERT_FALSE(before.empty());
-  std::map<std::string, std::string> hosted[2];
-  for (auto &after : hosted) {
-    putgamefiles("economy", before);
-    result r = orv4({"-d", "-d", "--textonly", "--host", "economy"}, "", "424242");
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(has(r.out, "new turn completed\n")) << r.out;
-    // Each economy step did its work.
-    struct {
-      const char *from, *to, *work;
-    } steps[] = {
-        {"host: research", "host step", "  player 5 researching "},
+TEST(Program, HostsTheTestGamesAsWritten) {
+  // The work each scenario's steps must show in the log.
+  struct step {
+    const char *from, *to, *work;
+  };
+  const struct {
+    const char *scenario;
+    std::vector<step> steps;
+  } games[] = {
+      {"economy",
+       {{"host: research", "host step", "  player 5 researching "},
         {"host: research", "host step", "  player 6 researching "},
         {"host: buildarmies", "host step", "  new com "},
         {"host: buildarmies", "host step", "  new unit "},
         {"host: upkeep", "host step", "cost for "},
-        {"host: payup", "host step", "  payup 5 "},
-    };
-    for (auto &s : steps) EXPECT_TRUE(has(between(r.log, s.from, s.to), s.work)) << s.from << ": " << s.work;
-    EXPECT_FALSE(has(r.log, "illegal unit")) << "the scenario queues only what may be recruited";
-    EXPECT_FALSE(has(r.log, "illegal com")) << "the scenario queues only what may be recruited";
-    after = gamefiles("economy");
+        {"host: payup", "host step", "  payup 5 "}}},
+      {"siege",
+       {{"host: changesieger\n", "host step", "  Changing siege owner in 11, "},
+        {"host: build\n", "host step", "building fort nbr "},
+        {"host: build\n", "host step", "  siege str in land "},
+        {"host: build\n", "host step", "  desiege str in land "},
+        {"host: inc\n", "host step", "Income for "},
+        {"host: inc\n", "host step", "  destealth str in land "},
+        {"host: mercs\n", "host step", "Merc 1 "}}},
+  };
+  for (const auto &g : games) {
+    SCOPED_TRACE(g.scenario);
+    const std::string cmd = std::string(ORV4_TESTGAME) + " '" + savedir() + "' " + g.scenario + " > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    EXPECT_NE(std::system(cmd.c_str()), 0) << "a second game over the first";
+    const std::map<std::string, std::string> before = gamefiles(g.scenario);
+    ASSERT_FALSE(before.empty());
+    std::map<std::string, std::string> hosted[2];
+    for (auto &after : hosted) {
+      putgamefiles(g.scenario, before);
+      result r = orv4({"-d", "-d", "--textonly", "--host", g.scenario}, "", "424242");
+      ASSERT_EQ(r.code, 0) << r.err;
+      EXPECT_TRUE(has(r.out, "new turn completed\n")) << r.out;
+      for (auto &s : g.steps) EXPECT_TRUE(has(between(r.log, s.from, s.to), s.work)) << s.from << ": " << s.work;
+      EXPECT_FALSE(has(r.log, "illegal unit")) << "the scenario queues only what may be recruited";
+      EXPECT_FALSE(has(r.log, "illegal com")) << "the scenario queues only what may be recruited";
+      EXPECT_FALSE(has(r.log, "has an invalid host_order")) << "the scenario gives only legal orders";
+      EXPECT_FALSE(has(r.out + r.log, "is corrupted")) << "every orders file is read";
+      after = gamefiles(g.scenario);
+    }
+    EXPECT_NE(hosted[0], before);
+    EXPECT_EQ(hosted[0], hosted[1]);
   }
-  EXPECT_NE(hosted[0], before);
-  EXPECT_EQ(hosted[0], hosted[1]);
 }
 
 TEST(Program, HostsThePillageTestGame) {

@@ -16,8 +16,9 @@
 #include "gamedata/nations.h"
 #include "gamedata/population.h"
 #include "tests/support/game/testgame_pillage.h"
+#include "tests/support/game/testgame_siege.h"
 
-const char *const testgamescenarios[] = {"economy", "pillage", nullptr};
+const char *const testgamescenarios[] = {"economy", "pillage", "siege", nullptr};
 
 namespace {
 
@@ -165,6 +166,7 @@ void economy() {
 
 bool maketestgame(const char *scenario) {
   if (scenario && !strcmp(scenario, "pillage")) { makefixturegame(); shiptypes(); pillagescenario(); return true; }
+  if (scenario && !strcmp(scenario, "siege")) return makefixturegame(), shiptypes(), siegescenario(), true;
   if (!scenario || strcmp(scenario, "economy") != 0) return false;
   makefixturegame();
   shiptypes();
