@@ -27,6 +27,8 @@
 // One-shot province of the next blastsquare (the blast engine's).
 extern int32_t blastland;
 
+void (*fieldblasthook)(const fieldblastseen &b) = nullptr;
+
 namespace {
 
 // Battlefield-wide areas: everybody, or a random share of the field.
@@ -40,6 +42,7 @@ struct fieldblast {
 };
 
 void blast(int32_t caster, int32_t x, int32_t y, const fieldblast &b) {
+  if (fieldblasthook) fieldblasthook({caster, x, y, b.dmg, b.area, b.effect, b.flags, b.path});
   blastland = batland;
   blastsquare(caster, x, y, 10, b.dmg, b.area, b.effect, b.flags, 0, b.spr, b.len, b.pen, b.path, 0);
 }

@@ -5,3 +5,14 @@
 
 // Every enchantment on the battle province or global acts by its kind.
 void fieldenchs();
+
+// Test seam: when set, told of every blast of these enchantments before it
+// goes off.
+struct fieldblastseen {
+  int32_t caster, x, y;
+  int64_t dmg;
+  int32_t area, effect;
+  uint32_t flags;
+  int32_t path;
+};
+extern void (*fieldblasthook)(const fieldblastseen &b);
