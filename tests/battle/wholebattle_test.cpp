@@ -5,11 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "battle/aftermath.h"
 #include "battle/battlestate.h"
 #include "battle/driver.h"
 #include "foundation/fatal.h"
 #include "foundation/strings.h"
 #include "game/files_replay.h"
+#include "game/records_com.h"
 #include "game/runpaths.h"
 #include "tests/game/unitfixture.h"
 #include "tests/support/battle/fixturebattles.h"
@@ -136,4 +138,13 @@ TEST(BattleWhole, EveryFixtureFightsTheSameTwiceAndReplaysEqual) {
     snprintf(want, sizeof want, "replay: %d slots equal, 0 differ", slots);
     EXPECT_NE(out.find(want), std::string::npos) << f->name << out;
   }
+}
+
+TEST(BattleWhole, ItemsDroppedBeforeABattleAreNoSpoilsOfIt) {
+  plainbattle(10, 0);
+  droppeditems[0] = {1, ITEMFORANY};
+  droppedlast = 0;
+  fightbattle(17, 0, 0);
+  for (int32_t c = 0; c <= highestcom; c++)
+    for (int16_t it : com[c].items) EXPECT_NE(it, 1) << c;
 }
