@@ -20,7 +20,7 @@ namespace {
 
 bool validtype(int32_t t) { return t >= 0 && t <= MAXMNR; }
 uint64_t flagsof(int32_t t) { return validtype(t) ? mondata[t].flags : 0; }
-bool atsea(int32_t lnr) { return (landgeo[lnr].terrain & TER_SEA) != 0; }
+bool seaprovince(int32_t lnr) { return (landgeo[lnr].terrain & TER_SEA) != 0; }
 
 // Nation attribute n and site value n of the province; 0 when absent.
 struct defsource {
@@ -131,7 +131,7 @@ void deadonly(pdtable *t) {
 
 // Types with a water or a land form take it.
 void forms(int32_t lnr, pdtable *t) {
-  int32_t attr = atsea(lnr) ? 246 : 245;
+  int32_t attr = seaprovince(lnr) ? 246 : 245;
   int32_t *types[] = {&t->com1, &t->com2, &t->unit[1], &t->unit[2], &t->unit[3], &t->unit[4], &t->unit[6], &t->unit[7]};
   for (int32_t *p : types)
     if (validtype(*p)) take(getmonfx(*p, attr), p);
@@ -154,7 +154,7 @@ void checktypes(pdtable *t) {
 }  // namespace
 
 void seaonlytype(int32_t lnr, int32_t *type) {
-  if (lnr < 0 || lnr >= MAXLANDS || !atsea(lnr) || *type < 0) return;
+  if (lnr < 0 || lnr >= MAXLANDS || !seaprovince(lnr) || *type < 0) return;
   if (!(flagsof(*type) & (MF_AQUATIC | MF_AMPHIBIAN | MF_POORAMPHIBIAN))) *type = -1;
 }
 
@@ -169,7 +169,7 @@ void pdunits(int32_t lnr, pdtable *t) {
   t->xcomA = t->xunitA = t->xcomB = t->xunitB = -1;
   if (lnr < 0 || lnr >= MAXLANDS) return;
   const defsource s{lnr, land[lnr].owner};
-  bool fort = land[lnr].fort > 0, sea = atsea(lnr);
+  bool fort = land[lnr].fort > 0, sea = seaprovince(lnr);
   if (fort && sea && s.nat(171) > 0) seafort(s, t);
   else if (fort && !sea) landfort(s, t);
   else nofort(s, t);
@@ -253,5 +253,5 @@ void autodef(int32_t lnr, int32_t source) {
         if (t.mult[i] > 0 && t.unit[i] >= 0) nt2c(c, t.unit[i], (d - 19) * t.mult[i] / 10);
     }
   }
-  if (d > 0 && atsea(lnr) && findench(52, -1, k) >= 0) seabeasts(lnr, k);
+  if (d > 0 && seaprovince(lnr) && findench(52, -1, k) >= 0) seabeasts(lnr, k);
 }
