@@ -270,6 +270,15 @@ TEST(BattleAftermath, BloodSlavesGoBackToTheirMaster) {
   aftermath();
   for (int32_t s : slaves) EXPECT_LE(unit[s].hp, 0);
   EXPECT_EQ(com[master].gems[P_BLOOD], 4);
+  // A full purse stays full rather than wrapping round.
+  sides();
+  master = fieldcom(T_MAN, DEF, 40, 10);
+  com[master].gems[P_BLOOD] = INT8_MAX;
+  int32_t s = fieldunit(326, DEF, 30, 12);
+  unit[s].order = UO_FOLLOW;
+  unit[s].a1 = com[master].unr;
+  aftermath();
+  EXPECT_EQ(com[master].gems[P_BLOOD], INT8_MAX);
 }
 
 TEST(BattleAftermath, DroppedItemsFindANewBearer) {

@@ -97,10 +97,12 @@ TEST(AutoSpells, MissingSpellsAndWaterSkipTheCast) {
   int32_t c = fieldcom(T_MAN, DEF, 50, 10);
   com[c].items[0] = (int16_t)autoitem(995, "No Such Spell", 0);
   com[c].items[1] = (int16_t)autoitem(996, "Mind Burn", 0);
+  giveownfx(com[c].unr, {{209, 5000}});  // a one-battle spell past the spell table
   setterrain(BLAND, TER_SEA);
   autospells(DEF, 0);
   std::string log = readlog();
   EXPECT_EQ(occurrences(log, "no spell No Such Spell for autospell"), 1);
+  EXPECT_EQ(occurrences(log, "no spell 5000 for autospell"), 1);
   EXPECT_EQ(occurrences(log, "too much water for autospell"), 1);
   // The one monster type raising a storm, with the spell gone from the table.
   battlegame();
