@@ -7,6 +7,8 @@
 #include "battle/damage.h"
 #include "battle/driver.h"
 #include "battle/newround.h"
+#include "battle/pickers.h"
+#include "battle/target.h"
 #include "battle/tempunits.h"
 #include "battleview/refresh.h"
 #include "battleview/battlespr.h"
@@ -14,6 +16,7 @@
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "game/landunits.h"
+#include "game/msgs.h"
 #include "game/halloffame.h"
 #include "game/records_com.h"
 #include "game/records_ench.h"
@@ -34,6 +37,8 @@ droppeditem droppeditems[DROPPEDITEMS];
 int16_t droppedlast = -1;
 shapeundorec shapeundo[SHAPEUNDOLEN];
 int32_t shapeundolast = -1;
+
+enum { M_BLOODSLAVE = 326 };
 
 static void removeownfx(int32_t unr, int32_t id) {
   int32_t v = 0;
@@ -94,6 +99,52 @@ static void survivor(int32_t i) {
   droppedlast = savedlast;
 }
 
+// Shape changes made in battle are taken back, the latest first.
+static void undoshapes() {
+  for (int32_t e = shapeundolast < SHAPEUNDOLEN ? shapeundolast : SHAPEUNDOLEN - 1; e >= 0; e--) {
+    int32_t u = shapeundo[e].unr;
+    if (u < 0 || u >= MAXUNITS) continue;
+    for (int32_t k = 0; k < 10 && unit[u].hp > 0 && unit[u].mnr != shapeundo[e].mnr; k++) {
+      shapechange(u);
+      eir(u, 1);
+    }
+  }
+}
+
+// Blood slaves that followed a master go back into his purse.
+static void returnslaves() {
+  for (int32_t i = firstlandunit(batland); i >= 0; i = nextlandunit(batland, i)) {
+    const unitrec &u = unit[i];
+    if (u.hp <= 0 || u.mnr != M_BLOODSLAVE || u.order != UO_FOLLOW) continue;
+    int32_t a1 = u.a1;
+    damage(i, 9999, 0, 0, 0);
+    int32_t m = a1 >= 0 && a1 < MAXUNITS ? u2c(a1) : -1;
+    if (m < 0 || unit[a1].hp <= 0 || unit[a1].lnr != batland) continue;
+    if (com[m].gems[P_BLOOD] < INT8_MAX) com[m].gems[P_BLOOD]++;
+  }
+}
+
+// What the dead dropped goes to random commanders on the field; an item
+// with an owner only to one of the owner's.
+static void handoutitems() {
+  if (abortable) return;
+  for (int32_t e = 0; e <= droppedlast && e < DROPPEDITEMS; e++) {
+    const droppeditem d = droppeditems[e];
+    const char *name = itemdata[d.item].name;
+    dbgprintf("Lottar ut magiskt foremal, %s\n", name);
+    int32_t c = randcom(batland, -1, 0);
+    if (c < 0) continue;
+    int32_t cu = com[c].unr;
+    if (d.owner != ITEMFORANY && unit[cu].owner != d.owner) continue;
+    dbgprintf("Got magic Item, %s\n", name);
+    if (getitem(c, d.item) < 0) continue;
+    eir(cu, 2);
+    dbgprintf("Got message, %s\n", name);
+    int32_t m = newmsg(-1, unit[cu].owner, MSG_COMMANDER, c);
+    t2msg(m, "%s has found a magic item, %s.", com[c].name, name);
+  }
+}
+
 void aftermath() {
   for (int32_t r = 0; r < AFTERROUNDS; r++) {
     newround(leftplayer, 0, 1);
@@ -110,6 +161,9 @@ void aftermath() {
   ratu(batland, 1);
   resetbattlespr();
   for (int32_t i = 0; i <= highestunit; i++) survivor(i);
+  undoshapes();
+  returnslaves();
+  handoutitems();
   for (int32_t e = 0; e <= highestench && e < MAXENCH; e++)
     if (ench[e].kind > 0 && ench[e].strength <= 0) ench[e].kind = 0;
   while (highestench >= 0 && ench[highestench].kind <= 0) highestench--;

@@ -33,5 +33,6 @@ void aftermath();
 // goes by mode: 1 onto the battlefield list, 2 into the laboratory.
 void eir(int32_t unr, int32_t mode);
 void dropitem(int32_t item, int32_t owner);
+void removeitemflags(int32_t cnr, int32_t item);  // the item's masks leave the bearer's unit
 void loseallitems(int32_t cnr);  // all items dropped, carried gems lost
 void prophetdied(int32_t unr);   // the death of a unit that may be a commander

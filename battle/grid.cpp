@@ -1,6 +1,7 @@
 #include "battle/grid.h"
 #include <algorithm>
 #include <cstring>
+#include "battle/aftermath.h"
 #include "battle/battlestate.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
@@ -102,6 +103,7 @@ void initbg(int32_t castlemode) {
   bgleftcol = w / 5 + 2;
   bgrightcol = w - (w / 5 + 2);
   routedside = -1;
+  droppedlast = -1;  // items dropped before this battle are no spoils of it
   for (int32_t x = 0; x < w; x++)
     for (int32_t y = 0; y < h; y++) {
       bgobst[x][y] = 0;

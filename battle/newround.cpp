@@ -7,6 +7,7 @@
 #include "battle/battlestate.h"
 #include "battle/damage.h"
 #include "battle/driver.h"
+#include "battle/fieldench.h"
 #include "battle/fieldquery.h"
 #include "battle/pickers.h"
 #include "battle/target.h"
@@ -342,6 +343,7 @@ void newround(int32_t side, int32_t setup, int32_t lasting) {
     spreadfire();
     burnunits();
     burnturn();
+    fieldenchs();
   }
   udb(batland);
   bgshowtick();

@@ -1,9 +1,11 @@
 // battlerun: fights a fixture battle hidden and prints its checksums.
 //
-//   battlerun [-d L] [--fixture plain|beasts|fliers] [--size N] [--seed S] [--replay]
+//   battlerun [-d L] [--fixture NAME] [--size N] [--seed S] [--replay]
 //             [--spread] [--golden FILE]
 //
 // Prints "slot T C" for every stored checksum slot and "winner W turns T".
+// The fixtures are those of tests/support/battle/fixturebattles.h, plain by
+// default.
 // -d L logs at level L to log.txt as the program does. --replay writes the
 // battle's replay record, reads it back and fights it again hidden and
 // abortable, then prints "replay: N slots equal, M differ". --spread spreads
@@ -24,11 +26,12 @@
 #include "foundation/strings.h"
 #include "game/files_replay.h"
 #include "game/runpaths.h"
+#include "tests/support/battle/fixturebattles.h"
 #include "tests/support/battle/plainbattle.h"
 
 static int usage() {
   fprintf(stderr,
-          "usage: battlerun [-d L] [--fixture plain|beasts|fliers] [--size N] [--seed S] [--replay] [--spread] [--golden FILE]\n");
+          "usage: battlerun [-d L] [--fixture NAME] [--size N] [--seed S] [--replay] [--spread] [--golden FILE]\n");
   return 2;
 }
 
@@ -55,16 +58,17 @@ static bool writegolden(const char *path, int32_t size, long seed, int32_t winne
 int main(int argc, char **argv) {
   long level = 0, size = 20, seed = 1234;
   bool replay = false, spread = false;
-  const char *golden = nullptr, *fixture = "plain";
+  const char *golden = nullptr;
+  const battlefixture *fixture = findbattlefixture("plain");
   for (int i = 1; i < argc; i++) {
     const char *a = argv[i];
     bool more = i + 1 < argc;
     if (!strcmp(a, "-d") && more) {
       if (!number(argv[++i], 0, 3, &level)) return usage();
     } else if (!strcmp(a, "--fixture") && more) {
-      fixture = argv[++i];
-      if (strcmp(fixture, "plain") && strcmp(fixture, "beasts") && strcmp(fixture, "fliers")) {
-        fprintf(stderr, "battlerun: unknown fixture %s\n", fixture);
+      fixture = findbattlefixture(argv[++i]);
+      if (!fixture) {
+        fprintf(stderr, "battlerun: unknown fixture %s\n", argv[i]);
         return 2;
       }
     } else if (!strcmp(a, "--size") && more) {
@@ -90,7 +94,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   mystrcpy(temppath, dir, sizeof temppath);
-  fixturebattle(fixture, (int32_t)size, spread);
+  fixture->build((int32_t)size, spread);
   char path[PATHSIZE + 32] = "";
   int32_t w = replay ? fightrecorded((uint32_t)seed, path, sizeof path) : fightbattle((uint32_t)seed, 0, 0);
   for (int32_t t = 0; t < BATTLECHECKSUMS; t++)

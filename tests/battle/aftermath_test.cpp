@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "battle/aftermath.h"
 #include "battle/battlestate.h"
 #include "battle/compturn.h"
@@ -10,6 +12,8 @@
 #include "game/records_com.h"
 #include "game/records_ench.h"
 #include "game/records_kingdom.h"
+#include "game/records_land.h"
+#include "game/msgs.h"
 #include "game/records_unit.h"
 #include "gamedata/items.h"
 #include "gamedata/monsters.h"
@@ -173,4 +177,138 @@ TEST(BattleScripts, SlavesOfAMasterAndTheBerserkKeepTheirPlace) {
     EXPECT_LE(unit[com[s].unr].ap, c.ap);
   }
   EXPECT_EXIT(compturn(200), testing::ExitedWithCode(1), "compturn: bad p");
+}
+
+namespace {
+
+int32_t handitem(int32_t row, int8_t type) {
+  makeitem(row, {});
+  itemdata[row].type = type;
+  return row;
+}
+
+}  // namespace
+
+TEST(BattleAftermath, ABodyWithFewerSlotsGivesUpWhatNoLongerFits) {
+  enum { ONEHAND = 6955 };
+  struct {
+    const char *why;
+    int32_t mode;
+    bool ownlab;
+    bool inlist, inlab;
+  } cases[] = {{"onto the field", 1, false, true, false},
+               {"back to his own laboratory", 2, true, false, true},
+               {"lost without one", 2, false, false, false}};
+  for (auto &c : cases) {
+    sides();
+    maketype(ONEHAND, "Test One Hand", 10);
+    addtypefx(ONEHAND, 182, 0x3c82);  // one hand, a head, body, feet, two misc
+    int32_t cm = fieldcom(T_MAN, DEF, 40, 10);
+    int32_t u = com[cm].unr;
+    com[cm].items[0] = (int16_t)handitem(980, 1);
+    com[cm].items[1] = (int16_t)handitem(981, 1);
+    com[cm].items[6] = (int16_t)handitem(982, 8);  // a misc slot the new body lacks
+    for (int16_t &l : kingdom[DEF].labitems) l = 0;
+    land[BLAND].lab = c.ownlab;
+    land[BLAND].fortowner = DEF;
+    setunitmnr(u, ONEHAND);
+    eir(u, c.mode);
+    EXPECT_EQ(com[cm].items[0], 980) << c.why;
+    for (int32_t s = 1; s < COMITEMS; s++) EXPECT_NE(com[cm].items[s], 981) << c.why;
+    bool listed = droppedlast == 0 && droppeditems[0].item == 981;
+    EXPECT_EQ(listed, c.inlist) << c.why;
+    EXPECT_EQ(kingdom[DEF].labitems[0] == 981, c.inlab) << c.why;
+    // A misc item moves to the first empty misc slot.
+    EXPECT_EQ(com[cm].items[4], 982) << c.why;
+    EXPECT_EQ(com[cm].items[6], 0) << c.why;
+  }
+}
+
+TEST(BattleAftermath, ItemMasksLeaveTheBearer) {
+  sides();
+  int32_t cm = fieldcom(T_MAN, DEF, 40, 10);
+  int32_t u = com[cm].unr;
+  makeitem(983, {});
+  itemdata[983].ben = 0x80000010ull | (1ull << 40);
+  itemdata[983].ben2 = 0x4;
+  unit[u].ben = ~0ull;
+  unit[u].ben2 = 0x6;
+  removeitemflags(cm, 983);
+  // The low word counts, sign-extended: bit 31 takes the whole high word with it.
+  EXPECT_EQ(unit[u].ben, ~(0xffffffff80000010ull));
+  EXPECT_EQ(unit[u].ben2, 0x2ull);
+  removeitemflags(-1, 983);
+  removeitemflags(cm, 0);
+}
+
+TEST(BattleAftermath, ShapeChangesAreUndoneLatestFirst) {
+  sides();
+  // A cycle of shapes: man -> giant -> imp -> man.
+  addtypefx(T_MAN, 193, T_GIANT);
+  addtypefx(T_GIANT, 193, T_IMP);
+  addtypefx(T_IMP, 193, T_MAN);
+  int32_t u = fieldunit(T_IMP, DEF, 40, 10);
+  shapeundo[0] = {u, T_MAN};
+  shapeundo[1] = {u, T_GIANT};
+  shapeundolast = 1;
+  aftermath();
+  EXPECT_EQ(unit[u].mnr, T_MAN);
+}
+
+TEST(BattleAftermath, BloodSlavesGoBackToTheirMaster) {
+  sides();
+  int32_t master = fieldcom(T_MAN, DEF, 40, 10);
+  int32_t gone = fieldcom(T_MAN, DEF, 42, 10);
+  com[master].gems[P_BLOOD] = 2;
+  int32_t slaves[3];
+  for (int32_t k = 0; k < 3; k++) {
+    slaves[k] = fieldunit(326, DEF, 30 + k, 12);
+    unit[slaves[k]].order = UO_FOLLOW;
+    unit[slaves[k]].a1 = k < 2 ? com[master].unr : com[gone].unr;
+  }
+  setunithp(com[gone].unr, 0);
+  aftermath();
+  for (int32_t s : slaves) EXPECT_LE(unit[s].hp, 0);
+  EXPECT_EQ(com[master].gems[P_BLOOD], 4);
+  // A full purse stays full rather than wrapping round.
+  sides();
+  master = fieldcom(T_MAN, DEF, 40, 10);
+  com[master].gems[P_BLOOD] = INT8_MAX;
+  int32_t s = fieldunit(326, DEF, 30, 12);
+  unit[s].order = UO_FOLLOW;
+  unit[s].a1 = com[master].unr;
+  aftermath();
+  EXPECT_EQ(com[master].gems[P_BLOOD], INT8_MAX);
+}
+
+TEST(BattleAftermath, DroppedItemsFindANewBearer) {
+  struct {
+    const char *why;
+    int32_t abortable;
+    uint16_t owner;
+    bool found;
+  } cases[] = {{"his own side's", 0, DEF, true},
+               {"anybody's", 0, ITEMFORANY, true},
+               {"another kingdom's: lost", 0, ATT, false},
+               {"a replay hands out nothing", 1, ITEMFORANY, false}};
+  for (auto &c : cases) {
+    sides();
+    abortable = c.abortable;
+    clearmsgs();
+    int32_t cm = fieldcom(T_MAN, DEF, 40, 10);
+    handitem(984, 8);
+    droppeditems[0] = {984, c.owner};
+    droppedlast = 0;
+    aftermath();
+    int32_t has = 0;
+    for (int16_t it : com[cm].items) has += it == 984;
+    EXPECT_EQ(has, c.found ? 1 : 0) << c.why;
+    bool told = false;
+    for (int32_t m = 0; m <= highestmsg; m++)
+      told |= msg[m].receiver == DEF && strstr(msg[m].text, "has found a magic item, Test Item") != nullptr;
+    EXPECT_EQ(told, c.found) << c.why;
+    EXPECT_EQ(readlog().find("Lottar ut magiskt foremal, Test Item 984\n") != std::string::npos, !c.abortable)
+        << c.why;
+  }
+  abortable = 0;
 }

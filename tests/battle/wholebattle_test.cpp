@@ -5,13 +5,16 @@
 #include <cstring>
 #include <string>
 
+#include "battle/aftermath.h"
 #include "battle/battlestate.h"
 #include "battle/driver.h"
 #include "foundation/fatal.h"
 #include "foundation/strings.h"
 #include "game/files_replay.h"
+#include "game/records_com.h"
 #include "game/runpaths.h"
 #include "tests/game/unitfixture.h"
+#include "tests/support/battle/fixturebattles.h"
 #include "tests/support/battle/plainbattle.h"
 
 namespace {
@@ -119,4 +122,29 @@ TEST(BattleWhole, TheGoldenBattleKeepsItsSlots) {
   int32_t stored = 0;
   for (int32_t s : r.sums) stored += s != 0;
   EXPECT_EQ(stored, n);
+}
+
+TEST(BattleWhole, EveryFixtureFightsTheSameTwiceAndReplaysEqual) {
+  for (const battlefixture *f = battlefixtures; f->name; f++) {
+    std::string args = std::string("--fixture ") + f->name + " --size 30 --seed 91";
+    std::string a = run(args), b = run(args);
+    EXPECT_NE(a.find("winner "), std::string::npos) << f->name << a;
+    EXPECT_EQ(a, b) << f->name;
+    std::string out = run(args + " --replay");
+    int32_t slots = 0;
+    for (size_t at = 0; (at = out.find("slot ", at)) != std::string::npos; at++) slots++;
+    ASSERT_GT(slots, 1) << f->name << out;
+    char want[80];
+    snprintf(want, sizeof want, "replay: %d slots equal, 0 differ", slots);
+    EXPECT_NE(out.find(want), std::string::npos) << f->name << out;
+  }
+}
+
+TEST(BattleWhole, ItemsDroppedBeforeABattleAreNoSpoilsOfIt) {
+  plainbattle(10, 0);
+  droppeditems[0] = {1, ITEMFORANY};
+  droppedlast = 0;
+  fightbattle(17, 0, 0);
+  for (int32_t c = 0; c <= highestcom; c++)
+    for (int16_t it : com[c].items) EXPECT_NE(it, 1) << c;
 }
