@@ -71,10 +71,22 @@ void addvic(int32_t u) {
   if (nvics < MAXBLASTS) vics[nvics++] = u;
 }
 
+// Per square, the index of an entry of it: the walks of big areas ask
+// often whether a square is taken. A stale index fails the check below.
+int32_t blastat[BGMAXW][BGMAXH];
+
 bool inlist(int32_t x, int32_t y) {
-  for (int32_t i = 0; i <= blastlist.last; i++)
-    if (blastlist.x[i] == x && blastlist.y[i] == y) return true;
-  return false;
+  if (x < 0 || y < 0 || x >= BGMAXW || y >= BGMAXH) return false;
+  int32_t i = blastat[x][y];
+  return i >= 0 && i <= blastlist.last && blastlist.x[i] == x && blastlist.y[i] == y;
+}
+
+// Appends without the checks of addblast; the caller has made room.
+int32_t append(int32_t x, int32_t y, int32_t value) {
+  int32_t i = ++blastlist.last;
+  if (!inlist(x, y)) blastat[x][y] = i;
+  blastlist.x[i] = x, blastlist.y[i] = y, blastlist.value[i] = value;
+  return i;
 }
 
 void squareunits(int32_t x, int32_t y) {
@@ -136,8 +148,7 @@ void ordinaryarea(int32_t unr, int32_t x, int32_t y, int32_t area, uint32_t spec
       dbgprintf("out of blasts\n");
       continue;
     }
-    int32_t i = ++blastlist.last;
-    blastlist.x[i] = sx, blastlist.y[i] = sy, blastlist.value[i] = -1;
+    append(sx, sy, -1);
   }
   if ((spechi & SPH_BEAM) && unr >= 0) {
     int32_t n = blastlist.last;
@@ -321,9 +332,7 @@ int32_t addblast(int32_t x, int32_t y, int32_t value) {
     dbgprintf("out of blasts\n");
     return -1;
   }
-  int32_t i = ++blastlist.last;
-  blastlist.x[i] = x, blastlist.y[i] = y, blastlist.value[i] = value;
-  return i;
+  return append(x, y, value);
 }
 
 void addblastbeam(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
