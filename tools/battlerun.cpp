@@ -1,8 +1,9 @@
 // battlerun: fights a fixture battle hidden and prints its checksums.
 //
-//   battlerun [-d L] [--fixture plain] [--size N] [--seed S] [--replay]
+//   battlerun [-d L] [--fixture F] [--size N] [--seed S] [--replay]
 //             [--spread] [--golden FILE]
 //
+// F is plain (the default), archers, siege, summons or fire.
 // Prints "slot T C" for every stored checksum slot and "winner W turns T".
 // -d L logs at level L to log.txt as the program does. --replay writes the
 // battle's replay record, reads it back and fights it again hidden and
@@ -24,11 +25,12 @@
 #include "foundation/strings.h"
 #include "game/files_replay.h"
 #include "game/runpaths.h"
+#include "tests/support/battle/battlekinds.h"
 #include "tests/support/battle/plainbattle.h"
 
 static int usage() {
   fprintf(stderr,
-          "usage: battlerun [-d L] [--fixture plain] [--size N] [--seed S] [--replay] [--spread] [--golden FILE]\n");
+          "usage: battlerun [-d L] [--fixture F] [--size N] [--seed S] [--replay] [--spread] [--golden FILE]\n");
   return 2;
 }
 
@@ -55,15 +57,18 @@ static bool writegolden(const char *path, int32_t size, long seed, int32_t winne
 int main(int argc, char **argv) {
   long level = 0, size = 20, seed = 1234;
   bool replay = false, spread = false;
-  const char *golden = nullptr;
+  const char *golden = nullptr, *fixture = "plain";
   for (int i = 1; i < argc; i++) {
     const char *a = argv[i];
     bool more = i + 1 < argc;
     if (!strcmp(a, "-d") && more) {
       if (!number(argv[++i], 0, 3, &level)) return usage();
     } else if (!strcmp(a, "--fixture") && more) {
-      if (strcmp(argv[++i], "plain") != 0) {
-        fprintf(stderr, "battlerun: unknown fixture %s\n", argv[i]);
+      fixture = argv[++i];
+      int32_t k = 0;
+      while (battlekinds[k] && strcmp(battlekinds[k], fixture) != 0) k++;
+      if (!battlekinds[k]) {
+        fprintf(stderr, "battlerun: unknown fixture %s\n", fixture);
         return 2;
       }
     } else if (!strcmp(a, "--size") && more) {
@@ -89,7 +94,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   mystrcpy(temppath, dir, sizeof temppath);
-  plainbattle((int32_t)size, spread);
+  kindbattle(fixture, (int32_t)size, spread);
   char path[PATHSIZE + 32] = "";
   int32_t w = replay ? fightrecorded((uint32_t)seed, path, sizeof path) : fightbattle((uint32_t)seed, 0, 0);
   for (int32_t t = 0; t < BATTLECHECKSUMS; t++)
