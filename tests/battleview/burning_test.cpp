@@ -22,15 +22,10 @@ enum { BOX_GRASS = 1, BOX_TREE = 2 };
 class Burning : public testing::Test {
  protected:
   void SetUp() override {
-    makefixturegame();
-    bvtest::flatfield(64, 64, 1.0f);
-    for (auto &col : bgsq)
-      for (auto &sq : col)
-        for (int32_t &u : sq.u) u = -1;
+    bvtest::fixturefield();
     massbox[BOX_GRASS].burnclass = 1;
     massbox[BOX_TREE].burnclass = 2;
     lastmassbox = 2;
-    batland = FIXCAPA;
     rightplayer = FIXA;
     leftplayer = FIXC;
     weatherrain = 0;

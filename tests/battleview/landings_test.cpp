@@ -23,12 +23,7 @@ enum { W_LAND1 = 1970, W_LAND2 = 1971, W_LAND3 = 1972 };
 class Landings : public testing::Test {
  protected:
   void SetUp() override {
-    makefixturegame();
-    bvtest::flatfield(64, 64, 1.0f);
-    for (auto &col : bgsq)
-      for (auto &sq : col)
-        for (int32_t &u : sq.u) u = -1;
-    batland = FIXCAPA;
+    bvtest::fixturefield();
     resetmissiles();
     resetbattlespr();
     dbglevel = 1;
