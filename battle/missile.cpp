@@ -28,54 +28,49 @@ int32_t hitx = -1, hity = -1;
 
 namespace {
 
-constexpr uint32_t WL_ANYWEATHER = 0x800000;  // fires in storms and under water
-constexpr uint32_t WL_NOTMAGIC = 0x200000;
-constexpr uint32_t WL_BONUS = 0x8000000;
-constexpr uint32_t WL_SHOT = 0x40000000;  // marks the hit as a missile's
-constexpr uint32_t WH_BEAM = 0x1;
-constexpr uint32_t WH_NOBLESSING = 0x200000;
-constexpr uint32_t EH_FIREBLESSED = 0x80000;
-constexpr uint32_t EH_DEATHBLESSED = 0x100000;
-constexpr uint64_t BEN_FLAMINGARROWS = 0x800000;
-enum { FX_MISSILESPEED = 302, POSE_SHOOT = 4, RELOAD = 30 };
+constexpr uint32_t WL_MSNOTMAGIC = 0x200000;
+constexpr uint32_t WL_MSBONUS = 0x8000000;
+constexpr uint32_t WH_MSBEAM = 0x1;
+constexpr uint32_t WH_MSNOBLESS = 0x200000;
+constexpr uint32_t EH_MSFIRE = 0x80000;
+constexpr uint32_t EH_MSDEATH = 0x100000;
+constexpr uint64_t BEN_MSFLAMING = 0x800000;
+enum { FX_MSSPEED = 302, POSE_MSSHOOT = 4, MSRELOAD = 30 };
 
-uint32_t wlo(int32_t w) { return static_cast<uint32_t>(weapondata[w].flags); }
-uint32_t whi(int32_t w) { return static_cast<uint32_t>(weapondata[w].flags >> 32); }
-
-int32_t weaponrange(int32_t unr, int32_t w) {
+int32_t shotrange(int32_t unr, int32_t w) {
   int32_t r = weapondata[w].range;
   return r >= 0 ? r : getstr(unr) / -r;
 }
 
-bool seaprovince(int32_t lnr) { return lnr >= 0 && lnr <= MAXLNR && (landgeo[lnr].terrain & TER_SEA); }
+bool shotatsea(int32_t lnr) { return lnr >= 0 && lnr <= MAXLNR && (landgeo[lnr].terrain & TER_SEA); }
 
-void clampfield(int32_t *x, int32_t *y) {
+void clampshot(int32_t *x, int32_t *y) {
   *x = std::clamp(*x, 0, bg.w - 1);
   *y = std::clamp(*y, 0, bg.h - 1);
 }
 
-void setpose(unitrec &u, int32_t base) { u.posetimer = static_cast<uint16_t>(random(100) + base); }
+void shotpose(unitrec &u, int32_t base) { u.posetimer = static_cast<uint16_t>(random(100) + base); }
 
 // The blessings of the shooter's god and the flaming arrows ride on its shots.
-uint32_t extraflags(int32_t unr, int32_t w) {
-  uint32_t lo = wlo(w), hi = whi(w), e = 0;
-  if ((lo & WL_BONUS) || (hi & WH_NOBLESSING)) return 0;
-  if ((unit[unr].ben & BEN_FLAMINGARROWS) && (lo & WL_NOTMAGIC)) e = EH_FIREBLESSED;
+uint32_t shotblessings(int32_t unr, int32_t w) {
+  uint32_t lo = weaponlo(w), hi = weaponhi(w), e = 0;
+  if ((lo & WL_MSBONUS) || (hi & WH_MSNOBLESS)) return 0;
+  if ((unit[unr].ben & BEN_MSFLAMING) && (lo & WL_MSNOTMAGIC)) e = EH_MSFIRE;
   if (issacred(unr)) {
     int32_t owner = unit[unr].owner;
-    if (godpath(owner, 0) >= 9) e = EH_FIREBLESSED;
-    if (godpath(owner, 5) >= 9) e |= EH_DEATHBLESSED;
+    if (godpath(owner, 0) >= 9) e = EH_MSFIRE;
+    if (godpath(owner, 5) >= 9) e |= EH_MSDEATH;
   }
   return e;
 }
 
-void queueshot(int32_t w, int32_t x, int32_t y) {
+void shotsound(int32_t w, int32_t x, int32_t y) {
   int32_t s = weapondata[w].sound;
   if (s > 0) queuesound(static_cast<uint16_t>(s), static_cast<uint16_t>(fxvolume(x, y)), static_cast<uint16_t>(fxpan(x, y)));
 }
 
 // An instant shot: the weapon and its chain strike the victim or the square.
-void instant(int32_t unr, int32_t w, int32_t p, uint32_t e) {
+void instantshot(int32_t unr, int32_t w, int32_t p, uint32_t e) {
   int32_t n = nbrinsq(hitx, hity);
   int32_t v = n > 0 ? bgsq[hitx][hity].u[random(n)] : -1;
   int32_t used[MAXWEAPONCHAIN], k = 0;
@@ -84,10 +79,10 @@ void instant(int32_t unr, int32_t w, int32_t p, uint32_t e) {
     const weaponrow &wd = weapondata[cur];
     int32_t r = 0;
     if (wd.aoe == 0 && v >= 0 && unit[v].hp > 0) {
-      r = hitunit(unr, v, wd.dmg, wd.dt, wlo(cur) | WL_SHOT, whi(cur) | e, 1, -1, 0);
+      r = hitunit(unr, v, wd.dmg, wd.dt, weaponlo(cur) | WL_SHOT, weaponhi(cur) | e, 1, -1, 0);
       if (wd.explspr[0] >= 0 && wd.explspr[1] >= 1) addunitsqfx(v, wd.explspr[0], wd.explspr[1]);
     } else if (wd.aoe > 0) {
-      r = blastsquare(unr, hitx, hity, p, wd.dmg, wd.aoe, wd.dt, wlo(cur) | WL_SHOT, whi(cur) | e, wd.explspr[0],
+      r = blastsquare(unr, hitx, hity, p, wd.dmg, wd.aoe, wd.dt, weaponlo(cur) | WL_SHOT, weaponhi(cur) | e, wd.explspr[0],
                       wd.explspr[1], 1, -1, 0);
     }
     cur = nextinchain(cur, r, used, k);
@@ -95,6 +90,9 @@ void instant(int32_t unr, int32_t w, int32_t p, uint32_t e) {
 }
 
 }  // namespace
+
+uint32_t weaponlo(int32_t w) { return static_cast<uint32_t>(weapondata[w].flags); }
+uint32_t weaponhi(int32_t w) { return static_cast<uint32_t>(weapondata[w].flags >> 32); }
 
 int32_t nextinchain(int32_t cur, int32_t result, const int32_t *used, int32_t n) {
   int32_t s = weapondata[cur].secondary, next = s < 0 ? -s : s;
@@ -115,7 +113,7 @@ int32_t hitwhere(int32_t p, int32_t sx, int32_t sy, int32_t tx, int32_t ty, int3
   }
   if (!onfield(tx, ty)) {
     dbgprintf("*** Warning: hitwhere: bad destx,desty = %d,%d\n", tx, ty);
-    clampfield(&tx, &ty);
+    clampshot(&tx, &ty);
   }
   int32_t d = griddist(sx, sy, tx, ty);
   int32_t r = random(100);
@@ -137,7 +135,7 @@ int32_t hitwhere(int32_t p, int32_t sx, int32_t sy, int32_t tx, int32_t ty, int3
       if (griddist(sx, sy, x, y) <= range + 2) break;
     }
   }
-  clampfield(&x, &y);
+  clampshot(&x, &y);
   hitx = x, hity = y;
   int32_t n = nbrinsq(x, y);
   if (n == 0) return -1;
@@ -169,20 +167,20 @@ int32_t ssq(int32_t unr, int32_t w, int32_t x, int32_t y) {
   }
   int32_t p = getprec(unr) + wd.att;
   // A thrown weapon's reach is its wielder's strength, not its negative range.
-  hitwhere(p, u.x, u.y, x, y, weaponrange(unr, w));
+  hitwhere(p, u.x, u.y, x, y, shotrange(unr, w));
   if (!onfield(hitx, hity)) {
     dbgprintf("ssq: %s hit bad coord %d,%d\n", name, hitx, hity);
     return 0;
   }
-  uint32_t e = extraflags(unr, w);
+  uint32_t e = shotblessings(unr, w);
   if (wd.flyspr[0] < 0) {
-    instant(unr, w, p, e);
+    instantshot(unr, w, p, e);
   } else {
-    int32_t speed = weaponfx(w, FX_MISSILESPEED);
+    int32_t speed = weaponfx(w, FX_MSSPEED);
     addmw(u.x, u.y, hitx, hity, 1, wd.flyspr[0], wd.flyspr[1], -1, 0, unr, w, 0, u.owner, speed ? speed : 2, WL_SHOT,
           e);
   }
-  setpose(u, 100);
+  shotpose(u, 100);
   return 1;
 }
 
@@ -193,16 +191,16 @@ int32_t fireweapon(int32_t unr, int32_t slot, int32_t x, int32_t y) {
   unitrec &u = unit[unr];
   const weaponrow &wd = weapondata[w];
   int32_t dx = x - u.x, dy = y - u.y;
-  if ((whi(w) & WH_BEAM) && abs(dx) <= 1 && abs(dy) <= 1) x += dx, y += dy;
+  if ((weaponhi(w) & WH_MSBEAM) && abs(dx) <= 1 && abs(dy) <= 1) x += dx, y += dy;
   dbgprintf2("fireweapon: %s firing %s at %d,%d\n", mondata[u.mnr].name, wd.name, x, y);
-  queueshot(w, u.x, u.y);
-  u.pose |= POSE_SHOOT;
-  setpose(u, 50);
+  shotsound(w, u.x, u.y);
+  u.pose |= POSE_MSSHOOT;
+  shotpose(u, 50);
   int8_t &am = amslot(u, slot);
-  if (isstorm(batland) && !(wlo(w) & WL_ANYWEATHER) && random(100) < 50) {
+  if (isstorm(batland) && !(weaponlo(w) & WL_ANYWEATHER) && random(100) < 50) {
     dbgprintf2("storm, no fire\n");
     am--;
-    setpose(u, 100);
+    shotpose(u, 100);
     return 0;
   }
   am--;
@@ -212,7 +210,7 @@ int32_t fireweapon(int32_t unr, int32_t slot, int32_t x, int32_t y) {
     return sum;
   }
   if (am > 0 && (wd.nratt == -2 || wd.nratt == -3))
-    am = static_cast<int8_t>(std::min(127, am + (wd.nratt == -2 ? RELOAD : 2 * RELOAD)));
+    am = static_cast<int8_t>(std::min(127, am + (wd.nratt == -2 ? MSRELOAD : 2 * MSRELOAD)));
   return ssq(unr, w, x, y);
 }
 
@@ -226,14 +224,14 @@ int32_t shoot(int32_t unr, int32_t x, int32_t y) {
     if (w <= 0) break;
     int8_t &am = amslot(u, i);
     if (w >= WEAPONROWS || weapondata[w].range == 0 || am <= 0) continue;
-    if (seaprovince(u.lnr) && !(wlo(w) & WL_ANYWEATHER)) continue;
-    if (am > RELOAD) {
-      am = static_cast<int8_t>(am - RELOAD);
+    if (shotatsea(u.lnr) && !(weaponlo(w) & WL_ANYWEATHER)) continue;
+    if (am > MSRELOAD) {
+      am = static_cast<int8_t>(am - MSRELOAD);
       result = std::max(result, 0);
       continue;
     }
     int32_t d = griddist(u.x, u.y, x, y);
-    if (d >= 4 && d <= weaponrange(unr, w)) result = fireweapon(unr, i, x, y);
+    if (d >= 4 && d <= shotrange(unr, w)) result = fireweapon(unr, i, x, y);
   }
   return result;
 }

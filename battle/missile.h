@@ -4,6 +4,12 @@
 
 enum { MAXWEAPONCHAIN = 20 };  // links of a weapon's chain of secondary effects
 
+constexpr uint32_t WL_ANYWEATHER = 0x800000;  // fires in storms and under water
+constexpr uint32_t WL_SHOT = 0x40000000;      // marks a hit as a missile's
+
+uint32_t weaponlo(int32_t w);  // the low and high words of a weapon's flags
+uint32_t weaponhi(int32_t w);
+
 // The landing square of the last shot, -1 before one.
 extern int32_t hitx, hity;
 

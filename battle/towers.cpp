@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr uint32_t WL_ANYWEATHER = 0x800000;
-constexpr uint32_t WL_SHOT = 0x40000000;
-
 void towershot(const towerrec &t, int32_t w, int32_t player) {
   const weaponrow &wd = weapondata[w];
   uint32_t lo = static_cast<uint32_t>(wd.flags), hi = static_cast<uint32_t>(wd.flags >> 32);

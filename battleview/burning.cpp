@@ -19,15 +19,15 @@ int32_t lastburn = -1;
 
 namespace {
 
-constexpr uint16_t BGF_PERMANENT = BGF_FIREWALL | BGF_BURNING | BGF_SMOULDER;
-constexpr uint64_t AFF_BURNING = 0x200;
+constexpr uint16_t BGF_ALLFIRE = BGF_FIREWALL | BGF_BURNING | BGF_SMOULDER;
+constexpr uint64_t AFF_ONFIRE = 0x200;
 
-bool inhf(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < hfw && y < hfh; }
+bool inheightfield(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < hfw && y < hfh; }
 
-int32_t rain() { return batland >= 0 && israin(batland) ? 1 : 0; }
+int32_t firerain() { return batland >= 0 && israin(batland) ? 1 : 0; }
 
 // The battle square under a heightfield cell; false off the grid.
-bool gridsquare(const burnrec &b, int32_t *x, int32_t *y) {
+bool burnsquare(const burnrec &b, int32_t *x, int32_t *y) {
   *x = static_cast<int32_t>(b.x - bgorigin.x);
   *y = static_cast<int32_t>(b.y - bgorigin.y);
   return onfield(*x, *y) != 0;
@@ -37,16 +37,16 @@ bool gridsquare(const burnrec &b, int32_t *x, int32_t *y) {
 // stands safe on his own fire walls, and some cannot burn at all.
 void ignite(int32_t u, const burnrec &b, int32_t wet) {
   if (wet && random(100) >= 50) return;
-  if (inhf(b.x, b.y) && (bgflagat(b.x, b.y) & BGF_FIREWALL) && unit[u].owner == rightplayer) return;
-  if (canburn(u)) unit[u].aff |= AFF_BURNING;
+  if (inheightfield(b.x, b.y) && (bgflagat(b.x, b.y) & BGF_FIREWALL) && unit[u].owner == rightplayer) return;
+  if (canburn(u)) unit[u].aff |= AFF_ONFIRE;
 }
 
-bool reaches(const burnrec &b) { return b.heat >= 2 || random(100) < 20; }
+bool firereaches(const burnrec &b) { return b.heat >= 2 || random(100) < 20; }
 
 }  // namespace
 
 int32_t cellheat(int32_t x, int32_t y) {
-  if (!inhf(x, y)) return 0;
+  if (!inheightfield(x, y)) return 0;
   uint16_t f = bgflagat(x, y);
   if (f & (BGF_FIREWALL | BGF_BURNING)) return 3;
   if (f & BGF_SMOULDER) return 1;
@@ -54,7 +54,7 @@ int32_t cellheat(int32_t x, int32_t y) {
   return box > 0 && box < MAXMASSBOX ? massbox[box].burnclass : 0;
 }
 
-int32_t isfireflag(int32_t x, int32_t y) { return inhf(x, y) && (bgflagat(x, y) & BGF_PERMANENT) ? 1 : 0; }
+int32_t isfireflag(int32_t x, int32_t y) { return inheightfield(x, y) && (bgflagat(x, y) & BGF_ALLFIRE) ? 1 : 0; }
 
 void BurnSquare(int32_t x, int32_t y) {
   int32_t heat = cellheat(x, y);
@@ -71,11 +71,11 @@ void initburn() {
   lastburn = -1;
   for (int32_t y = 0; y < hfh; y++)
     for (int32_t x = 0; x < hfw; x++)
-      if (bgflagat(x, y) & BGF_PERMANENT) BurnSquare(x, y);
+      if (bgflagat(x, y) & BGF_ALLFIRE) BurnSquare(x, y);
 }
 
 void spreadfire() {
-  if (!rain()) return;
+  if (!firerain()) return;
   // Records appended on the way are visited in the same pass.
   for (int32_t i = 0; i <= lastburn; i++) {
     int32_t heat = burnlist[i].heat;
@@ -89,15 +89,15 @@ void spreadfire() {
 }
 
 void burnunits() {
-  int32_t wet = rain();
+  int32_t wet = firerain();
   for (int32_t i = 0; i <= lastburn; i++) {
     const burnrec b = burnlist[i];
     int32_t x, y;
-    if (b.heat < 1 || !gridsquare(b, &x, &y)) continue;
+    if (b.heat < 1 || !burnsquare(b, &x, &y)) continue;
     for (int32_t s = 0; s < SQSLOTS; s++) {
       int32_t u = bgsq[x][y].u[s];
       if (u < 0) break;
-      if (!reaches(b)) continue;
+      if (!firereaches(b)) continue;
       ignite(u, b, wet);
     }
   }
@@ -108,21 +108,21 @@ void catchfire(int32_t unr) {
   for (int32_t i = 0; i <= lastburn; i++) {
     const burnrec b = burnlist[i];
     int32_t x, y;
-    if (b.heat < 1 || !gridsquare(b, &x, &y) || x != unit[unr].x || y != unit[unr].y) continue;
-    if (!reaches(b)) continue;
-    ignite(unr, b, rain());
+    if (b.heat < 1 || !burnsquare(b, &x, &y) || x != unit[unr].x || y != unit[unr].y) continue;
+    if (!firereaches(b)) continue;
+    ignite(unr, b, firerain());
     return;
   }
 }
 
 void burnturn() {
-  int32_t wet = rain(), out = 0;
+  int32_t wet = firerain(), out = 0;
   int32_t x0 = HFMAX, y0 = HFMAX, x1 = -1, y1 = -1;
   for (int32_t i = 0; i <= lastburn; i++) {
     burnrec &b = burnlist[i];
     if (b.heat < 1) continue;
-    bool in = inhf(b.x, b.y);
-    if (in && (bgflagat(b.x, b.y) & BGF_PERMANENT)) continue;
+    bool in = inheightfield(b.x, b.y);
+    if (in && (bgflagat(b.x, b.y) & BGF_ALLFIRE)) continue;
     int32_t c = cellheat(b.x, b.y);
     if (b.heat == 2) {
       if (random(100) < (5 * wet + 5) * 2) b.heat = 1;

@@ -10,16 +10,13 @@
 
 namespace {
 
-constexpr uint32_t SP_FOLLOWUP = 0x40004000;  // a shot's follow-up never misses
+constexpr uint32_t SP_LANDFOLLOWUP = 0x40004000;  // a shot's follow-up never misses
 enum { W_FIREBLESSING = 292, W_DEATHBLESSING = 448 };
 
-uint32_t wlo(int32_t w) { return static_cast<uint32_t>(weapondata[w].flags); }
-uint32_t whi(int32_t w) { return static_cast<uint32_t>(weapondata[w].flags >> 32); }
-
 // A follow-up blast on the landing square: it goes on from the first one's victims.
-void followup(const missilerec &m, int32_t w) {
+void landfollowup(const missilerec &m, int32_t w) {
   const weaponrow &wd = weapondata[w];
-  blastsquare(m.caster, m.x1, m.y1, 10, wd.dmg, wd.aoe, wd.dt, wlo(w) | SP_FOLLOWUP, whi(w), wd.explspr[0],
+  blastsquare(m.caster, m.x1, m.y1, 10, wd.dmg, wd.aoe, wd.dt, weaponlo(w) | SP_LANDFOLLOWUP, weaponhi(w), wd.explspr[0],
               wd.explspr[1], 1, -1, 1);
 }
 
@@ -28,17 +25,17 @@ void weaponlanding(const missilerec &m) {
   if (w >= WEAPONROWS) return;
   const weaponrow &wd = weapondata[w];
   blastside = m.side;
-  int32_t r = blastsquare(m.caster, m.x1, m.y1, 10, wd.dmg, wd.aoe, wd.dt, wlo(w) | static_cast<uint32_t>(m.flags),
-                          whi(w) | static_cast<uint32_t>(m.flags >> 32), wd.explspr[0], wd.explspr[1], 1, -1, 0);
+  int32_t r = blastsquare(m.caster, m.x1, m.y1, 10, wd.dmg, wd.aoe, wd.dt, weaponlo(w) | static_cast<uint32_t>(m.flags),
+                          weaponhi(w) | static_cast<uint32_t>(m.flags >> 32), wd.explspr[0], wd.explspr[1], 1, -1, 0);
   int32_t used[MAXWEAPONCHAIN], k = 0;
   used[k++] = w;
   // The chain is judged by the first blast: a positive link needs its hit.
   for (int32_t s = nextinchain(w, r, used, k); s > 0; s = nextinchain(s, r, used, k)) {
     used[k++] = s;
-    followup(m, s);
+    landfollowup(m, s);
   }
-  if (m.flags & MSF_FIREBLESSED) followup(m, W_FIREBLESSING);
-  if (m.flags & MSF_DEATHBLESSED) followup(m, W_DEATHBLESSING);
+  if (m.flags & MSF_FIREBLESSED) landfollowup(m, W_FIREBLESSING);
+  if (m.flags & MSF_DEATHBLESSED) landfollowup(m, W_DEATHBLESSING);
 }
 
 }  // namespace

@@ -39,35 +39,35 @@ int32_t summonsquad = -1;
 namespace {
 
 enum {
-  EF_SUMMON = 1,
-  EF_SUMMONCOM = 21,
-  EF_HORROR = 31,
-  EF_BORDERSUMMON = 43,
-  EF_NEVERMISS = 81,
-  EF_CLOUD = 1000,  // and more: a cloud lasting effect div 1000 x 3 side turns
-  T_COMMUNIONSLAVE = 538,  // a blood slave in a communion
-  FX_PENETRATION = 161,
-  FX_AIRSHIELD = 208,
-  MAXWALK = 1000,  // steps an area's walk takes to find a square not yet hit
+  EF_BLSUMMON = 1,
+  EF_BLSUMMONCOM = 21,
+  EF_BLHORROR = 31,
+  EF_BLBORDER = 43,
+  EF_BLNEVERMISS = 81,
+  EF_BLCLOUD = 1000,  // and more: a cloud lasting effect div 1000 x 3 side turns
+  T_BLOODCOMMUNION = 538,  // a blood slave in a communion
+  FX_SPELLPEN = 161,
+  FX_MISSILESHIELD = 208,
+  MAXBLASTWALK = 1000,  // steps an area's walk takes to find a square not yet hit
 };
 
-constexpr uint32_t SP_FLAIL = 0x4;
-constexpr uint32_t SP_FIRE = 0x20;
-constexpr uint32_t SP_AP = 0x40;
-constexpr uint32_t SP_AN = 0x80;
-constexpr uint32_t SP_NEVERMISS = 0x4000;
-constexpr uint32_t SP_NOTMAGIC = 0x200000;
-constexpr uint32_t SP_ENEMYIMMUNE = 0x400000;
-constexpr uint32_t SPH_BEAM = 0x1;
-constexpr uint64_t BEN_COMMASTER = 0x20000000;
-constexpr uint64_t BEN_COMSLAVE = 0x40000000;
-constexpr uint64_t BEN2_ILLUSION = 0x1000000;
+constexpr uint32_t BL_FLAIL = 0x4;
+constexpr uint32_t BL_FIRE = 0x20;
+constexpr uint32_t BL_AP = 0x40;
+constexpr uint32_t BL_AN = 0x80;
+constexpr uint32_t BL_NEVERMISS = 0x4000;
+constexpr uint32_t BL_NOTMAGIC = 0x200000;
+constexpr uint32_t BL_ENEMYIMMUNE = 0x400000;
+constexpr uint32_t BL_BEAM = 0x1;
+constexpr uint64_t BL_COMMASTER = 0x20000000;
+constexpr uint64_t BL_COMSLAVE = 0x40000000;
+constexpr uint64_t BL_ILLUSION = 0x1000000;
 
 // The victims of the blast being resolved.
 int32_t vics[MAXBLASTS];
 int32_t nvics;
 
-void addvic(int32_t u) {
+void addvictim(int32_t u) {
   if (nvics < MAXBLASTS) vics[nvics++] = u;
 }
 
@@ -75,31 +75,31 @@ void addvic(int32_t u) {
 // often whether a square is taken. A stale index fails the check below.
 int32_t blastat[BGMAXW][BGMAXH];
 
-bool inlist(int32_t x, int32_t y) {
+bool blastinlist(int32_t x, int32_t y) {
   if (x < 0 || y < 0 || x >= BGMAXW || y >= BGMAXH) return false;
   int32_t i = blastat[x][y];
   return i >= 0 && i <= blastlist.last && blastlist.x[i] == x && blastlist.y[i] == y;
 }
 
 // Appends without the checks of addblast; the caller has made room.
-int32_t append(int32_t x, int32_t y, int32_t value) {
+int32_t appendblast(int32_t x, int32_t y, int32_t value) {
   int32_t i = ++blastlist.last;
-  if (!inlist(x, y)) blastat[x][y] = i;
+  if (!blastinlist(x, y)) blastat[x][y] = i;
   blastlist.x[i] = x, blastlist.y[i] = y, blastlist.value[i] = value;
   return i;
 }
 
-void squareunits(int32_t x, int32_t y) {
+void squarevictims(int32_t x, int32_t y) {
   if (!onfield(x, y)) return;
   for (int32_t u : bgsq[x][y].u) {
     if (u < 0) break;
-    addvic(u);
+    addvictim(u);
   }
 }
 
 // Areas 662..666: units anywhere on the field by chance, and scattered
 // squares that only show the blast.
-void wholefield(int32_t area, int32_t lnr, int32_t side, uint32_t spec) {
+void wholefieldarea(int32_t area, int32_t lnr, int32_t side, uint32_t spec) {
   static const int32_t chance[5] = {5, 50, 10, 25, 100};     // 662..666
   static const int32_t decor[5] = {10, 75, 20, 50, 100};
   int32_t k = area - 662;
@@ -107,11 +107,11 @@ void wholefield(int32_t area, int32_t lnr, int32_t side, uint32_t spec) {
     if (unit[u].hp <= 0) continue;
     bool take = area == 666 || random(100) < chance[k];
     if (!take) continue;
-    if ((spec & SP_ENEMYIMMUNE) && unit[u].owner != side) continue;
+    if ((spec & BL_ENEMYIMMUNE) && unit[u].owner != side) continue;
     addblast(unit[u].x, unit[u].y, -1);
-    addvic(u);
+    addvictim(u);
   }
-  int32_t pct = area == 666 && (spec & SP_ENEMYIMMUNE) ? 0 : decor[k];
+  int32_t pct = area == 666 && (spec & BL_ENEMYIMMUNE) ? 0 : decor[k];
   int32_t n = bg.w * pct / 25;
   for (int32_t i = 0; i < n; i++) {
     int32_t x = random(bg.w);
@@ -120,25 +120,25 @@ void wholefield(int32_t area, int32_t lnr, int32_t side, uint32_t spec) {
   }
 }
 
-void step(int32_t *ox, int32_t *oy) {
+void walkstep(int32_t *ox, int32_t *oy) {
   *ox += random(3) - 1;
   *oy += random(3) - 1;
 }
 
-void ordinaryarea(int32_t unr, int32_t x, int32_t y, int32_t area, uint32_t spechi) {
+void plainarea(int32_t unr, int32_t x, int32_t y, int32_t area, uint32_t spechi) {
   int32_t ox = 0, oy = 0;
   for (int32_t k = 0; k < area; k++) {
     if (k >= 1) {
-      step(&ox, &oy);
+      walkstep(&ox, &oy);
       // A walk over squares already hit; a crowded list could hold it for
       // ever, so the square is given up after a bound, alike in every run.
       int32_t n = 0;
-      while (inlist(x + ox, y + oy) && n < MAXWALK) {
-        step(&ox, &oy);
+      while (blastinlist(x + ox, y + oy) && n < MAXBLASTWALK) {
+        walkstep(&ox, &oy);
         n++;
       }
-      if (n >= MAXWALK) {
-        dbgprintf("blast: no free square after %d steps\n", MAXWALK);
+      if (n >= MAXBLASTWALK) {
+        dbgprintf("blast: no free square after %d steps\n", MAXBLASTWALK);
         continue;
       }
     }
@@ -148,33 +148,33 @@ void ordinaryarea(int32_t unr, int32_t x, int32_t y, int32_t area, uint32_t spec
       dbgprintf("out of blasts\n");
       continue;
     }
-    append(sx, sy, -1);
+    appendblast(sx, sy, -1);
   }
-  if ((spechi & SPH_BEAM) && unr >= 0) {
+  if ((spechi & BL_BEAM) && unr >= 0) {
     int32_t n = blastlist.last;
     for (int32_t i = 0; i <= n; i++) addblastbeam(unit[unr].x, unit[unr].y, blastlist.x[i], blastlist.y[i]);
   }
-  for (int32_t i = 0; i <= blastlist.last; i++) squareunits(blastlist.x[i], blastlist.y[i]);
+  for (int32_t i = 0; i <= blastlist.last; i++) squarevictims(blastlist.x[i], blastlist.y[i]);
 }
 
 // A communion master on his own square: himself and every member.
-void communion(int32_t unr, int32_t lnr) {
+void communionvictims(int32_t unr, int32_t lnr) {
   int32_t owner = unit[unr].owner;
   bool said = false;
   for (int32_t c = firstlandcom(lnr); c >= 0; c = nextlandcom(lnr, c)) {
     int32_t u = com[c].unr;
-    if (u < 0 || unit[u].owner != owner || unit[u].hp <= 0 || unit[u].mnr == T_COMMUNIONSLAVE) continue;
-    if (magicsum(c) <= 0 || !(u == unr || (unit[u].ben & BEN_COMSLAVE))) continue;
+    if (u < 0 || unit[u].owner != owner || unit[u].hp <= 0 || unit[u].mnr == T_BLOODCOMMUNION) continue;
+    if (magicsum(c) <= 0 || !(u == unr || (unit[u].ben & BL_COMSLAVE))) continue;
     if (!said) dbgprintf("blast communion\n");
     said = true;
     dbgprintf("communion member(?) %d\n", u);
     addblast(unit[u].x, unit[u].y, u);
-    addvic(u);
+    addvictim(u);
   }
   for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u)) {
-    if (unit[u].mnr != T_COMMUNIONSLAVE || unit[u].owner != owner || unit[u].hp <= 0) continue;
+    if (unit[u].mnr != T_BLOODCOMMUNION || unit[u].owner != owner || unit[u].hp <= 0) continue;
     addblast(unit[u].x, unit[u].y, u);
-    addvic(u);
+    addvictim(u);
   }
 }
 
@@ -182,29 +182,29 @@ void drawvictim(int32_t x, int32_t y) {
   int32_t n = nbrinsq(x, y);
   int32_t v = n > 0 ? bgsq[x][y].u[random(n)] : -1;
   addblast(x, y, v);
-  if (v >= 0) addvic(v);
+  if (v >= 0) addvictim(v);
 }
 
 // The chance in 100 that an air shield turns a single missile aside.
-int32_t airshield(int32_t v) {
+int32_t airshieldchance(int32_t v) {
   int32_t c = u2c(v);
-  return c >= 0 ? getitemfx(c, FX_AIRSHIELD, 0) : getunitfx(v, FX_AIRSHIELD, 0);
+  return c >= 0 ? getitemfx(c, FX_MISSILESHIELD, 0) : getunitfx(v, FX_MISSILESHIELD, 0);
 }
 
 // A single victim may dodge the blast or catch it on its shield; false when
 // it is missed.
-bool hittest(int32_t v, int32_t x, int32_t y, int64_t *dmg, int32_t effect, uint32_t spec) {
+bool singlehittest(int32_t v, int32_t x, int32_t y, int64_t *dmg, int32_t effect, uint32_t spec) {
   int32_t att = sqsize(x, y) + ndrn(6, 2);
-  if ((spec & SP_NEVERMISS) || effect == EF_NEVERMISS) att += 999;
-  if (!(spec & SP_NOTMAGIC)) att += 2;
+  if ((spec & BL_NEVERMISS) || effect == EF_BLNEVERMISS) att += 999;
+  if (!(spec & BL_NOTMAGIC)) att += 2;
   int32_t def = ndrn(6, 2) + 2 - unit[v].fatigue / 20;
   int32_t shield = 2 * getshlddef(v), prot = 0;
-  if (spec & (SP_FLAIL | SP_AN)) shield = 0;
+  if (spec & (BL_FLAIL | BL_AN)) shield = 0;
   if (shield > 0) {
     prot = getshldprt(v);
-    if (spec & SP_AP) prot /= 2;
+    if (spec & BL_AP) prot /= 2;
   }
-  if (airshield(v) > random(100)) def += 100;
+  if (airshieldchance(v) > random(100)) def += 100;
   if (def > att) return false;
   int32_t red = def + shield > att ? prot : 0;
   if (effect == EF_DAMAGE && red >= 1) {
@@ -218,23 +218,23 @@ bool hittest(int32_t v, int32_t x, int32_t y, int64_t *dmg, int32_t effect, uint
 void singletarget(int32_t unr, int32_t x, int32_t y, int32_t lnr, int64_t *dmg, int32_t effect, uint32_t spec) {
   if (oldvic >= 0) {
     addblast(x, y, oldvic);
-    addvic(oldvic);
+    addvictim(oldvic);
   } else if (unr >= 0 && unit[unr].x == x && unit[unr].y == y) {
-    if (!(unit[unr].ben & BEN_COMMASTER)) {
+    if (!(unit[unr].ben & BL_COMMASTER)) {
       addblast(x, y, unr);
-      addvic(unr);
+      addvictim(unr);
     } else {
-      communion(unr, lnr);
+      communionvictims(unr, lnr);
       if (nvics >= 2) return;
       if (nvics == 0) drawvictim(x, y);
     }
   } else {
     drawvictim(x, y);
   }
-  if (nvics == 1 && !hittest(vics[0], x, y, dmg, effect, spec)) nvics = 0;
+  if (nvics == 1 && !singlehittest(vics[0], x, y, dmg, effect, spec)) nvics = 0;
 }
 
-void display(int32_t spr, int32_t len) {
+void showblast(int32_t spr, int32_t len) {
   if (spr < 0 || len < 1) return;
   for (int32_t i = 0; i <= blastlist.last; i++) {
     if (blastlist.value[i] >= 0)
@@ -244,8 +244,8 @@ void display(int32_t spr, int32_t len) {
   }
 }
 
-void burn(int64_t dmg, int32_t effect, uint32_t spec) {
-  if (!(spec & SP_FIRE)) return;
+void burnblast(int64_t dmg, int32_t effect, uint32_t spec) {
+  if (!(spec & BL_FIRE)) return;
   int32_t chance = 7 * static_cast<int32_t>(dmg);
   if (effect == EF_STUN) chance /= 2;
   for (int32_t i = 0; i <= blastlist.last; i++)
@@ -253,25 +253,25 @@ void burn(int64_t dmg, int32_t effect, uint32_t spec) {
       BurnSquare(static_cast<int32_t>(blastlist.x[i] + bgorigin.x), static_cast<int32_t>(blastlist.y[i] + bgorigin.y));
 }
 
-bool undersea(int32_t lnr) { return lnr >= 0 && lnr <= MAXLNR && (landgeo[lnr].terrain & TER_SEA); }
+bool blastundersea(int32_t lnr) { return lnr >= 0 && lnr <= MAXLNR && (landgeo[lnr].terrain & TER_SEA); }
 
 // Summoned units that cannot live under water die at once there.
 void drownsummoned(int32_t u, int32_t lnr) {
-  if (u >= 0 && undersea(lnr) && !canseeinsea(u)) killunit(u);
+  if (u >= 0 && blastundersea(lnr) && !canseeinsea(u)) killunit(u);
 }
 
-bool hascorpses(int32_t lnr) {
+bool blastcorpses(int32_t lnr) {
   return lnr >= 0 && lnr <= MAXLNR && (land[lnr].corpses[0] > 0 || land[lnr].corpses[1] > 0);
 }
 
-void summon(int32_t x, int32_t y, int32_t lnr, int32_t side, int64_t dmg) {
+void summonhere(int32_t x, int32_t y, int32_t lnr, int32_t side, int64_t dmg) {
   if (side < 0) {
     dbgprintf("*** Warning: summon without owner!!!\n");
     return;
   }
   int32_t code = static_cast<int32_t>(dmg), u = -1;
   if (code == -1) {
-    if (hascorpses(lnr)) u = newtempunit(rndundead(side, lnr, 10, 100, 1), x, y, side, summonsquad);
+    if (blastcorpses(lnr)) u = newtempunit(rndundead(side, lnr, 10, 100, 1), x, y, side, summonsquad);
   } else {
     int32_t iscom = 0;
     int32_t t = dosummon(side, lnr, code, &iscom);
@@ -280,7 +280,7 @@ void summon(int32_t x, int32_t y, int32_t lnr, int32_t side, int64_t dmg) {
     // Unknown codes and missing corpses summon nothing.
     if (t > 0) u = newtempunit(t, x, y, owner, summonsquad);
   }
-  if (u >= 0 && (mondata[unit[u].mnr].flags & MF_ILLUSION)) unit[u].ben2 |= BEN2_ILLUSION;
+  if (u >= 0 && (mondata[unit[u].mnr].flags & MF_ILLUSION)) unit[u].ben2 |= BL_ILLUSION;
   drownsummoned(u, lnr);
 }
 
@@ -295,7 +295,7 @@ void bordersummon(int32_t lnr, int32_t side, int64_t dmg) {
   drownsummoned(u, lnr);
 }
 
-void horror(int32_t x, int32_t y, int32_t lnr, int32_t side, int64_t dmg) {
+void summonhorror(int32_t x, int32_t y, int32_t lnr, int32_t side, int64_t dmg) {
   int32_t iscom = 0;
   int32_t t = dosummon(side, lnr, static_cast<int32_t>(dmg), &iscom);
   dbgprintf("sum24 %d = %s(%d) iscom%d\n", (int32_t)dmg, t > 0 ? mondata[t].name : "-", t, iscom);
@@ -306,7 +306,7 @@ void horror(int32_t x, int32_t y, int32_t lnr, int32_t side, int64_t dmg) {
     newtempunit(t, x, y, THIRDSIDE, -1);
 }
 
-void cloud(int32_t unr, int32_t side, int64_t dmg, int32_t effect, uint32_t spec, int32_t spr, int32_t len) {
+void makeclouds(int32_t unr, int32_t side, int64_t dmg, int32_t effect, uint32_t spec, int32_t spr, int32_t len) {
   if (spr < 0 || len < 1) spr = 10159, len = 5;
   for (int32_t i = 0; i <= blastlist.last; i++) {
     int32_t s = newbattlespr(blastlist.x[i], blastlist.y[i], spr, len, 1);
@@ -327,12 +327,12 @@ void cloud(int32_t unr, int32_t side, int64_t dmg, int32_t effect, uint32_t spec
 
 int32_t addblast(int32_t x, int32_t y, int32_t value) {
   if (!onfield(x, y)) return -1;
-  if (value < 0 && inlist(x, y)) return -1;
+  if (value < 0 && blastinlist(x, y)) return -1;
   if (blastlist.last + 1 >= MAXBLASTS) {
     dbgprintf("out of blasts\n");
     return -1;
   }
-  return append(x, y, value);
+  return appendblast(x, y, value);
 }
 
 void addblastbeam(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -362,35 +362,35 @@ int32_t blastsquare(int32_t unr, int32_t x, int32_t y, int32_t, int64_t dmg, int
   blastlist.last = -1;
   nvics = 0;
   if (area >= 662 && area <= 666 && lnr >= 0) {
-    wholefield(area, lnr, side, spec);
+    wholefieldarea(area, lnr, side, spec);
   } else if (area >= 1) {
-    ordinaryarea(unr, x, y, area, spechi);
+    plainarea(unr, x, y, area, spechi);
   } else {
     singletarget(unr, x, y, lnr, &dmg, effect, spec);
   }
   if (nvics == 1) oldvic = vics[0];
-  display(explspr, expllen);
-  burn(dmg, effect, spec);
+  showblast(explspr, expllen);
+  burnblast(dmg, effect, spec);
   // Screen effects of explosion codes below -1 belong to the battle view.
   switch (effect) {
-    case EF_SUMMON:
-      summon(x, y, lnr, side, dmg);
+    case EF_BLSUMMON:
+      summonhere(x, y, lnr, side, dmg);
       return 0;
-    case EF_BORDERSUMMON:
+    case EF_BLBORDER:
       bordersummon(lnr, side, dmg);
       return 0;
-    case EF_HORROR:
-      horror(x, y, lnr, side, dmg);
+    case EF_BLHORROR:
+      summonhorror(x, y, lnr, side, dmg);
       return 0;
-    case EF_SUMMONCOM: {
+    case EF_BLSUMMONCOM: {
       int32_t iscom = 0;
       int32_t t = dosummon(side, lnr, static_cast<int32_t>(dmg), &iscom);
       if (t > 0) ntc(t, x, y, side);
       return 0;
     }
   }
-  if (effect >= EF_CLOUD) {
-    cloud(unr, side, dmg, effect, spec, explspr, expllen);
+  if (effect >= EF_BLCLOUD) {
+    makeclouds(unr, side, dmg, effect, spec, explspr, expllen);
     return 0;
   }
   int32_t loc = area == 0 ? 0 : -1, best = 0;
@@ -436,7 +436,7 @@ void spellblastsquare(int32_t cnr, int32_t spell, int32_t level, int32_t x, int3
     int32_t pen = 1;
     if (valid) {
       int32_t p = sp.path[0] >= 0 ? getpath(cnr, sp.path[0]) : 0;
-      pen = std::max(0, getitemfx(cnr, FX_PENETRATION, 1) + (p + 1 - std::max<int32_t>(sp.pathlevel[0], 0)) / 2);
+      pen = std::max(0, getitemfx(cnr, FX_SPELLPEN, 1) + (p + 1 - std::max<int32_t>(sp.pathlevel[0], 0)) / 2);
     }
     blastsquare(unr, x, y, 10, dmg, a, e, static_cast<uint32_t>(sp.spec) | 0x40000000u,
                 static_cast<uint32_t>(sp.spec >> 32), sp.explspr[0], sp.explspr[1], pen, sp.path[0], chained);

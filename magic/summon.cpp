@@ -19,6 +19,7 @@
 #include "game/rules_links.h"
 #include "game/rules_montypes.h"
 #include "game/rules_predicates.h"
+#include "game/squadunits.h"
 #include "gamedata/items.h"
 #include "gamedata/monsters.h"
 #include "host/horrors.h"
@@ -27,24 +28,24 @@
 namespace {
 
 enum {
-  T_WATERELEM = 408,  // 408..413; the ice shapes are 423 on
-  T_ICEOFFSET = 423,
-  T_PLACEHOLDER = 13,  // the body a new commander record comes with
-  FX_SEASUMMON = 428,
-  FX_LANDSUMMON = 427,
-  FX_SUMMON460 = 460,
-  FX_MONTAG = 457,
-  FX_UNDEADBONUS = 365,
+  T_SUMWATERELEM = 408,  // 408..413; the ice shapes are 423 on
+  T_SUMICE = 423,
+  T_SUMPLACEHOLDER = 13,  // the body a new commander record comes with
+  FX_SUMSEA = 428,
+  FX_SUMLAND = 427,
+  FX_SUM460 = 460,
+  FX_SUMTAG = 457,
+  FX_SUMUNDEAD = 365,
 };
 
-bool knownland(int32_t lnr) { return lnr >= 0 && lnr <= MAXLNR; }
+bool summonland(int32_t lnr) { return lnr >= 0 && lnr <= MAXLNR; }
 
-bool nocorpses(int32_t lnr) { return knownland(lnr) && land[lnr].corpses[0] < 1 && land[lnr].corpses[1] < 1; }
+bool summonnocorpses(int32_t lnr) { return summonland(lnr) && land[lnr].corpses[0] < 1 && land[lnr].corpses[1] < 1; }
 
 int32_t codetype(int32_t owner, int32_t lnr, int32_t code, int32_t *comflag) {
   if (code >= 0) return code;
   switch (code) {
-    case -1: return nocorpses(lnr) ? -1 : rndundead(owner, lnr, 10, 100, 0);
+    case -1: return summonnocorpses(lnr) ? -1 : rndundead(owner, lnr, 10, 100, 0);
     case -2: return rndindepmnr(owner, 10);
     case -3: return 1539 + random(3);
     case -4: return rndindepmnr2(owner, 10);
@@ -53,16 +54,16 @@ int32_t codetype(int32_t owner, int32_t lnr, int32_t code, int32_t *comflag) {
     case -7: return randhorror(-1, -2, comflag);
     case -8: return randhorror(-1, -3, comflag);
     case -9: {
-      bool sea = knownland(lnr) && (landgeo[lnr].terrain & TER_SEA);
-      return randmonflags(0, 0, sea ? FX_SEASUMMON : FX_LANDSUMMON, 1, 9999);
+      bool sea = summonland(lnr) && (landgeo[lnr].terrain & TER_SEA);
+      return randmonflags(0, 0, sea ? FX_SUMSEA : FX_SUMLAND, 1, 9999);
     }
     case -10: return foulspawntype(1000);
     case -11: return foulspawntype(0);
     case -12: return foulspawntype(30);
-    case -13: return randmonflags(0, 0, FX_SUMMON460, 1, 9999);
+    case -13: return randmonflags(0, 0, FX_SUM460, 1, 9999);
   }
   if (code < -999) {
-    int32_t t = randmonflags(0, 0, FX_MONTAG, -code, -code);
+    int32_t t = randmonflags(0, 0, FX_SUMTAG, -code, -code);
     if (t > 0) return t;
     dbgprintf0("*** No montag %d\n", -code);
     return 0;
@@ -79,29 +80,23 @@ int32_t bonusability(int32_t code) {
     case 534: return 154;
     case 532: case 982: return 249;
     case 520: case 522: case 523: case 565: case 579: case 2196: return 270;
-    case -1: case -2: case -4: return FX_UNDEADBONUS;
+    case -1: case -2: case -4: return FX_SUMUNDEAD;
   }
   if (code < 0 || code > MAXMNR) return 0;
   const char *n = mondata[code].name;
-  if (!strncmp(n, "Longdead", 8) || !strncmp(n, "Soulless", 8) || !strcmp(n, "Ghoul")) return FX_UNDEADBONUS;
+  if (!strncmp(n, "Longdead", 8) || !strncmp(n, "Soulless", 8) || !strcmp(n, "Ghoul")) return FX_SUMUNDEAD;
   return 0;
 }
 
-bool mobile(int32_t u, int32_t force) { return force || !(mondata[unit[u].mnr].flags & MF_IMMOBILE); }
-
-bool leads(const comrec &c, int32_t snr) {
-  for (int32_t s : c.snr)
-    if (s >= 0 && s == snr) return true;
-  return false;
-}
+bool telemobile(int32_t u, int32_t force) { return force || !(mondata[unit[u].mnr].flags & MF_IMMOBILE); }
 
 }  // namespace
 
 int32_t dosummon(int32_t owner, int32_t lnr, int32_t code, int32_t *comflag) {
   int32_t flag = 0;
   int32_t t = codetype(owner, lnr, code, &flag);
-  if (t >= T_WATERELEM && t <= T_WATERELEM + 5 && knownland(lnr) && getlandscale(lnr, SC_COLD) >= 2)
-    t += T_ICEOFFSET;
+  if (t >= T_SUMWATERELEM && t <= T_SUMWATERELEM + 5 && summonland(lnr) && getlandscale(lnr, SC_COLD) >= 2)
+    t += T_SUMICE;
   if (t == 924 && owner == 8) t = 1808;
   if (t == 182 || t == 1948) flag = 1;
   if (comflag) *comflag = flag;
@@ -119,7 +114,7 @@ int32_t Commanderize(int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "Commanderize: bad unr");
   int32_t c = u2c(unr);
   if (c >= 0) return c;
-  c = newcom(T_PLACEHOLDER, unit[unr].owner);
+  c = newcom(T_SUMPLACEHOLDER, unit[unr].owner);
   if (c < 0) return -1;
   int32_t body = com[c].unr;
   if (body >= 0) {
@@ -128,7 +123,7 @@ int32_t Commanderize(int32_t unr) {
     unit[body].cnr = -1;
     setcomunr(c, -1);
   }
-  unit[unr].snr = -1;
+  setunitsnr(unr, -1);
   unit[unr].cnr = c;
   setcomunr(c, unr);
   char name[RNAMELEN];
@@ -144,16 +139,15 @@ int32_t telearmy(int32_t cnr, int16_t lnr, int32_t force) {
   int32_t cu = com[cnr].unr;
   if (cu < 0) return 0;
   int32_t old = unit[cu].lnr, n = 0;
-  if (mobile(cu, force)) {
+  if (telemobile(cu, force)) {
     setunitlnr(cu, lnr);
     n++;
   }
   com[cnr].host_order = 0;
-  bool any = false;
-  for (int32_t s : com[cnr].snr) any = any || s >= 0;
-  if (any && old != lnr) {
-    for (int32_t u = firstlandunit(old); u >= 0; u = nextlandunit(old, u)) {
-      if (unit[u].hp <= 0 || unit[u].lnr != old || !leads(com[cnr], unit[u].snr) || !mobile(u, force)) continue;
+  for (int32_t s : com[cnr].snr) {
+    if (s < 0) continue;
+    for (int32_t u = firstsquadunit(s); u >= 0; u = nextsquadunit(s, u)) {
+      if (unit[u].hp <= 0 || unit[u].lnr != old || !telemobile(u, force)) continue;
       setunitlnr(u, lnr);
       n++;
     }

@@ -219,3 +219,15 @@ TEST(MissileTowers, TowersFireTheirShotsAndABadWeaponStaysSilent) {
     }
   }
 }
+
+TEST(MissileLanding, AThrownWeaponLandsWithinItsWieldersReach) {
+  battlegame();
+  msbow(-2);
+  int32_t a = msarcher(10);
+  randstate before = nowrand();
+  ASSERT_EQ(fireweapon(a, 0, 14, 10), 1);
+  // Strength 10 / 2: a landing within 7 squares is taken at the first try,
+  // not after a hundred tries of a reach of -2.
+  EXPECT_LT(drawssince(before), 40);
+  EXPECT_LE(griddist(10, 10, hitx, hity), 7);
+}

@@ -2,6 +2,8 @@
 // moving an army by magic and items that vanish.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "foundation/random.h"
 #include "game/landunits.h"
 #include "game/monflags.h"
@@ -11,6 +13,7 @@
 #include "game/records_unit.h"
 #include "game/rules_links.h"
 #include "game/rules_predicates.h"
+#include "game/squadunits.h"
 #include "gamedata/monsters.h"
 #include "magic/summon.h"
 #include "tests/magic/magicfixture.h"
@@ -83,7 +86,7 @@ TEST_F(Summon, ItemsAddBeingsByTheTypesName) {
 TEST_F(Summon, AUnitRaisedToACommander) {
   maketype(6990, "Test Soldier", 10);
   int32_t u = placeunit(6990, SK, 2);
-  unit[u].snr = 44;
+  setunitsnr(u, 44);
   int32_t c = Commanderize(u);
   ASSERT_GE(c, 0);
   EXPECT_EQ(com[c].unr, u);
@@ -113,7 +116,7 @@ TEST_F(Summon, TeleportingAnArmyLeavesTheImmobileWithoutForce) {
     com[k].snr[2] = 32;
     int32_t a = placeunit(6990, SK, 2), b = placeunit(6991, SK, 2), d = placeunit(6990, SK, 2);
     int32_t other = placeunit(6990, SK, 2), away = placeunit(6990, SK, 3);
-    unit[a].snr = 31, unit[b].snr = 31, unit[d].snr = 32, unit[other].snr = 33, unit[away].snr = 31;
+    for (auto [u, s] : {std::pair{a, 31}, {b, 31}, {d, 32}, {other, 33}, {away, 31}}) setunitsnr(u, s);
     EXPECT_EQ(telearmy(k, 5, c.force), c.moved + (c.comstays ? 0 : 1)) << c.force;
     EXPECT_EQ(com[k].host_order, 0);
     EXPECT_EQ(unit[com[k].unr].lnr, c.comstays ? 2 : 5);
