@@ -4,6 +4,7 @@
 
 #include "foundation/fatal.h"
 #include "foundation/random.h"
+#include "foundation/strings.h"
 #include "game/commanders.h"
 #include "game/items_fx.h"
 #include "game/landunits.h"
@@ -128,8 +129,7 @@ int32_t Commanderize(int32_t unr) {
   setcomunr(c, unr);
   char name[RNAMELEN];
   randomname(unit[unr].mnr, name, 1);
-  strncpy(com[c].name, name, COMNAMELEN - 1);
-  com[c].name[COMNAMELEN - 1] = 0;
+  mystrcpy(com[c].name, name, COMNAMELEN);
   ccm(c);
   return c;
 }
