@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cstring>
 #include "battle/aftermath.h"
+#include "battle/battlemap.h"
 #include "battle/battlestate.h"
+#include "battleview/burning.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "foundation/strings.h"
@@ -92,6 +94,7 @@ void sqtakeout(int32_t unr, int32_t x, int32_t y) {
 int32_t onfield(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < bg.w && y < bg.h; }
 
 void initbg(int32_t castlemode) {
+  lastburn = -1;
   batcastle = 0;
   if (castlemode == 1 && batland >= 0 && batland <= MAXLNR) batcastle = (int8_t)land[batland].fort;
   int32_t n = armysize(batland, -1) / 2;
@@ -104,6 +107,7 @@ void initbg(int32_t castlemode) {
   bgrightcol = w - (w / 5 + 2);
   routedside = -1;
   droppedlast = -1;  // items dropped before this battle are no spoils of it
+  lasttower = -1;  // the last battle's towers stand no more
   for (int32_t x = 0; x < w; x++)
     for (int32_t y = 0; y < h; y++) {
       bgobst[x][y] = 0;

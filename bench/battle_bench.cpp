@@ -1,6 +1,7 @@
 // Plain battles of N against N, fought hidden: the cost of one battle turn
 // as the armies double, and with the same armies spread over the whole unit
-// table (the loops follow the field, not the tables).
+// table (the loops follow the field, not the tables); and 500 storming a
+// fort with walls and towers against 500 defenders beside the open 500.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "battle/battlestate.h"
 #include "foundation/fatal.h"
+#include "tests/support/battle/battlekinds.h"
 #include "tests/support/battle/plainbattle.h"
 
 namespace {
@@ -32,6 +34,21 @@ BENCHMARK(BM_PlainBattle)
     ->Args({250, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+void BM_SiegeBattle(benchmark::State &state) {
+  dbglevel = 0;
+  int32_t n = (int32_t)state.range(0);
+  int64_t turns = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    kindbattle("siege", n, 0);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(fightbattle(2024, 0, 0));
+    turns += battleturn > 0 ? battleturn : 1;
+  }
+  state.counters["turns"] = benchmark::Counter((double)turns, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SiegeBattle)->Args({500})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Keeps each run's time per battle and battle turns for the figures.
 struct figures : benchmark::ConsoleReporter {
@@ -61,6 +78,9 @@ int main(int argc, char **argv) {
   printf("whole battle 500 against 250: %.2f\n", b.battle / a.battle);
   printf("growth per battle turn: %.2f\n", (b.battle / b.turns) / (a.battle / a.turns));
   printf("spread per battle turn: %.2f\n", (s.battle / s.turns) / (a.battle / a.turns));
+  figures::run g = rep.runs["BM_SiegeBattle/500/iterations:3"];
+  if (g.battle > 0 && g.turns > 0 && b.turns > 0)
+    printf("siege per battle turn: %.2f\n", (g.battle / g.turns) / (b.battle / b.turns));
   benchmark::Shutdown();
   return 0;
 }

@@ -3,6 +3,7 @@
 //   battlerun [-d L] [--fixture NAME] [--size N] [--seed S] [--replay]
 //             [--spread] [--golden FILE]
 //
+// F is plain (the default), archers, siege, summons or fire.
 // Prints "slot T C" for every stored checksum slot and "winner W turns T".
 // The fixtures are those of tests/support/battle/fixturebattles.h, plain by
 // default.

@@ -148,3 +148,19 @@ TEST(BattleWhole, ItemsDroppedBeforeABattleAreNoSpoilsOfIt) {
   for (int32_t c = 0; c <= highestcom; c++)
     for (int16_t it : com[c].items) EXPECT_NE(it, 1) << c;
 }
+
+// The fixture battles of missiles, sieges, summonings and fire: the same
+// seed fights the same battle twice, and its replay record fights it again
+// with every checksum equal.
+TEST(BattleKinds, EachFixtureFightsAlikeTwiceAndReplaysEqual) {
+  for (const char *kind : {"archers", "siege", "summons", "fire"}) {
+    std::string args = std::string("--fixture ") + kind + " --size 30 --seed 77 --replay";
+    std::string a = run(args), b = run(args);
+    EXPECT_NE(a.find("slot 1 "), std::string::npos) << kind << "\n" << a;
+    EXPECT_EQ(a, b) << kind;
+    EXPECT_NE(a.find(" 0 differ"), std::string::npos) << kind << "\n" << a;
+    // Each fixture is its own battle, not the plain one.
+    EXPECT_NE(a, run("--fixture plain --size 30 --seed 77 --replay")) << kind;
+  }
+  EXPECT_EQ(run("--fixture nosuch 2>/dev/null"), "");
+}

@@ -3,12 +3,15 @@
 #include <cstring>
 
 #include "battle/battlemap.h"
+#include "battle/battlestate.h"
+#include "battle/grid.h"
 #include "battleview/groundcolors.h"
 #include "battleview/heightfield.h"
 #include "battleview/massobjects.h"
 #include "foundation/files.h"
 #include "foundation/heap.h"
 #include "foundation/random.h"
+#include "tests/support/game/fixturegame.h"
 
 namespace bvtest {
 
@@ -36,6 +39,15 @@ std::string readlog() {
   std::string s(static_cast<const char *>(p), loadsize);
   myfree(p);
   return s;
+}
+
+void fixturefield() {
+  makefixturegame();
+  flatfield(64, 64, 1.0f);
+  for (auto &col : bgsq)
+    for (auto &sq : col)
+      for (int32_t &u : sq.u) u = -1;
+  batland = FIXCAPA;
 }
 
 }  // namespace bvtest

@@ -11,5 +11,8 @@ namespace bvtest {
 // flags, a 20 x 10 grid at (0, 0) and fresh shadows.
 void flatfield(int32_t w, int32_t h, float height);
 std::string readlog();
+// The fixture game fought in its first province on a flat 64 x 64 field with
+// empty squares.
+void fixturefield();
 
 }  // namespace bvtest

@@ -12,6 +12,7 @@
 #include "game/records_unit.h"
 #include "gamedata/items.h"
 #include "magic/items.h"
+#include "tests/support/battle/battlekinds.h"
 #include "tests/support/battle/plainbattle.h"
 
 const battlefixture battlefixtures[] = {
@@ -21,6 +22,10 @@ const battlefixture battlefixtures[] = {
     {"seadefence", seadefencebattle},
     {"beasts", [](int32_t n, int32_t) { beastbattle(n); }},
     {"fliers", [](int32_t n, int32_t) { flierbattle(n); }},
+    {"archers", [](int32_t n, int32_t s) { kindbattle("archers", n, s); }},
+    {"siege", [](int32_t n, int32_t s) { kindbattle("siege", n, s); }},
+    {"summons", [](int32_t n, int32_t s) { kindbattle("summons", n, s); }},
+    {"fire", [](int32_t n, int32_t s) { kindbattle("fire", n, s); }},
     {nullptr, nullptr},
 };
 

@@ -25,6 +25,8 @@
 #include "gamedata/monsters.h"
 #include "game/squadunits.h"
 
+int32_t pb_castlemode = 0;
+
 static void nation(int32_t k, const char *name) {
   kingdomrec &r = kingdom[k];
   r.controller = CTRL_AI;
@@ -91,6 +93,7 @@ static void troops(int32_t k, const army &a, int32_t n, const int32_t *coms, int
 static void armies(int32_t n, int32_t spread, const army &def, const army &att) {
   if (n < 1) n = 1;
   cleargame(1);
+  pb_castlemode = 0;
   seedrandom(4711);
   landcount = 2;
   for (int32_t p = 0; p <= landcount; p++) {
@@ -181,13 +184,13 @@ int32_t fixturebattle(const char *name, int32_t n, int32_t spread) {
 int32_t fightbattle(uint32_t seed, int32_t keep, int16_t abort) {
   if (!keep) memset(checksums, 0, sizeof checksums);
   seedrandom(seed);
-  initbattle(PB_LAND, PB_DEF, PB_ATT, 0, 0, 0);
+  initbattle(PB_LAND, PB_DEF, PB_ATT, pb_castlemode, 0, 0);
   return dobatl(PB_DEF, PB_ATT, 0, 1, abort, PB_LAND);
 }
 
 int32_t fightrecorded(uint32_t seed, char *path, int32_t size) {
   path[0] = 0;
-  FILE *f = crvcr(PB_DEF, PB_LAND, PB_DEF, PB_ATT, 0, (int32_t)seed, 0, 0, PB_LAND);
+  FILE *f = crvcr(PB_DEF, PB_LAND, PB_DEF, PB_ATT, pb_castlemode, (int32_t)seed, 0, 0, PB_LAND);
   if (!f) return -3;
   int32_t w = fightbattle(seed, 0, 0);
   putchecksums(f);

@@ -23,6 +23,8 @@ enum {
   PB_FLIER,         // flies and routs easily
 };
 
+extern int32_t pb_castlemode;  // 1: the battle storms the province's fort; plainbattle sets 0
+
 // n soldiers a side (at least 1). With spread set the soldiers' unit numbers
 // spread evenly up to the last unit slot, so that the tables are far larger
 // than the field.
