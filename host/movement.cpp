@@ -1,0 +1,239 @@
+#include "host/movement.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "ai/diplo.h"
+#include "ai/strength.h"
+#include "foundation/fatal.h"
+#include "foundation/random.h"
+#include "game/landunits.h"
+#include "game/names.h"
+#include "game/records_com.h"
+#include "game/records_land.h"
+#include "game/records_tables.h"
+#include "game/records_unit.h"
+#include "game/rules_dump.h"
+#include "host/phases.h"
+#include "host/planes.h"
+#include "host/provbattle.h"
+#include "host/shuffle.h"
+#include "host/unitforms.h"
+#include "turn/movecheck.h"
+
+namespace {
+
+enum : uint8_t {
+  MO_DEFEND = 0,
+  MO_MOVE = 1,
+  MO_SNEAK = 2,
+  MO_PATROL = 3,
+  MO_STORM = 31,
+  MO_BREAKSIEGE = 32,
+  MO_MOVEPATROL = 46,
+  MO_ATTACK = 47,
+  MO_SNEAKATTACK = 68,
+};
+enum { PATROLLEDNOW = 666 };  // a patrol that moved this month and does not patrol yet
+
+bool moving(uint8_t o) {
+  return o == MO_MOVE || o == MO_SNEAK || o == MO_ATTACK || o == MO_MOVEPATROL || o == MO_SNEAKATTACK;
+}
+bool counted(uint8_t o) { return o == MO_MOVE || o == MO_MOVEPATROL || o == MO_SNEAKATTACK; }
+
+int32_t body(int32_t c) { return com[c].unr; }
+
+// A moving commander's target, 0 when it is none the map has.
+int32_t target(int32_t c) {
+  int32_t t = com[c]._a1;
+  return t > 0 && t <= landcount ? t : 0;
+}
+
+// The living units of every squad, in unit order within it, from one walk
+// of the unit table; a unit that left its squad since is skipped by its user.
+class squadindex {
+ public:
+  squadindex() {
+    for (int32_t u = firstlandunit(-1); u >= 0; u = nextlandunit(-1, u))
+      if (unit[u].snr != -1) pairs.emplace_back(unit[u].snr, u);
+    std::sort(pairs.begin(), pairs.end());
+  }
+  template <typename F>
+  void each(int32_t snr, F f) const {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(snr, INT32_MIN));
+    for (; it != pairs.end() && it->first == snr; ++it)
+      if (unit[it->second].hp > 0 && unit[it->second].snr == snr) f(it->second);
+  }
+
+ private:
+  std::vector<std::pair<int32_t, int32_t>> pairs;
+};
+
+void validate() {
+  for (int32_t c = 0; c <= highestcom; c++) {
+    const uint8_t o = com[c].host_order;
+    if (body(c) < 0 || !(o == MO_MOVE || o == MO_SNEAK || o == MO_MOVEPATROL || o == MO_SNEAKATTACK) ||
+        com[c]._a1 <= 0)
+      continue;
+    if (mapmove(c, com[c]._a1, 0)) continue;
+    dbgprintf("Move order for %s (player %d) is illegal and has been removed\n", comnamestr(c), unit[body(c)].owner);
+    dumpunit(body(c));
+    com[c].host_order = MO_DEFEND;
+  }
+  dbgprintf("  moves validated\n");
+}
+
+void friendlymoves(const squadindex &sq) {
+  for (int32_t c = 0; c <= highestcom; c++) {
+    const int32_t cu = body(c), t = target(c);
+    if (cu < 0 || !moving(com[c].host_order) || t == 0 || unit[cu].owner != land[t].owner) continue;
+    const int32_t from = unit[cu].lnr;
+    dbgprintf2("  friendly move: %s moving from %d to %d\n", comnamestr(c), from, t);
+    setunitlnr(cu, t);
+    comrec &cm = com[c];
+    if (cm.host_order == MO_SNEAK) {
+      cm._a1 = 0;
+    } else if (cm.host_order == MO_MOVEPATROL) {
+      cm.host_order = MO_PATROL;
+      cm._a1 = PATROLLEDNOW;
+    } else {
+      cm.host_order = MO_DEFEND;
+    }
+    for (int32_t s : cm.snr)
+      if (s != -1)
+        sq.each(s, [&](int32_t u) {
+          if (unit[u].lnr == from)
+            setunitlnr(u, t);
+          else
+            unit[u].snr = -1;
+        });
+  }
+}
+
+// Two armies crossing one border in opposite directions may meet; the one
+// that loses the roll stays where it is.
+void interruptions() {
+  std::vector<std::vector<int32_t>> movers(landcount + 1);
+  std::vector<int32_t> strength(highestcom + 1, 0);
+  for (int32_t c = 0; c <= highestcom; c++) {
+    const int32_t cu = body(c);
+    if (cu < 0 || !counted(com[c].host_order) || target(c) == 0 || unit[cu].hp <= 0) continue;
+    const int32_t l = unit[cu].lnr;
+    if (l < 1 || l > landcount) continue;
+    movers[l].push_back(c);
+    strength[c] = comstr(c);
+  }
+  auto str = [&](int32_t a, int32_t b) {
+    int32_t s = 0;
+    for (int32_t c : movers[a])
+      if (counted(com[c].host_order) && com[c]._a1 == b) s += strength[c];
+    return s;
+  };
+  auto stop = [&](int32_t from, int32_t to) {
+    for (int32_t c : movers[from]) {
+      comrec &cm = com[c];
+      if ((cm.host_order != MO_MOVE && cm.host_order != MO_MOVEPATROL) || cm._a1 != to) continue;
+      cm.host_order = land[from].fort > 0 && land[from].owner == land[from].fortowner ? MO_PATROL : MO_DEFEND;
+      cm._a1 = 0;
+      dbgprintf2("    stopped %s\n", comnamestr(c));
+    }
+  };
+  for (int32_t a = 1; a <= landcount; a++)
+    for (int32_t i = 0; i < MAXNBR && landgeo[a].nbr[i] >= 1; i++) {
+      const int32_t b = landgeo[a].nbr[i];
+      if (b > landcount) continue;
+      const int32_t sab = str(a, b), sba = str(b, a);
+      const int32_t r1 = random(350);
+      if (sab <= r1 || sba <= random(350)) continue;
+      const int32_t dba = drn(sba), dab = drn(sab);
+      const int32_t from = dab > dba ? b : a, to = dab > dba ? a : b;
+      dbgprintf2("  Move interrupted from %d to %d (str %d, %d)\n", from, to, sab, sba);
+      stop(from, to);
+    }
+}
+
+// Both war values rise by one and to at least five, unless the two are allied.
+void provoke(int32_t u, int32_t o) {
+  if (u < 0 || o < 0 || u >= MAXKINGDOMS || o >= MAXKINGDOMS) return;
+  if (warmatrix[o][u] >= 0) adddiplo(o, u, 1, 5);
+  if (warmatrix[u][o] >= 0) adddiplo(u, o, 1, 5);
+}
+
+void attackmoves(const squadindex &sq) {
+  for (int32_t c = 0; c <= highestcom; c++) {
+    const int32_t cu = body(c), t = target(c);
+    if (cu < 0 || !moving(com[c].host_order) || t == 0 || unit[cu].owner == land[t].owner) continue;
+    comrec &cm = com[c];
+    dbgprintf2("  attack move: %s moving from %d to %d\n", comnamestr(c), unit[cu].lnr, t);
+    if (cm.host_order != MO_SNEAK) provoke(unit[cu].owner, land[t].owner);
+    setunitlnr(cu, t);
+    if (cm.host_order == MO_SNEAK)
+      cm._a1 = 0;
+    else if (land[t].fort > 0)
+      cm.host_order = MO_BREAKSIEGE;
+    for (int32_t s : cm.snr)
+      if (s != -1) sq.each(s, [&](int32_t u) { setunitlnr(u, t); });
+  }
+}
+
+// Fights in the province while it has battles, up to the cap; true when
+// the cap stopped it.
+template <typename F>
+bool battlesin(int32_t lnr, F once) {
+  for (int32_t n = 0; n < MAXBATTLESPERLAND;)
+    if (!once(n)) return false;
+  dbgprintf("  fightbattles: lnr %d still fights after %d battles, next province\n", lnr, MAXBATTLESPERLAND);
+  return true;
+}
+
+}  // namespace
+
+void fightbattles() {
+  shufflelands(-1, 0);
+  for (int32_t lnr = nextshuffledland(); lnr >= 0; lnr = nextshuffledland())
+    battlesin(lnr, [&](int32_t &n) {
+      if (host_battle(lnr, 2, 1, lnr) != 0) n++;
+      int32_t r = host_battle(lnr, 0, 1, lnr);
+      if (r != 0) n++;
+      return r != 0;
+    });
+  shufflelands(-1, 1);
+  for (int32_t lnr = nextshuffledland(); lnr >= 0; lnr = nextshuffledland())
+    battlesin(lnr, [&](int32_t &n) {
+      int32_t r = host_battle(lnr, 1, 1, lnr);
+      if (r != 0) n++;
+      return r != 0;
+    });
+}
+
+void host_move() {
+  dbgprintf("host: move\n");
+  validate();
+  {
+    const squadindex sq;
+    friendlymoves(sq);
+    interruptions();
+    attackmoves(sq);
+  }
+  for (int32_t c = 0; c <= highestcom; c++) {
+    comrec &cm = com[c];
+    if (cm.unr < 0) continue;
+    if (cm.host_order == MO_MOVEPATROL) {
+      cm.host_order = MO_PATROL;
+      cm._a1 = PATROLLEDNOW;
+    } else if (cm.host_order == MO_SNEAKATTACK) {
+      cm.host_order = MO_ATTACK;
+    }
+  }
+  dowatershape();
+  fightbattles();
+  for (int32_t c = 0; c <= highestcom; c++) {
+    comrec &cm = com[c];
+    const uint8_t o = cm.host_order;
+    if (cm.unr >= 0 && (o == MO_MOVE || o == MO_ATTACK || o == MO_STORM || o == MO_BREAKSIEGE || o == MO_SNEAKATTACK))
+      cm.host_order = MO_DEFEND;
+  }
+  fleeunits();
+  dbgprintf("  move done\n");
+}
