@@ -1,4 +1,5 @@
 #include "tests/support/game/testgames.h"
+#include "tests/support/game/testgame_battle.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -16,7 +17,7 @@
 #include "gamedata/nations.h"
 #include "gamedata/population.h"
 
-const char *const testgamescenarios[] = {"economy", nullptr};
+const char *const testgamescenarios[] = {"economy", "battle", nullptr};
 
 namespace {
 
@@ -163,9 +164,10 @@ void economy() {
 }  // namespace
 
 bool maketestgame(const char *scenario) {
-  if (!scenario || strcmp(scenario, "economy") != 0) return false;
+  if (!scenario || (strcmp(scenario, "economy") != 0 && strcmp(scenario, "battle") != 0)) return false;
   makefixturegame();
   shiptypes();
+  if (strcmp(scenario, "battle") == 0) return battlescenario(), true;
   economy();
   return true;
 }
