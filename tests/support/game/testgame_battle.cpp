@@ -1,6 +1,7 @@
 #include "tests/support/game/testgame_battle.h"
 
 #include "foundation/fatal.h"
+#include "foundation/random.h"
 #include "game/armies.h"
 #include "game/landunits.h"
 #include "game/records_com.h"
@@ -37,6 +38,7 @@ void hold(int32_t lnr, int32_t owner, int32_t fortowner, int32_t fort) {
 }  // namespace
 
 void battlescenario() {
+  seedrandom(FIXTUREGAMENBR);  // the armies' names are drawn: the same game every time
   const natarmy a = armyof(2, 1), b = armyof(10, 14), c = armyof(17, 21);
   hold(BATRAIDFROM, FIXA, FIXA, 0);
   hold(BATEMPTY, FIXC, FIXC, 0);
