@@ -27,6 +27,7 @@
 #include "game/squads.h"
 #include "gamedata/monsters.h"
 #include "gamedata/weapons.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -365,7 +366,7 @@ void leavebattle(int32_t unr) {
   endbattlehp(unr);
   rmfromsq(unr);
   setunitlnr(unr, -9);
-  unit[unr].snr = -1;
+  setunitsnr(unr, -1);
   unlinkbattlespr(unr);
   communion(unr);
   bgvisible = shown;

@@ -28,6 +28,7 @@
 #include "host/unitforms.h"
 #include "magic/items.h"
 #include "magic/unitfx.h"
+#include "game/squadunits.h"
 
 droppeditem droppeditems[DROPPEDITEMS];
 int16_t droppedlast = -1;
@@ -54,7 +55,7 @@ static void dispersed(int32_t i) {
   if (!special(u.owner) && batland > 0 && u.home != -2 && !ls) {
     u.a1 = batland;
     u.order = 10;
-    u.snr = -1;
+    setunitsnr(i, -1);
     setunitlnr(i, LNR_RETREATING);
     u.x = u.y = -1;
     return;
@@ -68,7 +69,7 @@ static void dispersed(int32_t i) {
 
 static void survivor(int32_t i) {
   unitrec &u = unit[i];
-  if (u.snr >= 19000 && u.snr <= 19999) u.snr = -1;
+  if (u.snr >= 19000 && u.snr <= 19999) setunitsnr(i, -1);
   if (u.hp <= 0) return;
   for (int32_t id : {186, 255, 250}) removeownfx(i, id);
   bool away = u.lnr == LNR_DISPERSED;
@@ -81,7 +82,7 @@ static void survivor(int32_t i) {
   clearbattlestatus(i);
   int32_t c = u2c(i);
   if (c >= 0) getiba(c);
-  if (u.snr != -1 && findsquadcom(u.snr) == -1) u.snr = -1;
+  if (u.snr != -1 && findsquadcom(u.snr) == -1) setunitsnr(i, -1);
   shapechangefx(i);
   if (!away) return;
   // The dispersed die without dropping anything.
@@ -150,7 +151,7 @@ void prophetdied(int32_t unr) {
   if (u.hp > 0) setunithp(unr, 0);
   setunitlnr(unr, -1);
   clearbattlestatus(unr);
-  u.snr = -1;
+  setunitsnr(unr, -1);
   int32_t c = u2c(unr);
   if (c < 0) return;
   comrec &cm = com[c];

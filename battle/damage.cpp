@@ -44,6 +44,7 @@
 #include "magic/blast.h"
 #include "magic/hitunit.h"
 #include "magic/unitfx.h"
+#include "game/squadunits.h"
 
 int32_t dmgpath = -1;
 int32_t afflictbonus;
@@ -113,7 +114,7 @@ void awaitrise(int32_t unr) {
   unitrec &u = unit[unr];
   setunithp(unr, 1);
   setunitlnr(unr, -6);
-  u.snr = -1;
+  setunitsnr(unr, -1);
   u.order = 0;
 }
 
@@ -393,7 +394,7 @@ int32_t damage(int32_t vic, int64_t amount, uint32_t spec, uint32_t spechi, int3
     communion(vic);
     u.ben2 &= ~BEN2_RETURNING;
     setunitlnr(vic, -15);
-    u.snr = -1;
+    setunitsnr(vic, -1);
     u.order = 0;
   }
   if (u.hp < getmaxhp(vic) * 8 / 10 && inbattle()) u.mc++;
@@ -440,7 +441,7 @@ int32_t damage(int32_t vic, int64_t amount, uint32_t spec, uint32_t spechi, int3
     }
     if (u.lnr == -6) {
       u.order = 0;
-      u.snr = -1;
+      setunitsnr(vic, -1);
     }
   }
   if (a < NOREVIVE && u.hp <= 0 && (u.ben & BEN_LIFEAFTERDEATH) && !isundead(vic)) {

@@ -17,6 +17,7 @@
 #include "game/units.h"
 #include "gamedata/monsters.h"
 #include "host/battlesupport.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void nosquare(int32_t unr, int32_t side) {
   }
   dbgprintf("*** Warning: no square left for %s (unit %d), dispersed\n", unitname(unr), unr);
   setunitlnr(unr, LNR_DISPERSED);
-  unit[unr].snr = -1;
+  setunitsnr(unr, -1);
   unit[unr].x = unit[unr].y = -1;
 }
 
@@ -226,7 +227,7 @@ void cms(int32_t player) {
   quitif(s == -1, "cms failed");
   for (int32_t u = firstlandunit(batland); u >= 0; u = nextlandunit(batland, u)) {
     unitrec &r = unit[u];
-    if (r.lnr == batland && r.hp > 0 && r.owner == player && r.snr == -1 && r.cnr < 0) r.snr = s;
+    if (r.lnr == batland && r.hp > 0 && r.owner == player && r.snr == -1 && r.cnr < 0) setunitsnr(u, s);
   }
 }
 

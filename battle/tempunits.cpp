@@ -23,6 +23,7 @@
 #include "magic/summon.h"
 #include "host/battlesupport.h"
 #include "turn/transfer.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ int32_t newtempunit(int32_t mnr, int32_t x, int32_t y, int32_t owner, int32_t sn
     setunitlnr(u, -1);
     return -1;
   }
-  unit[u].snr = snr;
+  setunitsnr(u, snr);
   dnf(u, x, y);
   return u;
 }
@@ -140,7 +141,7 @@ int32_t nt2c(int32_t cnr, int32_t mnr, int32_t n) {
     int32_t u = newunit(mnr, unit[cu].owner, NU_NORMAL);
     if (u < 0) break;
     maketemp(u, unit[cu].lnr);
-    unit[u].snr = s;
+    setunitsnr(u, s);
     setunithp(u, getmaxhp(u));
   }
   return s;

@@ -20,6 +20,7 @@
 #include "game/records_unit.h"
 #include "game/reset.h"
 #include "game/runpaths.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void fullgame() {
     r.mnr = static_cast<int16_t>(u < COMS ? LEADER : SOLDIER);
     r.hp = 10;
     r.lnr = r.home = static_cast<int16_t>(1 + c % LANDS);
-    r.snr = u < COMS ? -1 : com[c].snr[0];
+    setunitsnr(u, u < COMS ? -1 : com[c].snr[0]);
     r.age = 20;
   }
   highestunit = UNITS - 1;

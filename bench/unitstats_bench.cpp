@@ -26,6 +26,7 @@
 #include "game/rules_unitstats.h"
 #include "gamedata/monsters.h"
 #include "gamedata/weapons.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void setup() {
     unit[u].cnr = c;
     r.snr[0] = unit[u].owner * 5000 + c;
     r.paths[c % 8] = (uint8_t)(1 + c % 3);
-    for (int32_t i = 1; i < SQUAD; i++) unit[u + i].snr = r.snr[0];
+    for (int32_t i = 1; i < SQUAD; i++) setunitsnr(u + i, r.snr[0]);
   }
   highestcom = COMS - 1;
   relistunits();  // the tables were filled in directly
@@ -150,7 +151,7 @@ BENCHMARK(BM_EveryStatistic)->Unit(benchmark::kMillisecond);
 // The same without the squad morale, which scans the unit table per squad.
 void BM_StatisticsOfLooseUnits(benchmark::State &state) {
   setup();
-  for (int32_t u = 0; u < UNITS; u++) unit[u].snr = -1;
+  for (int32_t u = 0; u < UNITS; u++) setunitsnr(u, -1);
   int64_t sum = 0;
   for (auto _ : state) {
     for (int32_t u = 0; u < UNITS; u++) {

@@ -8,6 +8,7 @@
 #include "foundation/strings.h"
 #include "game/guardwords.h"
 #include "game/landunits.h"
+#include "game/squadunits.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_gameinfo.h"
@@ -432,6 +433,7 @@ void checkgame(int32_t level) {
   living();
   commanders();
   checklandlists();
+  checksquadlists();
   monster_rows();
   item_rows();
   armor_rows();

@@ -2,10 +2,13 @@
 #include "foundation/fatal.h"
 #include "game/records_com.h"
 #include "game/records_unit.h"
+#include "game/reclists.h"
+#include "game/squadunits.h"
 
 namespace {
 
-constexpr int16_t NOWHERE = -1;  // in no province's list
+using reclists::NOWHERE;
+using reclists::walker;
 
 int32_t inrange(int32_t lnr) { return lnr >= 0 && lnr <= MAXLNR; }
 
@@ -28,18 +31,8 @@ int32_t unittype(int32_t u) {
   return unitlives(u) && m >= 0 && m <= MAXMNR ? m : -1;
 }
 
-// One table listed by province: each list holds its members in rising
-// record order, linked both ways so that a record leaves it at once.
-template <int32_t N>
-struct listed {
-  int32_t head[MAXLANDS], tail[MAXLANDS];
-  int32_t hint[MAXLANDS];  // a member near the last change, where a search starts
-  int32_t next[N], prev[N];
-  int16_t at[N];  // the province whose list holds the record
-};
-
-listed<MAXUNITS> units;
-listed<MAXCOMS> coms;
+reclists::listed<MAXUNITS, MAXLANDS> units;
+reclists::listed<MAXCOMS, MAXLANDS> coms;
 
 // A set of record numbers with the lowest member from a number on found in
 // a few word reads: a bit per record, and a bit per word that has any.
@@ -106,70 +99,6 @@ void hold(int32_t c) {
 int16_t countedas[MAXUNITS];  // the type a unit is counted under, -1 none
 int32_t living[MAXMNR + 1];
 
-template <int32_t N>
-void empty(listed<N> &t) {
-  for (int32_t l = 0; l < MAXLANDS; l++) t.head[l] = t.tail[l] = t.hint[l] = -1;
-  for (int32_t i = 0; i < N; i++) t.at[i] = NOWHERE;
-}
-
-// The member of list l just below x (which is no member), -1 when x would
-// come first. Armies move and walks go in rising order, so the search
-// starts at the hint; it runs from the far end as well and stops at
-// whichever side reaches x first.
-template <int32_t N>
-int32_t before(const listed<N> &t, int32_t l, int32_t x) {
-  int32_t last = t.tail[l];
-  if (last < x) return last;  // an empty list is -1 too
-  int32_t first = t.head[l];
-  if (first > x) return -1;
-  // Now first < x < last.
-  int32_t a = t.hint[l] >= 0 ? t.hint[l] : first;
-  if (a < x) {
-    for (int32_t b = last;; b = t.prev[b]) {
-      int32_t n = t.next[a];
-      if (n > x) return a;
-      a = n;
-      if (t.prev[b] < x) return t.prev[b];
-    }
-  }
-  for (int32_t b = first;; b = t.next[b]) {
-    int32_t p = t.prev[a];
-    if (p < x) return p;
-    a = p;
-    if (t.next[b] > x) return b;
-  }
-}
-
-template <int32_t N>
-void insert(listed<N> &t, int32_t l, int32_t x) {
-  int32_t p = before(t, l, x);
-  int32_t n = p < 0 ? t.head[l] : t.next[p];
-  t.prev[x] = p;
-  t.next[x] = n;
-  (p < 0 ? t.head[l] : t.next[p]) = x;
-  (n < 0 ? t.tail[l] : t.prev[n]) = x;
-  t.at[x] = static_cast<int16_t>(l);
-  t.hint[l] = x;
-}
-
-template <int32_t N>
-void unlink(listed<N> &t, int32_t x) {
-  int32_t l = t.at[x], p = t.prev[x], n = t.next[x];
-  (p < 0 ? t.head[l] : t.next[p]) = n;
-  (n < 0 ? t.tail[l] : t.prev[n]) = p;
-  // A neighbour stays as the hint, so that a walk that just lost x finds
-  // its way on at once.
-  if (t.hint[l] == x) t.hint[l] = p >= 0 ? p : n;
-  t.at[x] = NOWHERE;
-}
-
-template <int32_t N>
-void file(listed<N> &t, int32_t x, int32_t l) {
-  if (t.at[x] == l) return;
-  if (t.at[x] != NOWHERE) unlink(t, x);
-  if (l != NOWHERE) insert(t, l, x);
-}
-
 void count(int32_t u) {
   int32_t m = unittype(u);
   if (countedas[u] == m) return;
@@ -178,80 +107,29 @@ void count(int32_t u) {
   countedas[u] = static_cast<int16_t>(m);
 }
 
-// The walks over one table.
-struct walker {
-  int32_t (*last)();
-  int32_t (*lives)(int32_t);
-  int32_t (*place)(int32_t);
-};
-const walker unitwalk = {lastunit, unitlives, unitplace};
-const walker comwalk = {lastcom, comlives, complace};
-
-int32_t scan(const walker &w, int32_t from) {
-  for (int32_t i = from; i <= w.last(); i++)
-    if (w.lives(i)) return i;
-  return -1;
-}
-
-// From member i of list l on, the first that still stands there; a record
-// that died or left behind the lists' back is passed over.
-template <int32_t N>
-int32_t settle(const listed<N> &t, const walker &w, int32_t l, int32_t i) {
-  for (; i >= 0 && i <= w.last(); i = t.next[i])
-    if (w.place(i) == l) return i;
-  return -1;
-}
-
-template <int32_t N>
-int32_t first(const listed<N> &t, const walker &w, int32_t lnr) {
-  return inrange(lnr) ? settle(t, w, lnr, t.head[lnr]) : scan(w, 0);
-}
-
-template <int32_t N>
-int32_t next(const listed<N> &t, const walker &w, int32_t lnr, int32_t i) {
-  if (!inrange(lnr)) return scan(w, i + 1);
-  if (t.at[i] == lnr) return settle(t, w, lnr, t.next[i]);
-  // i left the province (or died) under the walk: go on above it.
-  int32_t p = before(t, lnr, i);
-  return settle(t, w, lnr, p < 0 ? t.head[lnr] : t.next[p]);
-}
-
-// The table as it would be listed from scratch.
-template <int32_t N>
-void checklinks(const listed<N> &t, const char *what) {
-  int32_t members = 0;
-  for (int32_t l = 0; l <= MAXLNR; l++) {
-    int32_t p = -1, hinted = t.hint[l] < 0;
-    for (int32_t i = t.head[l]; i >= 0; p = i, i = t.next[i]) {
-      failif(i >= N || i <= p || t.at[i] != l || t.prev[i] != p || ++members > N,
-             "checkgame: %s %d is badly linked in the list of province %d", what, i, l);
-      hinted |= t.hint[l] == i;
-    }
-    failif(t.tail[l] != p, "checkgame: the %s list of province %d ends in %d, not %d", what, l, t.tail[l], p);
-    failif(!hinted, "checkgame: the %s list of province %d starts its searches outside it", what, l);
-  }
-  int32_t filed = 0;
-  for (int32_t i = 0; i < N; i++) filed += t.at[i] != NOWHERE;
-  failif(filed != members, "checkgame: %d %ss are filed, %d listed", filed, what, members);
-}
+// Outside the provinces a walk takes every living record.
+int32_t unitanywhere(int32_t u, int32_t) { return unitlives(u); }
+int32_t comanywhere(int32_t c, int32_t) { return comlives(c); }
+const walker unitwalk = {lastunit, unitplace, unitanywhere};
+const walker comwalk = {lastcom, complace, comanywhere};
 
 }  // namespace
 
 // The lists and slot sets describe the zeroed tables from the start.
 [[maybe_unused]] static const int32_t listsready = (relistunits(), 1);
 
-int32_t firstlandunit(int32_t lnr) { return first(units, unitwalk, lnr); }
+int32_t firstlandunit(int32_t lnr) { return reclists::first(units, unitwalk, lnr); }
 
 int32_t nextlandunit(int32_t lnr, int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "nextlandunit: bad unr");
-  return next(units, unitwalk, lnr, unr);
+  return reclists::next(units, unitwalk, lnr, unr);
 }
 
-int32_t firstlandcom(int32_t lnr) { return first(coms, comwalk, lnr); }
+int32_t firstlandcom(int32_t lnr) { return reclists::first(coms, comwalk, lnr); }
 
 int32_t nextlandcom(int32_t lnr, int32_t cnr) {
   quitif(cnr < 0 || cnr >= MAXCOMS, "nextlandcom: bad cnr");
-  return next(coms, comwalk, lnr, cnr);
+  return reclists::next(coms, comwalk, lnr, cnr);
 }
 
 int32_t livingunits(int32_t mnr) { return mnr >= 0 && mnr <= MAXMNR ? living[mnr] : 0; }
@@ -284,7 +162,8 @@ int32_t nextholder(int32_t cnr) {
 
 void relistunit(int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "relistunit: bad unr");
-  file(units, unr, unitplace(unr));
+  reclists::file(units, unr, unitplace(unr));
+  relistsquadunit(unr);
   count(unr);
   deadunits.put(unr, !unitlives(unr));
   int32_t c = unit[unr].cnr;
@@ -293,14 +172,14 @@ void relistunit(int32_t unr) {
 
 void relistcom(int32_t cnr) {
   quitif(cnr < 0 || cnr >= MAXCOMS, "relistcom: bad cnr");
-  file(coms, cnr, complace(cnr));
+  reclists::file(coms, cnr, complace(cnr));
   freecoms.put(cnr, com[cnr].unr < 0);
   hold(cnr);
 }
 
 void relistunits() {
-  empty(units);
-  empty(coms);
+  reclists::empty(units);
+  reclists::empty(coms);
   for (int32_t &n : living) n = 0;
   for (int32_t &h : holderhead) h = -1;
   for (int32_t &h : heldunit) h = -1;
@@ -308,15 +187,16 @@ void relistunits() {
   for (int32_t u = 0; u < MAXUNITS; u++) {
     countedas[u] = -1;
     count(u);
-    file(units, u, unitplace(u));
+    reclists::file(units, u, unitplace(u));
     deadunits.put(u, !unitlives(u));
   }
+  relistsquadunits();
   for (int32_t c = 0; c < MAXCOMS; c++) relistcom(c);
 }
 
 void checklandlists() {
-  checklinks(units, "unit");
-  checklinks(coms, "commander");
+  reclists::checklinks(units, "unit", "province");
+  reclists::checklinks(coms, "commander", "province");
   // Past the highest records only those still filed are looked at: the
   // walks and scans stop before them.
   static int32_t recount[MAXMNR + 1];

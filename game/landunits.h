@@ -6,7 +6,8 @@
 // through the writers below (or through the creation and removal of units
 // and commanders, which use them); no other code writes those fields. Code
 // that overwrites whole records (file readers, restores) tells the lists
-// afterwards with relistunit or relistunits.
+// afterwards with relistunit or relistunits, which keep the squad lists of
+// game/squadunits as well.
 #pragma once
 #include <cstdint>
 

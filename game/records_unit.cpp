@@ -3,6 +3,7 @@
 #include "foundation/fatal.h"
 #include "game/landunits.h"
 #include "game/records_com.h"
+#include "game/squadunits.h"
 
 unitrec unit[MAXUNITS];
 int32_t highestunit = -1;
@@ -14,7 +15,7 @@ void clearunit(int32_t unr) {
   unitrec &u = unit[unr];
   int32_t c = u.cnr;
   memset(&u, 0, sizeof u);
-  u.snr = -1;
+  setunitsnr(unr, -1);
   u.home = -1;
   u.owner = -1;
   u.cnr = -1;

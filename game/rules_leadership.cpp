@@ -15,6 +15,7 @@
 #include "game/rules_orvane.h"
 #include "game/enchantments.h"
 #include "game/items_fx.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -112,6 +113,6 @@ void enfll(int32_t cnr) {
     unitrec &r = unit[u];
     if (r.hp <= 0 || !isunitofcom(u, cnr) || u2c(u) >= 0) continue;
     quitif(r.mnr < 0, "enfll: bad m");
-    if (--cap[leaderkind(r.mnr)] < 0) r.snr = -1;
+    if (--cap[leaderkind(r.mnr)] < 0) setunitsnr(u, -1);
   }
 }

@@ -2,6 +2,7 @@
 #include "game/records_com.h"
 #include "game/records_unit.h"
 #include "game/rules_squads.h"
+#include "game/squadunits.h"
 
 void fixunitrefs() {
   for (int32_t u = 0; u <= highestunit; u++) {
@@ -11,7 +12,7 @@ void fixunitrefs() {
     int32_t cu = c >= 0 ? com[c].unr : -1;
     bool broken = cu < 0 || cu >= MAXUNITS || unit[cu].hp <= 0 || unit[cu].owner != r.owner ||
                   (unit[cu].lnr != r.lnr && unit[cu].lnr != 0);
-    if (broken) r.snr = -1;
+    if (broken) setunitsnr(u, -1);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "game/rules_predicates.h"
 #include "gamedata/forts.h"
 #include "gamedata/monsters.h"
+#include "game/squadunits.h"
 
 movehooks move_hooks;
 
@@ -87,13 +88,13 @@ int32_t carrysquads(int32_t cnr, int32_t &cap, int32_t drop, carrykind kind) {
     if (kind == CARRY_SEA && getunitfx(u, AB_UWDAMAGE, 1) >= 100) {
       // Left behind when the caller asks to drop the units that cannot come.
       if (!drop) return 0;
-      x.snr = -1;
+      setunitsnr(u, -1);
       continue;
     }
     if (!needscarry(kind, u)) continue;
     int32_t size = typesize(u);
     if (drop && cap - size < 0) {
-      x.snr = -1;
+      setunitsnr(u, -1);
       continue;
     }
     cap -= size;

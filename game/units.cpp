@@ -18,6 +18,7 @@
 #include "game/unithooks.h"
 #include "gamedata/monsters.h"
 #include "gamedata/weapons.h"
+#include "game/squadunits.h"
 
 unithooks unit_hooks;
 uint16_t previewmode;
@@ -61,7 +62,7 @@ static int32_t reuseunique(int32_t mnr, int32_t owner) {
     u.order = 0;
     setunithp(i, basehp(mnr));
     u.owner = (int16_t)owner;
-    u.snr = -1;
+    setunitsnr(i, -1);
     if (u.cnr >= 0 && unit_hooks.getiba) unit_hooks.getiba(u.cnr);
     return i;
   }
@@ -101,7 +102,7 @@ int32_t newunit(int32_t mnr, int32_t owner, int32_t mode) {
   int32_t sa = startage(mnr);
   u.age = (int16_t)(mode == NU_SAMPLE ? sa + sa / 10 : sa + drn(sa / 5));
   u.x = u.y = -1;
-  u.snr = -1;
+  setunitsnr(i, -1);
   u.home = -1;
   if (mode != NU_SAMPLE && getmonfx(mnr, FX_HOMECAPITAL) && owner >= 0 && owner < MAXKINGDOMS)
     u.home = kingdom[owner].capital;
@@ -136,7 +137,7 @@ static int32_t makeunits(int32_t mnr, int32_t owner, int32_t n, int32_t lnr, int
     if (u < 0) break;  // the table is full; the rest would fail the same way
     setunitlnr(u, lnr);
     unit[u].home = (int16_t)lnr;
-    unit[u].snr = snr;
+    setunitsnr(u, snr);
     if (tmp) {
       unit[u].tmp = 1;
       unit[u].xp = (int16_t)xp;

@@ -15,6 +15,7 @@
 #include "game/rules_move.h"
 #include "game/rules_predicates.h"
 #include "game/rules_squads.h"
+#include "game/squadunits.h"
 
 int32_t (*mapmove_dialog)(const char *line, int32_t canremove);
 
@@ -83,7 +84,7 @@ void dropimmobile(int32_t cnr) {
   if (body >= 0 && body < MAXUNITS && unit[body].hp > 0) {
     const int32_t lnr = unit[body].lnr;
     for (int32_t u = 0; u <= highestunit && u < MAXUNITS; u++)
-      if (unit[u].lnr == lnr && isunitofcom(u, cnr) && getmapmove(u) < 1) unit[u].snr = -1;
+      if (unit[u].lnr == lnr && isunitofcom(u, cnr) && getmapmove(u) < 1) setunitsnr(u, -1);
   }
   fixcomslots();
 }

@@ -14,6 +14,7 @@
 #include "gamedata/monsters.h"
 #include "turn/movecheck.h"
 #include "turn/orders.h"
+#include "game/squadunits.h"
 
 int32_t selunits[MAXSELUNITS];
 int32_t selunitlast = -1;
@@ -110,7 +111,7 @@ int32_t transferunit(int32_t unr, int32_t cnr, int32_t snr, int32_t keepout) {
   quitif(!isunitnr(unr), "tu1");
   unitrec &u = unit[unr];
   const int32_t old = u.snr;
-  u.snr = -1;
+  setunitsnr(unr, -1);
   int32_t oldcom = old == -1 ? -1 : findsquadcom(old);
   int32_t oldform = oldcom >= 0 ? com[oldcom].sqstate[lastsquadslot] : static_cast<int32_t>(FORM_BOX);
   if (oldcom >= 0) clearcomunits(oldcom);
@@ -122,7 +123,7 @@ int32_t transferunit(int32_t unr, int32_t cnr, int32_t snr, int32_t keepout) {
   int32_t made = -1;  // slot of a squad made here
   auto refuse = [&](int32_t result) {
     if (made >= 0) com[cnr].snr[made] = -1;
-    if (!keepout) u.snr = old;
+    if (!keepout) setunitsnr(unr, old);
     return result;
   };
   auto transfer = [&]() -> int32_t {
@@ -160,7 +161,7 @@ int32_t transferunit(int32_t unr, int32_t cnr, int32_t snr, int32_t keepout) {
     cap[LK_ORDINARY] = maxcomunits(cnr, &cap[LK_UNDEAD], &cap[LK_MAGIC]);
     int32_t kind = leaderkind(u.mnr);
     if (led[kind] < cap[kind]) {
-      u.snr = snr;
+      setunitsnr(unr, snr);
       fixmoveorder(cnr, unr);
       return 1;
     }

@@ -10,6 +10,7 @@
 #include "gamedata/monsters.h"
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(Strength, CommanderAndHisSquadsInHisProvince) {
   int32_t a = placeunit(T_SOLDIER, OWNER, 1, 10);
   int32_t away = placeunit(T_SOLDIER, OWNER, 2, 10);
   int32_t dead = placeunit(T_SOLDIER, OWNER, 1, 0);
-  for (int32_t u : {a, away, dead}) unit[u].snr = 25001;
+  for (int32_t u : {a, away, dead}) setunitsnr(u, 25001);
   EXPECT_EQ(comstr(c), own + unitstr(a));
   EXPECT_EQ(comstr(-1), 0);
 }

@@ -15,6 +15,7 @@
 #include "gamedata/monsters.h"
 #include "host/battlesupport.h"
 #include "tests/battle/battlefixture.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(BattleAftermath, DispersedUnitsRetreatUnlessTheyCannot) {
     laststand_def = c.laststand;
     int32_t u = fieldunit(T_MAN, c.owner);
     unit[u].home = c.home;
-    unit[u].snr = c.owner * 5000 + 3;
+    setunitsnr(u, c.owner * 5000 + 3);
     setunitlnr(u, LNR_DISPERSED);
     aftermath();
     EXPECT_EQ(batland, -1) << c.why;
@@ -85,7 +86,7 @@ TEST(BattleAftermath, SurvivorsLeaveTheFieldWithExperience) {
   int32_t gathered = fieldunit(T_MAN, DEF, 14, 10);
   unit[a].fatigue = 40;
   unit[a].aff |= 0x40;  // entangled: a battle-time state
-  unit[gathered].snr = 19005;
+  setunitsnr(gathered, 19005);
   aftermath();
   EXPECT_EQ(unit[a].xp, 4);
   EXPECT_EQ(unit[mindless].xp, 0);

@@ -11,13 +11,14 @@
 #include "game/units.h"
 #include "gamedata/monsters.h"
 #include "tests/battle/battlefixture.h"
+#include "game/squadunits.h"
 
 namespace {
 
 constexpr uint64_t BEN2_ONESAVE = 0x1, BEN2_MIST = 0x10000, BEN2_MIRROR = 0x1000000;
 
 int32_t squadof(int32_t u, int32_t snr) {
-  unit[u].snr = snr;
+  setunitsnr(u, snr);
   return u;
 }
 

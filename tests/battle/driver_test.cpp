@@ -30,6 +30,7 @@
 #include "gamedata/monsters.h"
 #include "tests/battle/battlefixture.h"
 #include "tests/support/battle/plainbattle.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -250,7 +251,7 @@ TEST(BattleDriverSquads, StartSizesKeepTheLargestAndFreeEmptySquads) {
   int32_t u[3];
   for (int32_t &x : u) {
     x = fieldunit(T_MAN, DEF, 10, 10);
-    unit[x].snr = s;
+    setunitsnr(x, s);
   }
   sqstartlast = -1;
   sqstartsizes();

@@ -9,6 +9,7 @@
 #include "game/records_com.h"
 #include "game/records_unit.h"
 #include "tests/battle/battlefixture.h"
+#include "game/squadunits.h"
 
 TEST(BattleField, TroopsOfTheSide) {
   battlegame();
@@ -61,7 +62,7 @@ TEST(BattleField, GatheredAndCarriedUnits) {
   battlegame();
   int32_t c = fieldcom(T_MAN, DEF);
   int32_t a = fieldunit(T_MAN, DEF), b = fieldunit(T_MAN, DEF), other = fieldunit(T_MAN, ATT);
-  unit[b].snr = 12;
+  setunitsnr(b, 12);
   cms(DEF);
   EXPECT_GE(unit[a].snr, 200 * 5000);
   EXPECT_EQ(unit[b].snr, 12);
@@ -88,7 +89,7 @@ TEST(BattleField, LineOnAFullFieldDispersesInsteadOfStopping) {
   int32_t first = fieldunit(T_GIANT, DEF, 40, 15);
   for (int32_t depth : {1, 2}) {
     int32_t u = fieldunit(T_GIANT, DEF);
-    unit[u].snr = 77;
+    setunitsnr(u, 77);
     linedep(u, unit[first].x, unit[first].y, 1, 1, depth);
     EXPECT_EQ(unit[u].lnr, -9);
     EXPECT_EQ(unit[u].snr, -1);
@@ -120,7 +121,8 @@ TEST(BattleField, RoundStartQueries) {
 TEST(BattleField, SquadHelpersWithoutCallers) {
   battlegame();
   int32_t a = fieldunit(T_MAN, DEF), b = fieldunit(T_MAN, DEF);
-  unit[a].snr = unit[b].snr = 9;
+  setunitsnr(a, 9);
+  setunitsnr(b, 9);
   unit[a].mc = 4;
   unit[b].mc = 7;
   EXPECT_EQ(squadempty(9), 0);

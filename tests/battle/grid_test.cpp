@@ -10,6 +10,7 @@
 #include "game/records_unit.h"
 #include "game/rules_predicates.h"
 #include "tests/battle/battlefixture.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -139,11 +140,11 @@ TEST(BattleDeploy, BoxFiftiethUnitStartsFromTheCachedBox) {
   battlegame();
   int32_t s = DEF * 5000 + 7;
   int32_t first = fieldunit(T_GIANT, DEF, 45, 15);
-  unit[first].snr = s;
+  setunitsnr(first, s);
   // 49 giants fill the 7 x 7 box round the first one exactly.
   for (int32_t i = 1; i < 49; i++) {
     int32_t u = fieldunit(T_GIANT, DEF);
-    unit[u].snr = s;
+    setunitsnr(u, s);
     boxdep0(u, 45, 15, 1);
     ASSERT_GE(unit[u].x, 42);
     ASSERT_LE(unit[u].x, 48);
@@ -155,12 +156,12 @@ TEST(BattleDeploy, BoxFiftiethUnitStartsFromTheCachedBox) {
   rmfromsq(bgsq[45][15].u[0]);
   rmfromsq(bgsq[42][12].u[0]);
   int32_t fiftieth = fieldunit(T_GIANT, DEF);
-  unit[fiftieth].snr = s;
+  setunitsnr(fiftieth, s);
   boxdep0(fiftieth, 45, 15, 1);
   EXPECT_EQ(unit[fiftieth].x, 42);
   EXPECT_EQ(unit[fiftieth].y, 12);
   int32_t other = fieldunit(T_GIANT, DEF);
-  unit[other].snr = s + 1;
+  setunitsnr(other, s + 1);
   boxdep0(other, 45, 15, 1);
   EXPECT_EQ(unit[other].x, 45);
   EXPECT_EQ(unit[other].y, 15);
@@ -192,7 +193,7 @@ static int32_t packedrun(std::vector<int32_t> *where) {
   int32_t c = fieldcom(T_MAN, DEF);
   com[c].snr[0] = DEF * 5000 + 1;
   com[c].sqstate[0] = 0;
-  for (int32_t i = 0; i < 8; i++) unit[fieldunit(T_GIANT, DEF)].snr = DEF * 5000 + 1;
+  for (int32_t i = 0; i < 8; i++) setunitsnr(fieldunit(T_GIANT, DEF), DEF * 5000 + 1);
   for (int32_t i = 0; i < 4; i++) fieldunit(T_GIANT, DEF);
   int64_t before = randposition();
   autoplace(DEF, BLAND, 1);

@@ -11,6 +11,7 @@
 #include "gamedata/monsters.h"
 #include "gamedata/weapons.h"
 #include "tests/battle/battlefixture.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ int32_t inmelee(int32_t x, int32_t y) {
 
 int32_t squadunit(int32_t c, int32_t k, int32_t owner, int32_t x, int32_t y) {
   int32_t u = fieldunit(T_MAN, owner, x, y);
-  unit[u].snr = owner * 5000 + c * 5 + k;
+  setunitsnr(u, owner * 5000 + c * 5 + k);
   com[c].snr[k] = unit[u].snr;
   return u;
 }
@@ -207,7 +208,7 @@ TEST(BattlePreorders, EnsureOrderAndCro) {
   EXPECT_EQ(unit[u].a1, enemy);
   // No order: an archer of a fire-and-keep-distance squad keeps its distance.
   int32_t a = fieldunit(T_ARCHER, ATT, 10, 20);
-  unit[a].snr = ATT * 5000 + 99;
+  setunitsnr(a, ATT * 5000 + 99);
   com[c].snr[1] = unit[a].snr;
   com[c].sord[1] = 9;
   fullammo(a);

@@ -14,6 +14,7 @@
 #include "game/records_kingdom.h"
 #include "gamedata/monsters.h"
 #include "tests/battle/battlefixture.h"
+#include "game/squadunits.h"
 
 TEST(BattleTempUnits, RatuTurnsSoullessIntoCorpsesAndLeavesOthersAlone) {
   battlegame();
@@ -163,7 +164,7 @@ TEST(BattlePickers, OneDrawWithCandidatesNoneWithout) {
   EXPECT_EQ(randcom(BLAND, ATT, 0), e);
   EXPECT_EQ(randcom(BLAND, ATT, -1), -1);
   EXPECT_EQ(randcom(-1, ATT, 0), e);  // any province of the map
-  unit[u].snr = 42;
+  setunitsnr(u, 42);
   EXPECT_EQ(randinsquad(42), u);
 }
 

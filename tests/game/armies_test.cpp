@@ -15,6 +15,7 @@
 #include "gamedata/monsters.h"
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST_F(Armies, TroopsWithoutLeader) {
 }
 
 TEST_F(Armies, NoFreeSquadMakesTheLeaderAlone) {
-  for (int32_t k = 0; k < 5000; k++) unit[placeunit(TROOP, OWNER, 1)].snr = OWNER * 5000 + k;
+  for (int32_t k = 0; k < 5000; k++) setunitsnr(placeunit(TROOP, OWNER, 1), OWNER * 5000 + k);
   int32_t before = highestunit;
   int32_t c = popgang(TROOP, LEADER, 5, OWNER, HERE);
   ASSERT_GE(c, 0);

@@ -16,6 +16,7 @@
 #include "gamedata/weapons.h"
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -246,7 +247,7 @@ TEST_F(Combat, MapMove) {
   int32_t c = placecom(T, ME, LAND);
   com[c].snr[0] = ME * 5000 + 1;
   int32_t slow = placeunit(T2, ME, SEA);
-  unit[slow].snr = com[c].snr[0];
+  setunitsnr(slow, com[c].snr[0]);
   EXPECT_EQ(armymapmove(c), 3) << "a squad member elsewhere does not count";
   setunitlnr(slow, LAND);
   EXPECT_EQ(armymapmove(c), 1);

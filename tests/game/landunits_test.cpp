@@ -27,6 +27,7 @@
 #include "gamedata/monsters.h"
 #include "tests/game/unitfixture.h"
 #include "tests/support/game/fixturegame.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void makegame() {
     setunitmnr(u, i % 3 == 0 ? FIXMONSTERTYPE : FIXTROOPTYPE);
     setunithp(u, i % 7 == 0 ? 0 : 5 + i % 4);
     setunitlnr(u, where[i % 13]);
-    unit[u].snr = i % 5 == 0 ? com[FIXPROPHETA].snr[0] : i % 5 == 1 ? com[FIXLEADERC].snr[0] : -1;
+    setunitsnr(u, i % 5 == 0 ? com[FIXPROPHETA].snr[0] : i % 5 == 1 ? com[FIXLEADERC].snr[0] : -1);
     if (i % 11 == 0) unit[u].ben = BEN_COMMASTER;
     highestunit = u;
   }

@@ -11,6 +11,7 @@
 #include "gamedata/monsters.h"
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class Leadership : public testing::Test {
   }
   static int32_t member(int32_t mnr, int32_t snr, int32_t lnr = LAND, int32_t owner = ME) {
     int32_t u = placeunit(mnr, owner, lnr);
-    unit[u].snr = snr;
+    setunitsnr(u, snr);
     return u;
   }
   static caps capacities(int32_t c) {

@@ -15,6 +15,7 @@
 #include "gamedata/monsters.h"
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ class Move : public testing::Test {
   static int32_t army(int32_t leader, std::initializer_list<int32_t> troops, int32_t lnr = A) {
     int32_t c = placecom(leader, ME, lnr);
     com[c].snr[0] = ME * 5000 + c;
-    for (int32_t t : troops) unit[placeunit(t, ME, lnr)].snr = com[c].snr[0];
+    for (int32_t t : troops) setunitsnr(placeunit(t, ME, lnr), com[c].snr[0]);
     return c;
   }
   static void cold(int32_t p, int32_t v) { land[p].scales[SC_COLD] = (int8_t)v; }
@@ -280,7 +281,7 @@ TEST_F(Move, WaterCarryingDropsWhatDoesNotFit) {
   for (int32_t i = 0; i < 3; i++) {
     mktype(CARGO + i, 2, (int16_t)sizes[i], 0);
     us[i] = placeunit(CARGO + i, ME, B);  // wherever they stand
-    unit[us[i]].snr = com[c].snr[0];
+    setunitsnr(us[i], com[c].snr[0]);
   }
   EXPECT_EQ(watermove(c, 0), 0);
   EXPECT_EQ(unit[us[1]].snr, com[c].snr[0]) << "nothing dropped without drop";
@@ -306,7 +307,7 @@ TEST_F(Move, WaterMoveRefusals) {
   int32_t d = army(FISH, {FISH, FISH});
   int32_t harmed = placeunit(FISH, ME, A);
   setfx(harmed, {{279, 150}});
-  unit[harmed].snr = com[d].snr[0];
+  setunitsnr(harmed, com[d].snr[0]);
   EXPECT_EQ(watermove(d, 0), 0);
   EXPECT_EQ(unit[harmed].snr, com[d].snr[0]);
   EXPECT_EQ(watermove(d, 1), 1) << "asked to leave the unable behind, it leaves that one too";

@@ -15,6 +15,7 @@
 
 // From game/settings.h, whose constants clash with the record sizes.
 #include "game/settings.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class Dump : public testing::Test {
 
 TEST_F(Dump, DumpShowsOwnerTypeAndBattleState) {
   int32_t u = placeunit(LORD, 7, 3);
-  unit[u].snr = 35001;
+  setunitsnr(u, 35001);
   unit[u].order = 4;
   unit[u].x = 5;
   unit[u].y = 6;

@@ -11,6 +11,7 @@
 #include "gamedata/monsters.h"
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -74,9 +75,9 @@ TEST_F(Links, SquadMembershipAndTheLeadingCommander) {
   int32_t c = placecom(LORD, 7, 3);
   com[c].snr[2] = 35001;
   int32_t inside = placeunit(SOLDIER, 7, 3);
-  unit[inside].snr = 35001;
+  setunitsnr(inside, 35001);
   int32_t away = placeunit(SOLDIER, 7, 4);  // same squad, other province
-  unit[away].snr = 35001;
+  setunitsnr(away, 35001);
   int32_t loose = placeunit(SOLDIER, 7, 3);
   EXPECT_EQ(unitcom(inside), c);
   EXPECT_EQ(unitcom(com[c].unr), c);
@@ -97,13 +98,13 @@ TEST_F(Links, LeadershipKindsAreCountedApart) {
   int32_t c = placecom(LORD, 7, 3);
   com[c].snr[0] = 35001;
   com[c].snr[4] = 35002;
-  unit[com[c].unr].snr = 35001;  // his own body is never counted
+  setunitsnr(com[c].unr, 35001);  // his own body is never counted
   struct row {
     int32_t type, snr, lnr;
     int16_t hp;
   } rows[] = {{SOLDIER, 35001, 3, 10}, {SOLDIER, 35002, 3, 1}, {GHOUL, 35001, 3, 5},
               {GOLEM, 35002, 3, 5},    {GOLEM, 35002, 3, 0},   {SOLDIER, 35003, 3, 5}};
-  for (auto &r : rows) unit[placeunit(r.type, 7, r.lnr, r.hp)].snr = r.snr;
+  for (auto &r : rows) setunitsnr(placeunit(r.type, 7, r.lnr, r.hp), r.snr);
   int32_t und, mag;
   EXPECT_EQ(comunits(c, &und, &mag), 2);
   EXPECT_EQ(und, 1);
@@ -118,18 +119,18 @@ TEST_F(Links, LeadershipKindsAreCountedApart) {
 TEST_F(Links, CacheIsUsedOnlyWhileSwitchedOnAndClearedPerCommander) {
   int32_t c = placecom(LORD, 7, 3);
   com[c].snr[0] = 35001;
-  unit[placeunit(SOLDIER, 7, 3)].snr = 35001;
+  setunitsnr(placeunit(SOLDIER, 7, 3), 35001);
   int32_t und, mag;
   comunitscacheswitch(1);
   EXPECT_EQ(comunits(c, &und, &mag), 1);
-  unit[placeunit(SOLDIER, 7, 3)].snr = 35001;
+  setunitsnr(placeunit(SOLDIER, 7, 3), 35001);
   EXPECT_EQ(comunits(c, &und, &mag), 1) << "cached";
   clearcomunits(c);
   EXPECT_EQ(comunits(c, &und, &mag), 2);
-  unit[placeunit(SOLDIER, 7, 3)].snr = 35001;
+  setunitsnr(placeunit(SOLDIER, 7, 3), 35001);
   clearcomunits(-1);
   EXPECT_EQ(comunits(c, &und, &mag), 3);
-  unit[placeunit(SOLDIER, 7, 3)].snr = 35001;
+  setunitsnr(placeunit(SOLDIER, 7, 3), 35001);
   comunitscacheswitch(0);
   EXPECT_EQ(comunits(c, &und, &mag), 4) << "off: neither read nor written";
   comunitscacheswitch(1);

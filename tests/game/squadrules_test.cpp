@@ -16,6 +16,7 @@
 #include "gamedata/weapons.h"
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ class Squadrules : public testing::Test {
   }
   static int32_t member(int32_t mnr, int32_t snr, int32_t lnr = LAND) {
     int32_t u = placeunit(mnr, ME, lnr);
-    unit[u].snr = snr;
+    setunitsnr(u, snr);
     return u;
   }
   static std::string text(int32_t snr) {
@@ -254,7 +255,7 @@ TEST_F(Squadrules, BattleOrdersFromTheLeader) {
   EXPECT_EQ(ubp(u), -6);
   EXPECT_EQ(ubp2(u), 7);
   EXPECT_EQ(ubp(loose), 0);
-  unit[loose].snr = SQ + 1;
+  setunitsnr(loose, SQ + 1);
   EXPECT_EQ(ubp2(loose), 0) << "no leader";
   EXPECT_EXIT(ubp(-1), testing::ExitedWithCode(1), "ubp: bad unr");
 }

@@ -6,6 +6,7 @@
 #include "game/records_unit.h"
 #include "game/squads.h"
 #include "tests/game/unitfixture.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class Squads : public testing::Test {
   }
   static int32_t alive(int32_t u, int32_t snr) {
     setunithp(u, 5);
-    unit[u].snr = snr;
+    setunitsnr(u, snr);
     if (u > highestunit) highestunit = u;
     return u;
   }
@@ -46,7 +47,7 @@ TEST_F(Squads, NeverHandsOutASquadInUse) {
   for (int32_t k = 0; k < SQUADSPERKDM; k++)
     if (k != 4321 && k != 17) alive(u++, base + k);
   setunithp(u, 0);
-  unit[u].snr = base + 4321;  // the dead hold no squad
+  setunitsnr(u, base + 4321);  // the dead hold no squad
   highestunit = u;
   clearcom(0);
   setcomunr(0, 3);
@@ -79,7 +80,7 @@ TEST_F(Squads, AllInUseWarnsAfterTwoHundredDraws) {
 
 TEST_F(Squads, QueriesSeeOnlyLivingMembers) {
   setunithp(0, 0);
-  unit[0].snr = 40;
+  setunitsnr(0, 40);
   alive(3, 40);
   alive(5, 40);
   alive(6, 41);

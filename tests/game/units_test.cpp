@@ -20,6 +20,7 @@
 #include "gamedata/monsters.h"
 #include "gamedata/weapons.h"
 #include "tests/game/unitfixture.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(Units, BadTypeIsFatal) {
 TEST_F(Units, UniqueTypeBringsBackItsOneUnit) {
   int32_t u = newunit(UNIQUE, 7, NU_NORMAL);
   setunitlnr(u, 12);
-  unit[u].snr = 35000;
+  setunitsnr(u, 35000);
   setunithp(u, 3);
   unit[u].psn = 20;
   newunit(SOLDIER, 7, NU_NORMAL);

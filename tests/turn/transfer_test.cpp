@@ -14,6 +14,7 @@
 #include "tests/turn/turnfixture.h"
 #include "turn/orders.h"
 #include "turn/transfer.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -58,14 +59,14 @@ TEST_F(Transfer, ANewSquadInheritsTheSettingsOfTheLastSelectedUnitsSquad) {
 TEST_F(Transfer, ALeadershipRefusalFreesTheSquadItMade) {
   // The prophet leads four already; his ordinary capacity is cut to none.
   ASSERT_EQ(transferunit(2, -1, -1, 0), 1);
-  unit[2].snr = sq;
+  setunitsnr(2, sq);
   mondata[FIXLEADERTYPE].flags3 |= LEAD_NONE;
   struct {
     int32_t keepout;
     int32_t after;
   } cases[] = {{0, sq}, {1, -1}};
   for (const auto &k : cases) {
-    unit[2].snr = sq;
+    setunitsnr(2, sq);
     EXPECT_EQ(transferunit(2, P, -1, k.keepout), -2) << "every kind is full";
     EXPECT_EQ(com[P].snr[1], -1) << "no empty squad number is left behind";
     EXPECT_EQ(unit[2].snr, k.after) << k.keepout;
@@ -93,7 +94,7 @@ TEST_F(Transfer, MindlessUnitsKeepApartFromOthers) {
 
 TEST_F(Transfer, RefusedWhereUnitSquadOrCommanderStandApart) {
   ASSERT_EQ(transferunit(2, -1, -1, 0), 1);
-  unit[2].snr = sq;
+  setunitsnr(2, sq);
   EXPECT_EQ(transferunit(2, FIXSCOUTA, -1, 0), 0) << "the scout stands in province 2";
   EXPECT_EQ(unit[2].snr, sq);
   EXPECT_EQ(transferunit(2, FIXSCOUTA, -1, 1), 0);
@@ -107,7 +108,7 @@ TEST_F(Transfer, RefusedWhereUnitSquadOrCommanderStandApart) {
 
 TEST_F(Transfer, ANamedMercenaryTakesNoUnits) {
   setunitlnr(2, MAXLNR);
-  unit[2].snr = -1;
+  setunitsnr(2, -1);
   EXPECT_EQ(transferunit(2, FIXMERCLEADER, -1, 0), -1);
   EXPECT_EQ(unit[2].snr, -1);
   EXPECT_EQ(com[FIXMERCLEADER].snr[1], -1);
@@ -123,7 +124,7 @@ TEST_F(Transfer, ASneakingCommanderWithAUnitThatCannotSneakMovesOrDefends) {
   for (const auto &k : cases) {
     setunitlnr(com[P].unr, k.where);
     setunitlnr(2, k.where);
-    unit[2].snr = -1;
+    setunitsnr(2, -1);
     com[P].snr[1] = -1;
     com[P].host_order = ORD_SNEAK;
     com[P]._a1 = OWNLAND;
@@ -147,9 +148,9 @@ TEST_F(Transfer, EveryTransferEmptiesTheSquadCache) {
   EXPECT_EQ(cachedsquadcount(sq), 5);
   EXPECT_EQ(cachedsquadsize(sq), squadsize(sq));
   EXPECT_EQ(cachedsquadcount(-1), -1);
-  unit[6].snr = -1;  // behind the cache's back
+  setunitsnr(6, -1);  // behind the cache's back
   EXPECT_EQ(cachedsquadcount(sq), 5);
-  unit[6].snr = sq;
+  setunitsnr(6, sq);
   ASSERT_EQ(transferunit(6, -1, -1, 0), 1);
   EXPECT_EQ(cachedsquadcount(sq), 4);
   // Two squads sharing an entry take it over in turn.

@@ -22,6 +22,7 @@
 #include "game/reset.h"
 #include "game/units.h"
 #include "gamedata/monsters.h"
+#include "game/squadunits.h"
 
 static void nation(int32_t k, const char *name) {
   kingdomrec &r = kingdom[k];
@@ -41,7 +42,7 @@ static void soldier(int32_t u, int32_t mnr, int32_t owner, int32_t snr) {
   r.owner = (int16_t)owner;
   r.home = PB_LAND;
   r.age = 20;
-  r.snr = snr;
+  setunitsnr(u, snr);
   setunitlnr(u, PB_LAND);
   setunithp(u, mondata[mnr].hp);
   fullammo(u);

@@ -24,6 +24,7 @@
 #include "game/reset.h"
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
+#include "game/squadunits.h"
 
 const char *const FIXAPASSWORD = "alpha";
 
@@ -185,7 +186,7 @@ void makeunit(int32_t u, int32_t owner, int32_t mnr, int32_t hp, int32_t lnr, in
   setunithp(u, hp);
   setunitlnr(u, lnr);
   r.home = static_cast<int16_t>(lnr > 0 ? lnr : -1);
-  r.snr = snr;
+  setunitsnr(u, snr);
   r.age = static_cast<int16_t>(20 + u);
   r.xp = static_cast<int16_t>(u * 3);
   r.order = 1;

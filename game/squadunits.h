@@ -1,0 +1,27 @@
+// The living units of each squad, kept listed at all times, so that no rule
+// that asks about one squad scans every unit.
+//
+// A unit's squad number is written only through setunitsnr; its life through
+// the writers of game/landunits, whose relistunit and relistunits keep these
+// lists as well.
+#pragma once
+#include <cstdint>
+
+// Walks, in unit order, the living units whose snr is the given one. A walk
+// may move, kill or create units and change squads as it goes: the next unit
+// is always the lowest-numbered living one of the squad above the last, as a
+// plain scan by unit number would find it. -1 at the end. A number outside
+// the squads of the kingdoms (such as -1) is found by a scan.
+int32_t firstsquadunit(int32_t snr);
+int32_t nextsquadunit(int32_t snr, int32_t unr);
+
+// The one writer of a unit's squad number.
+void setunitsnr(int32_t unr, int32_t snr);
+
+// Called by relistunit and relistunits of game/landunits.
+void relistsquadunit(int32_t unr);
+void relistsquadunits();
+
+// Compares the lists with a full scan of the unit table; a difference stops
+// the game with a message naming the unit.
+void checksquadlists();
