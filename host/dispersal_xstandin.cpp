@@ -7,6 +7,7 @@
 #include "game/landunits.h"
 #include "game/records_unit.h"
 #include "game/rules_unitstats.h"
+#include "game/squadunits.h"
 #include "game/units.h"
 #include "host/battlesupport.h"
 
@@ -20,7 +21,7 @@ int32_t disperseunits(int32_t kdm, int32_t lnr, int32_t *fled, int32_t *killed) 
       killunit(u);
       nkilled++;
     } else {
-      unit[u].snr = -1;
+      setunitsnr(u, -1);
       setunitlnr(u, LNR_DISPERSED);
       nfled++;
     }

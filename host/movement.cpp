@@ -1,7 +1,5 @@
 #include "host/movement.h"
 
-#include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "ai/diplo.h"
@@ -15,6 +13,7 @@
 #include "game/records_tables.h"
 #include "game/records_unit.h"
 #include "game/rules_dump.h"
+#include "game/squadunits.h"
 #include "host/phases.h"
 #include "host/planes.h"
 #include "host/provbattle.h"
@@ -50,26 +49,6 @@ int32_t target(int32_t c) {
   return t > 0 && t <= landcount ? t : 0;
 }
 
-// The living units of every squad, in unit order within it, from one walk
-// of the unit table; a unit that left its squad since is skipped by its user.
-class squadindex {
- public:
-  squadindex() {
-    for (int32_t u = firstlandunit(-1); u >= 0; u = nextlandunit(-1, u))
-      if (unit[u].snr != -1) pairs.emplace_back(unit[u].snr, u);
-    std::sort(pairs.begin(), pairs.end());
-  }
-  template <typename F>
-  void each(int32_t snr, F f) const {
-    auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(snr, INT32_MIN));
-    for (; it != pairs.end() && it->first == snr; ++it)
-      if (unit[it->second].hp > 0 && unit[it->second].snr == snr) f(it->second);
-  }
-
- private:
-  std::vector<std::pair<int32_t, int32_t>> pairs;
-};
-
 void validate() {
   for (int32_t c = 0; c <= highestcom; c++) {
     const uint8_t o = com[c].host_order;
@@ -84,7 +63,7 @@ void validate() {
   dbgprintf("  moves validated\n");
 }
 
-void friendlymoves(const squadindex &sq) {
+void friendlymoves() {
   for (int32_t c = 0; c <= highestcom; c++) {
     const int32_t cu = body(c), t = target(c);
     if (cu < 0 || !moving(com[c].host_order) || t == 0 || unit[cu].owner != land[t].owner) continue;
@@ -100,14 +79,15 @@ void friendlymoves(const squadindex &sq) {
     } else {
       cm.host_order = MO_DEFEND;
     }
-    for (int32_t s : cm.snr)
-      if (s != -1)
-        sq.each(s, [&](int32_t u) {
-          if (unit[u].lnr == from)
-            setunitlnr(u, t);
-          else
-            unit[u].snr = -1;
-        });
+    for (int32_t s : cm.snr) {
+      if (s == -1) continue;
+      for (int32_t u = firstsquadunit(s); u >= 0; u = nextsquadunit(s, u)) {
+        if (unit[u].lnr == from)
+          setunitlnr(u, t);
+        else
+          setunitsnr(u, -1);
+      }
+    }
   }
 }
 
@@ -144,10 +124,9 @@ void interruptions() {
       const int32_t b = landgeo[a].nbr[i];
       if (b > landcount) continue;
       const int32_t sab = str(a, b), sba = str(b, a);
-      const int32_t r1 = random(350);
-      if (sab <= r1 || sba <= random(350)) continue;
-      const int32_t dba = drn(sba), dab = drn(sab);
-      const int32_t from = dab > dba ? b : a, to = dab > dba ? a : b;
+      const int32_t stopped = borderclash(sab, sba);
+      if (stopped == 0) continue;
+      const int32_t from = stopped == 2 ? b : a, to = stopped == 2 ? a : b;
       dbgprintf2("  Move interrupted from %d to %d (str %d, %d)\n", from, to, sab, sba);
       stop(from, to);
     }
@@ -160,7 +139,7 @@ void provoke(int32_t u, int32_t o) {
   if (warmatrix[u][o] >= 0) adddiplo(u, o, 1, 5);
 }
 
-void attackmoves(const squadindex &sq) {
+void attackmoves() {
   for (int32_t c = 0; c <= highestcom; c++) {
     const int32_t cu = body(c), t = target(c);
     if (cu < 0 || !moving(com[c].host_order) || t == 0 || unit[cu].owner == land[t].owner) continue;
@@ -173,7 +152,8 @@ void attackmoves(const squadindex &sq) {
     else if (land[t].fort > 0)
       cm.host_order = MO_BREAKSIEGE;
     for (int32_t s : cm.snr)
-      if (s != -1) sq.each(s, [&](int32_t u) { setunitlnr(u, t); });
+      if (s != -1)
+        for (int32_t u = firstsquadunit(s); u >= 0; u = nextsquadunit(s, u)) setunitlnr(u, t);
   }
 }
 
@@ -188,6 +168,13 @@ bool battlesin(int32_t lnr, F once) {
 }
 
 }  // namespace
+
+int32_t borderclash(int32_t sab, int32_t sba) {
+  const int32_t r1 = random(350);
+  if (sab <= r1 || sba <= random(350)) return 0;
+  const int32_t dba = drn(sba), dab = drn(sab);
+  return dab > dba ? 2 : 1;
+}
 
 void fightbattles() {
   shufflelands(-1, 0);
@@ -210,12 +197,9 @@ void fightbattles() {
 void host_move() {
   dbgprintf("host: move\n");
   validate();
-  {
-    const squadindex sq;
-    friendlymoves(sq);
-    interruptions();
-    attackmoves(sq);
-  }
+  friendlymoves();
+  interruptions();
+  attackmoves();
   for (int32_t c = 0; c <= highestcom; c++) {
     comrec &cm = com[c];
     if (cm.unr < 0) continue;

@@ -8,3 +8,8 @@
 // Battles one province may see in one fightbattles call; armies that never
 // lose a side would otherwise fight on for ever.
 enum { MAXBATTLESPERLAND = 250 };
+
+// The draws of one border whose two sides move towards each other with
+// these strengths: 0 they do not meet, 1 the army from the first side is
+// stopped (ties too), 2 the army from the second.
+int32_t borderclash(int32_t sab, int32_t sba);

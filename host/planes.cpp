@@ -22,6 +22,7 @@
 #include "game/rules_move.h"
 #include "game/rules_predicates.h"
 #include "game/rules_squads.h"
+#include "game/squadunits.h"
 #include "game/units.h"
 
 int32_t followbonus;
@@ -114,8 +115,8 @@ void movetoland(int32_t cnr, int32_t from, int32_t to, int32_t mode) {
   for (int32_t i = 0; i < COMSQUADS; i++) {
     const int32_t sq = com[cnr].snr[i];
     if (sq == -1 || (mode == 1 && com[cnr].sord[i] != SQORD_GUARD)) continue;
-    for (int32_t u = firstlandunit(from); u >= 0 && counted < limit; u = nextlandunit(from, u)) {
-      if (unit[u].snr != sq) continue;
+    for (int32_t u = firstsquadunit(sq); u >= 0 && counted < limit; u = nextsquadunit(sq, u)) {
+      if (unit[u].lnr != from) continue;
       counted++;
       if (random(100) >= threshold) setunitlnr(u, to);
     }

@@ -171,7 +171,9 @@ TEST_F(BattleTurn, ArmiesMoveFightConquerAndFleeAsOrdered) {
   const bool cstopped = log.find("  Move interrupted from 14 to 13") != std::string::npos;
   EXPECT_NE(cstopped, log.find("  Move interrupted from 13 to 14") != std::string::npos)
       << "exactly one border army was stopped";
-  if (!cstopped) EXPECT_EQ(moved.lnr[c.borderA], BATRAIDFROM);
+  if (!cstopped) {
+    EXPECT_EQ(moved.lnr[c.borderA], BATRAIDFROM);
+  }
   EXPECT_EQ(moved.owner[BATCLASHC], cstopped ? FIXA : FIXC) << "A's border army, stronger, wins where it fights";
 
   // Orders as the phase leaves them.
