@@ -135,8 +135,8 @@ TEST_F(Planes, BrokenUnitsFleeIntoTheirFortOrDie) {
       EXPECT_LE(unit[u].hp, 0);
     } else {
       EXPECT_GT(unit[u].hp, 0);
-      if (c.where > 0) EXPECT_EQ(unit[u].lnr, c.where);
-      if (c.where == 0) EXPECT_TRUE(unit[u].lnr == 2 || unit[u].lnr == 6 || unit[u].lnr == 8 || unit[u].lnr == 12);
+      const int32_t l = unit[u].lnr;
+      EXPECT_TRUE(c.where > 0 ? l == c.where : l == 2 || l == 6 || l == 8 || l == 12) << l;
       EXPECT_EQ(unit[u].order, 0);
       EXPECT_EQ(unit[u].a1, 0);
     }
@@ -155,7 +155,7 @@ TEST_F(Planes, WhereAUnitMayFlee) {
     int32_t unr, from, to, ok;
   } cases[] = {
       {-1, FIXCAPA, 2, 0}, {u, FIXCAPA, 0, 0},      {u, FIXCAPA, 2, 1},      {u, 0, 2, 1},
-      {u, FIXCAPA, 4, 0},  {u, FIXCAPA, 11, 0},     {u, 19, FIXSEA, 0},      {u, FIXCAPA, -3, 0},
+      {u, FIXCAPA, 6, 1},  {u, FIXCAPA, 11, 0},     {u, 19, FIXSEA, 0},      {u, FIXCAPA, -3, 0},
   };
   for (const auto &c : cases) EXPECT_EQ(canfleeto(c.unr, c.from, c.to), c.ok) << c.unr << " " << c.from << " " << c.to;
 }

@@ -15,6 +15,7 @@
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
+#include "game/units.h"
 #include "host/battlesupport.h"
 #include "host/planes.h"
 #include "host/provbattle.h"
@@ -103,8 +104,7 @@ TEST_F(ProvBattle, LeaderlessAttackersAreNeverFought) {
   }
   EXPECT_GT(fled, 0);
   fleeunits();
-  for (int32_t u : them)
-    if (unit[u].hp > 0) EXPECT_EQ(unit[u].lnr, FIXBESIEGED) << "C's one neighbour of Brightwater";
+  for (int32_t u : them) EXPECT_TRUE(unit[u].hp <= 0 || unit[u].lnr == FIXBESIEGED) << "C's one neighbour of Brightwater";
 }
 
 // A real battle: the ally defends and holds; the bystander, the hidden
