@@ -169,6 +169,8 @@ bool battlesin(int32_t lnr, F once) {
 
 }  // namespace
 
+int32_t (*provincebattle)(int32_t, int32_t, uint16_t, int32_t) = host_battle;
+
 int32_t borderclash(int32_t sab, int32_t sba) {
   const int32_t r1 = random(350);
   if (sab <= r1 || sba <= random(350)) return 0;
@@ -180,15 +182,15 @@ void fightbattles() {
   shufflelands(-1, 0);
   for (int32_t lnr = nextshuffledland(); lnr >= 0; lnr = nextshuffledland())
     battlesin(lnr, [&](int32_t &n) {
-      if (host_battle(lnr, 2, 1, lnr) != 0) n++;
-      int32_t r = host_battle(lnr, 0, 1, lnr);
+      if (provincebattle(lnr, 2, 1, lnr) != 0) n++;
+      int32_t r = provincebattle(lnr, 0, 1, lnr);
       if (r != 0) n++;
       return r != 0;
     });
   shufflelands(-1, 1);
   for (int32_t lnr = nextshuffledland(); lnr >= 0; lnr = nextshuffledland())
     battlesin(lnr, [&](int32_t &n) {
-      int32_t r = host_battle(lnr, 1, 1, lnr);
+      int32_t r = provincebattle(lnr, 1, 1, lnr);
       if (r != 0) n++;
       return r != 0;
     });

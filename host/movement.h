@@ -13,3 +13,6 @@ enum { MAXBATTLESPERLAND = 250 };
 // these strengths: 0 they do not meet, 1 the army from the first side is
 // stopped (ties too), 2 the army from the second.
 int32_t borderclash(int32_t sab, int32_t sba);
+
+// The battle fightbattles fights: host_battle, or a test's stand-in.
+extern int32_t (*provincebattle)(int32_t lnr, int32_t castlemode, uint16_t messages, int32_t showland);

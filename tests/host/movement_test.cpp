@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "foundation/random.h"
 #include "game/records_com.h"
@@ -10,6 +11,7 @@
 #include "game/records_unit.h"
 #include "host/movement.h"
 #include "host/phases.h"
+#include "host/provbattle.h"
 #include "tests/host/hostfixture.h"
 #include "tests/support/game/testgames.h"
 
@@ -70,6 +72,25 @@ TEST(MovePhase, AnIllegalMoveIsRemovedBeforeAnyArmyMoves) {
   const size_t removed = log.find("is illegal and has been removed\n"), validated = log.find("  moves validated\n");
   EXPECT_NE(removed, std::string::npos);
   EXPECT_LT(removed, validated);
+}
+
+std::vector<int32_t> battlecalls;
+int32_t endlessbattle(int32_t lnr, int32_t, uint16_t, int32_t) {
+  battlecalls[static_cast<size_t>(lnr)]++;
+  return 1;
+}
+
+// A province whose battles never remove a side is left after 250 of them.
+TEST(MovePhase, BattlesInOneProvinceStopAtTheCap) {
+  hostsetup();
+  ASSERT_TRUE(maketestgame("economy"));
+  battlecalls.assign(static_cast<size_t>(landcount + 1), 0);
+  provincebattle = endlessbattle;
+  fightbattles();
+  provincebattle = host_battle;
+  for (int32_t p = 1; p <= landcount; p++)
+    EXPECT_EQ(battlecalls[static_cast<size_t>(p)], MAXBATTLESPERLAND * (land[p].fort > 0 ? 2 : 1)) << p;
+  EXPECT_NE(readlog().find("  fightbattles: lnr 1 still fights after 250 battles, next province\n"), std::string::npos);
 }
 
 }  // namespace
