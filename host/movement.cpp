@@ -20,64 +20,54 @@
 #include "host/shuffle.h"
 #include "host/unitforms.h"
 #include "turn/movecheck.h"
+#include "turn/orders.h"
 
 namespace {
 
-enum : uint8_t {
-  MO_DEFEND = 0,
-  MO_MOVE = 1,
-  MO_SNEAK = 2,
-  MO_PATROL = 3,
-  MO_STORM = 31,
-  MO_BREAKSIEGE = 32,
-  MO_MOVEPATROL = 46,
-  MO_ATTACK = 47,
-  MO_SNEAKATTACK = 68,
-};
 enum { PATROLLEDNOW = 666 };  // a patrol that moved this month and does not patrol yet
 
-bool moving(uint8_t o) {
-  return o == MO_MOVE || o == MO_SNEAK || o == MO_ATTACK || o == MO_MOVEPATROL || o == MO_SNEAKATTACK;
+bool ismovingorder(uint8_t o) {
+  return o == ORD_MOVE || o == ORD_SNEAK || o == ORD_ATTACK || o == ORD_MOVEPATROL || o == ORD_SNEAKATTACK;
 }
-bool counted(uint8_t o) { return o == MO_MOVE || o == MO_MOVEPATROL || o == MO_SNEAKATTACK; }
+bool movecounts(uint8_t o) { return o == ORD_MOVE || o == ORD_MOVEPATROL || o == ORD_SNEAKATTACK; }
 
-int32_t body(int32_t c) { return com[c].unr; }
+int32_t combody(int32_t c) { return com[c].unr; }
 
 // A moving commander's target, 0 when it is none the map has.
-int32_t target(int32_t c) {
+int32_t movetarget(int32_t c) {
   int32_t t = com[c]._a1;
   return t > 0 && t <= landcount ? t : 0;
 }
 
-void validate() {
+void validatemoves() {
   for (int32_t c = 0; c <= highestcom; c++) {
     const uint8_t o = com[c].host_order;
-    if (body(c) < 0 || !(o == MO_MOVE || o == MO_SNEAK || o == MO_MOVEPATROL || o == MO_SNEAKATTACK) ||
+    if (combody(c) < 0 || !(o == ORD_MOVE || o == ORD_SNEAK || o == ORD_MOVEPATROL || o == ORD_SNEAKATTACK) ||
         com[c]._a1 <= 0)
       continue;
     if (mapmove(c, com[c]._a1, 0)) continue;
-    dbgprintf("Move order for %s (player %d) is illegal and has been removed\n", comnamestr(c), unit[body(c)].owner);
-    dumpunit(body(c));
-    com[c].host_order = MO_DEFEND;
+    dbgprintf("Move order for %s (player %d) is illegal and has been removed\n", comnamestr(c), unit[combody(c)].owner);
+    dumpunit(combody(c));
+    com[c].host_order = ORD_DEFEND;
   }
   dbgprintf("  moves validated\n");
 }
 
 void friendlymoves() {
   for (int32_t c = 0; c <= highestcom; c++) {
-    const int32_t cu = body(c), t = target(c);
-    if (cu < 0 || !moving(com[c].host_order) || t == 0 || unit[cu].owner != land[t].owner) continue;
+    const int32_t cu = combody(c), t = movetarget(c);
+    if (cu < 0 || !ismovingorder(com[c].host_order) || t == 0 || unit[cu].owner != land[t].owner) continue;
     const int32_t from = unit[cu].lnr;
     dbgprintf2("  friendly move: %s moving from %d to %d\n", comnamestr(c), from, t);
     setunitlnr(cu, t);
     comrec &cm = com[c];
-    if (cm.host_order == MO_SNEAK) {
+    if (cm.host_order == ORD_SNEAK) {
       cm._a1 = 0;
-    } else if (cm.host_order == MO_MOVEPATROL) {
-      cm.host_order = MO_PATROL;
+    } else if (cm.host_order == ORD_MOVEPATROL) {
+      cm.host_order = ORD_PATROL;
       cm._a1 = PATROLLEDNOW;
     } else {
-      cm.host_order = MO_DEFEND;
+      cm.host_order = ORD_DEFEND;
     }
     for (int32_t s : cm.snr) {
       if (s == -1) continue;
@@ -97,8 +87,8 @@ void interruptions() {
   std::vector<std::vector<int32_t>> movers(landcount + 1);
   std::vector<int32_t> strength(highestcom + 1, 0);
   for (int32_t c = 0; c <= highestcom; c++) {
-    const int32_t cu = body(c);
-    if (cu < 0 || !counted(com[c].host_order) || target(c) == 0 || unit[cu].hp <= 0) continue;
+    const int32_t cu = combody(c);
+    if (cu < 0 || !movecounts(com[c].host_order) || movetarget(c) == 0 || unit[cu].hp <= 0) continue;
     const int32_t l = unit[cu].lnr;
     if (l < 1 || l > landcount) continue;
     movers[l].push_back(c);
@@ -107,14 +97,14 @@ void interruptions() {
   auto str = [&](int32_t a, int32_t b) {
     int32_t s = 0;
     for (int32_t c : movers[a])
-      if (counted(com[c].host_order) && com[c]._a1 == b) s += strength[c];
+      if (movecounts(com[c].host_order) && com[c]._a1 == b) s += strength[c];
     return s;
   };
   auto stop = [&](int32_t from, int32_t to) {
     for (int32_t c : movers[from]) {
       comrec &cm = com[c];
-      if ((cm.host_order != MO_MOVE && cm.host_order != MO_MOVEPATROL) || cm._a1 != to) continue;
-      cm.host_order = land[from].fort > 0 && land[from].owner == land[from].fortowner ? MO_PATROL : MO_DEFEND;
+      if ((cm.host_order != ORD_MOVE && cm.host_order != ORD_MOVEPATROL) || cm._a1 != to) continue;
+      cm.host_order = land[from].fort > 0 && land[from].owner == land[from].fortowner ? ORD_PATROL : ORD_DEFEND;
       cm._a1 = 0;
       dbgprintf2("    stopped %s\n", comnamestr(c));
     }
@@ -133,7 +123,7 @@ void interruptions() {
 }
 
 // Both war values rise by one and to at least five, unless the two are allied.
-void provoke(int32_t u, int32_t o) {
+void moveprovoke(int32_t u, int32_t o) {
   if (u < 0 || o < 0 || u >= MAXKINGDOMS || o >= MAXKINGDOMS) return;
   if (warmatrix[o][u] >= 0) adddiplo(o, u, 1, 5);
   if (warmatrix[u][o] >= 0) adddiplo(u, o, 1, 5);
@@ -141,16 +131,16 @@ void provoke(int32_t u, int32_t o) {
 
 void attackmoves() {
   for (int32_t c = 0; c <= highestcom; c++) {
-    const int32_t cu = body(c), t = target(c);
-    if (cu < 0 || !moving(com[c].host_order) || t == 0 || unit[cu].owner == land[t].owner) continue;
+    const int32_t cu = combody(c), t = movetarget(c);
+    if (cu < 0 || !ismovingorder(com[c].host_order) || t == 0 || unit[cu].owner == land[t].owner) continue;
     comrec &cm = com[c];
     dbgprintf2("  attack move: %s moving from %d to %d\n", comnamestr(c), unit[cu].lnr, t);
-    if (cm.host_order != MO_SNEAK) provoke(unit[cu].owner, land[t].owner);
+    if (cm.host_order != ORD_SNEAK) moveprovoke(unit[cu].owner, land[t].owner);
     setunitlnr(cu, t);
-    if (cm.host_order == MO_SNEAK)
+    if (cm.host_order == ORD_SNEAK)
       cm._a1 = 0;
     else if (land[t].fort > 0)
-      cm.host_order = MO_BREAKSIEGE;
+      cm.host_order = ORD_BREAKSIEGE;
     for (int32_t s : cm.snr)
       if (s != -1)
         for (int32_t u = firstsquadunit(s); u >= 0; u = nextsquadunit(s, u)) setunitlnr(u, t);
@@ -160,7 +150,7 @@ void attackmoves() {
 // Fights in the province while it has battles, up to the cap; true when
 // the cap stopped it.
 template <typename F>
-bool battlesin(int32_t lnr, F once) {
+bool battlesinland(int32_t lnr, F once) {
   for (int32_t n = 0; n < MAXBATTLESPERLAND;)
     if (!once(n)) return false;
   dbgprintf("  fightbattles: lnr %d still fights after %d battles, next province\n", lnr, MAXBATTLESPERLAND);
@@ -181,7 +171,7 @@ int32_t borderclash(int32_t sab, int32_t sba) {
 void fightbattles() {
   shufflelands(-1, 0);
   for (int32_t lnr = nextshuffledland(); lnr >= 0; lnr = nextshuffledland())
-    battlesin(lnr, [&](int32_t &n) {
+    battlesinland(lnr, [&](int32_t &n) {
       if (provincebattle(lnr, 2, 1, lnr) != 0) n++;
       int32_t r = provincebattle(lnr, 0, 1, lnr);
       if (r != 0) n++;
@@ -189,7 +179,7 @@ void fightbattles() {
     });
   shufflelands(-1, 1);
   for (int32_t lnr = nextshuffledland(); lnr >= 0; lnr = nextshuffledland())
-    battlesin(lnr, [&](int32_t &n) {
+    battlesinland(lnr, [&](int32_t &n) {
       int32_t r = provincebattle(lnr, 1, 1, lnr);
       if (r != 0) n++;
       return r != 0;
@@ -198,18 +188,18 @@ void fightbattles() {
 
 void host_move() {
   dbgprintf("host: move\n");
-  validate();
+  validatemoves();
   friendlymoves();
   interruptions();
   attackmoves();
   for (int32_t c = 0; c <= highestcom; c++) {
     comrec &cm = com[c];
     if (cm.unr < 0) continue;
-    if (cm.host_order == MO_MOVEPATROL) {
-      cm.host_order = MO_PATROL;
+    if (cm.host_order == ORD_MOVEPATROL) {
+      cm.host_order = ORD_PATROL;
       cm._a1 = PATROLLEDNOW;
-    } else if (cm.host_order == MO_SNEAKATTACK) {
-      cm.host_order = MO_ATTACK;
+    } else if (cm.host_order == ORD_SNEAKATTACK) {
+      cm.host_order = ORD_ATTACK;
     }
   }
   dowatershape();
@@ -217,8 +207,8 @@ void host_move() {
   for (int32_t c = 0; c <= highestcom; c++) {
     comrec &cm = com[c];
     const uint8_t o = cm.host_order;
-    if (cm.unr >= 0 && (o == MO_MOVE || o == MO_ATTACK || o == MO_STORM || o == MO_BREAKSIEGE || o == MO_SNEAKATTACK))
-      cm.host_order = MO_DEFEND;
+    if (cm.unr >= 0 && (o == ORD_MOVE || o == ORD_ATTACK || o == ORD_STORM || o == ORD_BREAKSIEGE || o == ORD_SNEAKATTACK))
+      cm.host_order = ORD_DEFEND;
   }
   fleeunits();
   dbgprintf("  move done\n");

@@ -24,6 +24,7 @@
 #include "game/rules_squads.h"
 #include "game/squadunits.h"
 #include "game/units.h"
+#include "turn/orders.h"
 
 int32_t followbonus;
 
@@ -31,22 +32,18 @@ namespace {
 
 enum {
   SQORD_GUARD = 4,  // squad order: guard the commander
-  ORD_MOVE = 1,
-  ORD_MOVEPATROL = 46,
-  ORD_SNEAKATTACK = 68,
-  ORD_INFILTRATE = 34,
   FX_GUARDLIMIT = 152,
   FX_STEALTHITEM = 214,
 };
 
-struct plane {
+struct planerow {
   int32_t code;
   const char *name;
   uint32_t terrain;
   int8_t scales[NSCALES];  // turmoil, sloth, cold, death, misfortune, drain
 };
 
-const plane planes[] = {
+const planerow planerows[] = {
     {PLANE_VOID, "The Void", 0, {0, 0, 0, 0, 0, -3}},
     {PLANE_INFERNO, "Inferno", TER_WASTE, {3, 0, -3, 3, 0, 0}},
     {PLANE_COCYTOS, "Cocytos", TER_WASTE, {3, 0, 3, 3, 0, 0}},
@@ -58,14 +55,14 @@ struct savedorders {
   uint8_t cord = 0, ctarg = 0;
   int16_t script[SCRIPTLEN] = {};
 };
-savedorders saved, savedretreat;
+savedorders keptorders, keptretreat;
 
-bool alivein(int32_t cnr, int32_t lnr) {
+bool planebodyin(int32_t cnr, int32_t lnr) {
   int32_t u = com[cnr].unr;
   return u >= 0 && unit[u].hp > 0 && unit[u].lnr == lnr;
 }
 
-bool hasbody(int32_t cnr) { return cnr >= 0 && cnr < MAXCOMS && com[cnr].unr >= 0; }
+bool planehasbody(int32_t cnr) { return cnr >= 0 && cnr < MAXCOMS && com[cnr].unr >= 0; }
 
 }  // namespace
 
@@ -73,7 +70,7 @@ void setspecialland(int32_t code) {
   killand(0);
   memset(&land[0], 0, sizeof land[0]);
   landrec &z = land[0];
-  for (const plane &p : planes) {
+  for (const planerow &p : planerows) {
     if (p.code != code) continue;
     snprintf(z.name, sizeof z.name, "%s", p.name);
     z.owner = 1;
@@ -124,36 +121,36 @@ void movetoland(int32_t cnr, int32_t from, int32_t to, int32_t mode) {
 }
 
 void savecomorders(int32_t cnr) {
-  saved.cnr = -1;
-  if (!hasbody(cnr)) return;
+  keptorders.cnr = -1;
+  if (!planehasbody(cnr)) return;
   comrec &c = com[cnr];
-  saved.cnr = cnr;
-  saved.cord = c.cord;
-  saved.ctarg = c.ctarg;
-  memcpy(saved.script, c.script, sizeof saved.script);
+  keptorders.cnr = cnr;
+  keptorders.cord = c.cord;
+  keptorders.ctarg = c.ctarg;
+  memcpy(keptorders.script, c.script, sizeof keptorders.script);
   c.cord = 0;
   c.ctarg = 0;
   for (int16_t &s : c.script) s = -1;
 }
 
 void restorecomorders() {
-  if (!hasbody(saved.cnr)) return;
-  comrec &c = com[saved.cnr];
-  c.cord = saved.cord;
-  c.ctarg = saved.ctarg;
-  memcpy(c.script, saved.script, sizeof c.script);
+  if (!planehasbody(keptorders.cnr)) return;
+  comrec &c = com[keptorders.cnr];
+  c.cord = keptorders.cord;
+  c.ctarg = keptorders.ctarg;
+  memcpy(c.script, keptorders.script, sizeof c.script);
 }
 
 void saveretreat(int32_t cnr) {
-  savedretreat.cnr = -1;
-  if (!hasbody(cnr) || (com[cnr].cord != 7 && com[cnr].cord != 9)) return;
-  savedretreat.cnr = cnr;
-  savedretreat.cord = com[cnr].cord;
+  keptretreat.cnr = -1;
+  if (!planehasbody(cnr) || (com[cnr].cord != 7 && com[cnr].cord != 9)) return;
+  keptretreat.cnr = cnr;
+  keptretreat.cord = com[cnr].cord;
   com[cnr].cord = 0;
 }
 
 void restoreretreat() {
-  if (hasbody(savedretreat.cnr)) com[savedretreat.cnr].cord = savedretreat.cord;
+  if (planehasbody(keptretreat.cnr)) com[keptretreat.cnr].cord = keptretreat.cord;
 }
 
 int32_t canfleeto(int32_t unr, int32_t from, int32_t to) {
@@ -204,7 +201,7 @@ int32_t movestr(int32_t from, int32_t to) {
   int32_t s = 0;
   for (int32_t c = firstlandcom(from); c >= 0; c = nextlandcom(from, c)) {
     const uint8_t o = com[c].host_order;
-    if ((o == ORD_MOVE || o == ORD_MOVEPATROL || o == ORD_SNEAKATTACK) && com[c]._a1 == to && alivein(c, from))
+    if ((o == ORD_MOVE || o == ORD_MOVEPATROL || o == ORD_SNEAKATTACK) && com[c]._a1 == to && planebodyin(c, from))
       s += comstr(c);
   }
   return s;
@@ -215,7 +212,7 @@ int32_t stealthstr(int32_t cnr) {
   const int32_t cu = com[cnr].unr;
   quitif(cu < 0 || cu >= MAXUNITS, "stealthstr: bad cnr");
   int32_t s = getstealth(cu);
-  if (getitemfx(cnr, FX_STEALTHITEM, 1) >= 1 && com[cnr].host_order == ORD_INFILTRATE) s -= 25;
+  if (getitemfx(cnr, FX_STEALTHITEM, 1) >= 1 && com[cnr].host_order == ORD_UPRISING) s -= 25;
   const int32_t lnr = unit[cu].lnr, owner = unit[cu].owner;
   for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u)) {
     if (u == cu || unit[u].owner != owner || unit[u].snr == -1 || findsquadcom(unit[u].snr) != cnr) continue;

@@ -36,6 +36,7 @@
 #include "host/ownership.h"
 #include "host/unitforms.h"
 #include "turn/infolevel.h"
+#include "turn/orders.h"
 
 int16_t battlewitness = -1;
 uint16_t battleforall;
@@ -49,25 +50,25 @@ void beginhostbattles() {
 
 namespace {
 
-// The sides of one battle and what the set-up found out about them.
-struct sides {
+// The hbsides of one battle and what the set-up found out about them.
+struct hbsides {
   int32_t lnr, castlemode, att = -1, def = -1;
   bool fort;
 };
 
-bool candidate(int32_t lnr, int32_t u) { return unit[u].hp > 0 && (lnr == 0 || !isbusycom(u)); }
+bool hbcandidate(int32_t lnr, int32_t u) { return unit[u].hp > 0 && (lnr == 0 || !isbusycom(u)); }
 
-// The owner of the first candidate unit the test accepts, -1 none.
+// The owner of the first hbcandidate unit the test accepts, -1 none.
 template <typename F>
-int32_t firstowner(int32_t lnr, F accepts) {
+int32_t hbfirstowner(int32_t lnr, F accepts) {
   for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u))
-    if (candidate(lnr, u) && accepts(u)) return unit[u].owner;
+    if (hbcandidate(lnr, u) && accepts(u)) return unit[u].owner;
   return -1;
 }
 
-// A candidate commander of the kingdom with the map order stands here.
+// A hbcandidate commander of the kingdom with the map order stands here.
 bool comwithorder(int32_t lnr, int32_t kdm, int32_t order) {
-  return firstowner(lnr, [&](int32_t u) {
+  return hbfirstowner(lnr, [&](int32_t u) {
            int32_t c = u2c(u);
            return unit[u].owner == kdm && c >= 0 && com[c].host_order == order;
          }) >= 0;
@@ -76,33 +77,33 @@ bool comwithorder(int32_t lnr, int32_t kdm, int32_t order) {
 // The holder itself, else the first ally of it that stands here.
 int32_t holderorally(int32_t lnr, int32_t holder, bool holderfirst) {
   if (holderfirst) {
-    int32_t d = firstowner(lnr, [&](int32_t u) { return unit[u].owner == holder; });
+    int32_t d = hbfirstowner(lnr, [&](int32_t u) { return unit[u].owner == holder; });
     if (d >= 0) return d;
   }
-  return firstowner(lnr, [&](int32_t u) { return unit[u].owner != holder && allied(unit[u].owner, holder); });
+  return hbfirstowner(lnr, [&](int32_t u) { return unit[u].owner != holder && allied(unit[u].owner, holder); });
 }
 
 int32_t notallied(int32_t lnr, int32_t holder) {
-  return firstowner(lnr, [&](int32_t u) { return !allied(unit[u].owner, holder); });
+  return hbfirstowner(lnr, [&](int32_t u) { return !allied(unit[u].owner, holder); });
 }
 
-void choosesides(sides &s) {
+void choosesides(hbsides &s) {
   const landrec &l = land[s.lnr];
   const int32_t lnr = s.lnr, owner = l.owner, fo = l.fortowner;
   if (!s.fort) {
     s.def = l.defence > 0 ? owner : holderorally(lnr, owner, true);
-    s.att = s.castlemode == 3 ? firstowner(lnr, [&](int32_t u) { return unit[u].owner != owner; })
+    s.att = s.castlemode == 3 ? hbfirstowner(lnr, [&](int32_t u) { return unit[u].owner != owner; })
                               : notallied(lnr, owner);
   } else if (s.castlemode == 1) {
-    s.def = firstowner(lnr, [&](int32_t u) { return unit[u].owner == fo; });
-    s.att = firstowner(lnr, [&](int32_t u) {
+    s.def = hbfirstowner(lnr, [&](int32_t u) { return unit[u].owner == fo; });
+    s.att = hbfirstowner(lnr, [&](int32_t u) {
       int32_t c = u2c(u);
       return c >= 0 && !allied(unit[u].owner, fo) && com[c].host_order == ORD_STORM;
     });
   } else if (fo != owner) {
     s.def = holderorally(lnr, owner, true);
     if (s.castlemode == 2)
-      s.att = firstowner(lnr, [&](int32_t u) { return !allied(unit[u].owner, owner) && unit[u].owner != fo; });
+      s.att = hbfirstowner(lnr, [&](int32_t u) { return !allied(unit[u].owner, owner) && unit[u].owner != fo; });
     else if (comwithorder(lnr, fo, ORD_BREAKSIEGE))
       s.att = fo;
   } else {
@@ -119,7 +120,7 @@ int32_t comsin(int32_t lnr, int32_t kdm) {
   return n;
 }
 
-const char *natname(int32_t k) { return k >= 0 && k < MAXKINGDOMS ? nationdata[k].name : "?"; }
+const char *hbnation(int32_t k) { return k >= 0 && k < MAXKINGDOMS ? nationdata[k].name : "?"; }
 
 int32_t provmsg(int32_t to, int32_t lnr, const char *text) {
   int32_t m = newmsg(-1, to, MSG_PROVINCE, lnr);
@@ -136,7 +137,7 @@ int32_t battlemsg(int32_t to, int32_t seed, int32_t lnr) {
 
 // Leaderless attackers scatter without a battle; those who fled retreat as
 // the dispersed of a battle do, so that the flight phase moves or kills them.
-void leaderless(const sides &s) {
+void hbleaderless(const hbsides &s) {
   std::vector<int32_t> mine;
   for (int32_t u = firstlandunit(s.lnr); u >= 0; u = nextlandunit(s.lnr, u))
     if (unit[u].owner == s.att) mine.push_back(u);
@@ -150,38 +151,38 @@ void leaderless(const sides &s) {
     }
   int32_t m = newmsg(-1, s.att, MSG_PROVINCE, s.lnr);
   t2msg(m,
-        "There were %d leaderless unit in the hostile province %s. %d units have retreated to neighboring "
+        "There were %d hbleaderless unit in the hostile province %s. %d units have retreated to neighboring "
         "provinces and %d units have deserted.\n",
         all, land[s.lnr].name, fled, killed);
 }
 
-void undefended(const sides &s) {
+void hbundefended(const hbsides &s) {
   landrec &l = land[s.lnr];
   if (s.castlemode == 1 && s.fort) {
     dbgprintf("  Undefended castle conquered\n");
     int32_t old = l.fortowner;
     setlandowner(s.lnr, s.att);
     provmsg(s.att, s.lnr, "We have now taken control of the fortress in %s. Our forces met no resistance.\n");
-    provmsg(old, s.lnr, "Our undefended fortress in %s has been conquered by the enemy.\n");
+    provmsg(old, s.lnr, "Our hbundefended fortress in %s has been conquered by the enemy.\n");
     return;
   }
   dbgprintf2("  Undefended land %d was conquered by %d\n", s.lnr, s.att);
-  provmsg(l.owner, s.lnr, "Our undefended province %s has been conquered by the enemy.\n\n");
+  provmsg(l.owner, s.lnr, "Our hbundefended province %s has been conquered by the enemy.\n\n");
   int32_t m = provmsg(s.att, s.lnr, "We have now taken control of the province %s. Our forces met no resistance.\n\n");
   if (l.temple && !l.fort) t2msg(m, "An enemy Temple was found and it was swiftly razed.\n\n");
   conquerland(s.lnr, s.att);
 }
 
-bool godalive(int32_t k) {
+bool hbgodalive(int32_t k) {
   if (k < 0 || k >= MAXKINGDOMS) return false;
   int32_t c = kingdom[k].god;
   if (c < 0 || c >= MAXCOMS || com[c].unr < 0) return false;
   return unit[com[c].unr].hp > 0;
 }
 
-// Who may not fight: bystanders, hidden units, and those who stay inside
+// Who may not hbfight: bystanders, hidden units, and those who stay inside
 // the walls. They stand at -8 for the length of the battle.
-void setaside(const sides &s) {
+void hbsetaside(const hbsides &s) {
   for (int32_t i = 0; i <= highestunit; i++)
     if (unit[i].hp <= 0 && unit[i].lnr != -1) setunitlnr(i, -1);
   const landrec &l = land[s.lnr];
@@ -251,8 +252,8 @@ void loadunused() {
 }
 
 // Two message slots held empty during the battle, so that the first two
-// outcome messages come first in the store.
-struct reserved {
+// hboutcome messages come first in the store.
+struct hbreserved {
   int32_t slot[2] = {-1, -1};
   void take() {
     int32_t m = 0;
@@ -280,7 +281,7 @@ struct reserved {
   }
 };
 
-void outcome(const sides &s, int32_t winner, int32_t seed, bool write, const std::vector<int32_t> &viewers) {
+void hboutcome(const hbsides &s, int32_t winner, int32_t seed, bool write, const std::vector<int32_t> &viewers) {
   landrec &l = land[s.lnr];
   const int32_t lnr = s.lnr, att = s.att, def = s.def;
   const char *where = l.name;
@@ -293,9 +294,9 @@ void outcome(const sides &s, int32_t winner, int32_t seed, bool write, const std
     t2msg(md, "There was a battle in %s.\n", where);
   } else if (held) {
     t2msg(ma, "There was a battle in %s.\n\n\nOur forces were beaten by the defending forces of %s.\n", where,
-          natname(def));
+          hbnation(def));
     t2msg(md, "There was a battle in %s.\n\n\nOur forces defeated the attacking force from %s.\n", where,
-          natname(att));
+          hbnation(att));
     int32_t rise = ndrn(6, 2) - 5;
     if (rise > 0) l.unrest = static_cast<int16_t>(l.unrest + rise);
   } else if (s.castlemode == 1) {
@@ -323,39 +324,41 @@ void outcome(const sides &s, int32_t winner, int32_t seed, bool write, const std
     conquerland(lnr, winner);
   } else {
     t2msg(ma, "There was a battle in %s.\n\n\nThe province previously owned by %s has been conquered by our forces. \n",
-          where, natname(def));
+          where, hbnation(def));
     if (l.temple) t2msg(ma, "An enemy Temple was found and it was swiftly razed.\n");
     t2msg(md,
           "There was a battle in %s.\n\n\nOur military force has been beaten by a stronger force from %s. The enemy "
           "now controls our province.\n",
-          where, natname(att));
+          where, hbnation(att));
     conquerland(lnr, winner);
   }
   if (!write) return;
   for (int32_t p : viewers) {
     if (p == att || p == def) continue;
-    t2msg(battlemsg(p, seed, lnr), "There was a battle in %s.\n\n%s attacked %s.", where, natname(att),
-          natname(def));
+    t2msg(battlemsg(p, seed, lnr), "There was a battle in %s.\n\n%s attacked %s.", where, hbnation(att),
+          hbnation(def));
   }
 }
 
-// A computer player whose god fell swears revenge.
-void godkilled(const sides &s, const bool alive[2]) {
-  if (alive[0] && !godalive(s.att) && kingdom[s.att].controller == CTRL_AI) {
+bool hbcomputer(int32_t k) { return k >= 0 && k < MAXKINGDOMS && kingdom[k].controller == CTRL_AI; }
+
+// A hbcomputer player whose god fell swears revenge.
+void godkilled(const hbsides &s, const bool alive[2]) {
+  if (alive[0] && !hbgodalive(s.att) && hbcomputer(s.att)) {
     t2msg(newmsg(static_cast<int16_t>(s.att), s.def, MSG_GENERAL, 0),
           "A message from %s\n\nYou killed our God!\n\nThis war will not end until every one of your people is dead!",
-          natname(s.att));
+          hbnation(s.att));
     adddiplo(s.att, s.def, 0, 75);
   }
-  if (alive[1] && !godalive(s.def) && kingdom[s.def].controller == CTRL_AI) {
+  if (alive[1] && !hbgodalive(s.def) && hbcomputer(s.def)) {
     t2msg(newmsg(static_cast<int16_t>(s.def), s.att, MSG_GENERAL, 0),
           "A message from %s\n\nYou killed our God!\n\nThis war will not end until the nation of %s is annihilated!",
-          natname(s.def), natname(s.att));
+          hbnation(s.def), hbnation(s.att));
     adddiplo(s.def, s.att, 0, 75);
   }
 }
 
-std::vector<int32_t> replayreceivers(const sides &s, int32_t witness) {
+std::vector<int32_t> replayreceivers(const hbsides &s, int32_t witness) {
   std::vector<int32_t> out;
   for (int32_t p = FIRSTNATION; p < MAXKINGDOMS; p++) {
     uint16_t c = kingdom[p].controller;
@@ -367,21 +370,21 @@ std::vector<int32_t> replayreceivers(const sides &s, int32_t witness) {
   return out;
 }
 
-// The seed, the replays opened for it, the fight and the return of everybody.
-int32_t fight(const sides &s, int32_t witness, uint16_t messages, int32_t showland) {
+// The seed, the replays opened for it, the hbfight and the return of everybody.
+int32_t hbfight(const hbsides &s, int32_t witness, uint16_t messages, int32_t showland) {
   const int32_t lnr = s.lnr;
-  const bool alive[2] = {godalive(s.att), godalive(s.def)};
+  const bool alive[2] = {hbgodalive(s.att), hbgodalive(s.def)};
   const int16_t lsdef = s.castlemode == 1 || lnr == 0, lsatt = lnr == 0;
   dbgprintf("  %d vs %d in lnr %d (castlemode %d) laststand_att%d laststand_def%d\n", s.att, s.def, lnr,
             s.castlemode, lsatt, lsdef);
   const std::vector<int32_t> viewers = replayreceivers(s, witness);
   dowatershape();
-  setaside(s);
+  hbsetaside(s);
   saveunused(lnr);
   countbattleunits(s.att, 0);
   countbattleunits(s.def, 2);
   clearbattlesums();
-  reserved slots;
+  hbreserved slots;
   slots.take();
 
   int32_t seed = -1;
@@ -411,7 +414,7 @@ int32_t fight(const sides &s, int32_t witness, uint16_t messages, int32_t showla
   }
   loadunused();
   slots.release();
-  outcome(s, winner, seed, messages != 0, viewers);
+  hboutcome(s, winner, seed, messages != 0, viewers);
   returnimmortals();
   for (int32_t u = firstlandunit(LNR_SETASIDE); u >= 0; u = nextlandunit(LNR_SETASIDE, u))
     if (unit[u].lnr == LNR_SETASIDE) setunitlnr(u, lnr);
@@ -449,7 +452,7 @@ int32_t host_battle(int32_t lnr, int32_t castlemode, uint16_t messages, int32_t 
   quitif(lnr < 0 || lnr > MAXLNR, "h_b: bad lnr");
   const int32_t witness = battlewitness;
   battlewitness = -1;
-  sides s;
+  hbsides s;
   s.lnr = lnr;
   s.castlemode = castlemode;
   s.fort = land[lnr].fort > 0;
@@ -463,11 +466,11 @@ int32_t host_battle(int32_t lnr, int32_t castlemode, uint16_t messages, int32_t 
   if (s.att < 0) return 0;
   int32_t seed = -1;
   if (attcoms == 0)
-    leaderless(s);
+    hbleaderless(s);
   else if (s.def < 0 && lnr >= 1)
-    undefended(s);
+    hbundefended(s);
   else if (s.def >= 0)
-    seed = fight(s, witness, messages, showland);
+    seed = hbfight(s, witness, messages, showland);
   mercleaders();
   fixunitrefs();
   return seed;

@@ -4,12 +4,7 @@
 #pragma once
 #include <cstdint>
 
-enum {
-  LNR_SETASIDE = -8,  // present in the battle province but not fighting
-  ORD_PATROL = 3,
-  ORD_STORM = 31,
-  ORD_BREAKSIEGE = 32,
-};
+enum { LNR_SETASIDE = -8 };  // present in the battle province but not fighting
 
 // A kingdom that gets the next battle's replay besides the two sides, -1
 // none; host_battle takes it and resets it.
