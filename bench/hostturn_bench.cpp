@@ -258,7 +258,7 @@ BENCHMARK(BM_MoveBattles)
     ->Args({150000, 40})
     ->Args({150000, 80})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(1);
 
 }  // namespace
 
