@@ -50,7 +50,7 @@ void beginhostbattles() {
 
 namespace {
 
-// The hbsides of one battle and what the set-up found out about them.
+// The sides of one battle and what the set-up found out about them.
 struct hbsides {
   int32_t lnr, castlemode, att = -1, def = -1;
   bool fort;
@@ -58,7 +58,7 @@ struct hbsides {
 
 bool hbcandidate(int32_t lnr, int32_t u) { return unit[u].hp > 0 && (lnr == 0 || !isbusycom(u)); }
 
-// The owner of the first hbcandidate unit the test accepts, -1 none.
+// The owner of the first candidate unit the test accepts, -1 none.
 template <typename F>
 int32_t hbfirstowner(int32_t lnr, F accepts) {
   for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u))
@@ -66,7 +66,7 @@ int32_t hbfirstowner(int32_t lnr, F accepts) {
   return -1;
 }
 
-// A hbcandidate commander of the kingdom with the map order stands here.
+// A candidate commander of the kingdom with the map order stands here.
 bool comwithorder(int32_t lnr, int32_t kdm, int32_t order) {
   return hbfirstowner(lnr, [&](int32_t u) {
            int32_t c = u2c(u);
@@ -151,7 +151,7 @@ void hbleaderless(const hbsides &s) {
     }
   int32_t m = newmsg(-1, s.att, MSG_PROVINCE, s.lnr);
   t2msg(m,
-        "There were %d hbleaderless unit in the hostile province %s. %d units have retreated to neighboring "
+        "There were %d leaderless unit in the hostile province %s. %d units have retreated to neighboring "
         "provinces and %d units have deserted.\n",
         all, land[s.lnr].name, fled, killed);
 }
@@ -163,11 +163,11 @@ void hbundefended(const hbsides &s) {
     int32_t old = l.fortowner;
     setlandowner(s.lnr, s.att);
     provmsg(s.att, s.lnr, "We have now taken control of the fortress in %s. Our forces met no resistance.\n");
-    provmsg(old, s.lnr, "Our hbundefended fortress in %s has been conquered by the enemy.\n");
+    provmsg(old, s.lnr, "Our undefended fortress in %s has been conquered by the enemy.\n");
     return;
   }
   dbgprintf2("  Undefended land %d was conquered by %d\n", s.lnr, s.att);
-  provmsg(l.owner, s.lnr, "Our hbundefended province %s has been conquered by the enemy.\n\n");
+  provmsg(l.owner, s.lnr, "Our undefended province %s has been conquered by the enemy.\n\n");
   int32_t m = provmsg(s.att, s.lnr, "We have now taken control of the province %s. Our forces met no resistance.\n\n");
   if (l.temple && !l.fort) t2msg(m, "An enemy Temple was found and it was swiftly razed.\n\n");
   conquerland(s.lnr, s.att);
@@ -180,7 +180,7 @@ bool hbgodalive(int32_t k) {
   return unit[com[c].unr].hp > 0;
 }
 
-// Who may not hbfight: bystanders, hidden units, and those who stay inside
+// Who may not fight: bystanders, hidden units, and those who stay inside
 // the walls. They stand at -8 for the length of the battle.
 void hbsetaside(const hbsides &s) {
   for (int32_t i = 0; i <= highestunit; i++)
@@ -252,7 +252,7 @@ void loadunused() {
 }
 
 // Two message slots held empty during the battle, so that the first two
-// hboutcome messages come first in the store.
+// outcome messages come first in the store.
 struct hbreserved {
   int32_t slot[2] = {-1, -1};
   void take() {
@@ -342,7 +342,7 @@ void hboutcome(const hbsides &s, int32_t winner, int32_t seed, bool write, const
 
 bool hbcomputer(int32_t k) { return k >= 0 && k < MAXKINGDOMS && kingdom[k].controller == CTRL_AI; }
 
-// A hbcomputer player whose god fell swears revenge.
+// A computer player whose god fell swears revenge.
 void godkilled(const hbsides &s, const bool alive[2]) {
   if (alive[0] && !hbgodalive(s.att) && hbcomputer(s.att)) {
     t2msg(newmsg(static_cast<int16_t>(s.att), s.def, MSG_GENERAL, 0),
@@ -370,7 +370,7 @@ std::vector<int32_t> replayreceivers(const hbsides &s, int32_t witness) {
   return out;
 }
 
-// The seed, the replays opened for it, the hbfight and the return of everybody.
+// The seed, the replays opened for it, the fight and the return of everybody.
 int32_t hbfight(const hbsides &s, int32_t witness, uint16_t messages, int32_t showland) {
   const int32_t lnr = s.lnr;
   const bool alive[2] = {hbgodalive(s.att), hbgodalive(s.def)};

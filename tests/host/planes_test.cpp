@@ -90,6 +90,7 @@ TEST_F(Planes, MoveToLandTakesTheSquadsItsModeNames) {
     const int32_t others = addsquad(troop(), 3);
     ASSERT_GE(others, 0);
     followbonus = c.bonus;
+    seedrandom(5);  // the same draws in every build
     movetoland(k, FIXCAPA, 6, c.mode);
     EXPECT_EQ(followbonus, 0);
     EXPECT_EQ(unit[com[k].unr].lnr, 6);

@@ -94,7 +94,7 @@ TEST_F(ProvBattle, LeaderlessAttackersAreNeverFought) {
     if (unit[u].owner == FIXC) them.push_back(u);
   EXPECT_EQ(host_battle(p, 0, 1, p), -1);
   EXPECT_FALSE(logged(" in lnr 2 (castlemode"));
-  EXPECT_TRUE(said("leaderless unit in the hostile province Brightwater."));
+  EXPECT_TRUE(said("There were 7 leaderless unit in the hostile province Brightwater. "));
   int32_t fled = 0;
   for (int32_t u : them) {
     if (unit[u].hp <= 0) continue;
