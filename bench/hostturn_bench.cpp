@@ -1,8 +1,9 @@
 // Hosting one turn of a full-size game of 1504 provinces with recruitment
 // queues, researchers, pillaging armies and famous commanders, sieges,
 // forts in construction and mercenary companies, at 75000 and 150000 units,
-// with the phases built so far; and the recruitment phase alone turning 1000 or 2000 queued units into
-// new ones.
+// with the phases built so far; the recruitment phase alone turning 1000 or
+// 2000 queued units into new ones; and the movement phase with 40 or 80
+// battles.
 #include <benchmark/benchmark.h>
 
 #include <ftw.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
@@ -34,6 +36,8 @@
 #include "gamedata/nations.h"
 #include "host/hostturn.h"
 #include "host/phases.h"
+#include "game/armies.h"
+#include "tests/support/game/testgames.h"
 #include "tests/support/game/fixturegame.h"
 
 // From game/settings.h, whose setting "benchmark" would hide the library's
@@ -258,6 +262,72 @@ void BM_Recruit(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_Recruit)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The movement phase on the full-size game whose filler units all stand in
+// their owner's provinces: n small armies of C each move into a province of
+// A defended by a small army, so that every call of the battles but n finds
+// no battle, and each battle sets aside the whole unit table.
+void BM_MoveBattles(benchmark::State &state) {
+  static int32_t made = 0;
+  static std::vector<unitrec> units;
+  static std::vector<comrec> coms;
+  static std::vector<landrec> lands;
+  static int32_t top = -1, ctop = -1, troop = -1, leader = -1;
+  const int32_t n = static_cast<int32_t>(state.range(0)), battles = static_cast<int32_t>(state.range(1));
+  if (made != n) {
+    enterbenchdir();
+    resetsettings();
+    textonly = 1;
+    initgeneral();
+    setguardwords();
+    maketestgame("economy");  // for two shipped types that can fight
+    troop = unit[2].mnr;
+    leader = unit[1].mnr;
+    makegame(n);
+    for (int32_t u = FIXUNITS; u <= highestunit; u++) unit[u].owner = land[unit[u].lnr].owner;
+    relistunits();
+    units.assign(unit, unit + highestunit + 1);
+    coms.assign(com, com + highestcom + 1);
+    lands.assign(land, land + landcount + 1);
+    top = highestunit;
+    ctop = highestcom;
+    made = n;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(units.begin(), units.end(), unit);
+    for (int32_t u = top + 1; u <= highestunit; u++) clearunit(u);
+    std::copy(coms.begin(), coms.end(), com);
+    for (int32_t c = ctop + 1; c <= highestcom; c++) clearcom(c);
+    std::copy(lands.begin(), lands.end(), land);
+    highestunit = top;
+    highestcom = ctop;
+    relistunits();
+    for (int32_t b = 0; b < battles; b++) {
+      const int32_t p = 30 + b * 17;
+      land[p].owner = land[p].fortowner = FIXA;
+      land[p].fort = 0;
+      land[p].defence = 0;
+      for (int32_t u = firstlandunit(p); u >= 0; u = nextlandunit(p, u)) {
+        unit[u].owner = land[p + 1].owner;
+        setunitlnr(u, p + 1);
+      }
+      popgang(troop, leader, 4, FIXA, p);
+      int32_t c = popgang(troop, leader, 4, FIXC, p - 1);
+      com[c].host_order = 1;
+      com[c]._a1 = p;
+    }
+    state.ResumeTiming();
+    host_move();
+  }
+}
+BENCHMARK(BM_MoveBattles)
+    ->Args({75000, 40})
+    ->Args({75000, 80})
+    ->Args({150000, 40})
+    ->Args({150000, 80})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "game/records_land.h"
 #include "game/records_tables.h"
 #include "game/records_unit.h"
+#include "game/rules_hp.h"
 
 int32_t filecheckonly = 0;
 
@@ -127,8 +128,17 @@ bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player) {
     r.order = file.order;
     r.hp = file.hp;
     r.snr = file.snr;
-    r.ben2 = file.ben2;
-    if (host.mnr < 0 || getmonfx(host.mnr, AB_SHAPECHANGE)) r.mnr = file.mnr;
+    // Whether a unit is a pretender is the host's to say.
+    r.ben2 = (file.ben2 & ~BEN2_PRETENDER) | (host.ben2 & BEN2_PRETENDER);
+    if (host.mnr < 0) {
+      r.mnr = file.mnr;
+    } else if (file.mnr != host.mnr && getmonfx(host.mnr, AB_SHAPECHANGE)) {
+      // A shape changer takes its other shape, not any type the file names.
+      if (file.mnr == getmonfx(host.mnr, AB_SHAPECHANGE))
+        r.mnr = file.mnr;
+      else
+        dbgprintf("***** get_unit: unit %d of type %d cannot take type %d\n", unr, host.mnr, file.mnr);
+    }
   } else {
     r.cnr = -1;  // the commander reader links it again
   }
@@ -149,6 +159,11 @@ bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player) {
   if (r.mnr < 0 || r.mnr > MAXMNR) return gamefilefail("gu 1: unit %d of type %d", unr, r.mnr);
   if (r.owner < -1 || r.owner >= MAXKINGDOMS) return gamefilefail("gu 2: unit %d of owner %d", unr, r.owner);
   take(unit[unr], r);
+  // Orders may carry wounds, never more hit points than the unit can have.
+  if (duringhost && !filecheckonly && unit[unr].hp > 0) {
+    int32_t most = getmaxhp(unr);
+    if (unit[unr].hp > most) unit[unr].hp = static_cast<int16_t>(most);
+  }
   // Orders may kill or reshape one of the host's units; whole tables read
   // otherwise are listed once they are in.
   if (duringhost && !filecheckonly) relistunit(unr);

@@ -36,8 +36,10 @@ void setlandowner(int32_t lnr, int32_t kdm) {
   landrec &l = land[lnr];
   l.fortowner = static_cast<int16_t>(kdm);
   l.temple = 0;
-  l.cqlen = 0;
-  l.uqlen = 0;
+  // The new holder inherits no payments and no repeat marks of the old one.
+  l.cqlen = l.uqlen = 0;
+  l.cpaid = l.upaid = 0;
+  l.crepeat = l.urepeat = 0;
 }
 
 void conquerland(int32_t lnr, int32_t kdm) {

@@ -7,7 +7,8 @@
 // 1 when the province's owner is allied with p, 0 when it is below 5 (the
 // independents and special sides), -1 otherwise; 0 for a negative p or lnr.
 int32_t landrelation(int32_t p, int32_t lnr);
-// The fort goes to kdm; temple and both recruitment queues are emptied.
+// The fort goes to kdm; temple, both recruitment queues, their paid counts
+// and repeat marks are emptied.
 void setlandowner(int32_t lnr, int32_t kdm);
 // kdm takes the countryside; a fort another kingdom holds is besieged.
 void conquerland(int32_t lnr, int32_t kdm);

@@ -1,4 +1,5 @@
 #include "host/phases.h"
+#include "host/provbattle.h"
 
 #include "foundation/fatal.h"
 #include "game/checkgame.h"
@@ -112,6 +113,7 @@ const int32_t nhostphases = static_cast<int32_t>(sizeof hostphases / sizeof host
 void (*hostphasewatch)(int32_t i, bool after);
 
 bool runhostphases(const char *gname, int32_t turn) {
+  beginhostbattles();
   for (int32_t i = 0; i < nhostphases; i++) {
     const hostphase &p = hostphases[i];
     dbgprintf("host step %d %s: %s\n", p.step, p.name, p.label ? p.label : "(label kept)");

@@ -34,11 +34,9 @@ void host_specialhorrors2() { pending("host_specialhorrors2"); }
 void host_specialhorrors1() { pending("host_specialhorrors1"); }
 void host_assassin() { pending("host_assassin"); }
 void host_raid() { pending("host_raid"); }
-void host_move() { pending("host_move"); }
 void hostluck() { pending("hostluck"); }
 void hostglobalevents() { pending("hostglobalevents"); }
 void host_drown() { pending("host_drown"); }
-void fightbattles() { pending("fightbattles"); }
 void host_magicitems() { pending("host_magicitems"); }
 void host_unitfx() { pending("host_unitfx"); }
 void host_destealth() { pending("host_destealth"); }

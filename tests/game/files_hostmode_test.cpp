@@ -21,7 +21,7 @@ namespace {
 
 using bytes = std::vector<uint8_t>;
 
-enum { PLAYER = 5, OTHER = 6, PLAIN = 5990, SHAPER = 5991 };
+enum { PLAYER = 5, OTHER = 6, PLAIN = 5990, SHAPER = 5991, BEAST = 5992 };
 
 // The record as the player's file has it: the host's record changed, written,
 // and the host's record put back.
@@ -56,7 +56,8 @@ class HostMode : public testing::Test {
     setupgamefiles();
     maketype(PLAIN, "Spearman", 10);
     maketype(SHAPER, "Skinchanger", 12);
-    addtypefx(SHAPER, AB_SHAPECHANGE, 1);
+    maketype(BEAST, "Great Wolf", 30);
+    addtypefx(SHAPER, AB_SHAPECHANGE, BEAST);
     highestunit = 20;
     for (int32_t u = 0; u <= 25; u++) {
       unit[u].owner = u < 10 || u > 20 ? PLAYER : OTHER;
@@ -89,7 +90,7 @@ TEST_F(HostMode, UnitsTakeOnlyTheirOrdersAndOnlyTheSendersOwn) {
     u.hp = 3;
     u.snr = PLAYER * 5000 + 2;
     u.ben2 = 0x10;
-    u.mnr = 17;
+    u.mnr = BEAST;
     u.xp = 999;
     u.age = 1;
     u.lnr = 4;
@@ -106,7 +107,7 @@ TEST_F(HostMode, UnitsTakeOnlyTheirOrdersAndOnlyTheSendersOwn) {
     EXPECT_EQ(u.hp, 3);
     EXPECT_EQ(u.snr, PLAYER * 5000 + 2);
     EXPECT_EQ(u.ben2, 0x10u);
-    EXPECT_EQ(u.mnr, unr == 4 ? 17 : PLAIN);  // only a shape changer changes form
+    EXPECT_EQ(u.mnr, unr == 4 ? BEAST : PLAIN);  // only a shape changer changes form
     EXPECT_EQ(u.xp, before.xp);
     EXPECT_EQ(u.age, before.age);
     EXPECT_EQ(u.lnr, before.lnr);
@@ -130,6 +131,42 @@ TEST_F(HostMode, UnitsTakeOnlyTheirOrdersAndOnlyTheSendersOwn) {
   EXPECT_NE(readlog().find("***** get_unit: dead unit 5 for player 5\n"), std::string::npos);
   EXPECT_NE(readlog().find("***** get_unit: for bad player 5 6 (unr 12/20)\n"), std::string::npos);
   EXPECT_NE(readlog().find("***** get_unit: for bad player 5 5 (unr 23/20)\n"), std::string::npos);
+}
+
+// An orders file cannot make a unit stronger than it is: hit points stop at
+// the maximum, a form is the unit's own or its other shape, and whether it
+// is a pretender stays the host's.
+TEST_F(HostMode, UnitsCannotBeStrengthenedByTheirOrders) {
+  unit[6].ben2 = BEN2_PRETENDER;
+  struct cheat {
+    const char *what;
+    int32_t unr, hp, mnr;
+    uint64_t ben2;
+    int32_t wanthp, wantmnr;
+    uint64_t wantben2;
+  } cases[] = {
+      {"hit points above the maximum", 0, 999, PLAIN, 0, 10, PLAIN, 0},
+      {"wounds are taken", 1, 4, PLAIN, 0, 4, PLAIN, 0},
+      {"a shape changer into any type", 4, 5, PLAIN, 0, 5, SHAPER, 0},
+      {"a shape changer into its other shape, at its maximum", 4, 999, BEAST, 0, 30, BEAST, 0},
+      {"a plain unit made a pretender", 3, 5, PLAIN, BEN2_PRETENDER | 0x10, 5, PLAIN, 0x10},
+      {"a pretender made plain", 6, 5, PLAIN, 0x10, 5, PLAIN, BEN2_PRETENDER | 0x10},
+  };
+  for (const cheat &c : cases) {
+    SCOPED_TRACE(c.what);
+    bytes b = playerfile<unitrec>(
+        unit[c.unr],
+        [&](unitrec &u) {
+          u.hp = static_cast<int16_t>(c.hp);
+          u.mnr = static_cast<int16_t>(c.mnr);
+          u.ben2 = c.ben2;
+        },
+        [&](FILE *f) { put_unit(c.unr, f); });
+    ASSERT_TRUE(hostread(b, [&](FILE *f) { return get_unit(c.unr, f, 1, PLAYER); })) << gamefileerror;
+    EXPECT_EQ(unit[c.unr].hp, c.wanthp);
+    EXPECT_EQ(unit[c.unr].mnr, c.wantmnr);
+    EXPECT_EQ(unit[c.unr].ben2, c.wantben2);
+  }
 }
 
 // A unit or commander never joins a squad of another nation.

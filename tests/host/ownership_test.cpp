@@ -62,9 +62,14 @@ TEST_F(Ownership, ConqueringTheCountryside) {
   EXPECT_EQ(kingdom[FIXA].gold, gold + getgcost(FIXLEADERTYPE, 1) + 2 * getgcost(FIXTROOPTYPE, 0));
   EXPECT_EQ(fort.unrest, 200) << "conquest never calms a province";
 
+  // The new holder inherits neither payments nor repeat marks.
+  fort.cqlen = fort.uqlen = 2;
+  fort.cpaid = fort.upaid = 1;
+  fort.crepeat = fort.urepeat = 1;
   setlandowner(FIXCAPA, FIXC);
   EXPECT_EQ(fort.fortowner, FIXC);
   EXPECT_EQ(fort.temple, 0);
+  EXPECT_EQ(fort.cqlen + fort.uqlen + fort.cpaid + fort.upaid + fort.crepeat + fort.urepeat, 0);
 }
 
 TEST_F(Ownership, RelationsSeenFromAPlayer) {

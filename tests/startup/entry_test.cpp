@@ -543,6 +543,29 @@ TEST(Program, HostsThePillageTestGame) {
   EXPECT_NE(gamefiles("pillage"), before);
 }
 
+TEST(Program, HostsTheBattleTestGameWithItsReplays) {
+  const std::string cmd = std::string(ORV4_TESTGAME) + " '" + savedir() + "' battle > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  result r = orv4({"-d", "-d", "--textonly", "--host", "battle"}, "", "424242");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(has(r.out, "new turn completed\n")) << r.out;
+  const std::string move = between(r.log, "host: move", "host step");
+  for (const char *work : {"  friendly move: ", "  attack move: ", "  Move interrupted from ", "  createvcr to5 ",
+                           "  Undefended land 12 was conquered by 5\n", "disperseunits 7 2\n", "  move done\n"})
+    EXPECT_TRUE(has(move, work)) << work;
+  EXPECT_FALSE(has(r.log, "host_move: not built yet"));
+  EXPECT_FALSE(has(r.log, "fightbattles: not built yet"));
+  int32_t trn = 0;
+  for (auto &[name, bytes] : gamefiles("battle")) {
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".trn") != 0) continue;
+    trn++;
+    int32_t records = 0;
+    for (size_t at = bytes.find("_vcr_VCR"); at != std::string::npos; at = bytes.find("_vcr_VCR", at + 1)) records++;
+    EXPECT_EQ(records, 3) << name;
+  }
+  EXPECT_EQ(trn, 2);
+}
+
 TEST(Program, WithoutAFixedClockHostingsASecondApartDrawOtherTurnKeys) {
   makehostedgame("clocked");
   const std::map<std::string, std::string> before = gamefiles("clocked");

@@ -1,4 +1,5 @@
 #include "tests/support/game/testgames.h"
+#include "tests/support/game/testgame_battle.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -18,7 +19,7 @@
 #include "tests/support/game/testgame_pillage.h"
 #include "tests/support/game/testgame_siege.h"
 
-const char *const testgamescenarios[] = {"economy", "pillage", "siege", nullptr};
+const char *const testgamescenarios[] = {"economy", "pillage", "siege", "battle", nullptr};
 
 namespace {
 
@@ -167,9 +168,10 @@ void economy() {
 bool maketestgame(const char *scenario) {
   if (scenario && !strcmp(scenario, "pillage")) { makefixturegame(); shiptypes(); pillagescenario(); return true; }
   if (scenario && !strcmp(scenario, "siege")) return makefixturegame(), shiptypes(), siegescenario(), true;
-  if (!scenario || strcmp(scenario, "economy") != 0) return false;
+  if (!scenario || (strcmp(scenario, "economy") != 0 && strcmp(scenario, "battle") != 0)) return false;
   makefixturegame();
   shiptypes();
+  if (strcmp(scenario, "battle") == 0) return battlescenario(), true;
   economy();
   return true;
 }
