@@ -38,7 +38,6 @@ void host_relinquish() { pending("host_relinquish"); }
 void host_move() { pending("host_move"); }
 void hostluck() { pending("hostluck"); }
 void hostglobalevents() { pending("hostglobalevents"); }
-void host_drown() { pending("host_drown"); }
 void fightbattles() { pending("fightbattles"); }
 void host_magicitems() { pending("host_magicitems"); }
 void host_unitfx() { pending("host_unitfx"); }
@@ -49,7 +48,6 @@ void host_conscription() { pending("host_conscription"); }
 void comstuff() { pending("comstuff"); }
 void host_pillage() { pending("host_pillage"); }
 void host_inc() { pending("host_inc"); }
-void host_starve() { pending("host_starve"); }
 void host_spreadorv() { pending("host_spreadorv"); }
 void host_scales() { pending("host_scales"); }
 void host_orvanefx() { pending("host_orvanefx"); }
@@ -57,10 +55,7 @@ void host_hybrids() { pending("host_hybrids"); }
 void host_featfx() { pending("host_featfx"); }
 void host_deadeater() { pending("host_deadeater"); }
 void host_overpop() { pending("host_overpop"); }
-void host_age() { pending("host_age"); }
 void host_heal() { pending("host_heal"); }
-void host_insanity() { pending("host_insanity"); }
-void host_tartarianunits() { pending("host_tartarianunits"); }
 void host_heroes() { pending("host_heroes"); }
 void host_offloners() { pending("host_offloners"); }
 void host_reclaim() { pending("host_reclaim"); }
