@@ -44,7 +44,7 @@ enum {
 int32_t formtype(int32_t unr, int32_t ability) {
   const int32_t t = getunitfx(unr, ability, 0);
   if (t == 0) return 0;
-  if (t < 1 || t > MAXMNR) {
+  if (t < 1 || t > MAXMNR || t > highestmon) {
     dbgprintf("Ignored form %d of ability %d of %s\n", t, ability, unittypename(unr));
     return 0;
   }
