@@ -15,8 +15,9 @@
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
 #include "gamedata/population.h"
+#include "tests/support/game/testgame_hunger.h"
 
-const char *const testgamescenarios[] = {"economy", nullptr};
+const char *const testgamescenarios[] = {"economy", "hunger", nullptr};
 
 namespace {
 
@@ -163,11 +164,14 @@ void economy() {
 }  // namespace
 
 bool maketestgame(const char *scenario) {
-  if (!scenario || strcmp(scenario, "economy") != 0) return false;
+  if (!scenario) return false;
+  void (*build)() = !strcmp(scenario, "economy") ? economy : nullptr;
+  if (!strcmp(scenario, "hunger")) build = hunger;
+  if (!build) return false;
   makefixturegame();
   shiptypes();
-  economy();
+  build();
   return true;
 }
 
-void writetestgame(const char *gname) { writefixturegame(gname); }
+void writetestgame(const char *gname) { writefixturegame(gname, gameturn); }
