@@ -20,6 +20,7 @@
 #include "game/rules_move.h"
 #include "game/rules_predicates.h"
 #include "game/rules_size.h"
+#include "game/squadunits.h"
 #include "game/units.h"
 #include "gamedata/monsters.h"
 #include "host/phases.h"
@@ -86,11 +87,12 @@ bool survives(int32_t unr) {
   return getunitfx(unr, FX_LEAVESEA, 1) > 0 || getunitfx(unr, FX_LEAVESEASIZE, 1) >= size;
 }
 
-// Takes every living unit of the squad out of it. A plain scan until the
-// squads keep lists of their own.
+// Takes every living unit of the squad out of it.
 void disband(int32_t snr) {
-  for (int32_t u = 0; u <= highestunit; u++)
-    if (unit[u].hp > 0 && unit[u].snr == snr) unit[u].snr = -1;
+  for (int32_t u = firstsquadunit(snr), next; u >= 0; u = next) {
+    next = nextsquadunit(snr, u);
+    setunitsnr(u, -1);
+  }
 }
 
 void drown(int32_t unr) {

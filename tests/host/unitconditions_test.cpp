@@ -14,6 +14,7 @@
 #include "game/records_com.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
+#include "game/squadunits.h"
 #include "game/rules_abilities.h"
 #include "game/rules_hp.h"
 #include "game/rules_predicates.h"
@@ -95,7 +96,7 @@ class UnitConditions : public testing::Test {
     setunitmnr(u, mnr);
     setunithp(u, mondata[mnr].hp);
     setunitlnr(u, lnr);
-    r.snr = snr;
+    setunitsnr(u, snr);
     r.age = 20;
     highestunit = u;
     return u;

@@ -11,6 +11,7 @@
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
+#include "game/squadunits.h"
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
 #include "tests/support/game/fixturegame.h"
@@ -42,7 +43,7 @@ int32_t place(int32_t mnr, int32_t owner, int32_t lnr, int32_t snr) {
   setunithp(u, mondata[mnr].hp);
   setunitlnr(u, lnr);
   r.home = static_cast<int16_t>(lnr);
-  r.snr = snr;
+  setunitsnr(u, snr);
   r.age = 25;
   highestunit = u;
   return u;
