@@ -3,6 +3,7 @@
 // and the ages of the tenth month.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -27,7 +28,7 @@
 #include "tests/support/game/testgame_hunger.h"
 #include "tests/support/game/testgames.h"
 
-namespace {
+namespace hungerturntest {
 
 const char *const GAME = "hunger";
 enum { FX_ACTSMAD = 310 };
@@ -36,7 +37,10 @@ uint32_t fixedclock() { return 777000; }
 
 // What the watch saw of one hosting.
 struct watched {
-  std::vector<std::string> starvation, drowned;  // message texts to A
+  std::vector<std::string> drowned;  // message texts to A
+  std::vector<std::string> starvation, expected;  // A's message on the barren province, and the one its counts call for
+  int32_t eaters = 0;
+  bool already = false;
   int32_t agebefore = -1, ageafter = -1, ages = 0, aged = 0;
   int32_t seaunits = -1, shoreunits = -1, skippertroops = -1;
   bool skipperlives = false, madmarked = false, tartarmarked = false;
@@ -59,10 +63,43 @@ int32_t living(int32_t lnr) {
 
 int32_t msgmark = 0;
 
+// The message the counts of the supply line in the log call for.
+std::string starvationtext(int32_t n, bool already) {
+  const std::string log = readlog(), head = std::string("  land ") + land[HUNGERBARREN].name + " sup";
+  const size_t at = log.rfind(head);
+  if (at == std::string::npos) return "<no supply line>";
+  int32_t sup = 0, usage = 0, c = 0, starv = 0, affs = 0;
+  if (sscanf(log.c_str() + at + head.size(), "%d usage%d c%d starv%d affs%d", &sup, &usage, &c, &starv, &affs) != 5)
+    return "<bad supply line>";
+  const char *const name = land[HUNGERBARREN].name;
+  char text[400] = "";
+  if (starv >= 5 && starv >= n - 2 && !affs)
+    snprintf(text, sizeof text, "Your troops in %s are starving badly due to lack of supplies. The troops must get "
+             "more supplies or they will surely die.", name);
+  else if (starv && !affs)
+    snprintf(text, sizeof text, already ? "Your troops in %s are starving due to lack of supplies."
+                                        : "Your troops in %s are starting to starve due to lack of supplies.", name);
+  else if (affs >= 5 && affs >= n - 2)
+    snprintf(text, sizeof text, "There is a severe lack of supplies in %s. All kind of diseases are flourishing among "
+             "the troops and it is probably too late to save them from dying.", name);
+  else if (affs)
+    snprintf(text, sizeof text, "There is a lack of supplies in %s. Diseases are afflicting the troops.", name);
+  return text;
+}
+
 void watch(int32_t i, bool after) {
   const std::string name = hostphases[i].name;
   if (!after) {
     msgmark = highestmsg + 1;
+    if (name == "host_starve") {
+      seen.eaters = 0;
+      seen.already = false;
+      for (int32_t u = firstlandunit(HUNGERBARREN); u >= 0; u = nextlandunit(HUNGERBARREN, u))
+        if (unit[u].owner == FIXA && unit[u].cnr < 0) {
+          seen.eaters++;
+          seen.already = seen.already || (unit[u].aff & 0x4);
+        }
+    }
     if (name == "host_age") {
       seen.agesbefore.clear();
       for (int32_t u = 0; u <= highestunit; u++) seen.agesbefore.push_back(unit[u].hp > 0 ? unit[u].age : -1);
@@ -70,9 +107,10 @@ void watch(int32_t i, bool after) {
     return;
   }
   if (name == "host_starve") {
-    for (const char *part : {"starv", "lack of supplies"})
-      for (const std::string &t : messagesto(FIXA, part, msgmark))
-        if (t.find(land[HUNGERBARREN].name) != std::string::npos) seen.starvation.push_back(t);
+    for (int32_t m = msgmark; m <= highestmsg; m++)
+      if (msg[m].receiver == FIXA && msg[m].kind == MSG_PROVINCE && msg[m].subject == HUNGERBARREN)
+        seen.starvation.push_back(msg[m].text);
+    seen.expected.push_back(starvationtext(seen.eaters, seen.already));
   } else if (name == "host_drown" && hostphases[i].step == 37) {
     seen.drowned = messagesto(FIXA, "drowned in", msgmark);
     seen.seaunits = living(FIXSEA);
@@ -113,7 +151,7 @@ class TestGameHunger : public testing::Test {
 };
 
 TEST_F(TestGameHunger, ThreeHostingsStarveDrownAndAge) {
-  std::vector<std::string> starvation;
+  std::vector<std::string> starvation, expected;
   for (int32_t turn = HUNGERTURN; turn < HUNGERTURN + 3; turn++) {
     SCOPED_TRACE("hosting turn " + std::to_string(turn));
     seen = watched{};
@@ -122,6 +160,7 @@ TEST_F(TestGameHunger, ThreeHostingsStarveDrownAndAge) {
     csrandtime();
     ASSERT_EQ(hostturn(GAME, turn), 0);
     starvation.insert(starvation.end(), seen.starvation.begin(), seen.starvation.end());
+    expected.insert(expected.end(), seen.expected.begin(), seen.expected.end());
     EXPECT_TRUE(seen.madmarked) << "the mad commander acts mad every month";
     EXPECT_TRUE(seen.tartarmarked);
     if (turn == HUNGERTURN) {
@@ -155,10 +194,10 @@ TEST_F(TestGameHunger, ThreeHostingsStarveDrownAndAge) {
       save2h(k, GAME, turn + 1, FIXTUREGAMENBR, 0, key);
     }
   }
-  // The first month starts the starvation of most, some already starving:
-  // then diseases follow.
-  ASSERT_GE(starvation.size(), 3u);
-  EXPECT_NE(starvation[0].find("starving"), std::string::npos) << starvation[0];
+  // One message a month on the barren province, the one its counts call for;
+  // diseases follow the hunger.
+  EXPECT_EQ(starvation, expected);
+  ASSERT_EQ(starvation.size(), 3u);
   bool ill = false;
   for (const std::string &t : starvation) ill = ill || t.find("iseases") != std::string::npos;
   EXPECT_TRUE(ill);
@@ -193,4 +232,4 @@ TEST_F(TestGameHunger, SameFilesAndClockGiveTheSameNewFiles) {
   for (const auto &[name, bytes] : hosted[0]) EXPECT_TRUE(bytes == hosted[1][name]) << name << " differs";
 }
 
-}  // namespace
+}  // namespace hungerturntest

@@ -28,7 +28,7 @@
 #include "tests/support/game/fixturegame.h"
 #include "tests/support/randdraws.h"
 
-namespace {
+namespace unitconditionstest {
 
 // Test types below the other host tests' rows.
 enum { WALKER = 6950, SWIMMER, WOODFORM, PLAINFORM, FISH, BIGFORM, NATIVE, SKIPPER, BADFORM };
@@ -349,4 +349,4 @@ TEST_F(UnitConditions, InsanityGrowsMoreSlowlyTheMadderTheUnit) {
   EXPECT_EQ(addfx309(sane, 5, 1), 5) << "mode 1 ignores immunity";
 }
 
-}  // namespace
+}  // namespace unitconditionstest
