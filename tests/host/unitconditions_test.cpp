@@ -291,6 +291,18 @@ TEST_F(UnitConditions, StarvationMessagesByTheirThresholds) {
   EXPECT_NE(readlog().find("troops recovered in " + std::string(land[FIXCAPA].name)), std::string::npos);
 }
 
+TEST_F(UnitConditions, ExtraSupplyUsedCountsOnceForTheOwner) {
+  landrec &l = land[FIXCAPA];
+  for (int32_t i = 0; i < 6; i++) add(PLAINFORM, FIXCAPA);
+  l.supplyuse[1] = 5000;
+  host_starve();
+  EXPECT_EQ(l.supplyuse[1], 0u) << "cleared once counted";
+  EXPECT_NE(readlog().find("  land " + std::string(l.name) + " sup"), std::string::npos) << "a shortage by the extra usage";
+  clearlog();
+  host_starve();
+  EXPECT_NE(readlog().find("troops recovered in " + std::string(l.name)), std::string::npos) << "enough once it is gone";
+}
+
 TEST_F(UnitConditions, MadCommandersTakeOrdersOfTheirOwn) {
   // A commander whose order is frozen keeps it.
   const int32_t c = addcom(WALKER, FIXCAPA);
