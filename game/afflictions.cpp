@@ -22,11 +22,11 @@ constexpr uint64_t AFF_NOTWOHANDS = 0x40000000;  // cleared when an arm grows ba
 constexpr uint64_t AFF_LOWWORD = 0xffffffffull;
 
 // The rules' percentage roll: one draw.
-bool chance(int32_t percent) { return random(100) < percent; }
+bool rollunder(int32_t percent) { return random(100) < percent; }
 
 // Clears the bit with the chance; the draw happens only when it is set.
 bool cure(unitrec &u, uint64_t bit, int32_t percent) {
-  if (!(u.aff & bit) || !chance(percent)) return false;
+  if (!(u.aff & bit) || !rollunder(percent)) return false;
   u.aff &= ~bit;
   return true;
 }
@@ -41,31 +41,31 @@ bool losespart(int32_t unr, int32_t mark) {
 
 bool mounted(int32_t unr) { return (mondata[unit[unr].mnr].flags & MF_MOUNTED) != 0; }
 
-bool validunit(int32_t unr) { return unr >= 0 && unr < MAXUNITS; }
+bool afflictable(int32_t unr) { return unr >= 0 && unr < MAXUNITS; }
 
 }  // namespace
 
 int32_t addfx602(int32_t unr) {
-  if (!validunit(unr)) return 0;
+  if (!afflictable(unr)) return 0;
   if (2 + getunitfx(unr, AB_EYES, 1) - getownfx(unr, FX_LOSTEYES) < 1) return 0;
   addunitfx(unr, FX_LOSTEYES, 1, 1);
   return 1;
 }
 
 int32_t regaineye(int32_t unr) {
-  if (!validunit(unr) || getownfx(unr, FX_LOSTEYES) < 1) return 0;
+  if (!afflictable(unr) || getownfx(unr, FX_LOSTEYES) < 1) return 0;
   addunitfx(unr, FX_LOSTEYES, -1, 1);
   return 1;
 }
 
 int32_t addfx600(int32_t unr) {
-  if (!validunit(unr) || countslots(unr, -1, SK_HAND) < 1) return 0;
+  if (!afflictable(unr) || countslots(unr, -1, SK_HAND) < 1) return 0;
   addunitfx(unr, FX_LOSTARMS, 1, 1);
   return 1;
 }
 
 int32_t regainarm(int32_t unr) {
-  if (!validunit(unr)) return 0;
+  if (!afflictable(unr)) return 0;
   unit[unr].aff &= ~AFF_NOTWOHANDS;
   if (getownfx(unr, FX_LOSTARMS) < 1) return 0;
   addunitfx(unr, FX_LOSTARMS, -1, 1);
@@ -73,10 +73,10 @@ int32_t regainarm(int32_t unr) {
 }
 
 void addafflict(int32_t unr, int32_t kind) {
-  if (!validunit(unr)) return;
+  if (!afflictable(unr)) return;
   unitrec &u = unit[unr];
-  if (chance(10) && losespart(unr, 1)) return;
-  if (batland >= 0 && chance(10) && isliving(unr) && !(u.aff & AFF_WOUNDMARK)) {
+  if (rollunder(10) && losespart(unr, 1)) return;
+  if (batland >= 0 && rollunder(10) && isliving(unr) && !(u.aff & AFF_WOUNDMARK)) {
     u.aff |= AFF_WOUNDMARK;
     return;
   }
@@ -107,9 +107,9 @@ void addafflict(int32_t unr, int32_t kind) {
 }
 
 void addafflict2(int32_t unr, int32_t kind) {
-  if (!validunit(unr)) return;
+  if (!afflictable(unr)) return;
   unitrec &u = unit[unr];
-  if (chance(10) && losespart(unr, 0)) return;
+  if (rollunder(10) && losespart(unr, 0)) return;
   const bool nofeeble = kind == -1;
   if (kind < 1) kind = random(4) + 1;
   switch (kind) {
@@ -117,7 +117,7 @@ void addafflict2(int32_t unr, int32_t kind) {
       if (random(2) == 0) {
         if (u.aff & AFF_DEMENTIA)
           u.aff |= AFF_FEEBLEMINDED;
-        else if (!nofeeble && chance(50))
+        else if (!nofeeble && rollunder(50))
           u.aff |= AFF_FEEBLEMINDED;
         else
           u.aff |= AFF_DEMENTIA;
@@ -154,9 +154,9 @@ int32_t healafflict(int32_t unr) {
   const bool head = (u.aff & AFF_LOSTHEAD) == 0;  // the head is there to heal
   const bool healed = cure(u, AFF_FRIGHT, 50) || cure(u, AFF_FEEBLEMINDED, 25) || cure(u, AFF_DISEASED, 50) ||
                       cure(u, AFF_CRIPPLED, 25) || (head && cure(u, AFF_BLIND, 25)) ||
-                      (head && chance(50) && regaineye(unr)) || cure(u, AFF_WEAKENED, 50) ||
+                      (head && rollunder(50) && regaineye(unr)) || cure(u, AFF_WEAKENED, 50) ||
                       (head && cure(u, AFF_MUTE, 25)) || cure(u, AFF_LOSTHEAD, 20) || cure(u, AFF_LOSTPART, 25) ||
-                      (chance(25) && regainarm(unr)) || (chance(50) && regaineye(unr)) ||
+                      (rollunder(25) && regainarm(unr)) || (rollunder(50) && regaineye(unr)) ||
                       cure(u, AFF_CHESTWOUND, 50) || cure(u, AFF_LIMP, 50) || cure(u, AFF_NEVERHEAL, 10);
   if (u.cnr >= 0 && unit_hooks.getiba) unit_hooks.getiba(u.cnr);
   return healed ? 1 : 0;
@@ -169,7 +169,7 @@ void healafflicts(int32_t unr) {
   u.aff &= ~(AFF_FRIGHT | AFF_FEEBLEMINDED);
   cure(u, AFF_DISEASED, 90);
   if (u.aff & AFF_CRIPPLED) {
-    if (chance(75)) u.aff = (u.aff & ~AFF_CRIPPLED) | AFF_LIMP;
+    if (rollunder(75)) u.aff = (u.aff & ~AFF_CRIPPLED) | AFF_LIMP;
   } else {
     cure(u, AFF_LIMP, 25);
   }
@@ -182,7 +182,7 @@ void healafflicts(int32_t unr) {
   cure(u, AFF_WEAKENED, 50);
   cure(u, AFF_MUTE, 75);
   cure(u, AFF_CHESTWOUND, 50);
-  if (chance(50)) regainarm(unr);
+  if (rollunder(50)) regainarm(unr);
   cure(u, AFF_LOSTPART, 75);
   cure(u, AFF_LOSTHEAD, 75);
 }

@@ -54,7 +54,7 @@ enum {
 constexpr uint64_t AFF_STARVING = 0x4;
 constexpr uint64_t BEN_MAYAGE = 0x40000;  // may age an extra year at random
 
-bool chance(int32_t percent) { return random(100) < percent; }
+bool roll100(int32_t percent) { return random(100) < percent; }
 
 // Sets an own ability to 0 when the unit has it.
 void clearownfx(int32_t unr, int32_t id) {
@@ -63,7 +63,7 @@ void clearownfx(int32_t unr, int32_t id) {
 }
 
 // The new order; arguments the rule does not give stay as rho left them.
-void order(int32_t cnr, int32_t code, int32_t nargs = 0, int32_t a1 = 0, int32_t a2 = 0) {
+void giveorder(int32_t cnr, int32_t code, int32_t nargs = 0, int32_t a1 = 0, int32_t a2 = 0) {
   comrec &c = com[cnr];
   c.host_order = static_cast<uint8_t>(code);
   if (nargs >= 1) c._a1 = a1;
@@ -74,7 +74,7 @@ void order(int32_t cnr, int32_t code, int32_t nargs = 0, int32_t a1 = 0, int32_t
 // until one passes.
 int32_t madsite(int32_t cnr, int32_t percent) {
   for (int32_t s = 0; s < 4; s++)
-    if (chance(percent) && ces(cnr, s) > 0) return s;
+    if (roll100(percent) && ces(cnr, s) > 0) return s;
   return -1;
 }
 
@@ -91,8 +91,8 @@ bool maygomad(int32_t cnr) {
 
 // The god a mad commander calls upon.
 int32_t calledgod(int32_t owner) {
-  if (chance(50) && kingdom[CALLEDGOD1].controller > 0) return CALLEDGOD1;
-  if (chance(50) && kingdom[CALLEDGOD2].controller > 0) return CALLEDGOD2;
+  if (roll100(50) && kingdom[CALLEDGOD1].controller > 0) return CALLEDGOD1;
+  if (roll100(50) && kingdom[CALLEDGOD2].controller > 0) return CALLEDGOD2;
   return owner;
 }
 
@@ -164,7 +164,7 @@ void starveholder(int32_t lnr, int32_t holder) {
     if (r.aff & AFF_STARVING) already = true;
     if (random(nativeter(u) ? 400 : 100) >= c) continue;
     if (r.aff & AFF_STARVING) {
-      if (!chance(50)) continue;
+      if (!roll100(50)) continue;
       if (r.aff & AFF_DISEASED)
         damage(u, (getmaxhp(u) + random(10)) / 10, DMG_STARVING, 0, 0);
       else
@@ -172,7 +172,7 @@ void starveholder(int32_t lnr, int32_t holder) {
       afflicted++;
     } else {
       r.aff |= AFF_STARVING;
-      if (chance(10)) r.aff |= AFF_DISEASED;
+      if (roll100(10)) r.aff |= AFF_DISEASED;
       starving++;
     }
   }
@@ -215,32 +215,32 @@ void madorders(int32_t cnr) {
   if (!maygomad(cnr)) return;
   const unitrec &u = unit[com[cnr].unr];
   const int32_t owner = u.owner;
-  if (chance(50) && natattr(owner, NATT_MADGODS) < 1) return order(cnr, ORD_MADUTTERANCE, 1, random(9));
-  if (chance(25) && holdslab(cnr)) return order(cnr, ORD_RESEARCH);
-  if (int32_t s = madsite(cnr, 25); s >= 0) return order(cnr, ORD_ENTERSITE, 2, s, random(landcount) + 1);
-  if (chance(25)) return order(cnr, ORD_PREACH);
-  if (chance(20)) return order(cnr, ORD_CALLGOD, 1, calledgod(owner));
-  if (chance(25)) return order(cnr, ORD_SEARCH);
-  if (chance(20) && maysneak(cnr)) return order(cnr, ORD_SNEAK);
-  if (chance(10) && !(u.ben2 & BEN2_PRETENDER) && natattr(owner, NATT_MADGODS) >= 1 && !(u.ben & BEN_PROPHET))
-    return order(cnr, ORD_PROPHET);
+  if (roll100(50) && natattr(owner, NATT_MADGODS) < 1) return giveorder(cnr, ORD_MADUTTERANCE, 1, random(9));
+  if (roll100(25) && holdslab(cnr)) return giveorder(cnr, ORD_RESEARCH);
+  if (int32_t s = madsite(cnr, 25); s >= 0) return giveorder(cnr, ORD_ENTERSITE, 2, s, random(landcount) + 1);
+  if (roll100(25)) return giveorder(cnr, ORD_PREACH);
+  if (roll100(20)) return giveorder(cnr, ORD_CALLGOD, 1, calledgod(owner));
+  if (roll100(25)) return giveorder(cnr, ORD_SEARCH);
+  if (roll100(20) && maysneak(cnr)) return giveorder(cnr, ORD_SNEAK);
+  if (roll100(10) && !(u.ben2 & BEN2_PRETENDER) && natattr(owner, NATT_MADGODS) >= 1 && !(u.ben & BEN_PROPHET))
+    return giveorder(cnr, ORD_PROPHET);
 }
 
 void tartarorders(int32_t cnr) {
   if (!maygomad(cnr)) return;
   const int32_t owner = unit[com[cnr].unr].owner;
-  if (chance(30)) return order(cnr, ORD_TARTARUTTERANCE, 1, random(9) + 9);
-  if (chance(30)) return order(cnr, ORD_PILLAGE);
-  if (chance(20) && holdslab(cnr)) return order(cnr, ORD_RESEARCH);
-  if (chance(20)) return order(cnr, ORD_REANIMATE);
-  if (!chance(20)) {
-    if (int32_t s = madsite(cnr, 20); s >= 0) return order(cnr, ORD_ENTERSITE, 2, s, random(landcount) + 1);
-    if (chance(20)) return order(cnr, ORD_DEMOLISHTEMPLE);
-    if (chance(20)) return order(cnr, ORD_PREACH);
-    if (chance(20)) return order(cnr, ORD_CALLGOD, 1, owner);
+  if (roll100(30)) return giveorder(cnr, ORD_TARTARUTTERANCE, 1, random(9) + 9);
+  if (roll100(30)) return giveorder(cnr, ORD_PILLAGE);
+  if (roll100(20) && holdslab(cnr)) return giveorder(cnr, ORD_RESEARCH);
+  if (roll100(20)) return giveorder(cnr, ORD_REANIMATE);
+  if (!roll100(20)) {
+    if (int32_t s = madsite(cnr, 20); s >= 0) return giveorder(cnr, ORD_ENTERSITE, 2, s, random(landcount) + 1);
+    if (roll100(20)) return giveorder(cnr, ORD_DEMOLISHTEMPLE);
+    if (roll100(20)) return giveorder(cnr, ORD_PREACH);
+    if (roll100(20)) return giveorder(cnr, ORD_CALLGOD, 1, owner);
     return;
   }
-  order(cnr, ORD_SEARCH);
+  giveorder(cnr, ORD_SEARCH);
 }
 
 void host_age() {

@@ -61,7 +61,7 @@ void takeform(int32_t unr, int32_t mnr, int32_t share) {
   setunithp(unr, std::max(1, getmaxhp(unr) - lost));
 }
 
-bool atsea(int32_t lnr) { return (landgeo[lnr].terrain & TER_SEA) != 0; }
+bool issealand(int32_t lnr) { return (landgeo[lnr].terrain & TER_SEA) != 0; }
 
 // Takes the form of the ability when it names another type; 1 when taken.
 bool switchform(int32_t unr, int32_t ability) {
@@ -74,7 +74,7 @@ bool switchform(int32_t unr, int32_t ability) {
 // A living unit in a province above 0 that cannot live where it stands.
 bool outofelement(int32_t unr) {
   const unitrec &u = unit[unr];
-  if (atsea(u.lnr)) return !canseeinsea(unr);
+  if (issealand(u.lnr)) return !canseeinsea(unr);
   return (mondata[u.mnr].flags & MF_AQUATIC) != 0;
 }
 
@@ -83,7 +83,7 @@ bool survives(int32_t unr) {
   const int32_t c = u2c(unr);
   if (c < 0) return false;
   const int32_t size = mondata[unit[unr].mnr].size;
-  if (atsea(unit[unr].lnr)) return getunitfx(unr, FX_ENTERSEA, 1) > 0 || getunitfx(unr, FX_ENTERSEASIZE, 1) >= size;
+  if (issealand(unit[unr].lnr)) return getunitfx(unr, FX_ENTERSEA, 1) > 0 || getunitfx(unr, FX_ENTERSEASIZE, 1) >= size;
   return getunitfx(unr, FX_LEAVESEA, 1) > 0 || getunitfx(unr, FX_LEAVESEASIZE, 1) >= size;
 }
 
@@ -117,7 +117,7 @@ void shapechangefx(int32_t unr) {
 void dowatershape() {
   for (int32_t p = 0; p <= landcount; p++)
     for (int32_t u = firstlandunit(p); u >= 0; u = nextlandunit(p, u)) {
-      const bool sea = atsea(p);
+      const bool sea = issealand(p);
       const bool changed = switchform(u, sea ? FX_SEAFORM : FX_LANDFORM) && sea;
       if (landgeo[p].terrain & TER_FOREST)
         switchform(u, FX_FORESTFORM);
@@ -142,7 +142,7 @@ void host_drown() {
   if (!out) return;
   for (int32_t p = 1; p <= landcount; p++)
     for (int32_t c = firstlandcom(p); c >= 0; c = nextlandcom(p, c)) {
-      const int32_t moves = atsea(p) ? watermove(c, 1) : landmove(c, 1);
+      const int32_t moves = issealand(p) ? watermove(c, 1) : landmove(c, 1);
       if (moves != -1) continue;
       for (int32_t s : com[c].snr)
         if (s >= 0) disband(s);

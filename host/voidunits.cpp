@@ -10,7 +10,7 @@
 
 namespace {
 
-enum { FX_INSANE = 309, NATT_MADGODS = 167 };
+enum { FX_VOIDMADNESS = 309, NATT_SANEGODS = 167 };
 
 }  // namespace
 
@@ -19,9 +19,9 @@ int32_t addfx309(int32_t unr, int32_t amount, int32_t mode) {
   const unitrec &u = unit[unr];
   if (mode != 1) {
     if (getunitfx(unr, AB_VOIDSANITY, 1) > 0 || ismor50(unr)) return 0;
-    if ((u.ben2 & BEN2_PRETENDER) && natattr(u.owner, NATT_MADGODS) > 0) return 0;
+    if ((u.ben2 & BEN2_PRETENDER) && natattr(u.owner, NATT_SANEGODS) > 0) return 0;
   }
-  const int32_t have = getownfx(unr, FX_INSANE);
+  const int32_t have = getownfx(unr, FX_VOIDMADNESS);
   const int32_t low = mode == -1 ? 25 : 50, high = mode == -1 ? 50 : 75;
   int32_t add = amount;
   if (have >= high)
@@ -29,7 +29,7 @@ int32_t addfx309(int32_t unr, int32_t amount, int32_t mode) {
   else if (have >= low)
     add = amount / 2;
   if (add < 1) add = 1;
-  addunitfx(unr, FX_INSANE, add, 1);
+  addunitfx(unr, FX_VOIDMADNESS, add, 1);
   return amount;
 }
 
