@@ -5,7 +5,7 @@
 // endcondition (game/reset.h) and checksums (game/files_replay.h) live with the
 // replay records that carry them; batcastle lives in battle/grid.h.
 
-extern int32_t batland;          // province of the battle, -1 outside battles
+#include "game/battleprov.h"  // batland: afflictions in the game layer ask for it
 extern int32_t rightplayer;      // defender, the right side of the field
 extern int32_t leftplayer;       // attacker, the left side of the field
 extern int32_t laststand_def;    // the defender's dispersed units cannot flee afterwards

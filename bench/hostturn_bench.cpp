@@ -1,9 +1,10 @@
 // Hosting one turn of a full-size game of 1504 provinces with recruitment
 // queues, researchers, pillaging armies and famous commanders, sieges,
-// forts in construction and mercenary companies, at 75000 and 150000 units,
-// with the phases built so far; the recruitment phase alone turning 1000 or
-// 2000 queued units into new ones; and the movement phase with 40 or 80
-// battles.
+// forts in construction and mercenary companies, commanders leading squads,
+// sea and barren provinces, in the tenth month of a year, at 75000 and
+// 150000 units, with the phases built so far; the recruitment phase alone
+// turning 1000 or 2000 queued units into new ones; and the movement phase
+// with 40 or 80 battles.
 #include <benchmark/benchmark.h>
 
 #include <ftw.h>
@@ -177,6 +178,37 @@ void siegesandcompanies() {
   }
 }
 
+// Every seventh added province is sea, every eleventh a barren waste; one
+// unit in sixty leads the nation's units of its province as a squad.
+void armiesandterrain(int32_t units) {
+  for (int32_t p = FIXTUREPROVS + 1; p <= MAXLNR; p++) {
+    if (p % 7 == 0) landgeo[p].terrain = TER_SEA;
+    if (p % 11 == 0) {
+      landgeo[p].terrain = TER_WASTE;
+      land[p].population = 0;
+    }
+  }
+  int32_t c = highestcom;
+  for (int32_t u = FIXUNITS; u < units && c < MAXCOMS - 1; u += 60) {
+    const int32_t owner = unit[u].owner;
+    if (owner == 0) continue;
+    c++;
+    clearcom(c);
+    snprintf(com[c].name, COMNAMELEN, "Leader %d", c);
+    com[c].unr = u;
+    unit[u].cnr = c;
+    unit[u].mnr = FIXLEADERTYPE;
+    const int32_t squad = owner * SQUADSPERKDM + 100 + c % 4000;
+    com[c].snr[0] = squad;
+    for (int32_t v = u + MAXLNR; v < units && v < u + 9 * MAXLNR; v += MAXLNR) {
+      unit[v].owner = static_cast<int16_t>(owner);
+      unit[v].mnr = FIXTROOPTYPE;
+      unit[v].snr = squad;
+    }
+  }
+  highestcom = c;
+}
+
 // The fixture game grown to full size: a long chain of farmland beyond its
 // twenty provinces, and armies of every nation spread over the map.
 void makegame(int32_t units) {
@@ -210,11 +242,12 @@ void makegame(int32_t units) {
     r.age = 20;
   }
   highestunit = units - 1;
+  armiesandterrain(units);
   pillagersandfame(units);
   relistunits();  // the tables were filled in directly
   queuesandresearch();
   siegesandcompanies();
-  writefixturegame(GAME);
+  writefixturegame(GAME, FIXTURETURN + 10);  // the tenth month: everyone ages
   files.clear();
   readall();
 }

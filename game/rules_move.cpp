@@ -57,12 +57,6 @@ int32_t oneallied(int32_t player, int32_t src, int32_t dst) {
 
 int32_t typesize(int32_t unr) { return mondata[unit[unr].mnr].size; }
 
-int32_t leads(const comrec &c, int32_t snr) {
-  for (int32_t s : c.snr)
-    if (s == snr) return 1;
-  return 0;
-}
-
 enum carrykind { CARRY_SNEAK, CARRY_SEA, CARRY_LAND, CARRY_FLY };
 
 int32_t needscarry(carrykind kind, int32_t unr) {
@@ -82,9 +76,23 @@ int32_t needscarry(carrykind kind, int32_t unr) {
 // Answers 0 for such a refusal, else 1 with the capacity left in cap.
 int32_t carrysquads(int32_t cnr, int32_t &cap, int32_t drop, carrykind kind) {
   const comrec &c = com[cnr];
-  for (int32_t u = 0; u <= highestunit; u++) {
-    unitrec &x = unit[u];
-    if (u == c.unr || x.hp <= 0 || x.snr < 0 || !leads(c, x.snr)) continue;
+  // The squads' lists walked side by side, so the units come in unit order.
+  int32_t squads[COMSQUADS], at[COMSQUADS], n = 0;
+  for (int32_t s : c.snr) {
+    bool seen = s < 0;
+    for (int32_t i = 0; i < n && !seen; i++) seen = squads[i] == s;
+    if (seen) continue;
+    squads[n] = s;
+    at[n++] = firstsquadunit(s);
+  }
+  for (;;) {
+    int32_t k = -1;
+    for (int32_t i = 0; i < n; i++)
+      if (at[i] >= 0 && (k < 0 || at[i] < at[k])) k = i;
+    if (k < 0) break;
+    const int32_t u = at[k];
+    at[k] = nextsquadunit(squads[k], u);
+    if (u == c.unr) continue;
     if (kind == CARRY_SEA && getunitfx(u, AB_UWDAMAGE, 1) >= 100) {
       // Left behind when the caller asks to drop the units that cannot come.
       if (!drop) return 0;

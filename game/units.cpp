@@ -4,7 +4,7 @@
 #include <cstring>
 #include "foundation/fatal.h"
 #include "foundation/random.h"
-#include "game/creation_standins.h"
+#include "game/afflictions.h"
 #include "game/halloffame.h"
 #include "game/msgs.h"
 #include "game/names.h"
@@ -56,7 +56,7 @@ static int32_t reuseunique(int32_t mnr, int32_t owner) {
       int32_t m = newmsg(-1, u.owner, MSG_PROVINCE, u.lnr);
       t2msg(m, "Suddenly %s disappeared in a puff of smoke.", unitname(i));
     } else {
-      standin_healafflicts(i);
+      healafflicts(i);
     }
     u.psn = 0;
     u.order = 0;
@@ -121,7 +121,7 @@ int32_t newunit(int32_t mnr, int32_t owner, int32_t mode) {
   }
   u.aff |= (uint64_t)(int64_t)v;
   int32_t p = getmonfx(mnr, FX_RANDAFFLICT);
-  if (p > 0 && mode != NU_SAMPLE && random(100) < p) standin_addafflict(i, 0);
+  if (p > 0 && mode != NU_SAMPLE && random(100) < p) addafflict(i, 0);
   if (mode != NU_SAMPLE && mode != NU_NOAGE && unit_hooks.catchupage) unit_hooks.catchupage(i, 1);
   setunithp(i, getmaxhp(i));
   return i;

@@ -36,13 +36,11 @@ void host_assassin() { pending("host_assassin"); }
 void host_raid() { pending("host_raid"); }
 void hostluck() { pending("hostluck"); }
 void hostglobalevents() { pending("hostglobalevents"); }
-void host_drown() { pending("host_drown"); }
 void host_magicitems() { pending("host_magicitems"); }
 void host_unitfx() { pending("host_unitfx"); }
 void host_destealth() { pending("host_destealth"); }
 void host_conscription() { pending("host_conscription"); }
 void comstuff() { pending("comstuff"); }
-void host_starve() { pending("host_starve"); }
 void host_spreadorv() { pending("host_spreadorv"); }
 void host_scales() { pending("host_scales"); }
 void host_orvanefx() { pending("host_orvanefx"); }
@@ -50,10 +48,7 @@ void host_hybrids() { pending("host_hybrids"); }
 void host_featfx() { pending("host_featfx"); }
 void host_deadeater() { pending("host_deadeater"); }
 void host_overpop() { pending("host_overpop"); }
-void host_age() { pending("host_age"); }
 void host_heal() { pending("host_heal"); }
-void host_insanity() { pending("host_insanity"); }
-void host_tartarianunits() { pending("host_tartarianunits"); }
 void host_reclaim() { pending("host_reclaim"); }
 void host_spy() { pending("host_spy"); }
 void host_losers() { pending("host_losers"); }

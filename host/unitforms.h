@@ -1,6 +1,8 @@
-// Units that take another form by terrain or after a battle.
+// Units that take another form by terrain or by an ability, and units that
+// drown in an element they cannot live in.
 #pragma once
 #include <cstdint>
 
-void dowatershape();               // units in sea provinces take their water form
-void shapechangefx(int32_t unr);   // settles a shape change after a battle
+void dowatershape();               // sea, land, forest and non-forest forms by where each unit stands
+void shapechangefx(int32_t unr);   // a unit with a forced form takes it
+void revertshapes();               // troops go back to their weaker other shape

@@ -292,6 +292,21 @@ TEST_F(Move, WaterCarryingDropsWhatDoesNotFit) {
   EXPECT_EQ(watermove(c, 0), 1);
 }
 
+TEST_F(Move, CarryingTakesTheUnitsOfAllSquadsInUnitOrder) {
+  int32_t c = placecom(WALKER, ME, A);
+  setfx(com[c].unr, {{110, 1}, {111, 4}});  // carries two of size 2
+  com[c].snr[0] = ME * 5000 + 1;
+  com[c].snr[1] = ME * 5000 + 2;
+  com[c].snr[2] = ME * 5000 + 1;  // the same squad twice counts once
+  int32_t us[4];
+  for (int32_t i = 0; i < 4; i++) {
+    us[i] = placeunit(WALKER, ME, A);
+    setunitsnr(us[i], com[c].snr[i % 2]);
+  }
+  EXPECT_EQ(watermove(c, 1), 1);
+  for (int32_t i = 0; i < 4; i++) EXPECT_EQ(unit[us[i]].snr, i < 2 ? com[c].snr[i % 2] : -1) << i;
+}
+
 TEST_F(Move, WaterMoveRefusals) {
   int32_t c = army(WALKER, {});
   EXPECT_EQ(watermove(c, 0), -1) << "the commander himself cannot be carried";

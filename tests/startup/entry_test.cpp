@@ -566,6 +566,32 @@ TEST(Program, HostsTheBattleTestGameWithItsReplays) {
   EXPECT_EQ(trn, 2);
 }
 
+TEST(Program, HostsTheHungerTestGameAsWritten) {
+  const std::string cmd = std::string(ORV4_TESTGAME) + " '" + savedir() + "' hunger > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  const std::map<std::string, std::string> before = gamefiles("hunger");
+  std::map<std::string, std::string> hosted[2];
+  for (auto &after : hosted) {
+    putgamefiles("hunger", before);
+    result r = orv4({"-d", "-d", "--textonly", "--host", "hunger"}, "", "424242");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(has(r.out, "new turn completed\n")) << r.out;
+    struct {
+      const char *from, *to, *work;
+    } steps[] = {
+        {"host step 37 host_drown", "host step", " drowned\n"},
+        {"host: starve", "host step", "  land "},
+        {"host: age", "host step", "Age "},
+        {"host: insanity", "host step", "rho Mad Mab"},
+        {"host: tartarian", "host step", "rho Grim Gorm"},
+    };
+    for (auto &s : steps) EXPECT_TRUE(has(between(r.log, s.from, s.to), s.work)) << s.from << ": " << s.work;
+    after = gamefiles("hunger");
+  }
+  EXPECT_NE(hosted[0], before);
+  EXPECT_EQ(hosted[0], hosted[1]);
+}
+
 TEST(Program, WithoutAFixedClockHostingsASecondApartDrawOtherTurnKeys) {
   makehostedgame("clocked");
   const std::map<std::string, std::string> before = gamefiles("clocked");

@@ -388,15 +388,15 @@ void makefixturegame() {
   makemessages();
 }
 
-void writefixturegame(const char *gname) {
+void writefixturegame(const char *gname, int32_t turn) {
   // An empty filler: any other text would be stored as a fresh salted hash.
-  FILE *f = createfileheader(gname, FIXTUREGAMENBR, FIXTURETURN, 1, -1, "", 0, FIXTUREKEY);
+  FILE *f = createfileheader(gname, FIXTUREGAMENBR, turn, 1, -1, "", 0, FIXTUREKEY);
   putfatherland(f);
   quitif(!closegamefile(f), "writefixturegame: master file");
   for (int32_t k : {FIXA, FIXB}) {
-    f = createfileheader(gname, FIXTUREGAMENBR, FIXTURETURN, 1, k, natpassword[k], 0, FIXTUREKEY);
+    f = createfileheader(gname, FIXTUREGAMENBR, turn, 1, k, natpassword[k], 0, FIXTUREKEY);
     putturndata(k, f);
     quitif(!closegamefilecrc(f), "writefixturegame: turn file");
-    save2h(k, gname, FIXTURETURN, FIXTUREGAMENBR, 0, FIXTUREKEY);
+    save2h(k, gname, turn, FIXTUREGAMENBR, 0, FIXTUREKEY);
   }
 }

@@ -58,4 +58,4 @@ extern const char *const FIXAPASSWORD;  // A's password as typed
 void makefixturegame();
 // Writes the tables as the game directory gname under savepath: the master
 // file, and the turn file and the orders file of each human nation.
-void writefixturegame(const char *gname);
+void writefixturegame(const char *gname, int32_t turn = FIXTURETURN);  // the files carry the turn

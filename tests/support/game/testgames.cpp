@@ -16,10 +16,11 @@
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
 #include "gamedata/population.h"
+#include "tests/support/game/testgame_hunger.h"
 #include "tests/support/game/testgame_pillage.h"
 #include "tests/support/game/testgame_siege.h"
 
-const char *const testgamescenarios[] = {"economy", "pillage", "siege", "battle", nullptr};
+const char *const testgamescenarios[] = {"economy", "pillage", "siege", "battle", "hunger", nullptr};
 
 namespace {
 
@@ -166,14 +167,20 @@ void economy() {
 }  // namespace
 
 bool maketestgame(const char *scenario) {
-  if (scenario && !strcmp(scenario, "pillage")) { makefixturegame(); shiptypes(); pillagescenario(); return true; }
-  if (scenario && !strcmp(scenario, "siege")) return makefixturegame(), shiptypes(), siegescenario(), true;
-  if (!scenario || (strcmp(scenario, "economy") != 0 && strcmp(scenario, "battle") != 0)) return false;
-  makefixturegame();
-  shiptypes();
-  if (strcmp(scenario, "battle") == 0) return battlescenario(), true;
-  economy();
-  return true;
+  if (!scenario) return false;
+  static const struct {
+    const char *name;
+    void (*build)();
+  } builders[] = {{"economy", economy}, {"pillage", pillagescenario}, {"siege", siegescenario},
+                  {"battle", battlescenario}, {"hunger", hunger}};
+  for (const auto &b : builders)
+    if (!strcmp(scenario, b.name)) {
+      makefixturegame();
+      shiptypes();
+      b.build();
+      return true;
+    }
+  return false;
 }
 
-void writetestgame(const char *gname) { writefixturegame(gname); }
+void writetestgame(const char *gname) { writefixturegame(gname, gameturn); }

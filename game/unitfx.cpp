@@ -1,4 +1,4 @@
-#include "magic/unitfx.h"
+#include "game/unitfx.h"
 #include <algorithm>
 #include "foundation/fatal.h"
 #include "game/records_unit.h"

@@ -1,0 +1,3 @@
+#include "game/battleprov.h"
+
+int32_t batland = -1;

@@ -1,0 +1,162 @@
+#include "host/unitforms.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "battle/damage.h"
+#include "foundation/fatal.h"
+#include "game/landunits.h"
+#include "game/monflags.h"
+#include "game/msgs.h"
+#include "game/names.h"
+#include "game/records_com.h"
+#include "game/records_land.h"
+#include "game/records_numbers.h"
+#include "game/records_unit.h"
+#include "game/rules_abilities.h"
+#include "game/rules_hp.h"
+#include "game/rules_linkrepair.h"
+#include "game/rules_links.h"
+#include "game/rules_move.h"
+#include "game/rules_predicates.h"
+#include "game/rules_size.h"
+#include "game/squadunits.h"
+#include "game/units.h"
+#include "gamedata/monsters.h"
+#include "host/phases.h"
+
+namespace {
+
+enum {
+  FX_FORCEDFORM = 195,
+  FX_LANDFORM = 245,
+  FX_SEAFORM = 246,
+  FX_FORESTFORM = 322,
+  FX_NOFORESTFORM = 323,
+  FX_OTHERSHAPE = 193,
+  FX_LEAVESEA = 129,
+  FX_LEAVESEASIZE = 130,
+  FX_ENTERSEA = 110,
+  FX_ENTERSEASIZE = 111,
+};
+
+// The type in a form ability of the unit, 0 for none; a value outside the
+// monster types, which a mod can give, is ignored with a log line.
+int32_t formtype(int32_t unr, int32_t ability) {
+  const int32_t t = getunitfx(unr, ability, 0);
+  if (t == 0) return 0;
+  if (t < 1 || t > MAXMNR || t > highestmon) {
+    dbgprintf("Ignored form %d of ability %d of %s\n", t, ability, unittypename(unr));
+    return 0;
+  }
+  return t;
+}
+
+// The unit takes the type, keeping its lost hit points times share / 2
+// (2 all of them, 1 half), with at least 1 hit point left.
+void takeform(int32_t unr, int32_t mnr, int32_t share) {
+  quitif(unr < 0 || unr >= MAXUNITS, "takeform: bad unr");
+  const int32_t lost = std::max(0, getmaxhp(unr) - unit[unr].hp) * share / 2;
+  setunitmnr(unr, mnr);
+  setunithp(unr, std::max(1, getmaxhp(unr) - lost));
+}
+
+bool issealand(int32_t lnr) { return (landgeo[lnr].terrain & TER_SEA) != 0; }
+
+// Takes the form of the ability when it names another type; 1 when taken.
+bool switchform(int32_t unr, int32_t ability) {
+  const int32_t t = formtype(unr, ability);
+  if (t <= 0 || t == unit[unr].mnr) return false;
+  takeform(unr, t, 2);
+  return true;
+}
+
+// A living unit in a province above 0 that cannot live where it stands.
+bool outofelement(int32_t unr) {
+  const unitrec &u = unit[unr];
+  if (issealand(u.lnr)) return !canseeinsea(unr);
+  return (mondata[u.mnr].flags & MF_AQUATIC) != 0;
+}
+
+// A commander whose gear lets him stay where his body cannot live.
+bool survives(int32_t unr) {
+  const int32_t c = u2c(unr);
+  if (c < 0) return false;
+  const int32_t size = mondata[unit[unr].mnr].size;
+  if (issealand(unit[unr].lnr)) return getunitfx(unr, FX_ENTERSEA, 1) > 0 || getunitfx(unr, FX_ENTERSEASIZE, 1) >= size;
+  return getunitfx(unr, FX_LEAVESEA, 1) > 0 || getunitfx(unr, FX_LEAVESEASIZE, 1) >= size;
+}
+
+// Takes every living unit of the squad out of it.
+void disband(int32_t snr) {
+  for (int32_t u = firstsquadunit(snr), next; u >= 0; u = next) {
+    next = nextsquadunit(snr, u);
+    setunitsnr(u, -1);
+  }
+}
+
+void drown(int32_t unr) {
+  const unitrec &u = unit[unr];
+  dbgprintf("  %s drowned\n", mondata[u.mnr].name);
+  const int32_t c = u2c(unr);
+  if (c >= 0) {
+    int32_t m = newmsg(-1, u.owner, MSG_GENERAL, 0);
+    t2msg(m, "%s the %s drowned in %s.", com[c].name, mondata[u.mnr].name, land[u.lnr].name);
+  }
+  killunit(unr);
+}
+
+}  // namespace
+
+void shapechangefx(int32_t unr) {
+  if (unr < 0 || unr >= MAXUNITS || unit[unr].hp <= 0) return;
+  const int32_t t = formtype(unr, FX_FORCEDFORM);
+  if (t > 0) takeform(unr, t, 1);
+}
+
+void dowatershape() {
+  for (int32_t p = 0; p <= landcount; p++)
+    for (int32_t u = firstlandunit(p); u >= 0; u = nextlandunit(p, u)) {
+      const bool sea = issealand(p);
+      const bool changed = switchform(u, sea ? FX_SEAFORM : FX_LANDFORM) && sea;
+      if (landgeo[p].terrain & TER_FOREST)
+        switchform(u, FX_FORESTFORM);
+      else if (!changed)
+        switchform(u, FX_NOFORESTFORM);
+    }
+}
+
+void revertshapes() {
+  for (int32_t u = 0; u <= highestunit; u++) {
+    const unitrec &r = unit[u];
+    if (r.hp <= 0 || u2c(u) >= 0) continue;
+    const int32_t t = formtype(u, FX_OTHERSHAPE);
+    if (t > 0 && mondata[t].hp < mondata[r.mnr].hp) shapechange(u);
+  }
+}
+
+void host_drown() {
+  int32_t out = 0;
+  for (int32_t p = 1; p <= landcount && !out; p++)
+    for (int32_t u = firstlandunit(p); u >= 0 && !out; u = nextlandunit(p, u)) out = outofelement(u);
+  if (!out) return;
+  for (int32_t p = 1; p <= landcount; p++)
+    for (int32_t c = firstlandcom(p); c >= 0; c = nextlandcom(p, c)) {
+      const int32_t moves = issealand(p) ? watermove(c, 1) : landmove(c, 1);
+      if (moves != -1) continue;
+      for (int32_t s : com[c].snr)
+        if (s >= 0) disband(s);
+    }
+  // In unit order, as death effects may draw; each is asked again when its
+  // turn comes, as an earlier death may have changed it.
+  std::vector<int32_t> doomed;
+  for (int32_t p = 1; p <= landcount; p++)
+    for (int32_t u = firstlandunit(p); u >= 0; u = nextlandunit(p, u))
+      if (unit[u].snr < 0 && outofelement(u) && !survives(u)) doomed.push_back(u);
+  std::sort(doomed.begin(), doomed.end());
+  for (int32_t u : doomed) {
+    const unitrec &r = unit[u];
+    if (r.hp > 0 && r.lnr >= 1 && r.lnr <= landcount && r.snr < 0 && outofelement(u) && !survives(u)) drown(u);
+  }
+  fixunitrefs();
+}
