@@ -24,9 +24,6 @@
 #include "gamedata/monsters.h"
 #include "magic/blast.h"
 
-// One-shot province of the next blastsquare (the blast engine's).
-extern int32_t blastland;
-
 void (*fieldblasthook)(const fieldblastseen &b) = nullptr;
 
 namespace {

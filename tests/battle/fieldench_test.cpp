@@ -14,6 +14,7 @@
 #include "game/records_ench.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
+#include "game/rules_predicates.h"
 #include "gamedata/monsters.h"
 #include "tests/battle/battlefixture.h"
 #include "tests/support/randdraws.h"
