@@ -12,6 +12,7 @@
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
+#include "game/rules_hp.h"
 #include "gamedata/monsters.h"
 #include "magic/unitfx.h"
 #include "tests/battle/battlefixture.h"
@@ -104,7 +105,8 @@ TEST(DamageRevive, DeathEffectsComeInTheirOrderAndByTheStrengthOfTheBlow) {
   }
 }
 
-// A risen phoenix and a reformed body pay in fatigue, drawn after the death.
+// A risen phoenix and a reformed body pay in fatigue, drawn after the death,
+// and stand again at their full strength (less what their wounds now take).
 TEST(DamageRevive, RisingTakesFatigueFromItsOwnDraws) {
   for (uint32_t seed = 1; seed <= 6; seed++) {
     battlegame();
@@ -116,9 +118,9 @@ TEST(DamageRevive, RisingTakesFatigueFromItsOwnDraws) {
     damage(r, 20, 0, 0, 2);
     EXPECT_GE(unit[p].fatigue, 31);
     EXPECT_TRUE(unit[p].ben2 & DT_PYRE);
-    EXPECT_EQ(unit[p].hp, 10);
+    EXPECT_EQ(unit[p].hp, getmaxhp(p));
     EXPECT_GE(unit[r].fatigue, 7);
-    EXPECT_EQ(unit[r].hp, 10);
+    EXPECT_EQ(unit[r].hp, getmaxhp(r));
   }
 }
 
