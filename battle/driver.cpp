@@ -46,6 +46,7 @@
 #include "game/rules_protection.h"
 #include "game/rules_squads.h"
 #include "game/rules_unitstats.h"
+#include "game/settings.h"
 #include "game/units.h"
 #include "game/unitstr.h"
 #include "gamedata/items.h"
@@ -482,7 +483,9 @@ int32_t dobatl(int32_t def, int32_t att, int32_t, int16_t hidden, int16_t abort,
   skiptoturn = 0;
   roundsequal = roundsdiffer = 0;
   abortable = abort;
-  bgvisible = hidden == 0;
+  // Without a window there is nothing to show: a shown battle would only
+  // wait out its pacing on the clock.
+  bgvisible = hidden == 0 && !textonly;
   resetbattlespr();
   battlemapname[0] = 0;
   cavebattle = 0;

@@ -313,6 +313,7 @@ void BM_MoveBattles(benchmark::State &state) {
     textonly = 1;
     initgeneral();
     setguardwords();
+    highestmon = lastbuiltinmon();  // a game made before lowered it
     maketestgame("economy");  // for two shipped types that can fight
     troop = unit[2].mnr;
     leader = unit[1].mnr;

@@ -13,6 +13,7 @@
 #include "game/files_replay.h"
 #include "game/records_com.h"
 #include "game/runpaths.h"
+#include "game/settings.h"
 #include "tests/game/unitfixture.h"
 #include "tests/support/battle/fixturebattles.h"
 #include "tests/support/battle/plainbattle.h"
@@ -163,4 +164,25 @@ TEST(BattleKinds, EachFixtureFightsAlikeTwiceAndReplaysEqual) {
     EXPECT_NE(a, run("--fixture plain --size 30 --seed 77 --replay")) << kind;
   }
   EXPECT_EQ(run("--fixture nosuch 2>/dev/null"), "");
+}
+
+// Without a window a battle the caller would show is fought hidden: nothing
+// starts a show, and it ends as the hidden battle of the same seed does.
+TEST(BattleWhole, ATextOnlyRunShowsNoBattle) {
+  static int32_t shows;
+  shows = 0;
+  battlehooks saved = battle_hooks;
+  battle_hooks.showstart = [] { shows++; };
+  plainbattle(10, 0);
+  int32_t hidden = fightbattle(33, 0, 0);
+  int32_t turns = battleturn;
+  textonly = 1;
+  plainbattle(10, 0);
+  seedrandom(33);
+  initbattle(PB_LAND, PB_DEF, PB_ATT, 0, 0, 0);
+  EXPECT_EQ(dobatl(PB_DEF, PB_ATT, 0, 0, 0, PB_LAND), hidden);
+  EXPECT_EQ(battleturn, turns);
+  EXPECT_EQ(shows, 0);
+  textonly = 0;
+  battle_hooks = saved;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ namespace tga_test_file {
 
 static Bytes header(int32_t type, int32_t w, int32_t h, int32_t bits, int32_t desc = 0,
                     int32_t idlen = 0, int32_t cmap = 0) {
-  Bytes b(TGAHEADER, 0);
+  Bytes b(TGAHEADER + idlen, 'i');
+  std::fill(b.begin(), b.begin() + TGAHEADER, 0);
   b[0] = (uint8_t)idlen;
   b[1] = (uint8_t)cmap;
   b[2] = (uint8_t)type;
@@ -23,7 +25,6 @@ static Bytes header(int32_t type, int32_t w, int32_t h, int32_t bits, int32_t de
   b[14] = (uint8_t)h, b[15] = (uint8_t)(h >> 8);
   b[16] = (uint8_t)bits;
   b[17] = (uint8_t)desc;
-  b.resize(TGAHEADER + idlen, 'i');
   return b;
 }
 
