@@ -48,6 +48,7 @@ void pillagephases(int32_t i, bool after) {
   const std::string name = hostphases[i].name;
   if (name == "host_pillage") (after ? pw.popafter : pw.pop) = land[PILLAGEPROV].population;
   if (name == "host_relinquish" && after) pw.owner6 = land[RELQPROV].owner;
+  if (name == "host_offloners" && !after) placeloners();
   if (name == "host_offloners" && after) {
     const int32_t units[] = {LONEENEMY, LONEINDEP, LONEALLY};
     for (int32_t j = 0; j < 3; j++) pw.lives[j] = unit[units[j]].hp > 0;

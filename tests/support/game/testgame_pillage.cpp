@@ -2,8 +2,10 @@
 
 #include "game/landunits.h"
 #include "game/records_com.h"
+#include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
+#include "game/records_tables.h"
 #include "game/records_unit.h"
 #include "game/squadunits.h"
 
@@ -31,12 +33,22 @@ void pillagescenario() {
   com[RELQCOM].host_order = 66;
   moveunit(com[FIXGODB].unr, RELQPROV, -1);
 
-  // Two of the prophet's soldiers go off alone.
+  // One of the prophet's soldiers goes off alone into allied land; the
+  // soldiers who will stand alone in hostile land wait in friendly land
+  // until the battles of the month are over (see placeloners).
   moveunit(LONEALLY, LONEALLYPROV, -1);
-  moveunit(LONEINDEP, LONEINDEPPROV, -1);
+  moveunit(LONEENEMY, FIXCAPC, -1);
 
-  // Famous deeds: the prophet and Kael have fought.
+  // Famous deeds: the prophet and Kael have fought. The hall counts all its
+  // entries, so a newly hired mercenary captain does not push one of them
+  // out of what the master file keeps.
   com[FIXPROPHETA].kills = 25;
   com[FIXPROPHETA].deaths = 1;
   com[FIXLEADERC].meleekills = 6;
+  gameinfo.hofsize = HOFLEN;
+}
+
+void placeloners() {
+  if (unit[LONEENEMY].hp > 0) moveunit(LONEENEMY, LONEENEMYPROV, -1);
+  if (unit[LONEINDEP].hp > 0 && unit[LONEINDEP].lnr != LONEINDEPPROV) moveunit(LONEINDEP, LONEINDEPPROV, -1);
 }

@@ -16,6 +16,13 @@ inline constexpr int32_t LONEALLYPROV = 10;
 inline constexpr int32_t LONEINDEP = 5;      // unit: A's soldier alone in independent province 12, dies
 inline constexpr int32_t LONEINDEPPROV = 12;
 inline constexpr int32_t LONEENEMY = FIXCINAPROV;  // C's soldier alone in A's province 2, dies
+inline constexpr int32_t LONEENEMYPROV = 2;
 
 // Changes the fixture game (of the shipped types) into the scenario.
 void pillagescenario();
+
+// Puts the living soldiers LONEENEMY and LONEINDEP alone in their hostile
+// provinces. A leaderless soldier standing in unallied land when battles are
+// fought is scattered there, so the test calls this after the last battles
+// of the month, before the loners are counted.
+void placeloners();
