@@ -45,6 +45,7 @@ void battlescenario() {
   hold(BATCLASHC, FIXC, FIXC, 0);
   hold(BATSTORMED, FIXB, FIXC, 1);
   land[BATSTORMED].defleft = 0;  // the walls are down
+  land[BATSIEGE].defence = 0;     // the relief meets the sieging army alone
 
   batcoms.relief = army(a, 12, FIXA, BATRELIEFFROM, 1, BATSIEGE);
   batcoms.raider = army(a, 3, FIXA, BATRAIDFROM, 1, BATEMPTY);
