@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "ai/diplo.h"
 #include "ai/phases_pending.h"
 #include "ai/strength.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_gameinfo.h"
 #include "game/records_land.h"
@@ -32,8 +34,6 @@ void refresh() { waitscreen(""); }
 
 // Home and target provinces may come from an orders file: no phase indexes with a bad one.
 void checkhome(int32_t knr) {
-  int16_t &cap = kingdom[knr].capital;
-  if (cap != -1 && aiownland(cap, "capital", knr) < 0) cap = -1;
   int16_t &def = aidefendland(knr);
   if (def != 0 && def != -1 && aiownland(def, "aidefendland", knr) < 0) def = -1;
   int16_t &att = aiattackland(knr);

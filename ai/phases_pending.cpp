@@ -4,7 +4,6 @@
 #include "foundation/fatal.h"
 
 void ai_remres(int32_t) { dbgprintf2("  ai_remres\n"); }
-void ai_pm(int32_t) { dbgprintf2("  ai_pm\n"); }
 void ai_distr(int32_t) { dbgprintf2("  ai_distr\n"); }
 void ai_depos(int32_t) { dbgprintf2("  ai_depos\n"); }
 void ai_arena(int32_t) { dbgprintf2("  ai_arena\n"); }
@@ -38,7 +37,6 @@ void ai_recruitcom(int32_t, int32_t, int32_t) { dbgprintf2("  ai_recruitcom\n");
 void ai_buydef(int32_t, int32_t) { dbgprintf2("  ai_buydef\n"); }
 void ai_recruit(int32_t, int32_t, int32_t, int32_t) { dbgprintf2("  ai_recruit\n"); }
 void ai_mercs(int32_t) { dbgprintf2("  ai_mercs\n"); }
-void sharewars(int32_t) { dbgprintf2("  sharewars\n"); }
 void ai_assassinate(int32_t) { dbgprintf2("  ai_assassinate\n"); }
 void ai_movetoarmies(int32_t) { dbgprintf2("  ai_movetoarmies\n"); }
 void ai_movetofront(int32_t) { dbgprintf2("  ai_movetofront\n"); }

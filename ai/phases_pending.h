@@ -4,7 +4,6 @@
 #include <cstdint>
 
 void ai_remres(int32_t knr);
-void ai_pm(int32_t knr);
 void ai_distr(int32_t knr);
 void ai_depos(int32_t knr);
 void ai_arena(int32_t knr);
@@ -38,7 +37,6 @@ void ai_recruitcom(int32_t knr, int32_t a, int32_t b);
 void ai_buydef(int32_t knr, int32_t limit);
 void ai_recruit(int32_t knr, int32_t a, int32_t b, int32_t c);
 void ai_mercs(int32_t knr);
-void sharewars(int32_t knr);
 void ai_assassinate(int32_t knr);
 void ai_movetoarmies(int32_t knr);
 void ai_movetofront(int32_t knr);

@@ -16,6 +16,8 @@
 #include "tests/game/unitfixture.h"
 #include "turn/orders.h"
 
+namespace driver_test_file {
+
 namespace {
 
 enum { T_MAN = 6990, K = 6, FOE = 7, ENCH_PYRE = 17, FX_GOLDBYUNIT = 452 };
@@ -24,6 +26,8 @@ class AiDriver : public testing::Test {
  protected:
   void SetUp() override {
     emptygame(4);
+    clearwarmatrix();
+    for (int32_t k = 0; k < MAXKINGDOMS; k++) kingdom[k].teamleader = static_cast<int16_t>(k);
     maketype(T_MAN, "Test Man", 10);
     kingdom[K].controller = CTRL_AI;
     kingdom[FOE].controller = CTRL_AI;
@@ -144,8 +148,10 @@ TEST_F(AiDriver, TurnRunsEveryPhaseInOrderAndSurvivesABadHome) {
   EXPECT_EQ(count(log, "  ai_form\n"), 1);
   EXPECT_EQ(count(log, "  ai_magnet\n"), 2);
   EXPECT_EQ(count(log, "ai: bad home"), 2);
-  EXPECT_EQ(kingdom[K].capital, -1);
-  EXPECT_EQ(aidefendland(K), -1);
+  EXPECT_EQ(kingdom[K].capital, 9999) << "the record is not the AI's to mend";
+  EXPECT_EQ(aidefendland(K), 0);
 }
 
 }  // namespace
+
+}  // namespace driver_test_file
