@@ -138,7 +138,7 @@ struct snapshot {
   std::vector<mercrec> mercs;
   std::vector<pmessrec> letters;
   std::vector<int8_t> wars;
-  int32_t hunit, hcom;
+  int32_t hunit = -1, hcom = -1;
 
   void take() {
     hunit = highestunit;
