@@ -4,18 +4,29 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "ai/driver.h"
+#include "foundation/binio.h"
 #include "foundation/fatal.h"
 #include "foundation/files.h"
 #include "foundation/process.h"
 #include "foundation/random.h"
 #include "game/files_header.h"
+#include "game/files_lists.h"
 #include "game/files_turn.h"
+#include "game/landunits.h"
+#include "game/msgs.h"
+#include "game/records_com.h"
 #include "game/records_kingdom.h"
+#include "game/records_land.h"
+#include "game/records_merc.h"
+#include "game/records_tables.h"
+#include "game/records_unit.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "host/hostturn.h"
 #include "host/progress.h"
-#include "host/standins.h"
 
 namespace {
 
@@ -23,25 +34,140 @@ namespace {
 int32_t aichild[MAXKINGDOMS];
 bool childtablecleared;
 
+// Opens the AI's own block after the orders body; it carries what the
+// orders-file fields do not: the war row and the commanders' role marks.
+constexpr int32_t AIBLOCKWORD = 0x41494231;
+constexpr uint64_t AIMARKS = 0x7ull << 32;
+
 bool iscomputer(int32_t p) { return kingdom[p].controller == CTRL_AI; }
 
-[[noreturn]] void runchild(int32_t p) {
-  forkedclock(p);
-  textonly = 1;
-  sounddev = 0;
-  standin_ai_run(p);
+struct genstate {
+  int32_t pos, shift, mix;
+};
+genstate savegen() { return {randpos, randshift, randmix}; }
+void putgen(const genstate &g) {
+  randpos = g.pos;
+  randshift = g.shift;
+  randmix = g.mix;
+}
+
+// Each kingdom's own stream of the game generator, fixed by the turn key,
+// the turn and the kingdom: neither the order of the kingdoms nor the
+// number of children changes what any of them draws.
+void setaistream(int32_t kdm) {
+  uint64_t h = static_cast<uint32_t>(turnkey);
+  h = h * 0x9e3779b97f4a7c15ull + static_cast<uint32_t>(gameturn);
+  h = h * 0x9e3779b97f4a7c15ull + static_cast<uint32_t>(kdm);
+  h ^= h >> 31;
+  h *= 0xbf58476d1ce4e5b9ull;
+  h ^= h >> 29;
+  putgen({static_cast<int32_t>(h % RANDTABSIZE), static_cast<int32_t>((h >> 16) % 31),
+          static_cast<int32_t>((h >> 32) & 0xffff)});
+}
+
+void putaiblock(int32_t p, FILE *f) {
+  putint(AIBLOCKWORD, f);
+  putmany(warmatrix[p], 1, MAXKINGDOMS, f);
+  for (int32_t u = 0; u <= highestunit; u++) {
+    if (unit[u].owner != p || (unit[u].ben & AIMARKS) == 0) continue;
+    putint(u, f);
+    putint(static_cast<int32_t>((unit[u].ben & AIMARKS) >> 32), f);
+  }
+  putint(LISTEND, f);
+  putint(CHECKWORD, f);
+}
+
+// Checked whole before anything is taken.
+bool getaiblock(int32_t p, FILE *f) {
+  if (fgetint(f) != AIBLOCKWORD || feof(f)) return gamefilefail("ai block: no start");
+  int8_t row[MAXKINGDOMS];
+  getmany(row, 1, MAXKINGDOMS, f);
+  std::vector<std::pair<int32_t, int32_t>> marks;
+  bool ok = readlist(f, MAXUNITS, "ai block: unit", nullptr, [&](int32_t u) {
+    int32_t m = fgetint(f);
+    if (m < 0 || m > 7) return gamefilefail("ai block: marks %d", m);
+    marks.emplace_back(u, m);
+    return true;
+  });
+  if (!ok) return false;
+  if (fgetint(f) != CHECKWORD || ferror(f)) return gamefilefail("ai block: bad CHECK");
+  memcpy(warmatrix[p], row, sizeof row);
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (unit[u].owner == p) unit[u].ben &= ~AIMARKS;
+  for (auto [u, m] : marks)
+    if (u <= highestunit && unit[u].owner == p) unit[u].ben |= static_cast<uint64_t>(m) << 32;
+  return true;
+}
+
+void writeaiorders(int32_t p) {
   char path[PATHSIZE];
   aiorderspath(path, sizeof path, p);
   // Written whole or not at all, so the host never reads a half file.
   FILE *f = opengamefile(path);
   failif(!f, "Failed to create %s", path);
   put2hdata(p, f);
+  putaiblock(p, f);
   failif(!closegamefile(f), "Failed to create %s", path);
   dbgprintf("  created file %s\n", path);
+}
+
+void playkingdom(int32_t p) {
+  setaistream(p);
+  ai_run(p);
+  writeaiorders(p);
+}
+
+[[noreturn]] void runchild(int32_t p) {
+  forkedclock(p);
+  textonly = 1;
+  sounddev = 0;
+  playkingdom(p);
   fflush(nullptr);
   // Not quit: the parent's temporary directory, window and sound are its own.
   _exit(0);
 }
+
+// The records a kingdom's turn may write, as the phase began: in the host
+// each kingdom plays against them as a child would.
+struct snapshot {
+  std::vector<unitrec> units;
+  std::vector<comrec> coms;
+  std::vector<landrec> lands;
+  std::vector<kingdomrec> kingdoms;
+  std::vector<researchrec> researches;
+  std::vector<mercrec> mercs;
+  std::vector<pmessrec> letters;
+  std::vector<int8_t> wars;
+  int32_t hunit = -1, hcom = -1;
+
+  void take() {
+    hunit = highestunit;
+    hcom = highestcom;
+    units.assign(unit, unit + hunit + 1);
+    coms.assign(com, com + hcom + 1);
+    lands.assign(land, land + MAXLANDS);
+    kingdoms.assign(kingdom, kingdom + MAXKINGDOMS);
+    researches.assign(research, research + MAXKINGDOMS);
+    mercs.assign(merc, merc + MAXMERCS);
+    letters.assign(pmess, pmess + MAXKINGDOMS * LETTERSPERKDM);
+    wars.assign(&warmatrix[0][0], &warmatrix[0][0] + sizeof warmatrix);
+  }
+  void put() {
+    for (int32_t u = hunit + 1; u <= highestunit; u++) clearunit(u);
+    for (int32_t c = hcom + 1; c <= highestcom; c++) clearcom(c);
+    std::copy(units.begin(), units.end(), unit);
+    std::copy(coms.begin(), coms.end(), com);
+    highestunit = hunit;
+    highestcom = hcom;
+    std::copy(lands.begin(), lands.end(), land);
+    std::copy(kingdoms.begin(), kingdoms.end(), kingdom);
+    std::copy(researches.begin(), researches.end(), research);
+    std::copy(mercs.begin(), mercs.end(), merc);
+    std::copy(letters.begin(), letters.end(), pmess);
+    memcpy(&warmatrix[0][0], wars.data(), wars.size());
+    relistunits();
+  }
+};
 
 int32_t kingdomofchild(int32_t pid) {
   for (int32_t p = FIRSTNATION; p < MAXKINGDOMS; p++)
@@ -55,7 +181,7 @@ void readaiorders(int32_t p) {
   FILE *f = fopen(path, "rb");
   failif(!f, "Failed to open %s", path);
   setfileversion(FILEVERSION);
-  bool ok = get2hdata(p, f, 1);
+  bool ok = get2hdata(p, f, 1) && getaiblock(p, f);
   fclose(f);
   failif(!ok, "Failed to read %s: %s", path, gamefileerror);
 }
@@ -70,6 +196,7 @@ void aiorderspath(char *dest, int32_t size, int32_t kdm) {
 void host_ai() {
   int32_t n = multiai;
   dbgprintf("host_ai: multiai %d\n", n);
+  genstate hostgen = savegen();
   if (n > 0 && !childtablecleared) {
     memset(aichild, 0, sizeof aichild);
     childtablecleared = true;
@@ -85,13 +212,16 @@ void host_ai() {
   for (int32_t p = FIRSTNATION; p < MAXKINGDOMS; p++)
     if (iscomputer(p)) total++;
 
+  snapshot before;
+  if (n == 0 && total > 0) before.take();
   for (;;) {
     for (int32_t p = FIRSTNATION; p < MAXKINGDOMS; p++) {
       if (!iscomputer(p) || started[p]) continue;
       if (n > 0 && running >= n) break;
       started[p] = true;
       if (n == 0) {
-        standin_ai_run(p);
+        playkingdom(p);
+        before.put();
         continue;
       }
       running++;
@@ -124,7 +254,14 @@ void host_ai() {
     waitscreen(text);
     waitscreen("refresh");
   }
-  if (n == 0) return;
-  for (int32_t p = FIRSTNATION; p < MAXKINGDOMS; p++)
-    if (iscomputer(p)) readaiorders(p);
+  // Both ways hand the orders over through the same bytes, taken in kingdom order.
+  for (int32_t p = FIRSTNATION; p < MAXKINGDOMS; p++) {
+    if (!iscomputer(p)) continue;
+    readaiorders(p);
+    if (n == 0) {
+      aiorderspath(path, sizeof path, p);
+      remove(path);
+    }
+  }
+  putgen(hostgen);
 }

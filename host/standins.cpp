@@ -9,7 +9,6 @@
 #include "game/records_unit.h"
 #include "game/rules_links.h"
 
-void standin_ai_run(int32_t kdm) { dbgprintf2("ai_run %d: no computer player yet, stored orders kept\n", kdm); }
 
 void standin_enablegameinfomods() {
   dbgprintf("EnableGameInfoMods: %d mods in the game; mods are not executed yet\n", gameinfo.lastmod + 1);

@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 
-void standin_ai_run(int32_t kdm);  // gives no orders: the kingdom keeps its stored ones
 // The game's mod list: nothing executes mods yet, so it is only logged.
 void standin_enablegameinfomods();
 void standin_updatemods();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/files.h"
+#include "foundation/random.h"
 #include "foundation/strings.h"
 #include "game/records_kingdom.h"
 #include "game/runpaths.h"
@@ -51,6 +52,33 @@ TEST_F(AiPhase, ChildrenHandTheirOrdersBack) {
     EXPECT_EQ(count(log, "spawned AI process for player "), 2) << n;
     EXPECT_EQ(count(log, "  created file "), 2) << n;
     for (int32_t k : {FIXB, FIXC}) EXPECT_TRUE(fileexists(aifile(k).c_str())) << k;
+  }
+}
+
+TEST_F(AiPhase, TheSameOrdersWithOrWithoutChildren) {
+  struct result {
+    int32_t gold[2], type[2];
+    bool operator==(const result &) const = default;
+  };
+  result first{};
+  for (int32_t n : {0, 1, 3, 0}) {
+    makefixturegame();
+    kingdom[FIXB].controller = CTRL_AI;
+    for (int32_t k : {FIXB, FIXC}) {
+      kingdom[k].aitype = 0;
+      kingdom[k].ailevel = 3;
+    }
+    multiai = n;
+    seedrandom(4242);
+    int32_t pos = randpos, shift = randshift, mix = randmix;
+    host_ai();
+    EXPECT_EQ(randpos, pos) << n;
+    EXPECT_EQ(randshift, shift) << n;
+    EXPECT_EQ(randmix, mix) << n;
+    result r{{kingdom[FIXB].gold, kingdom[FIXC].gold}, {kingdom[FIXB].aitype, kingdom[FIXC].aitype}};
+    EXPECT_GE(r.type[0], 1) << n;
+    if (n == 0 && first.type[0] == 0) first = r;
+    EXPECT_TRUE(r == first) << n;
   }
 }
 

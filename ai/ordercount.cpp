@@ -1,5 +1,4 @@
-// Stand-in until the computer players' order counting lands: the same count,
-// kept simple.
+// Counting commanders of a province by their map order.
 #include "ai/ordercount.h"
 
 #include "game/landunits.h"
@@ -18,3 +17,5 @@ int32_t nbrcomsorder(int32_t lnr, int32_t order, int32_t attr, int32_t threshold
   }
   return n;
 }
+
+int32_t nbrorders(int32_t lnr, int32_t order) { return nbrcomsorder(lnr, order, 0, 0); }

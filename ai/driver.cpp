@@ -1,0 +1,252 @@
+#include "ai/driver.h"
+
+#include <cstring>
+
+#include "ai/diplo.h"
+#include "ai/phases_pending.h"
+#include "ai/strength.h"
+#include "foundation/fatal.h"
+#include "foundation/random.h"
+#include "game/landunits.h"
+#include "game/records_com.h"
+#include "game/records_gameinfo.h"
+#include "game/records_land.h"
+#include "game/records_tables.h"
+#include "game/records_unit.h"
+#include "game/rules_alliance.h"
+#include "game/rules_comquery.h"
+#include "game/rules_income.h"
+#include "game/rules_predicates.h"
+#include "host/progress.h"
+#include "turn/orders.h"
+
+int32_t aigood[MAXCOMS];
+int32_t aifixeddef;
+int32_t airesbonus;
+int32_t airesearchbonus;
+
+namespace {
+
+enum { SCH_CONJ = 0, SCH_ALT = 1, SCH_EVO = 2, SCH_CONSTR = 3, SCH_ENCH = 4, SCH_THAUM = 5 };
+enum { NAT_NOARMYGOD = 269, NBONUSGEMS = 7 };
+
+void refresh() { waitscreen(""); }
+
+// Home and target provinces may come from an orders file: no phase indexes with a bad one.
+void checkhome(int32_t knr) {
+  int16_t &def = aidefendland(knr);
+  if (def != 0 && def != -1 && aiownland(def, "aidefendland", knr) < 0) def = -1;
+  int16_t &att = aiattackland(knr);
+  if (att != 0 && att != -1 && aiownland(att, "aiattackland", knr) < 0) att = -1;
+}
+
+}  // namespace
+
+int32_t aiownland(int32_t lnr, const char *what, int32_t knr) {
+  if (lnr >= 1 && lnr <= landcount && lnr < MAXLANDS) return lnr;
+  dbgprintf("ai: bad home: %s %d of kingdom %d is no province, taken as none\n", what, lnr, knr);
+  return -1;
+}
+
+void ai_run(int32_t knr) {
+  dbgprintf2("-- AI running %s (turn %d) --\n", kingdom[knr].name, gameturn);
+  refresh();
+  aiinit(knr);
+  checkhome(knr);
+  ailevelbonus(knr);
+  ai_remres(knr);
+  ai_pm(knr);
+  ai_distr(knr);
+  ai_depos(knr);
+  ai_arena(knr);
+  ai_prophet(knr);
+  refresh();
+  ai_form(knr);
+  ai_breaksiege(knr);
+  ai_stormcastle(knr);
+  ai_buildlab(knr);
+  ai_buildfort(knr);
+  refresh();
+  ai_dedtemple(knr);
+  ai_buildtemple(knr);
+  ai_dedsearch(knr);
+  ai_search(knr);
+  ai_callgod(knr);
+  ai_forge(knr);
+  refresh();
+  aic(knr);
+  ai_makemonster(knr);
+  ai_captureslaves(knr);
+  ai_researchschool(knr);
+  ai_research(knr);
+  ai_bloodhunt(knr);
+  ai_sacrifice(knr);
+  ai_empowerment(knr);
+  ai_claimthrones(knr);
+  ai_magnet(knr, aidefendland(knr), 4);
+  refresh();
+  ai_move2thrones(knr);
+  ai_reanimate(knr);
+  ai_sneak(knr);
+  ai_attack(knr);
+  ai_recruitcom(knr, 1, 10);
+  refresh();
+  ai_buydef(knr, 3);
+  ai_recruitcom(knr, 0, 10);
+  refresh();
+  ai_recruit(knr, 1, 100, 7);
+  ai_recruitcom(knr, 1, 0);
+  refresh();
+  ai_mercs(knr);
+  refresh();
+  ai_buydef(knr, 50);
+  if (kingdom[knr].gold > 500) ai_recruit(knr, 0, 1000, 1);
+  refresh();
+  ai_recruit(knr, 1, 100, 15);
+  if (kingdom[knr].gold > 500) ai_recruit(knr, 0, 250, 3);
+  refresh();
+  sharewars(knr);
+  ai_assassinate(knr);
+  ai_movetoarmies(knr);
+  ai_magnet(knr, aiattackland(knr), 7);
+  ai_movetofront(knr);
+  ai_randmove(knr);
+  ai_preach(knr);
+  ai_patrol(knr);
+  ai_entersite(knr);
+  aialchemy(knr);
+}
+
+void aiinit(int32_t knr) {
+  quitif(knr > 199 || knr < 0, "aiinit");
+  kingdomrec &k = kingdom[knr];
+  if (k.aitype == 0) {
+    k.aitype = static_cast<int16_t>(random(3) + 1);
+    dbgprintf("Randomizing %s to %d\n", k.name, k.aitype);
+  }
+  if (highestcom >= 0) memset(aigood, 0, sizeof aigood[0] * (highestcom + 1));
+  aifixeddef = 1;
+  if (random(100) < 30) aifixeddef = 0;
+}
+
+void ailevelbonus(int32_t knr) {
+  kingdomrec &k = kingdom[knr];
+  int32_t p = 0;
+  switch (k.ailevel) {
+    case 1: p = -30; break;
+    case 2: p = 0; break;
+    case 3: p = 30; break;
+    case 4: p = 60; break;
+    case 5: p = 90; break;
+    case 6: p = 130; break;
+    default: dbgprintf("*** Warning: bad AI level!!!\n"); break;
+  }
+  // A poor level takes gold away, but never into debt.
+  int64_t gold = static_cast<int64_t>(k.gold) + static_cast<int64_t>(getkinc(knr)) * p / 100;
+  if (gold < 0) gold = 0;
+  if (gold > INT32_MAX) gold = INT32_MAX;
+  k.gold = static_cast<int32_t>(gold);
+  int32_t q = p > 0 ? p : 0;
+  airesearchbonus = q / 10;
+  airesbonus = (q / 2) * gameinfo.resources / 100;
+  k.aibonus = static_cast<uint16_t>(q);
+  for (int32_t g = 0; g < NBONUSGEMS; g++) {
+    int32_t v = k.gems[g] + getgeminc(knr, g) * p / 100;
+    if (v < 0) v = 0;
+    if (v > INT16_MAX) v = INT16_MAX;
+    k.gems[g] = static_cast<int16_t>(v);
+  }
+  dbgprintf("AI %d b%d r%d r%d\n", knr, p, airesbonus, airesearchbonus);
+}
+
+int32_t aiowncom(int32_t cnr, int32_t knr) {
+  if (cnr < 0 || cnr >= MAXCOMS) return 0;
+  int32_t u = com[cnr].unr;
+  return u >= 0 && u < MAXUNITS && unit[u].hp > 0 && unit[u].owner == knr;
+}
+
+int32_t aigive(int32_t cnr, int32_t good, int32_t order, int32_t a1) {
+  if (good <= aigood[cnr]) return 0;
+  if (!rho(cnr)) return 0;
+  com[cnr].host_order = static_cast<uint8_t>(order);
+  com[cnr]._a1 = a1;
+  aigood[cnr] = good;
+  return 1;
+}
+
+int32_t hostileland(int32_t knr, int32_t lnr) {
+  int32_t f = land[lnr].fortowner;
+  if (allied(knr, f)) return 0;
+  if (f < 5) return 1;
+  return f < MAXKINGDOMS && warmatrix[knr][f] > 0;
+}
+
+int32_t nbrforeigncoms(int32_t knr, int32_t lnr) {
+  int32_t n = 0;
+  for (int32_t c = firstlandcom(lnr); c >= 0; c = nextlandcom(lnr, c)) {
+    int32_t u = com[c].unr;
+    if (u >= 0 && u < MAXUNITS && unit[u].hp > 0 && unit[u].owner != knr && cominland(c, lnr)) n++;
+  }
+  return n;
+}
+
+int32_t nbrowncomsorder(int32_t knr, int32_t order, int32_t a1) {
+  int32_t n = 0;
+  for (int32_t c = 0; c <= highestcom; c++) {
+    if (!aiowncom(c, knr)) continue;
+    if (static_cast<int8_t>(com[c].host_order) != static_cast<int8_t>(order)) continue;
+    if (a1 != -1 && com[c]._a1 != a1) continue;
+    n++;
+  }
+  return n;
+}
+
+int32_t randownland(int32_t knr) {
+  int32_t n = 0;
+  for (int32_t l = 1; l <= landcount; l++)
+    if (knr == -1 || land[l].owner == knr) n++;
+  if (n == 0) return -1;
+  int32_t pick = random(n);
+  for (int32_t l = 1; l <= landcount; l++)
+    if ((knr == -1 || land[l].owner == knr) && pick-- == 0) return l;
+  return -1;
+}
+
+namespace {
+int32_t isenemyland(int32_t knr, int32_t l) {
+  int32_t f = land[l].fortowner;
+  if (allied(knr, f)) return 0;
+  if (f >= 5 && (f >= MAXKINGDOMS || warmatrix[knr][f] <= 0)) return 0;
+  return isplayer(land[l].owner);
+}
+}  // namespace
+
+int32_t randenemyland(int32_t knr) {
+  int32_t n = 0;
+  for (int32_t l = 1; l <= landcount; l++) n += isenemyland(knr, l) ? 1 : 0;
+  if (n == 0) return 0;
+  int32_t pick = random(n);
+  for (int32_t l = 1; l <= landcount; l++)
+    if (isenemyland(knr, l) && pick-- == 0) return l;
+  return 0;
+}
+
+int32_t canleadarmy(int32_t cnr) {
+  if (cnr < 0 || cnr >= MAXCOMS) return 0;
+  int32_t u = com[cnr].unr;
+  if (u < 0 || u >= MAXUNITS) return 0;
+  if (com[cnr].host_order == ORD_BUILDFORT || isimmobile(u)) return 0;
+  int32_t knr = unit[u].owner;
+  if (knr < 0 || knr >= MAXKINGDOMS || kingdom[knr].god != cnr) return 1;
+  if (comstr(cnr) < 100 || natattr(knr, NAT_NOARMYGOD) > 0) return 0;
+  const int16_t *lv = research[knr].level;
+  return lv[SCH_ALT] >= 2 || lv[SCH_EVO] >= 3 || lv[SCH_ENCH] >= 2 || lv[SCH_THAUM] >= 3 || lv[SCH_CONSTR] >= 9 ||
+         lv[SCH_CONJ] >= 5;
+}
+
+int32_t isdedicated(int32_t cnr) {
+  if (cnr < 0 || cnr >= MAXCOMS) return 0;
+  int32_t u = com[cnr].unr;
+  if (u < 0 || u >= MAXUNITS) return 0;
+  return (unit[u].ben & (0x7ull << 32)) != 0;
+}

@@ -1,0 +1,38 @@
+// The computer player's turn: the driver, its start-of-turn steps, the good
+// protocol the order-giving phases share, and the small queries they use.
+#pragma once
+#include <cstdint>
+
+#include "game/records_kingdom.h"
+#include "game/records_numbers.h"
+
+extern int32_t aigood[MAXCOMS];  // good of the order each commander got this turn, 0 none
+extern int32_t aifixeddef;       // 1: the attack phase judges player provinces by fixed defence only
+extern int32_t airesbonus;       // added to province resources when recruiting
+extern int32_t airesearchbonus;  // second argument of every research order
+
+// The kingdom's AI targets live in its aistate words.
+inline int16_t &aidefendland(int32_t knr) { return kingdom[knr].aistate[0]; }
+inline int16_t &aiattackland(int32_t knr) { return kingdom[knr].aistate[1]; }
+inline int16_t &aiattackturns(int32_t knr) { return kingdom[knr].aistate[2]; }
+
+void ai_run(int32_t knr);
+void aiinit(int32_t knr);
+void ailevelbonus(int32_t knr);
+// A province number the AI may index with: 1..landcount, else -1 with a log
+// line naming what held it (records may come from an orders file).
+int32_t aiownland(int32_t lnr, const char *what, int32_t knr);
+
+// Gives the order when good beats the commander's good of this turn and rho
+// lets his old order go; 1 given (order byte, _a1 written, aigood set).
+int32_t aigive(int32_t cnr, int32_t good, int32_t order, int32_t a1);
+// The commander is valid, alive and owned by knr.
+int32_t aiowncom(int32_t cnr, int32_t knr);
+
+int32_t hostileland(int32_t knr, int32_t lnr);
+int32_t nbrforeigncoms(int32_t knr, int32_t lnr);
+int32_t nbrowncomsorder(int32_t knr, int32_t order, int32_t a1);
+int32_t randownland(int32_t knr);    // -1 none
+int32_t randenemyland(int32_t knr);  // 0 none
+int32_t canleadarmy(int32_t cnr);
+int32_t isdedicated(int32_t cnr);
