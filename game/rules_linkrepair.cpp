@@ -1,14 +1,32 @@
 #include "game/rules_linkrepair.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "game/records_com.h"
 #include "game/records_unit.h"
 #include "game/rules_squads.h"
 #include "game/squadunits.h"
 
 void fixunitrefs() {
+  // Every squad's leader, found once: the lowest living commander record
+  // listing it, as findsquadcom answers, without a pass over the commanders
+  // for every unit.
+  std::vector<std::pair<int32_t, int32_t>> leaders;
+  for (int32_t c = 0; c <= highestcom; c++) {
+    if (com[c].unr < 0) continue;
+    for (int32_t s : com[c].snr)
+      if (s >= 0) leaders.emplace_back(s, c);
+  }
+  std::stable_sort(leaders.begin(), leaders.end(),
+                   [](const auto &a, const auto &b) { return a.first < b.first; });
   for (int32_t u = 0; u <= highestunit; u++) {
     unitrec &r = unit[u];
     if (r.hp <= 0 || r.snr == -1) continue;
-    int32_t c = findsquadcom(r.snr);
+    auto at = std::lower_bound(leaders.begin(), leaders.end(), r.snr,
+                               [](const auto &a, int32_t snr) { return a.first < snr; });
+    int32_t c = r.snr >= 0 && at != leaders.end() && at->first == r.snr ? at->second : -1;
     int32_t cu = c >= 0 ? com[c].unr : -1;
     bool broken = cu < 0 || cu >= MAXUNITS || unit[cu].hp <= 0 || unit[cu].owner != r.owner ||
                   (unit[cu].lnr != r.lnr && unit[cu].lnr != 0);

@@ -14,6 +14,7 @@
 #include "game/records_com.h"
 #include "game/records_unit.h"
 #include "game/rules_abilities.h"
+#include "game/rules_linkrepair.h"
 #include "game/rules_morale.h"
 #include "game/rules_predicates.h"
 #include "game/rules_size.h"
@@ -245,6 +246,37 @@ TEST_F(SquadLists, AChangeBehindTheirBackStopsTheCheckNamingTheUnit) {
     for (int32_t u = 0; u <= 5; u++) setunitsnr(placeunit(PLAIN, OWNER, 1, 3), OWNER * 5000 + 1);
     c.make();
     EXPECT_EXIT(checksquadlists(), testing::ExitedWithCode(1), c.message) << c.what;
+  }
+}
+
+// The link repair finds each squad's leader once, not by a pass over the
+// commanders for every unit: it clears the same squads as that plain search.
+TEST_F(SquadLists, LinkRepairClearsWhatThePlainSearchClears) {
+  for (uint32_t seed : {5u, 6u, 7u}) {
+    emptygame(LANDS);
+    randomtable(seed);
+    std::vector<int32_t> want;
+    for (int32_t u = 0; u <= highestunit; u++) {
+      const unitrec &r = unit[u];
+      int32_t keep = r.snr;
+      if (r.hp > 0 && r.snr != -1) {
+        int32_t c = findsquadcom(r.snr);
+        int32_t cu = c >= 0 ? com[c].unr : -1;
+        if (cu < 0 || unit[cu].hp <= 0 || unit[cu].owner != r.owner || (unit[cu].lnr != r.lnr && unit[cu].lnr != 0))
+          keep = -1;
+      }
+      want.push_back(keep);
+    }
+    fixunitrefs();
+    std::vector<int32_t> got;
+    int32_t cleared = 0;
+    for (int32_t u = 0; u <= highestunit; u++) {
+      got.push_back(unit[u].snr);
+      cleared += unit[u].snr == -1 && unit[u].hp > 0;
+    }
+    EXPECT_EQ(got, want) << seed;
+    EXPECT_GT(cleared, 10) << seed;
+    checksquadlists();
   }
 }
 
