@@ -313,10 +313,11 @@ void BM_MoveBattles(benchmark::State &state) {
     textonly = 1;
     initgeneral();
     setguardwords();
-    highestmon = lastbuiltinmon();  // a game made before lowered it
-    maketestgame("economy");  // for two shipped types that can fight
-    troop = unit[2].mnr;
-    leader = unit[1].mnr;
+    if (troop < 0) {  // two shipped types that can fight, before a game changes the tables
+      maketestgame("economy");
+      troop = unit[2].mnr;
+      leader = unit[1].mnr;
+    }
     makegame(n);
     for (int32_t u = FIXUNITS; u <= highestunit; u++) unit[u].owner = land[unit[u].lnr].owner;
     relistunits();
