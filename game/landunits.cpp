@@ -1,4 +1,7 @@
 #include "game/landunits.h"
+
+#include <algorithm>
+
 #include "foundation/fatal.h"
 #include "game/records_com.h"
 #include "game/records_unit.h"
@@ -77,6 +80,11 @@ int32_t holderhead[MAXUNITS];
 int32_t holdernext[MAXCOMS], holderprev[MAXCOMS];
 int32_t heldunit[MAXCOMS];  // the unit a commander is linked under, -1 none
 
+// The highest records relisted one by one, and the highest unit given a
+// holder, since relistunits made every record agree: past them (and past
+// the highest records) the checks have nothing to find.
+int32_t topunit = -1, topcom = -1, topheld = -1;
+
 int32_t bodyof(int32_t c) {
   int32_t u = com[c].unr;
   return u >= 0 && u < MAXUNITS ? u : -1;
@@ -91,6 +99,7 @@ void hold(int32_t c) {
     if (n >= 0) holderprev[n] = p;
   }
   heldunit[c] = u;
+  if (u > topheld) topheld = u;
   if (u < 0) return;
   holderprev[c] = -1;
   holdernext[c] = holderhead[u];
@@ -171,6 +180,7 @@ int32_t nextholder(int32_t cnr) {
 
 void relistunit(int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "relistunit: bad unr");
+  if (unr > topunit) topunit = unr;
   reclists::file(units, unr, unitplace(unr));
   relistsquadunit(unr);
   count(unr);
@@ -182,19 +192,27 @@ void relistunit(int32_t unr) {
 
 void relistcom(int32_t cnr) {
   quitif(cnr < 0 || cnr >= MAXCOMS, "relistcom: bad cnr");
+  if (cnr > topcom) topcom = cnr;
   reclists::file(coms, cnr, complace(cnr));
   freecoms.put(cnr, com[cnr].unr < 0);
   hold(cnr);
 }
 
 void relistunits() {
+  // Past the marks nothing was filed, counted, held or taken since the last
+  // relisting, so only the first one, over the zeroed tables, goes through
+  // every record.
+  static bool whole = false;
+  const int32_t lastu = whole ? std::max(lastunit(), topunit) : MAXUNITS - 1;
+  const int32_t lastc = whole ? std::max(lastcom(), topcom) : MAXCOMS - 1;
+  const int32_t lasth = whole ? std::max(lastu, topheld) : MAXUNITS - 1;
   reclists::empty(units);
   reclists::empty(coms);
   for (int32_t &n : living) n = 0;
-  for (int32_t &h : holderhead) h = -1;
-  for (int32_t &h : heldunit) h = -1;
+  for (int32_t u = 0; u <= lasth; u++) holderhead[u] = -1;
+  for (int32_t c = 0; c <= lastc; c++) heldunit[c] = -1;
   // Rising order puts every record at the end of its list.
-  for (int32_t u = 0; u < MAXUNITS; u++) {
+  for (int32_t u = 0; u <= lastu; u++) {
     countedas[u] = -1;
     count(u);
     reclists::file(units, u, unitplace(u));
@@ -202,7 +220,15 @@ void relistunits() {
     liveunits.put(u, unitlives(u));
   }
   relistsquadunits();
-  for (int32_t c = 0; c < MAXCOMS; c++) relistcom(c);
+  for (int32_t c = 0; c <= lastc; c++) relistcom(c);
+  whole = true;
+  topunit = topcom = topheld = -1;
+  for (int32_t u = lastu; u >= 0 && topunit < 0; u--)
+    if (units.at[u] != NOWHERE || countedas[u] >= 0 || liveunits.has(u)) topunit = u;
+  for (int32_t c = lastc; c >= 0; c--) {
+    if (heldunit[c] > topheld) topheld = heldunit[c];
+    if (topcom < 0 && (coms.at[c] != NOWHERE || !freecoms.has(c))) topcom = c;
+  }
 }
 
 void checklandlists() {
@@ -210,10 +236,10 @@ void checklandlists() {
   reclists::checklinks(coms, "commander", "province");
   // Past the highest records only those still filed are looked at: the
   // walks and scans stop before them.
+  const int32_t lastu = std::max(lastunit(), topunit), lastc = std::max(lastcom(), topcom);
   static int32_t recount[MAXMNR + 1];
   for (int32_t &n : recount) n = 0;
-  for (int32_t u = 0; u < MAXUNITS; u++) {
-    if (u > lastunit() && units.at[u] == NOWHERE && countedas[u] < 0) continue;
+  for (int32_t u = 0; u <= lastu; u++) {
     const unitrec &r = unit[u];
     failif(units.at[u] != unitplace(u), "checkgame: unit %d (hp %d, lnr %d) is listed in %d, not %d", u, r.hp,
            r.lnr, units.at[u], unitplace(u));
@@ -223,22 +249,21 @@ void checklandlists() {
   }
   for (int32_t m = 0; m <= MAXMNR; m++)
     failif(recount[m] != living[m], "checkgame: %d living units of type %d, counted %d", recount[m], m, living[m]);
-  for (int32_t c = 0; c < MAXCOMS; c++) {
-    if (c > lastcom() && coms.at[c] == NOWHERE) continue;
+  for (int32_t c = 0; c <= lastc; c++) {
     failif(coms.at[c] != complace(c), "checkgame: commander %d (unit %d) is listed in %d, not %d", c, com[c].unr,
            coms.at[c], complace(c));
   }
   // The slots and bodies creation takes.
-  for (int32_t u = 0; u < MAXUNITS; u++)
+  for (int32_t u = 0; u <= lastu; u++)
     failif(deadunits.has(u) == unitlives(u) || liveunits.has(u) != unitlives(u),
            "checkgame: unit %d (hp %d) is taken for %s", u, unit[u].hp, unitlives(u) ? "dead" : "living");
-  for (int32_t c = 0; c < MAXCOMS; c++) {
+  for (int32_t c = 0; c <= lastc; c++) {
     failif(freecoms.has(c) != (com[c].unr < 0), "checkgame: commander %d (unit %d) is taken for %s", c, com[c].unr,
            com[c].unr < 0 ? "in use" : "free");
     failif(heldunit[c] != bodyof(c), "checkgame: commander %d (unit %d) is linked under unit %d", c, com[c].unr,
            heldunit[c]);
   }
-  for (int32_t u = 0; u < MAXUNITS; u++)
+  for (int32_t u = 0, lasth = std::max(lastu, topheld); u <= lasth; u++)
     for (int32_t c = holderhead[u], n = 0; c >= 0; c = holdernext[c])
       failif(heldunit[c] != u || ++n > MAXCOMS, "checkgame: unit %d lists commander %d of unit %d", u, c, com[c].unr);
 }

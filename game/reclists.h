@@ -17,12 +17,20 @@ struct listed {
   int32_t hint[L];  // a member near the last change, where a search starts
   int32_t next[N], prev[N];
   int32_t at[N];  // the key whose list holds the record
+  // The highest key and record filed since the lists were emptied: past
+  // them every list is empty and no record is filed, so checks stop there.
+  int32_t topkey, topmember;
+  bool emptied;  // once, whole: the zeroed arrays are no empty lists
 };
 
 template <int32_t N, int32_t L>
 void empty(listed<N, L> &t) {
-  for (int32_t l = 0; l < L; l++) t.head[l] = t.tail[l] = t.hint[l] = -1;
-  for (int32_t i = 0; i < N; i++) t.at[i] = NOWHERE;
+  // Past the top marks the lists are empty already, once emptied whole.
+  const int32_t keys = t.emptied ? t.topkey + 1 : L, members = t.emptied ? t.topmember + 1 : N;
+  for (int32_t l = 0; l < keys; l++) t.head[l] = t.tail[l] = t.hint[l] = -1;
+  for (int32_t i = 0; i < members; i++) t.at[i] = NOWHERE;
+  t.topkey = t.topmember = -1;
+  t.emptied = true;
 }
 
 // The member of list l just below x (which is no member), -1 when x would
@@ -63,6 +71,8 @@ void insert(listed<N, L> &t, int32_t l, int32_t x) {
   (n < 0 ? t.tail[l] : t.prev[n]) = x;
   t.at[x] = l;
   t.hint[l] = x;
+  if (l > t.topkey) t.topkey = l;
+  if (x > t.topmember) t.topmember = x;
 }
 
 template <int32_t N, int32_t L>
@@ -130,7 +140,7 @@ int32_t next(const listed<N, L> &t, const walker &w, int32_t key, int32_t i) {
 template <int32_t N, int32_t L>
 void checklinks(const listed<N, L> &t, const char *what, const char *keyname) {
   int32_t members = 0;
-  for (int32_t l = 0; l < L; l++) {
+  for (int32_t l = 0; l <= t.topkey && l < L; l++) {
     if (t.head[l] < 0 && t.tail[l] < 0 && t.hint[l] < 0) continue;
     int32_t p = -1, hinted = t.hint[l] < 0;
     for (int32_t i = t.head[l]; i >= 0; p = i, i = t.next[i]) {
@@ -142,7 +152,7 @@ void checklinks(const listed<N, L> &t, const char *what, const char *keyname) {
     failif(!hinted, "checkgame: the %s list of %s %d starts its searches outside it", what, keyname, l);
   }
   int32_t filed = 0;
-  for (int32_t i = 0; i < N; i++) filed += t.at[i] != NOWHERE;
+  for (int32_t i = 0; i <= t.topmember && i < N; i++) filed += t.at[i] != NOWHERE;
   failif(filed != members, "checkgame: %d %ss are filed, %d listed", filed, what, members);
 }
 

@@ -1,4 +1,7 @@
 #include "game/squadunits.h"
+
+#include <algorithm>
+
 #include "foundation/fatal.h"
 #include "game/landunits.h"
 #include "game/records_unit.h"
@@ -13,6 +16,8 @@ using reclists::NOWHERE;
 constexpr int32_t SQUADKEYS = (TEMPSQUADKDM + 1) * SQUADSPERKDM;
 
 reclists::listed<MAXUNITS, SQUADKEYS> squads;
+// The highest unit relisted one by one since relistsquadunits, or filed by it.
+int32_t topsquadunit = -1;
 
 int32_t lastsquadunit() { return highestunit < MAXUNITS ? highestunit : MAXUNITS - 1; }
 bool listedsquad(int32_t snr) { return reclists::listkey<SQUADKEYS>(snr); }
@@ -36,18 +41,26 @@ void setunitsnr(int32_t unr, int32_t snr) {
   relistsquadunit(unr);
 }
 
-void relistsquadunit(int32_t unr) { reclists::file(squads, unr, squadplace(unr)); }
+void relistsquadunit(int32_t unr) {
+  if (unr > topsquadunit) topsquadunit = unr;
+  reclists::file(squads, unr, squadplace(unr));
+}
 
 void relistsquadunits() {
+  // Past the mark no unit was filed since the last relisting; the first
+  // one, over the zeroed table, goes through every unit.
+  static bool whole = false;
+  const int32_t last = whole ? std::max(lastsquadunit(), topsquadunit) : MAXUNITS - 1;
   reclists::empty(squads);
   // Rising order puts every unit at the end of its list.
-  for (int32_t u = 0; u < MAXUNITS; u++) relistsquadunit(u);
+  for (int32_t u = 0; u <= last; u++) relistsquadunit(u);
+  whole = true;
+  topsquadunit = squads.topmember;
 }
 
 void checksquadlists() {
   reclists::checklinks(squads, "unit", "squad");
-  for (int32_t u = 0; u < MAXUNITS; u++) {
-    if (u > lastsquadunit() && squads.at[u] == NOWHERE) continue;
+  for (int32_t u = 0, last = std::max(lastsquadunit(), topsquadunit); u <= last; u++) {
     failif(squads.at[u] != squadplace(u), "checkgame: unit %d (hp %d, snr %d) is listed in squad %d, not %d", u,
            unit[u].hp, unit[u].snr, squads.at[u], squadplace(u));
   }

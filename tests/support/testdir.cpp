@@ -1,5 +1,5 @@
-// Every test process works in a fresh directory of its own, so that tests run
-// side by side by ctest never share "log.txt" or game files.
+// Every test works in a fresh directory of its own, so that tests run side by
+// side by ctest never share "log.txt" or game files.
 #include <ftw.h>
 #include <unistd.h>
 
@@ -31,9 +31,15 @@ int removeentry(const char *path, const struct stat *, int, struct FTW *) {
   return remove(path);
 }
 
-class TestDir : public testing::Environment {
+// A suite's tests share one process, but each test works in a fresh
+// directory, made before it starts and removed after it ends.
+class TestDir : public testing::EmptyTestEventListener {
  public:
-  void SetUp() override {
+  void OnTestProgramStart(const testing::UnitTest &) override {
+    testowner = getpid();
+    on_exit(childexit, nullptr);
+  }
+  void OnTestStart(const testing::TestInfo &) override {
     char templ[] = "/tmp/orv4test.XXXXXX";
     const char *d = mkdtemp(templ);
     if (!d || chdir(d) != 0) {
@@ -41,20 +47,22 @@ class TestDir : public testing::Environment {
       exit(2);
     }
     dir_ = d;
-    owner_ = getpid();
-    testowner = owner_;
-    on_exit(childexit, nullptr);
   }
-  void TearDown() override {
-    if (getpid() != owner_ || dir_.empty()) return;
+  void OnTestEnd(const testing::TestInfo &) override {
+    if (getpid() != testowner || dir_.empty()) return;
     if (chdir("/tmp") == 0) nftw(dir_.c_str(), removeentry, 16, FTW_DEPTH | FTW_PHYS);
+    dir_.clear();
   }
 
  private:
   std::string dir_;
-  pid_t owner_ = 0;
 };
 
-const testing::Environment *const testdir = testing::AddGlobalTestEnvironment(new TestDir);
+// Registered before main runs the tests, as the first listener so that the
+// directory exists before any other listener or the test itself looks.
+const bool testdirlisten = [] {
+  testing::UnitTest::GetInstance()->listeners().Append(new TestDir);
+  return true;
+}();
 
 }  // namespace

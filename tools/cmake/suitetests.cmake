@@ -1,0 +1,40 @@
+# Lists the test suites of one test program and writes a CTest file that runs
+# each suite as one process. Starting a process under the sanitizers costs far
+# more than most tests, so a suite's tests share one; each test still gets a
+# fresh directory of its own (tests/support/testdir.cpp).
+# Called after the program is linked: -D EXE= -D OUT= -D LABEL= -D WORKDIR=
+execute_process(COMMAND "${EXE}" --gtest_list_tests
+  OUTPUT_VARIABLE listing RESULT_VARIABLE rc ERROR_VARIABLE err
+  TIMEOUT 60)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${EXE} --gtest_list_tests failed (${rc}): ${err}")
+endif()
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(body "")
+set(suite "")
+# A suite's cost is its number of tests: without timings from an earlier
+# run CTest starts the costliest first, so a long suite does not run alone
+# at the end.
+macro(endsuite)
+  if(suite)
+    string(APPEND body
+      "add_test([==[${LABEL}:${suite}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      "set_tests_properties([==[${LABEL}:${suite}]==] PROPERTIES LABELS [==[${LABEL}]==]"
+      " WORKING_DIRECTORY [==[${WORKDIR}]==] COST ${tests})\n")
+  endif()
+endmacro()
+foreach(line IN LISTS lines)
+  # Suite lines start in the first column and end with '.', perhaps followed
+  # by a comment on the type parameter; their tests follow, indented.
+  if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+    endsuite()
+    set(suite "${CMAKE_MATCH_1}")
+    set(tests 0)
+  elseif(suite AND line MATCHES "^  [^ ]")
+    math(EXPR tests "${tests} + 1")
+  endif()
+endforeach()
+endsuite()
+file(WRITE "${OUT}.tmp" "${body}")
+file(RENAME "${OUT}.tmp" "${OUT}")
