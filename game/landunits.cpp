@@ -1,12 +1,14 @@
 #include "game/landunits.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/fatal.h"
 #include "game/records_com.h"
 #include "game/records_unit.h"
 #include "game/reclists.h"
 #include "game/squadunits.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -51,6 +53,12 @@ struct slotset {
     const int32_t t = i >> 6;
     const uint64_t tbit = uint64_t{1} << (t & 63);
     top[t >> 6] = w ? top[t >> 6] | tbit : top[t >> 6] & ~tbit;
+  }
+  void fill() {
+    memset(word, 0xff, sizeof word);
+    if (N % 64) word[WORDS - 1] = (uint64_t{1} << (N % 64)) - 1;
+    memset(top, 0xff, sizeof top);
+    if (WORDS % 64) top[TOPS - 1] = (uint64_t{1} << (WORDS % 64)) - 1;
   }
   int32_t from(int32_t i) const {
     if (i < 0) i = 0;
@@ -128,7 +136,7 @@ const walker comwalk = {lastcom, complace, comanywhere, everyfrom};
 }  // namespace
 
 // The lists and slot sets describe the zeroed tables from the start.
-[[maybe_unused]] static const int32_t listsready = (relistunits(), 1);
+[[maybe_unused]] static const int32_t listsready = (largestaticpages(), relistunits(), 1);
 
 int32_t firstlandunit(int32_t lnr) { return reclists::first(units, unitwalk, lnr); }
 
@@ -202,8 +210,11 @@ void relistunits() {
   // Past the marks nothing was filed, counted, held or taken since the last
   // relisting, so only the first one, over the zeroed tables, goes through
   // every record.
+  // The first relisting, before any record is written, finds the unit table
+  // zero: no unit lives, every one is a free slot, and its records need not
+  // be read (they would all be brought into memory).
   static bool whole = false;
-  const int32_t lastu = whole ? std::max(lastunit(), topunit) : MAXUNITS - 1;
+  const int32_t lastu = whole ? std::max(lastunit(), topunit) : -1;
   const int32_t lastc = whole ? std::max(lastcom(), topcom) : MAXCOMS - 1;
   const int32_t lasth = whole ? std::max(lastu, topheld) : MAXUNITS - 1;
   reclists::empty(units);
@@ -211,6 +222,10 @@ void relistunits() {
   for (int32_t &n : living) n = 0;
   for (int32_t u = 0; u <= lasth; u++) holderhead[u] = -1;
   for (int32_t c = 0; c <= lastc; c++) heldunit[c] = -1;
+  if (!whole) {
+    memset(countedas, 0xff, sizeof countedas);
+    deadunits.fill();
+  }
   // Rising order puts every record at the end of its list.
   for (int32_t u = 0; u <= lastu; u++) {
     countedas[u] = -1;

@@ -4,6 +4,7 @@
 // record number would find. Shared by the province and the squad lists.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include "foundation/fatal.h"
 
 namespace reclists {
@@ -26,9 +27,13 @@ struct listed {
 template <int32_t N, int32_t L>
 void empty(listed<N, L> &t) {
   // Past the top marks the lists are empty already, once emptied whole.
-  const int32_t keys = t.emptied ? t.topkey + 1 : L, members = t.emptied ? t.topmember + 1 : N;
-  for (int32_t l = 0; l < keys; l++) t.head[l] = t.tail[l] = t.hint[l] = -1;
-  for (int32_t i = 0; i < members; i++) t.at[i] = NOWHERE;
+  // Every byte of -1 is 0xff.
+  static_assert(NOWHERE == -1);
+  const size_t keys = t.emptied ? t.topkey + 1 : L, members = t.emptied ? t.topmember + 1 : N;
+  memset(t.head, 0xff, keys * sizeof t.head[0]);
+  memset(t.tail, 0xff, keys * sizeof t.tail[0]);
+  memset(t.hint, 0xff, keys * sizeof t.hint[0]);
+  memset(t.at, 0xff, members * sizeof t.at[0]);
   t.topkey = t.topmember = -1;
   t.emptied = true;
 }

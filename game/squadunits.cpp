@@ -47,10 +47,10 @@ void relistsquadunit(int32_t unr) {
 }
 
 void relistsquadunits() {
-  // Past the mark no unit was filed since the last relisting; the first
-  // one, over the zeroed table, goes through every unit.
+  // Past the mark no unit was filed since the last relisting; the first one
+  // finds the unit table zero.
   static bool whole = false;
-  const int32_t last = whole ? std::max(lastsquadunit(), topsquadunit) : MAXUNITS - 1;
+  const int32_t last = whole ? std::max(lastsquadunit(), topsquadunit) : -1;  // no unit lives yet
   reclists::empty(squads);
   // Rising order puts every unit at the end of its list.
   for (int32_t u = 0; u <= last; u++) relistsquadunit(u);
