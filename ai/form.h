@@ -7,3 +7,13 @@
 int32_t getcomsquad(int32_t cnr, int32_t slot);
 // Random battle positions and orders for his squads, and his own place.
 void aisetbatorders(int32_t cnr);
+// Sorts the units of the commander's five squads into squads by kind.
+void splitsquads(int32_t cnr);
+// "Script and combat position order": battle script and own battle order by his type.
+void scpo(int32_t cnr);
+// "Fill commander": every free unit of his owner in his province that he can lead.
+void fc(int32_t cnr);
+// "Coastal fill commander": as fc, only units that share his sea abilities.
+void cfc(int32_t cnr);
+// The army-forming phase of the computer player's turn.
+void ai_form(int32_t knr);
