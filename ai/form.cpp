@@ -146,7 +146,8 @@ void splitsquads(int32_t cnr) {
   std::vector<int32_t> army;
   for (int32_t s = 0; s < COMSQUADS; s++) {
     int32_t snr = c.snr[s];
-    if (snr == -1 || std::find(c.snr, c.snr + s, snr) != c.snr + s) continue;
+    // No unit carries a negative squad but -1, and a walk of one would scan every unit.
+    if (snr < 0 || std::find(c.snr, c.snr + s, snr) != c.snr + s) continue;
     eachinsquad(snr, [&](int32_t u) { army.push_back(u); });
   }
   std::sort(army.begin(), army.end());

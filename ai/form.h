@@ -9,11 +9,11 @@ int32_t getcomsquad(int32_t cnr, int32_t slot);
 void aisetbatorders(int32_t cnr);
 // Sorts the units of the commander's five squads into squads by kind.
 void splitsquads(int32_t cnr);
-// "Script and combat position order": battle script and own battle order by his type.
+// scpo: sets his battle script and his own battle order and target by his type.
 void scpo(int32_t cnr);
-// "Fill commander": every free unit of his owner in his province that he can lead.
+// fc: fills the commander with every free unit of his owner in his province he can lead.
 void fc(int32_t cnr);
-// "Coastal fill commander": as fc, only units that share his sea abilities.
+// cfc: fills him as fc does, with only the free units that share his sea abilities.
 void cfc(int32_t cnr);
 // The army-forming phase of the computer player's turn.
 void ai_form(int32_t knr);
