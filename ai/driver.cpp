@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ai/diplo.h"
+#include "ai/form.h"
 #include "ai/phases_pending.h"
 #include "ai/strength.h"
 #include "foundation/fatal.h"

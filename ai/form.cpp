@@ -1,8 +1,26 @@
 #include "ai/form.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "ai/driver.h"
+#include "foundation/fatal.h"
 #include "foundation/random.h"
+#include "foundation/stacks.h"
+#include "game/items_fx.h"
+#include "game/landunits.h"
+#include "game/monflags.h"
 #include "game/records_com.h"
+#include "game/records_land.h"
 #include "game/records_unit.h"
+#include "game/rules_hp.h"
+#include "game/rules_leadership.h"
+#include "game/rules_links.h"
+#include "game/rules_protection.h"
+#include "game/squadunits.h"
+#include "gamedata/monsters.h"
+#include "host/progress.h"
+#include "turn/transfer.h"
 #include "game/rules_actionpoints.h"
 #include "game/rules_abilities.h"
 #include "game/rules_paths.h"
@@ -15,8 +33,13 @@
 
 namespace {
 
-enum { BO_ATTACK = 1, BO_FLYER = 6, BT_REAR = 9, LONGRANGE = 20, FASTAP = 17 };
-enum { FX_POISONCLOUD = 106, FX_COLDAURA = 220, FX_HEATAURA = 316 };
+enum { BO_ATTACK = 1, BO_FIRE = 2, BO_FLYATTACK = 3, BO_CAST = 5, BO_FLYER = 6, BO_STAYBEHIND = 10 };
+enum { BT_NONE = 0, BT_ARCHERS = 5, BT_REAR = 9, LONGRANGE = 20, FASTAP = 17 };
+enum { FX_POISONCLOUD = 106, FX_COLDAURA = 220, FX_HEATAURA = 316, FX_ASSASSIN = 213, FX_HOMESICK = 253 };
+enum { SCRIPT_SPELL = 0, SCRIPT_NONE = -1, SCRIPT_SHAPE = -2 };
+// Squad classes of splitsquads, and their stacks.
+enum { SQCLASSES = 9, SQSTACKCAP = 1024 };
+enum { NAMEDMERC = -2 };
 
 bool longrange(int32_t unr) {
   int32_t w = getmissile(unr, 0);
@@ -27,7 +50,221 @@ bool hasaura(int32_t unr) {
   return getunitfx(unr, FX_POISONCLOUD, 1) > 0 || getunitfx(unr, FX_COLDAURA, 1) > 0 || getunitfx(unr, FX_HEATAURA, 1) > 0;
 }
 
+uint64_t typeflags(int32_t unr) { return mondata[unit[unr].mnr].flags; }
+
+// The class a unit of a commander's army is sorted into; the first test that holds decides.
+int32_t squadclass(int32_t unr) {
+  if (ismor50(unr)) return getmaxap(unr, 0) >= FASTAP ? 8 : 3;
+  if (hasaura(unr)) return 5;
+  if (getunitfx(unr, FX_UNDISC, 1) >= 1) return 7;
+  if (longrange(unr)) return 1;
+  if (typeflags(unr) & MF_FLYING) return 2;
+  if (getmaxap(unr, 0) >= FASTAP) return 4;
+  if (isundead(unr) || isdemon(unr)) return 6;
+  return 0;
+}
+
+bool livingunit(int32_t unr) { return unr >= 0 && unr < MAXUNITS && unit[unr].hp > 0; }
+
+// The commander's body, when he has a living one owned by knr (-1 any owner).
+int32_t formbody(int32_t cnr, int32_t knr) {
+  if (cnr < 0 || cnr >= MAXCOMS) return -1;
+  int32_t u = com[cnr].unr;
+  if (!livingunit(u) || (knr >= 0 && unit[u].owner != knr)) return -1;
+  return u;
+}
+
+// The last three types a fill was refused, newest first; a type refused
+// three times in a row is not offered again.
+struct refusedtypes {
+  int32_t t[3] = {-1, -1, -1};
+  void add(int32_t mnr) {
+    t[2] = t[1];
+    t[1] = t[0];
+    t[0] = mnr;
+  }
+  bool skip(int32_t mnr) const { return t[0] == mnr && t[1] == mnr && t[2] == mnr; }
+};
+
+// Shared walk of cfc and fc: the free units of the commander's owner in his
+// province that take(u) accepts go into his first squad.
+template <class Take>
+void fillcom(int32_t cnr, const char *fatal, Take take) {
+  if (cnr < 0 || cnr >= MAXCOMS) return;
+  int32_t cu = com[cnr].unr;
+  quitif(cu > MAXUNITS - 1, fatal);
+  if (cu < 0 || unit[cu].home == NAMEDMERC || (typeflags(cu) & MF_IMMOBILE)) return;
+  const int32_t owner = unit[cu].owner, lnr = unit[cu].lnr;
+  refusedtypes refused;
+  int32_t moved = 0;
+  for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u)) {
+    if (unit[u].owner != owner || refused.skip(unit[u].mnr)) continue;
+    if (!take(u, refused)) continue;
+    int32_t r = transferunit(u, cnr, com[cnr].snr[0], 1);
+    if (r == -2) break;
+    if (r == -1)
+      refused.add(unit[u].mnr);
+    else
+      moved++;
+  }
+  if (moved > 0) splitsquads(cnr);
+}
+
+bool freeunit(int32_t u) { return unit[u].snr == -1 && !(typeflags(u) & MF_IMMOBILE) && u2c(u) < 0; }
+
+void refreshform() { waitscreen(""); }
+
+// Fill passes of ai_form: who may be filled, and in which order.
+bool mayfill(int32_t cnr, int32_t knr) {
+  return formbody(cnr, knr) >= 0 && !isdedicated(cnr) && canleadarmy(cnr) && !overleader(cnr);
+}
+
+template <class Pick, class Fill>
+void fillpass(int32_t knr, const char *title, bool down, Pick pick, Fill fill) {
+  dbgprintf2("%s", title);
+  for (int32_t i = 0; i <= highestcom; i++) {
+    int32_t c = down ? highestcom - i : i;
+    if (!mayfill(c, knr) || !pick(c)) continue;
+    refreshform();
+    fill(c);
+    aisetbatorders(c);
+  }
+}
+
 }  // namespace
+
+void splitsquads(int32_t cnr) {
+  quitif(cnr < 0 || cnr >= MAXCOMS, "splitsquads: bad cnr");
+  comrec &c = com[cnr];
+  quitif(c.unr < 0 || c.unr >= MAXUNITS, "splitsquads: bad cnr");
+  bool given = false;
+  for (int32_t s : c.snr) given = given || s != 0;
+  if (!given) return;
+  dbgprintf2("splitsquads for %s\n", c.name);
+  initstacks(SQCLASSES, SQSTACKCAP);
+  // The squads' own lists, not a scan of every unit; merged into unit order.
+  std::vector<int32_t> army;
+  for (int32_t s = 0; s < COMSQUADS; s++) {
+    int32_t snr = c.snr[s];
+    // No unit carries a negative squad but -1, and a walk of one would scan every unit.
+    if (snr < 0 || std::find(c.snr, c.snr + s, snr) != c.snr + s) continue;
+    eachinsquad(snr, [&](int32_t u) { army.push_back(u); });
+  }
+  std::sort(army.begin(), army.end());
+  for (int32_t u : army)
+    if (stackpush(squadclass(u), u) < 0) dbgprintf("*** pushlist failed\n");
+  static const int32_t merges[][2] = {{6, 5}, {4, 2}, {4, 0}, {1, 0}, {2, 0}};
+  for (const auto &m : merges) {
+    if (nonemptystacks() <= COMSQUADS) break;
+    if (stacksize(m[0]) < 1 || stacksize(m[1]) < 1) continue;
+    stackappend(m[0], m[1]);
+    stackclear(m[0]);
+  }
+  int32_t k = 0;
+  const int32_t owner = unit[c.unr].owner;
+  for (int32_t cls = 0; cls < SQCLASSES; cls++) {
+    if (stacksize(cls) < 1) continue;
+    int32_t snr = -1;
+    if (k < COMSQUADS) {
+      if (c.snr[k] == -1 || c.snr[k] == -2) c.snr[k] = getfreesquad(owner);
+      snr = c.snr[k];
+    }
+    k++;
+    while (stacksize(cls) > 0) {
+      int32_t u = stackpop(cls);
+      quitif(u < 0, "ss: bad u");
+      setunitsnr(u, snr);
+    }
+  }
+}
+
+void scpo(int32_t cnr) {
+  if (cnr < 0 || cnr >= MAXCOMS) return;
+  comrec &c = com[cnr];
+  const int32_t u = c.unr;
+  quitif(u > MAXUNITS - 1, "scpo: bad unr");
+  if (u < 0) return;
+  for (int16_t &s : c.script) s = SCRIPT_NONE;
+  auto own = [&](int32_t order, int32_t target) {
+    c.cord = static_cast<uint8_t>(order);
+    c.ctarg = static_cast<uint8_t>(target);
+  };
+  const int32_t mnr = unit[u].mnr;
+  const uint64_t flags = mondata[mnr].flags;
+  const bool mage = ismage(cnr);
+  if (mage && (flags & MF_IMMOBILE)) return own(BO_CAST, c.ctarg);
+  if (mnr == 226 || mnr == 267 || mnr == 268) {
+    c.script[0] = SCRIPT_SPELL;
+    c.script[1] = SCRIPT_SHAPE;
+    return own(BO_FLYATTACK, BT_REAR);
+  }
+  if (mnr == 215) {
+    c.script[0] = c.script[1] = c.script[2] = SCRIPT_SPELL;
+    return own(BO_FLYATTACK, BT_REAR);
+  }
+  if (mondata[mnr].hp >= 45) {
+    if (flags & MF_FLYING) {
+      c.script[0] = SCRIPT_SPELL;
+      if (mage) c.script[1] = SCRIPT_SPELL;
+      return own(BO_FLYATTACK, BT_REAR);
+    }
+    if (mage) {
+      c.script[0] = c.script[1] = SCRIPT_SPELL;
+      return own(BO_ATTACK, BT_NONE);
+    }
+  }
+  if (mage) return own(BO_STAYBEHIND, BT_NONE);
+  if (getmissile(u, 0) > 0) return own(BO_FIRE, BT_ARCHERS);
+  if (getitemfx(cnr, FX_ASSASSIN, 0) <= 0 && getmaxap(u, 0) < 20 &&
+      (getmaxhp(u) >= 20 || getprot(u, 0x200000, 0) >= 15)) {
+    c.script[0] = SCRIPT_SPELL;
+    return own(BO_ATTACK, BT_NONE);
+  }
+  own(BO_STAYBEHIND, BT_NONE);
+}
+
+void cfc(int32_t cnr) {
+  fillcom(cnr, "cfc: bad unr", [cnr](int32_t u, refusedtypes &refused) {
+    if (unit[u].snr != -1) return false;
+    int32_t cu = com[cnr].unr;
+    // Only units that can fight where he can and follow him out of the sea.
+    bool sea = (canseeinsea(u) != 0) == (canseeinsea(cu) != 0) && (canleavesea(u) != 0) == (canleavesea(cu) != 0);
+    if (!sea || !freeunit(u)) {
+      refused.add(unit[u].mnr);
+      return false;
+    }
+    return true;
+  });
+}
+
+void fc(int32_t cnr) {
+  fillcom(cnr, "fc: bad unr", [](int32_t u, refusedtypes &) {
+    return freeunit(u) && getunitfx(u, FX_HOMESICK, 1) <= 0;
+  });
+}
+
+void ai_form(int32_t knr) {
+  dbgprintf2("  ai_form\n");
+  for (int32_t l = 1; l <= landcount && l < MAXLANDS; l++) {
+    if (land[l].owner != knr || land[l].fortowner != knr || random(100) >= 20) continue;
+    refreshform();
+    // Some home armies are broken up, to be formed anew from what stands there.
+    for (int32_t u = firstlandunit(l); u >= 0; u = nextlandunit(l, u))
+      if (unit[u].owner == knr && unit[u].home != NAMEDMERC && unit[u].snr != -1) setunitsnr(u, -1);
+    for (int32_t c = firstlandcom(l); c >= 0; c = nextlandcom(l, c)) {
+      int32_t u = formbody(c, knr);
+      if (u < 0 || unit[u].lnr != l || unit[u].home == NAMEDMERC) continue;
+      for (int32_t &s : com[c].snr) s = -1;
+    }
+  }
+  for (int32_t c = 0; c <= highestcom; c++)
+    if (formbody(c, knr) >= 0) scpo(c);
+  fillpass(knr, "    fill up non spellcasters\n", false, [](int32_t c) { return !ismage(c); }, cfc);
+  fillpass(knr, "    fill up priests\n", false, [](int32_t c) { return priestlvl(c) > 0; }, cfc);
+  fillpass(knr, "    fill up magic users\n", false, [](int32_t c) { return ismage(c) && priestlvl(c) <= 0; }, cfc);
+  fillpass(knr, "    fill up ww\n", true, [](int32_t c) { return !ismage(c); }, fc);
+  fillpass(knr, "    fill up wwss\n", true, [](int32_t c) { return ismage(c) != 0; }, fc);
+}
 
 int32_t getcomsquad(int32_t cnr, int32_t slot) {
   if (cnr < 0 || cnr >= MAXCOMS || slot < 0 || slot >= COMSQUADS) return -1;

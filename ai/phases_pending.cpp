@@ -8,7 +8,6 @@ void ai_distr(int32_t) { dbgprintf2("  ai_distr\n"); }
 void ai_depos(int32_t) { dbgprintf2("  ai_depos\n"); }
 void ai_arena(int32_t) { dbgprintf2("  ai_arena\n"); }
 void ai_prophet(int32_t) { dbgprintf2("  ai_prophet\n"); }
-void ai_form(int32_t) { dbgprintf2("  ai_form\n"); }
 void ai_breaksiege(int32_t) { dbgprintf2("  ai_breaksiege\n"); }
 void ai_stormcastle(int32_t) { dbgprintf2("  ai_stormcastle\n"); }
 void ai_buildlab(int32_t) { dbgprintf2("  ai_buildlab\n"); }

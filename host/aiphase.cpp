@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ai/driver.h"
-#include "foundation/binio.h"
 #include "foundation/fatal.h"
 #include "foundation/files.h"
 #include "foundation/process.h"
@@ -25,6 +24,7 @@
 #include "game/records_unit.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "host/aiblock.h"
 #include "host/hostturn.h"
 #include "host/progress.h"
 
@@ -33,11 +33,6 @@ namespace {
 // Child per kingdom, for the whole run: a server hosts many turns in one process.
 int32_t aichild[MAXKINGDOMS];
 bool childtablecleared;
-
-// Opens the AI's own block after the orders body; it carries what the
-// orders-file fields do not: the war row and the commanders' role marks.
-constexpr int32_t AIBLOCKWORD = 0x41494231;
-constexpr uint64_t AIMARKS = 0x7ull << 32;
 
 bool iscomputer(int32_t p) { return kingdom[p].controller == CTRL_AI; }
 
@@ -65,40 +60,6 @@ void setaistream(int32_t kdm) {
           static_cast<int32_t>((h >> 32) & 0xffff)});
 }
 
-void putaiblock(int32_t p, FILE *f) {
-  putint(AIBLOCKWORD, f);
-  putmany(warmatrix[p], 1, MAXKINGDOMS, f);
-  for (int32_t u = 0; u <= highestunit; u++) {
-    if (unit[u].owner != p || (unit[u].ben & AIMARKS) == 0) continue;
-    putint(u, f);
-    putint(static_cast<int32_t>((unit[u].ben & AIMARKS) >> 32), f);
-  }
-  putint(LISTEND, f);
-  putint(CHECKWORD, f);
-}
-
-// Checked whole before anything is taken.
-bool getaiblock(int32_t p, FILE *f) {
-  if (fgetint(f) != AIBLOCKWORD || feof(f)) return gamefilefail("ai block: no start");
-  int8_t row[MAXKINGDOMS];
-  getmany(row, 1, MAXKINGDOMS, f);
-  std::vector<std::pair<int32_t, int32_t>> marks;
-  bool ok = readlist(f, MAXUNITS, "ai block: unit", nullptr, [&](int32_t u) {
-    int32_t m = fgetint(f);
-    if (m < 0 || m > 7) return gamefilefail("ai block: marks %d", m);
-    marks.emplace_back(u, m);
-    return true;
-  });
-  if (!ok) return false;
-  if (fgetint(f) != CHECKWORD || ferror(f)) return gamefilefail("ai block: bad CHECK");
-  memcpy(warmatrix[p], row, sizeof row);
-  for (int32_t u = 0; u <= highestunit; u++)
-    if (unit[u].owner == p) unit[u].ben &= ~AIMARKS;
-  for (auto [u, m] : marks)
-    if (u <= highestunit && unit[u].owner == p) unit[u].ben |= static_cast<uint64_t>(m) << 32;
-  return true;
-}
-
 void writeaiorders(int32_t p) {
   char path[PATHSIZE];
   aiorderspath(path, sizeof path, p);
@@ -112,6 +73,7 @@ void writeaiorders(int32_t p) {
 }
 
 void playkingdom(int32_t p) {
+  aiblockbegin();
   setaistream(p);
   ai_run(p);
   writeaiorders(p);
@@ -221,6 +183,7 @@ void host_ai() {
       started[p] = true;
       if (n == 0) {
         playkingdom(p);
+        aiblockundo();
         before.put();
         continue;
       }

@@ -1,12 +1,17 @@
 // Computer players in the host and in child copies of it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "foundation/files.h"
 #include "foundation/random.h"
 #include "foundation/strings.h"
+#include "game/msgs.h"
 #include "game/records_kingdom.h"
+#include "game/records_land.h"
+#include "game/records_tables.h"
+#include "gamedata/monsters.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "host/aiphase.h"
@@ -78,6 +83,45 @@ TEST_F(AiPhase, TheSameOrdersWithOrWithoutChildren) {
     result r{{kingdom[FIXB].gold, kingdom[FIXC].gold}, {kingdom[FIXB].aitype, kingdom[FIXC].aitype}};
     EXPECT_GE(r.type[0], 1) << n;
     if (n == 0 && first.type[0] == 0) first = r;
+    EXPECT_TRUE(r == first) << n;
+  }
+}
+
+// C at peace, poor and keen on war: its turn declares one, with a letter.
+void aiphasewarlike() {
+  makefixturegame();
+  kingdom[FIXB].controller = CTRL_AI;
+  for (int32_t k = 0; k < MAXKINGDOMS; k++) warmatrix[FIXC][k] = 0;
+  kingdom[FIXC].aitype = 3;
+  kingdom[FIXC].ailevel = 2;
+  for (int32_t l = 1; l <= landcount; l++)
+    if (land[l].owner == FIXC) land[l].population = 0;
+  mondata[FIXTROOPTYPE].gcost = 200;
+}
+
+TEST_F(AiPhase, WarLettersTravelWithTheOrders) {
+  struct result {
+    int8_t row[MAXKINGDOMS];
+    int32_t highest;
+    std::string letters;
+    bool operator==(const result &o) const {
+      return memcmp(row, o.row, sizeof row) == 0 && highest == o.highest && letters == o.letters;
+    }
+  };
+  result first{};
+  for (int32_t n : {0, 1, 3}) {
+    aiphasewarlike();
+    multiai = n;
+    clearlog();
+    host_ai();
+    result r{};
+    memcpy(r.row, warmatrix[FIXC], sizeof r.row);
+    r.highest = highestmsg;
+    for (int32_t k : {FIXA, FIXB}) r.letters += msgtexts(k);
+    EXPECT_NE(readlog().find("started war with"), std::string::npos) << n;
+    EXPECT_NE(r.letters.find("A message from "), std::string::npos) << n << " " << r.letters;
+    EXPECT_EQ(r.highest, FIXMSGS) << "one letter beside the fixture's messages";
+    if (n == 0) first = r;
     EXPECT_TRUE(r == first) << n;
   }
 }

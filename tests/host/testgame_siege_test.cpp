@@ -18,6 +18,7 @@
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/records_merc.h"
+#include "game/records_tables.h"
 #include "game/reset.h"
 #include "game/rules_forts.h"
 #include "game/rules_income.h"
