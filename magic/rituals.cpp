@@ -1,0 +1,140 @@
+#include "magic/rituals.h"
+
+#include <algorithm>
+#include <bitset>
+
+#include "foundation/fatal.h"
+#include "foundation/random.h"
+#include "game/items_fx.h"
+#include "game/msgs.h"
+#include "game/names.h"
+#include "game/records_com.h"
+#include "game/records_land.h"
+#include "game/records_unit.h"
+#include "game/rules_paths.h"
+#include "game/rules_unitstats.h"
+#include "gamedata/spells.h"
+#include "magic/domes.h"
+#include "magic/enchrituals.h"
+#include "magic/levelvalue.h"
+#include "magic/ritualchecks.h"
+#include "magic/spells.h"
+
+namespace {
+
+enum { RIT_PEN = 161 };  // item ability: penetration of magic resistance
+
+int32_t ritperlevel(int64_t v, int32_t level) {
+  return (int32_t)std::clamp<int64_t>(levelvalue(v, level), INT32_MIN, INT32_MAX);
+}
+
+// Effects that take the commander's _a3 as a province without a target
+// check: an order from a file may hold any number there.
+int32_t ritrawtarget(int32_t effect) { return effect == 48 || effect == 63 || effect == 75 || effect == 115; }
+
+// One spell of a resolution; RIT_ENDRESOLUTION stops the chain.
+int32_t ritdispatch(ritcast &c, int32_t effect) {
+  switch (effect) {
+    // Enchantments.
+    case 81: ritglobalench(c); break;
+    case 82: case 83: case 84: case 85: case 86: case 87: ritlandench(c, effect); break;
+    case 30: ritdispel(c); break;
+    // Summoning: not yet resolved.
+    case 1: case 21: case 89: case 114: case 93: case 100: case 76: case 37: case 119: case 38: case 35: case 68:
+    case 26: case 39: case 92: break;
+    // Remote battles: not yet resolved.
+    case 50: case 62: case 98: case 110: case 52: case 53: break;
+    // Remote strikes: not yet resolved.
+    case 40: case 41: case 91: case 94: case 64: case 70: case 102: case 113: case 49: case 57: case 22: break;
+    // Travel, the caster's body, wealth and knowledge: not yet resolved. The
+    // body effects (23, 101, 111) will end the resolution when the body
+    // cannot take them.
+    case 19: case 95: case 77: case 78: case 79: case 80: case 90: case 23: case 101: case 111: case 112: case 44:
+    case 118: case 117: case 75: case 48: case 63: case 115: case 42: case 25: break;
+    default: break;
+  }
+  return RIT_GOON;
+}
+
+// One spell; its report is given in or made here for the first spell. The
+// spell to cast next, 0 when the chain ends.
+int32_t ritcastone(int32_t cnr, int32_t spell, int32_t gems, int32_t first, int32_t *report) {
+  quitif(cnr < 0 || cnr >= MAXCOMS, "castlabspell: bad cnr");
+  if (spell < 0 || spell >= MAXSPELLS) failf("castlabspell: bad spellnr (%s, %d)", comnamestr(cnr), spell);
+  const spellrow &s = spelldata[spell];
+  dbgprintf("Labspell: %s casts %s\n", comnamestr(cnr), s.name);
+  ritcast c{};
+  c.cnr = cnr;
+  c.unr = com[cnr].unr;
+  quitif(c.unr < 0 || c.unr >= MAXUNITS, "castlabspell: bad unr");
+  c.owner = unit[c.unr].owner;
+  c.lnr = unit[c.unr].lnr;
+  c.spell = spell;
+  c.path = s.path[0];
+  c.reqlevel = s.pathlevel[0];
+  c.level = c.path >= 0 ? getpath(cnr, c.path) : 0;
+  c.cost = ritualgemcost(cnr, spell);
+  c.gems = std::max({gems, 0, c.cost});
+  c.extra = c.gems - c.cost;
+  c.dmg = ritperlevel((int32_t)(uint32_t)s.damage, c.level);
+  c.nreff = ritperlevel(s.nreff, c.level);
+  c.power = std::max(0, (c.level - c.reqlevel) / 2) + getitemfx(cnr, RIT_PEN, 1);
+  c.report = *report;
+  int32_t next = s.nextspell;
+  if (s.effect >= SPELL_RITUAL) {
+    const int32_t effect = s.effect - SPELL_RITUAL;
+    if (first) {
+      c.report = newmsg(-1, c.owner, MSG_COMMANDER, cnr);
+      if (effect != 81) t2msg(c.report, "%s has cast %s.\n\n", comnamestr(cnr), s.name);
+    }
+    *report = c.report;
+    const int32_t t = com[cnr]._a3;
+    if (ritrawtarget(effect) && (t < 1 || t > landcount)) {
+      dbgprintf("  ritual target %d is no province\n", t);
+    } else if (ritdispatch(c, effect) == RIT_ENDRESOLUTION) {
+      return 0;
+    }
+  }
+  fixmsgref(*report);
+  return next;
+}
+
+}  // namespace
+
+int16_t ritclamp16(int64_t v) { return (int16_t)std::clamp<int64_t>(v, INT16_MIN, INT16_MAX); }
+
+void castlabspell(int32_t cnr, int32_t spell, int32_t gems) {
+  std::bitset<MAXSPELLS> cast;
+  int32_t report = -1;
+  int32_t first = 1;
+  while (true) {
+    if (spell >= 0 && spell < MAXSPELLS) cast.set((size_t)spell);
+    const int32_t next = ritcastone(cnr, spell, gems, first, &report);
+    if (next <= 0) return;
+    // A modded chain may lead back to itself or out of the table.
+    if (!isspellrow(next) || cast.test((size_t)next)) {
+      dbgprintf("  follow-up spell %d stops the chain\n", next);
+      return;
+    }
+    spell = next;
+    gems = -1;
+    first = 0;
+  }
+}
+
+int32_t rittarget(const ritcast &c) {
+  const int32_t t = com[c.cnr]._a3;
+  if (t < 1 || t > landcount) return 0;
+  return passdome(c.cnr, t, c.report, c.spell) ? t : 0;
+}
+
+int32_t ritvictim(int32_t owner, int32_t lnr) {
+  if (lnr < 0 || lnr >= MAXLANDS) return -1;
+  return land[lnr].owner == owner ? land[lnr].fortowner : land[lnr].owner;
+}
+
+int32_t ritmrcontest(const ritcast &c, int32_t vicunr, int32_t k, int32_t tiestospell) {
+  const int32_t victim = getmr(vicunr) + ndrn(6, 2);
+  const int32_t side = ndrn(6, 2) + c.power + k;
+  return tiestospell ? side >= victim : side > victim;
+}
