@@ -4,6 +4,7 @@
 
 #include "foundation/fatal.h"
 #include "foundation/random.h"
+#include "foundation/strings.h"
 #include "game/enchantments.h"
 #include "game/msgs.h"
 #include "game/names.h"
@@ -34,7 +35,8 @@ void domecasterfell(int32_t report, int32_t lnr) {
 
 // The blast of a flaming or frost dome on the caster, with both sides' reports.
 void domeblast(int32_t cnr, int32_t unr, int32_t lnr, int32_t report, int32_t dome, int32_t frost) {
-  const char *name = comnamestr(cnr);
+  char name[100];  // his name while he lives: a dead commander has none
+  mystrcpy(name, comnamestr(cnr), (int32_t)sizeof name);
   t2msg(report, "%s was hit by a powerful %s blast shortly after casting the spell ", name, frost ? "frost" : "fire");
   const int32_t before = unit[unr].hp;
   if (frost)
@@ -48,15 +50,14 @@ void domeblast(int32_t cnr, int32_t unr, int32_t lnr, int32_t report, int32_t do
                          "frost. However the enemy spell caster survived the attack."
                        : "A spell has passed through the Dome of Flaming Death which in turn blasted the enemy spell "
                          "caster with fire. However the enemy spell caster survived the fire blast.");
-    t2msg(report, unit[unr].hp >= before ? " but %s was not injured at all.\n\n" : " but %s survived.\n\n",
-          comnamestr(cnr));
+    t2msg(report, unit[unr].hp >= before ? " but %s was not injured at all.\n\n" : " but %s survived.\n\n", name);
   } else {
     domeownermsg(owner, lnr,
                  frost ? "A spell has been cast at the Frost Dome which in turn blasted the enemy spell caster with "
                          "frost and killed him."
                        : "A spell has passed through the Dome of Flaming Death which in turn blasted the enemy spell "
                          "caster with fire and killed him.");
-    t2msg(report, " and %s was killed.\n\n", comnamestr(cnr));
+    t2msg(report, " and %s was killed.\n\n", name);
     domecasterfell(report, lnr);
   }
 }
