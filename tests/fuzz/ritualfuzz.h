@@ -30,7 +30,7 @@ inline bool ritualfuzz(const uint8_t *data, size_t size) {
     const int32_t c = ritualmage(k, caps[r % 3], P_FIRE, 5);
     if (c < 0) break;
     for (int32_t path = 0; path < NPATHS; path++) com[c].paths[path] = 5;
-    com[c].host_order = p[0] == 0 ? ORDER_RITUAL : p[0] == 1 ? ORDER_MONTHLYRITUAL : p[0];
+    com[c].host_order = p[0] == 0 ? (uint8_t)ORDER_RITUAL : p[0] == 1 ? (uint8_t)ORDER_MONTHLYRITUAL : p[0];
     com[c]._a1 = ritfuzzword(p + 1);
     com[c]._a2 = ritfuzzword(p + 5);
     com[c]._a3 = ritfuzzword(p + 9);

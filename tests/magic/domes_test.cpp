@@ -177,7 +177,7 @@ class DomeAnnounce : public MagicTest {
   }
 };
 
-TEST_F(DomeAnnounce, AlliesAreToldRivalsWarned) {
+TEST_F(DomeAnnounce, AlliesAreToldRivalsWarnedInTheirSeatsWords) {
   const std::string name = kingdom[FIXA].name;
   const std::string ally = gem(FIXB, 14), rival = gem(FIXC, 14);
   EXPECT_EQ(ally.rfind("A global enchantment for " + name + ".\n\nThere is no fury like that of a divinity scorned.", 0), 0u);
@@ -193,9 +193,7 @@ TEST_F(DomeAnnounce, AlliesAreToldRivalsWarned) {
     EXPECT_FALSE(hastext(t, "%")) << kind;
     EXPECT_TRUE(hastext(t, name)) << kind;
   }
-}
-
-TEST_F(DomeAnnounce, SeatWords) {
+  // The seat words.
   struct seatcase {
     int32_t nation;
     const char *word;

@@ -87,7 +87,7 @@ TEST_F(RitualCast, AGlobalEnchantmentIsMadeAndAnnouncedToEveryNationInPlay) {
   EXPECT_TRUE(has(readlog(), "  created global ench " + std::to_string(e) + " Wrath of God (might 8)\n"));
 }
 
-TEST_F(RitualCast, ASixthGlobalEnchantmentDisplacesOneDrawnOrFails) {
+TEST_F(RitualCast, ARivalIsContestedAndASixthDisplacesOneDrawnOrFails) {
   const int32_t kinds[] = {10, 15, 16, 17, 19};
   std::vector<int32_t> five;
   for (int32_t k : kinds) five.push_back(rival(k, 0));
@@ -108,10 +108,10 @@ TEST_F(RitualCast, ASixthGlobalEnchantmentDisplacesOneDrawnOrFails) {
   EXPECT_TRUE(has(ritualmsgs(FIXA), "has cast Wrath of God.\n\nYour global enchantment was overpowered by the existing "
                                     "global enchantment and failed to take effect."));
   EXPECT_FALSE(has(ritualmsgs(FIXC), "dispelled"));
-}
 
-TEST_F(RitualCast, RecastingTheKingdomsOwnGlobalEnchantmentContestsIt) {
-  const int32_t old = rival(14, 0, FIXA);
+  // Recasting the kingdom's own contests it.
+  SetUp();
+  rival(14, 0, FIXA);
   cast(wrath, 300);
   EXPECT_EQ(nbrofench(14, -1, -1), 1) << "the old record made way for the new";
   EXPECT_EQ(ench[findench(14, -1, FIXA)].eaux1, 5 + 300);
@@ -171,6 +171,16 @@ TEST_F(RitualCast, ProvinceEnchantmentsLastByTheirKind) {
   cast(name2spell("Melancholia"), 0, 0);
   EXPECT_EQ(nbrofench(72, -1, -1) + findench(72, 0, -1), -1);
   EXPECT_TRUE(has(readlog(), "  trying to cast landench in bad lnr (0)\n"));
+  // An item ritual from an orders file may carry negative gems: they count
+  // as none, and the report is still made.
+  SetUp();
+  const int32_t mel = name2spell("Melancholia");
+  orderritual(mage, mel, -7, 3);
+  hostrituals();
+  EXPECT_EQ(reports(FIXA, mage), 1);
+  const int32_t e = findench(72, 3, FIXA);
+  ASSERT_GE(e, 0);
+  EXPECT_EQ(ench[e].strength, 2);
 }
 
 TEST_F(RitualCast, AFollowUpChainWritesOneReportAndStopsAtARepeat) {
@@ -201,9 +211,8 @@ TEST_F(RitualCast, AFollowUpChainWritesOneReportAndStopsAtARepeat) {
   cast(RCAST1, 0, 2);
   EXPECT_EQ(nbrofench(89, 2, -1), 1);
   EXPECT_TRUE(has(readlog(), "  follow-up spell 2990 stops the chain\n"));
-}
-
-TEST_F(RitualCast, ABattleSpellFirstMakesNoReportButItsFollowUpIsCast) {
+  // A battle spell first makes no report, but its follow-up is cast.
+  SetUp();
   enchrow(RCAST1, 2, 0, RCAST2);
   enchrow(RCAST2, 10083, 36, 0);
   const int32_t m = highestmsg;
@@ -211,18 +220,6 @@ TEST_F(RitualCast, ABattleSpellFirstMakesNoReportButItsFollowUpIsCast) {
   castlabspell(mage, RCAST1, 5);
   EXPECT_EQ(highestmsg, m);
   EXPECT_GE(findench(36, 2, FIXA), 0);
-}
-
-// An item ritual from an orders file may carry negative gems: they count
-// as none, and the report is still made.
-TEST_F(RitualCast, NegativeGemsCountAsNone) {
-  const int32_t mel = name2spell("Melancholia");
-  orderritual(mage, mel, -7, 3);
-  hostrituals();
-  EXPECT_EQ(reports(FIXA, mage), 1);
-  const int32_t e = findench(72, 3, FIXA);
-  ASSERT_GE(e, 0);
-  EXPECT_EQ(ench[e].strength, 2);
 }
 
 TEST_F(RitualCast, ARemoteBattleBringsTheVictimBackOrReportsHisDeath) {
@@ -263,7 +260,7 @@ TEST_F(RitualCast, ARemoteBattleBringsTheVictimBackOrReportsHisDeath) {
   }
 }
 
-TEST_F(RitualCast, TheSpellEventQueueHoldsAHundred) {
+TEST(RitualEvents, TheSpellEventQueueHoldsAHundred) {
   for (int32_t i = 0; i < SPELLEVENTS; i++) EXPECT_EQ(addspellevent(100 + i, 1 + i % 20), 1);
   EXPECT_EQ(spelleventcount, SPELLEVENTS - 1);
   EXPECT_EQ(addspellevent(7, 1), 0) << "a full queue takes nothing";

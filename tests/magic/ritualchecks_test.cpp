@@ -170,16 +170,17 @@ TEST_F(RitualChecks, Susceptibility) {
       {"flying immune", MF_FLYING, 0, 0, 0, 10, 3, 2, 0, 0x4000, 0},
       {"flying immune, walking", 0, 0, 0, 0, 10, 3, 2, 0, 0x4000, 100},
   };
+  int32_t row = RCTYPE - 40;
   for (const suscase &c : cases) {
-    SetUp();
-    maketype(RCTYPE, "Subject", 10);
-    monrow &m = mondata[RCTYPE];
+    const int32_t type = ++row;
+    maketype(type, "Subject", 10);
+    monrow &m = mondata[type];
     m.flags = c.flags;
     m.flags3 = c.flags3;
     m.mor = (int16_t)c.mor;
     m.enc = (int16_t)c.enc;
-    if (c.fx) addtypefx(RCTYPE, (uint16_t)c.fx, c.fxval);
-    const int32_t u = newunits(RCTYPE, FIXA, 1, FIXCAPA, -1);
+    if (c.fx) addtypefx(type, (uint16_t)c.fx, c.fxval);
+    const int32_t u = newunits(type, FIXA, 1, FIXCAPA, -1);
     ASSERT_GE(u, 0);
     EXPECT_EQ(susceptibility(u, c.effect, c.lo, c.hi), c.want) << c.what;
   }
@@ -248,7 +249,7 @@ TEST_F(RitualOrders, StcRefusesWithItsTexts) {
 
 // The months to the target come from the distance of the first step toward
 // it: d / 100 + 1; an unreachable province is always too far.
-TEST_F(RitualOrders, RangeInMonths) {
+TEST_F(RitualOrders, RangeInMonthsAndWhatAddsToIt) {
   const int32_t target = 4;
   int32_t ok = 0, d = 9999;
   findpath(FIXA, FIXCAPA, target, 0x30301, &ok, &d);
@@ -280,9 +281,8 @@ TEST_F(RitualOrders, RangeInMonths) {
   setspellattr(RCSPELL, FX_PROVRANGE, 0);
   EXPECT_EQ(ritualrange(mage, RCSPELL), 0);
   EXPECT_EQ(told(target, &text), target);
-}
-
-TEST_F(RitualOrders, RangeGrowsWithItemsAndTheBloodBeacon) {
+  // Items and the blood beacon reach further.
+  SetUp();
   setspellattr(RCSPELL, FX_PROVRANGE, 2);
   addunitfx(munr(), 40 + P_ASTRAL, 1, 0);  // astral range
   addunitfx(munr(), 25, 1, 0);             // every path
