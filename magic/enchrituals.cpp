@@ -58,7 +58,8 @@ void ritglobalench(ritcast &c) {
       enchritcastline(c);
       t2msg(c.report, "The global enchantment was cast successfully");
     } else {
-      GEM(newmsg(-1, k, MSG_GENERAL, 0), k, r.eowner, kind);
+      // Only kingdoms in play get a message; the others are not asked.
+      if (const int32_t m = newmsg(-1, k, MSG_GENERAL, 0); m >= 0) GEM(m, k, r.eowner, kind);
     }
   }
   if (kind == 80) {

@@ -171,6 +171,11 @@ TEST_F(RitualCast, ProvinceEnchantmentsLastByTheirKind) {
   cast(name2spell("Melancholia"), 0, 0);
   EXPECT_EQ(nbrofench(72, -1, -1) + findench(72, 0, -1), -1);
   EXPECT_TRUE(has(readlog(), "  trying to cast landench in bad lnr (0)\n"));
+  // A site search from an orders file aimed at no province does nothing.
+  makespell(RCAST1, "Search", 4, 0, P_AIR, 1);
+  spelldata[RCAST1].effect = RIT_SITESEARCH;
+  cast(RCAST1, 0, -4);
+  EXPECT_TRUE(has(readlog(), "  ritual target -4 is no province\n"));
   // An item ritual from an orders file may carry negative gems: they count
   // as none, and the report is still made.
   SetUp();
@@ -268,6 +273,11 @@ TEST(RitualEvents, TheSpellEventQueueHoldsAHundred) {
   EXPECT_EQ(spelleventland[SPELLEVENTS - 1], 20);
   clearspellevents();
   EXPECT_EQ(spelleventcount, -1);
+  spelleventcount = -5;  // a damaged count starts the queue over
+  EXPECT_EQ(addspellevent(8, 2), 1);
+  EXPECT_EQ(spelleventcount, 0);
+  EXPECT_EQ(spelleventid[0], 8);
+  clearspellevents();
 }
 
 // The same files and seed give the same world.
