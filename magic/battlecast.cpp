@@ -360,9 +360,10 @@ int32_t draincommunion(int32_t cnr, int32_t path, int32_t fatigue) {
     int64_t take = mine < level / 2 ? 4 * int64_t{share} : mine < level ? 2 * int64_t{share}
                    : mine == level  ? share : std::max(share / 2, 1);
     // Summed in 64 bits: a costly spell's share must not wrap before the cap.
-    int64_t f = int64_t{un.fatigue} + take;
-    while (f > 200 && unit[u].hp > 0) {
-      f -= 50;
+    const int64_t f = int64_t{un.fatigue} + take;
+    // One point for every started 50 above 200; a dead member takes no more.
+    const int64_t hits = f > 200 ? (f - 200 + 49) / 50 : 0;
+    for (int64_t k = 0; k < hits && unit[u].hp > 0; k++) {
       dmgpath = P_ASTRAL;
       damage(u, 1, 0x2000, 0, 1);
     }
