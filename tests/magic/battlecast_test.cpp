@@ -22,7 +22,7 @@
 
 namespace {
 
-enum { CS_SPELL = 2990, CS_SUMMON = 2991 };
+enum { CS_SPELL = 118, CS_SUMMON = 119 };  // free rows inside the battle spells
 
 class CastTest : public MagicTest {
  protected:
@@ -118,6 +118,7 @@ TEST_F(CastTest, AnAreaNearTheEdgeLosesItsBorderSquares) {
       spelldata[CS_SUMMON].damage = CF_ARCHER;
       spelldata[CS_SUMMON].aoe = static_cast<int16_t>(k.area);
       spelldata[CS_SUMMON].precision = 100;
+      spelldata[CS_SUMMON].range = 100;
       seedrandom(seed);
       ASSERT_EQ(castspell(c, CS_SUMMON, 0, k.x, k.y, CAST_FREE, 0), 0);
       int32_t n = countof(CF_ARCHER);

@@ -21,7 +21,7 @@
 
 namespace {
 
-enum { SC_SPELL = 2990, SC_OTHER = 2991, SC_LAND2 = 2 };
+enum { SC_SPELL = 118, SC_OTHER = 119, SC_LAND2 = 2 };  // free rows inside the battle spells
 
 class SpellChoiceTest : public MagicTest {
  protected:
