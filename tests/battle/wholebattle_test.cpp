@@ -10,6 +10,7 @@
 #include "battle/driver.h"
 #include "foundation/fatal.h"
 #include "foundation/strings.h"
+#include "foundation/random.h"
 #include "game/files_replay.h"
 #include "game/records_com.h"
 #include "game/runpaths.h"
