@@ -51,7 +51,7 @@ void castbenchrun(benchmark::State &state, bool mages) {
     turns += battleturn > 0 ? battleturn : 1;
   }
   state.counters["turns"] = benchmark::Counter((double)turns, benchmark::Counter::kAvgIterations);
-  state.counters["ms_per_turn"] = benchmark::Counter((double)turns, benchmark::Counter::kIsRate |
+  state.counters["s_per_turn"] = benchmark::Counter((double)turns, benchmark::Counter::kIsRate |
                                                                         benchmark::Counter::kInvert);
 }
 
