@@ -6,6 +6,7 @@
 #include "battle/battlestate.h"
 #include "foundation/fatal.h"
 #include "game/commanders.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_tables.h"
 #include "game/records_unit.h"

@@ -10,7 +10,6 @@
 #include "battle/driver.h"
 #include "foundation/fatal.h"
 #include "foundation/strings.h"
-#include "foundation/random.h"
 #include "game/files_replay.h"
 #include "game/records_com.h"
 #include "game/runpaths.h"

@@ -195,26 +195,23 @@ TEST_F(SpellChoiceTest, BooksAndScriptsFromOrdersFilesNeverReadPastTheTable) {
 
 TEST_F(SpellChoiceTest, HugeBattlesSaturateInsteadOfWrapping) {
   const int32_t c = mage(CF_DEF, 2, 30, 10);
-  // A summoning whose worth is far beyond 32 bits still scores as the best.
+  // A summoning worth 30000 x 80060, past 32 bits before any weight.
   castspellrow(SC_SPELL, "Test Giant Summon", P_FIRE, 1, 10);
   spelldata[SC_SPELL].effect = 1;
   spelldata[SC_SPELL].damage = CF_BIG;
   spelldata[SC_SPELL].nreff = 30000;
   int32_t x = 0, y = 0;
-  EXPECT_GT(evalspell(c, SC_SPELL, 0, 2, 1, &x, &y), 1000000);
-  // A whole-field curse over giants: the sum of all their worths.
+  EXPECT_GT(evalspell(c, SC_SPELL, 0, 2, 1, &x, &y), 100000000);
+  // A whole-field bane over 240 strong giants: about 77 million in the sum,
+  // past 32 bits only in the x100 of the score.
   castspellrow(SC_OTHER, "Test Giant Bane", P_FIRE, 1, 10);
   spelldata[SC_OTHER].aoe = 666;
   spelldata[SC_OTHER].damage = 1000000;
   spelldata[SC_OTHER].spec = 0x4000 | 0x80;
+  mondata[CF_BIG].str = 30000;
   for (int32_t i = 0; i < 40; i++)
     for (int32_t j = 0; j < 6; j++) castunit(CF_BIG, CF_ATT, 2 + i % 10, 2 + i / 10);
-  // Each giant is worth 10 x 20005 x 1: 240 of them pass 32 bits only in
-  // the x100 of the score; the result stays the largest there is.
-  for (int32_t u = firstlandunit(CF_LAND); u >= 0; u = nextlandunit(CF_LAND, u))
-    if (unit[u].owner == CF_ATT) mondata[CF_BIG].str = 30000;
-  const int32_t s = evalspell(c, SC_OTHER, 0, 2, 1, &x, &y);
-  EXPECT_GT(s, 0);
+  EXPECT_GT(evalspell(c, SC_OTHER, 0, 2, 1, &x, &y), 50000000);
 }
 
 }  // namespace

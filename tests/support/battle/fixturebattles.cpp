@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "foundation/strings.h"
+#include "game/commanders.h"
 #include "game/enchantments.h"
 #include "game/landunits.h"
 #include "game/records_com.h"
@@ -12,10 +13,7 @@
 #include "game/records_unit.h"
 #include "gamedata/items.h"
 #include "magic/items.h"
-#include "magic/battlecast.h"
 #include "magic/spells.h"
-#include "game/commanders.h"
-#include "game/units.h"
 #include "tests/support/battle/battlekinds.h"
 #include "tests/support/battle/plainbattle.h"
 

@@ -16,7 +16,7 @@
 #include "tests/support/battle/fixturebattles.h"
 #include "tests/support/battle/plainbattle.h"
 
-namespace castbattle_test_file {
+namespace wizardbattle_test_file {
 
 int32_t castcount(const std::string &log, const char *what) {
   int32_t n = 0;
@@ -70,4 +70,4 @@ TEST(CastBattle, MagesFightAlikeTwiceAndReplayEqual) {
   remove(path);
 }
 
-}  // namespace castbattle_test_file
+}  // namespace wizardbattle_test_file
