@@ -25,7 +25,7 @@ TEST(CastTurn, MagesCastInTheBorderBattle) {
   ASSERT_EQ(hostturn("mages", FIXTURETURN), 0);
   randomclock = saved;
   const std::string log = readlog();
-  EXPECT_NE(log.find("spl121 (Flame Bolt)"), std::string::npos) << "the scripted bolt";
+  EXPECT_NE(log.find("cast spell (favspell Flame Bolt)"), std::string::npos) << "the scripted bolt";
   EXPECT_NE(log.find("cast spell (favspell none)"), std::string::npos) << "a choice of his own";
   EXPECT_NE(log.find("  castspell done\n"), std::string::npos);
 }

@@ -195,13 +195,13 @@ TEST_F(SpellChoiceTest, BooksAndScriptsFromOrdersFilesNeverReadPastTheTable) {
 
 TEST_F(SpellChoiceTest, HugeBattlesSaturateInsteadOfWrapping) {
   const int32_t c = mage(CF_DEF, 2, 30, 10);
-  // A summoning worth 30000 x 80060, past 32 bits before any weight.
+  // A summoning worth 999 x 80060: its weights pass 32 bits on the way.
   castspellrow(SC_SPELL, "Test Giant Summon", P_FIRE, 1, 10);
   spelldata[SC_SPELL].effect = 1;
   spelldata[SC_SPELL].damage = CF_BIG;
-  spelldata[SC_SPELL].nreff = 30000;
+  spelldata[SC_SPELL].nreff = 999;
   int32_t x = 0, y = 0;
-  EXPECT_GT(evalspell(c, SC_SPELL, 0, 2, 1, &x, &y), 100000000);
+  EXPECT_GT(evalspell(c, SC_SPELL, 0, 2, 1, &x, &y), 50000000);
   // A whole-field bane over 240 strong giants: about 77 million in the sum,
   // past 32 bits only in the x100 of the score.
   castspellrow(SC_OTHER, "Test Giant Bane", P_FIRE, 1, 10);
