@@ -54,10 +54,10 @@ TEST_F(Spells, TheShippedEndRowEndsEveryScan) {
 }
 
 TEST_F(Spells, NamesMatchWithoutCaseAndTheLastRowWins) {
-  makespell(60, "Fireball", 2, 2, FIRE, 1);
-  makespell(70, "fireball", 2, 2, FIRE, 1);
-  EXPECT_EQ(spellname2nbr("FIREBALL"), 70);
-  EXPECT_EQ(name2spell("Fireball"), 70);
+  makespell(60, "Frost Orb", 2, 2, FIRE, 1);
+  makespell(70, "frost orb", 2, 2, FIRE, 1);
+  EXPECT_EQ(spellname2nbr("FROST ORB"), 70);
+  EXPECT_EQ(name2spell("Frost Orb"), 70);
   EXPECT_EQ(spellname2nbr("Snowball"), -1);
   EXPECT_NE(readlog().find("spellname2nbr Snowball failed\n"), std::string::npos);
   EXPECT_EQ(spellname2nbr(nullptr), -1);
@@ -152,7 +152,11 @@ TEST_F(Spells, BooksWithNumbersThatAreNoSpellsAreWalkedSafely) {
 
 TEST_F(Spells, TheDefaultBookHoldsTheStartersDivineAndNationalSpells) {
   defspellbook(K);
-  EXPECT_EQ(book(K), (std::vector<int32_t>{95, 96, 97, 98, 99, 100, 101, 102}));
+  // The starters, then the shipped prayers.
+  std::vector<int32_t> shipped{95, 96, 97, 98, 99, 100, 101, 102};
+  for (const char *n : {"Holy Pyre", "Banish Demons", "Smite", "Steadfast Heart", "Divine Blessing"})
+    shipped.push_back(spellname2nbr(n));
+  EXPECT_EQ(book(K), shipped);
   for (int32_t s = 95; s <= 102; s++) {
     EXPECT_EQ(spelldata[s].path[0], s - 95);
     EXPECT_EQ(spelldata[s].researchlevel, 0);
@@ -246,7 +250,17 @@ TEST_F(Spells, EverySpellUpToALevel) {
   EXPECT_EQ(b, (std::vector<int32_t>{95, 96, 97, 98, 99, 100, 101, 102}));
   spellsuptolevel(K, 1);
   b = book(K);
-  EXPECT_EQ(b.size(), 10u) << "with Mind Burn and Horror Mark";
+  // With Mind Burn and Horror Mark: every researchable row up to level 1.
+  size_t want = 0;
+  for (int32_t s = 1; s < spellendrow(); s++) {
+    const spellrow &r = spelldata[s];
+    if (r.school < 0 || r.researchlevel > 1 || !isspellrow(s)) continue;
+    want++;
+    EXPECT_NE(std::find(b.begin(), b.end(), s), b.end()) << r.name;
+  }
+  EXPECT_EQ(b.size(), want);
+  EXPECT_NE(std::find(b.begin(), b.end(), spellname2nbr("Mind Burn")), b.end());
+  EXPECT_NE(std::find(b.begin(), b.end(), spellname2nbr("Horror Mark")), b.end());
 }
 
 TEST_F(Spells, IndependentMagesBringTheirTypesSpells) {
@@ -266,8 +280,10 @@ TEST_F(Spells, IndependentMagesBringTheirTypesSpells) {
   for (int32_t again : {0, 1}) {
     cispellbook(0, 4);
     std::vector<int32_t> b = book(0);
-    ASSERT_EQ(b.size(), 8u + 7u) << again;
-    for (int32_t k = 0; k < 7; k++) EXPECT_EQ(b[8 + k], 60 + k);
+    const size_t prayers = 5;  // the shipped divine spells of the default book
+    ASSERT_EQ(b.size(), 8u + prayers + 7u) << again;
+    // Each name is the last row that bears it: the shipped one where there is one.
+    for (int32_t k = 0; k < 7; k++) EXPECT_EQ(b[8 + prayers + k], spellname2nbr(cyclops[k])) << cyclops[k];
   }
   // Any other mage type brings the general list, of which the shipped
   // table holds some.

@@ -102,6 +102,7 @@ TEST_F(BattleOrders, TheWholeLineOfScriptAndOrder) {
 
 TEST_F(BattleOrders, ScriptEntriesTheGemsCannotPayAreRed) {
   comrec &c = com[C];
+  c.paths[0] = 5;  // a mage never puts more gems into a spell than his level
   c.gems[0] = 8;
   c.script[0] = RITUAL, c.script[1] = CANTRIP, c.script[2] = RITUAL, c.script[3] = RITUAL;
   EXPECT_EQ(step(0), "(Test Blaze) ");

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "foundation/strings.h"
+#include "game/commanders.h"
 #include "game/enchantments.h"
 #include "game/landunits.h"
 #include "game/records_com.h"
@@ -12,6 +13,7 @@
 #include "game/records_unit.h"
 #include "gamedata/items.h"
 #include "magic/items.h"
+#include "magic/spells.h"
 #include "tests/support/battle/battlekinds.h"
 #include "tests/support/battle/plainbattle.h"
 
@@ -91,6 +93,50 @@ void equip(int32_t c, std::initializer_list<int32_t> items, int32_t fire, int32_
   getiba(c);
 }
 
+// The spells both sides' mages know: a bolt, an area bolt, a blessing,
+// status bits, healing, a summoning, raising the dead, a battlefield
+// enchantment, the communion and a gem spell.
+const char *const magespells[] = {"Flame Bolt", "Fireball",   "Barkskin",         "Fire Shield",
+                                  "Heal",       "Summon Imp", "Raise Dead",       "Rain",
+                                  "Earthquake", "Communion Master", "Communion Slave"};
+
+int32_t magecom(int32_t owner, std::initializer_list<int32_t> paths) {
+  int32_t c = newcom(PB_COMTYPE, owner);
+  if (c < 0) return -1;
+  setunitlnr(com[c].unr, PB_LAND);
+  int32_t p = 0;
+  for (int32_t v : paths) com[c].paths[p++] = (uint8_t)v;
+  return c;
+}
+
+void script(int32_t c, std::initializer_list<const char *> entries) {
+  if (c < 0) return;
+  int32_t i = 0;
+  for (const char *e : entries) com[c].script[i++] = (int16_t)(e ? spellname2nbr(e) : 0);
+  while (i < SCRIPTLEN) com[c].script[i++] = -1;
+}
+
+// Scripted and freely chosen casts: the defender's mages open with a bolt and
+// an enchantment, the attacker's master leads a communion of two slaves.
+void magecasters() {
+  for (int32_t k : {PB_DEF, PB_ATT})
+    for (const char *n : magespells) addnametospellbook(n, k);
+  int32_t d0 = nthcom(PB_DEF, 0);
+  if (d0 >= 0) {
+    com[d0].paths[P_EARTH] = 3;
+    com[d0].gems[P_EARTH] = 2;
+  }
+  script(d0, {"Flame Bolt", nullptr, nullptr});
+  int32_t healer = magecom(PB_DEF, {0, 0, 1, 0, 0, 0, 3});
+  script(healer, {"Rain", "Barkskin", nullptr});
+  int32_t necro = magecom(PB_DEF, {0, 0, 0, 0, 0, 2, 0, 1});
+  script(necro, {nullptr, "Raise Dead", nullptr});
+  int32_t master = magecom(PB_ATT, {3, 0, 0, 0, 1});
+  script(master, {"Communion Master", "Fireball", nullptr, nullptr});
+  for (int32_t i = 0; i < 2; i++) script(magecom(PB_ATT, {1, 0, 0, 0, 1}), {"Communion Slave"});
+  script(nthcom(PB_ATT, 0), {nullptr, "Fire Shield", nullptr});
+}
+
 }  // namespace
 
 void magebattle(int32_t n, int32_t spread) {
@@ -108,6 +154,7 @@ void magebattle(int32_t n, int32_t spread) {
   if (mad >= 0) ench[mad].eowner = PB_ATT;
   int32_t spawn = newench(78, -1, com[nthcom(PB_DEF, 0)].unr, 5);
   if (spawn >= 0) ench[spawn].eowner = PB_DEF;
+  magecasters();
 }
 
 void defencebattle(int32_t n, int32_t spread) {

@@ -17,10 +17,11 @@
 #include "gamedata/nations.h"
 #include "gamedata/population.h"
 #include "tests/support/game/testgame_hunger.h"
+#include "tests/support/game/testgame_mages.h"
 #include "tests/support/game/testgame_pillage.h"
 #include "tests/support/game/testgame_siege.h"
 
-const char *const testgamescenarios[] = {"economy", "pillage", "siege", "battle", "hunger", nullptr};
+const char *const testgamescenarios[] = {"economy", "pillage", "siege", "battle", "hunger", "mages", nullptr};
 
 namespace {
 
@@ -172,7 +173,8 @@ bool maketestgame(const char *scenario) {
     const char *name;
     void (*build)();
   } builders[] = {{"economy", economy}, {"pillage", pillagescenario}, {"siege", siegescenario},
-                  {"battle", battlescenario}, {"hunger", hunger}};
+                  {"battle", battlescenario}, {"hunger", hunger},
+                  {"mages", magesscenario}};
   for (const auto &b : builders)
     if (!strcmp(scenario, b.name)) {
       makefixturegame();
