@@ -217,7 +217,7 @@ void host_losers() {
     vanquished(p, orv);
     eliminate(p);
     setinfolevel(p, -1, gameturn, -1);
-    dbgprintf(" %s is out! (lands %d) (orv %d)", nationdata[p].name, lands, orv);
+    dbgprintf(" %s is out! (lands %d) (orv %d)\n", nationdata[p].name, lands, orv);
   }
 
   int32_t players = 0;

@@ -1,5 +1,6 @@
 #include "tests/support/game/testgames.h"
 #include "tests/support/game/testgame_battle.h"
+#include "tests/support/game/testgame_duel.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -20,7 +21,7 @@
 #include "tests/support/game/testgame_pillage.h"
 #include "tests/support/game/testgame_siege.h"
 
-const char *const testgamescenarios[] = {"economy", "pillage", "siege", "battle", "hunger", nullptr};
+const char *const testgamescenarios[] = {"economy", "pillage", "siege", "battle", "hunger", "duel", nullptr};
 
 namespace {
 
@@ -172,7 +173,8 @@ bool maketestgame(const char *scenario) {
     const char *name;
     void (*build)();
   } builders[] = {{"economy", economy}, {"pillage", pillagescenario}, {"siege", siegescenario},
-                  {"battle", battlescenario}, {"hunger", hunger}};
+                  {"battle", battlescenario}, {"hunger", hunger},
+                  {"duel", duelscenario}};
   for (const auto &b : builders)
     if (!strcmp(scenario, b.name)) {
       makefixturegame();
