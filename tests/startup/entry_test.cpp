@@ -607,4 +607,38 @@ TEST(Program, WithoutAFixedClockHostingsASecondApartDrawOtherTurnKeys) {
   EXPECT_NE(keys[0], keys[1]);
 }
 
+// The duel test game hosted by the program, its orders written by the test
+// tool between hostings, until the program announces the new god; the first
+// month hosted twice from the same files with the same clock gives the same
+// directory.
+TEST(Program, HostsTheDuelToItsWinnerWithScriptedOrders) {
+  const std::string make = std::string(ORV4_TESTGAME) + " '" + savedir() + "' duel > /dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0) << make;
+  const std::string orders = std::string(ORV4_TESTGAME) + " --orders '" + savedir() + "' duel > /dev/null";
+  bool out = false, won = false;
+  for (int32_t hosting = 0; hosting < 25 && !won; hosting++) {
+    SCOPED_TRACE(hosting);
+    ASSERT_EQ(std::system(orders.c_str()), 0) << orders;
+    const std::map<std::string, std::string> before = gamefiles("duel");
+    result r = orv4({"-d", "--textonly", "--host", "duel"}, "", "424242");
+    ASSERT_EQ(r.code, 0) << r.err;
+    out = out || has(r.log, " is out! (lands ");
+    won = has(r.log, "The true God has ascended!");
+    if (won) {
+      EXPECT_TRUE(out) << "an elimination came first";
+      EXPECT_EQ(gamefiles("duel"), before) << "a won game is not hosted on";
+    } else {
+      EXPECT_TRUE(has(r.out, "new turn completed\n")) << r.out;
+    }
+    if (hosting == 0) {
+      const std::map<std::string, std::string> first = gamefiles("duel");
+      EXPECT_NE(first, before);
+      putgamefiles("duel", before);
+      ASSERT_EQ(orv4({"-d", "--textonly", "--host", "duel"}, "", "424242").code, 0);
+      EXPECT_EQ(gamefiles("duel"), first);
+    }
+  }
+  EXPECT_TRUE(won);
+}
+
 }  // namespace
