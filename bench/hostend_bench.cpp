@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "game/guardwords.h"
 #include "game/landunits.h"

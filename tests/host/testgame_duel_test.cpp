@@ -15,6 +15,7 @@
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/settings.h"
+#include "gamedata/nations.h"
 #include "host/gameover.h"
 #include "host/hostturn.h"
 #include "host/phases.h"
@@ -121,7 +122,14 @@ TEST_F(TestGameDuel, ScriptedOrdersCarryTheGameToItsWinner) {
     if (outturn < 0) {
       EXPECT_EQ(playedturn[FIXC], 1);
     }
-    if (outturn < 0 && kingdom[FIXC].controller == CTRL_ELIMINATED) outturn = turn;
+    if (outturn < 0 && kingdom[FIXC].controller == CTRL_ELIMINATED) {
+      outturn = turn;
+      // The nation just out reads of its end in one last turn file.
+      const std::string trn = std::string(nationdata[FIXC].stem) + ".trn";
+      const std::map<std::string, std::string> now = gamedirfiles(GAME);
+      ASSERT_TRUE(now.count(trn));
+      EXPECT_NE(now.at(trn), before.at(trn));
+    }
     // The month of the elimination again from the same files and clock: the
     // same files.
     if (turn == outturn) {
