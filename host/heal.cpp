@@ -54,7 +54,7 @@ void healhurt(int32_t u, int64_t n) {
 // Disease of a living body; true when the unit lives on.
 bool healdisease(int32_t u) {
   unitrec &r = unit[u];
-  int32_t lnr = r.lnr, owner = r.owner;
+  int32_t lnr = r.lnr, owner = r.owner, c = u2c(u);  // asked while the body lives
   int32_t chance = 10;
   if (getregen(u) < 1) {
     healhurt(u, (getmaxhp(u) + random(10)) / 10);
@@ -71,7 +71,6 @@ bool healdisease(int32_t u) {
     }
     return true;
   }
-  int32_t c = u2c(u);
   if (c >= 0 && owner >= 0 && owner < MAXKINGDOMS) {
     const char *where = lnr >= 0 && lnr < MAXLANDS ? land[lnr].name : "";
     t2msg(newmsg(-1, owner, MSG_PROVINCE, lnr), "%s the %s died from a disease.\n\n%s was located in %s during the incident.",

@@ -111,7 +111,7 @@ void host_aftermath(int32_t) {
   dbgprintf2("  shape people \n");
   dowatershape();
   aftermathcoms();
-  for (int32_t u = nextlivingunit(0); u >= 0 && u <= highestunit; u = nextlivingunit(u + 1)) unit[u].order = 0;
+  for (int32_t u = 0; u <= highestunit && u < MAXUNITS; u++) unit[u].order = 0;
   checkgame(dbglevel);
   dbgprintf2("  drown people \n");
   host_drown();

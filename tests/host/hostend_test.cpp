@@ -74,13 +74,20 @@ TEST_F(Hostend, HealingBringsUnitsToTheirMaximum) {
   }
 }
 
-TEST_F(Hostend, HealingCuresDemonsAndSparesTheMindlessExperience) {
+TEST_F(Hostend, HealingCuresDemonsKillsTheSickAndSparesTheMindlessExperience) {
   mondata[FIXTROOPTYPE].flags |= MF_DEMON;
   unit[TROOP].aff |= AFF_DISEASED;
   mondata[FIXMONSTERTYPE].mor = 50;
   addunitfx(23, 261, 2, 0);  // horror marks of a mindless wolf
   int32_t xp = unit[23].xp;
+  // A diseased commander on his last hit point dies of it, and his nation hears.
+  unit[1].aff |= AFF_DISEASED;
+  setunithp(1, 1);
   host_heal();
+  EXPECT_LE(unit[1].hp, 0);
+  EXPECT_NE(msgtexts(FIXA).find("Aldous the Fixture Captain died from a disease.\n\nAldous was located in "),
+            std::string::npos)
+      << msgtexts(FIXA);
   EXPECT_EQ(unit[TROOP].aff & AFF_DISEASED, 0u);
   EXPECT_EQ(unit[23].xp, xp);
   for (uint16_t id : unit[23].fxid) EXPECT_NE(id, 261);
