@@ -24,6 +24,7 @@
 #include "game/files_turn.h"
 #include "game/landunits.h"
 #include "game/records_com.h"
+#include "game/rules_slots.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/reset.h"
@@ -338,8 +339,12 @@ TEST(Program, HostingGivesCommandersWhatTheirItemsGive) {
   ASSERT_GT(itemdata[eye].ben, 0u);
   ASSERT_GT(itemdata[eye].ben2, 0u);
   comrec &prophet = com[FIXPROPHETA];
-  prophet.items[COMITEMS - 1] = static_cast<int16_t>(eye);
   int32_t u = prophet.unr;
+  // A slot his body has for such an item, so that the aftermath leaves it there.
+  int32_t slot = COMITEMS - 1;
+  while (slot > 0 && slotfor(u, -1, slot) != SK_MISC) slot--;
+  ASSERT_EQ(slotfor(u, -1, slot), SK_MISC);
+  prophet.items[slot] = static_cast<int16_t>(eye);
   unit[u].ben &= ~itemdata[eye].ben;
   unit[u].ben2 &= ~itemdata[eye].ben2;
   ASSERT_EQ(getownfx(u, 602), 0);
@@ -354,7 +359,7 @@ TEST(Program, HostingGivesCommandersWhatTheirItemsGive) {
   cleargame(1);
   ASSERT_TRUE(getfatherland(f));
   fclose(f);
-  EXPECT_EQ(com[FIXPROPHETA].items[COMITEMS - 1], eye);
+  EXPECT_EQ(com[FIXPROPHETA].items[slot], eye);
   EXPECT_EQ(unit[u].ben & itemdata[eye].ben, itemdata[eye].ben);
   EXPECT_EQ(unit[u].ben2 & itemdata[eye].ben2, itemdata[eye].ben2);
   EXPECT_EQ(getownfx(u, 602), 1) << "the glass eye took one of his own";

@@ -114,8 +114,8 @@ void makeprovinces() {
   land[8].orvane = 2;
   land[8].orvowner = FIXC;
   // A's orvane, which its team shares: no nation of the game has lost it all.
-  land[FIXCAPA].orvane = 1;
-  land[FIXCAPA].orvowner = FIXA;
+  land[2].orvane = 1;
+  land[2].orvowner = FIXA;
   land[12].supplyuse[0] = 30;
   land[12].supplyuse[1] = 4;
   land[12].evtcode = 9;
