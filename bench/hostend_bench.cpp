@@ -4,6 +4,7 @@
 // units) beside one healing pass of the same table.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 

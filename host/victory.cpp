@@ -1,5 +1,6 @@
 #include "host/victory.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "foundation/fatal.h"
