@@ -1,7 +1,7 @@
 #include "host/victory.h"
 
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "foundation/fatal.h"
 #include "frontend/teams.h"
@@ -97,23 +97,20 @@ bool meetsvictory(int32_t k, const int32_t vp[]) {
 }
 
 // "at his side is/are ... ready to strike ...", empty without allies.
-void alliestext(int32_t w, char *out, size_t len) {
-  out[0] = 0;
+std::string alliestext(int32_t w) {
   int32_t n = 0;
-  char names[2000] = "";
+  std::string names;
   for (int32_t k = 0; k < MAXKINGDOMS; k++) {
     if (k == w || static_cast<int16_t>(kingdom[k].controller) < 1 || !allied(k, w)) continue;
     int32_t g = kingdom[k].god;
-    const char *gn = g >= 0 && g < MAXCOMS ? com[g].name : nationdata[k].name;
-    size_t used = strlen(names);
-    snprintf(names + used, sizeof names - used, "%s and ", gn);
+    names += g >= 0 && g < MAXCOMS ? com[g].name : nationdata[k].name;
+    names += " and ";
     n++;
   }
-  if (n == 0) return;
-  size_t l = strlen(names);
-  if (l >= 5 && !strcmp(names + l - 5, " and ")) names[l - 5] = 0;
-  snprintf(out, len, "%s%s ready to strike anyone who opposes the new god. ",
-           n == 1 ? "at his side is " : "at his side are ", names);
+  if (n == 0) return "";
+  names.resize(names.size() - 5);  // the trailing " and "
+  return (n == 1 ? "at his side is " : "at his side are ") + names +
+         " ready to strike anyone who opposes the new god. ";
 }
 
 void announce(int32_t w) {
@@ -122,36 +119,22 @@ void announce(int32_t w) {
   int32_t u = com[g].unr;
   quitif(u < 0 || u >= MAXUNITS, "bad winunr");
   quitif(unit[u].mnr < 0, "bad winmnr");
-  char allies[2400];
-  alliestext(w, allies, sizeof allies);
+  const std::string allies = alliestext(w), god = com[g].name;
+  const std::string story = "Rejoice! A true god has ascended!\n\n" + god + ", " + orvanes[w].title +
+                            ", great ruler of " + nationdata[w].name + ", " +
+                            (allies.empty() ? std::string("has led ") + hishers(u) + " people to victory!"
+                                            : "has ascended and " + allies) +
+                            "\n\nIn all the temples of this world, hymns are sung to " + god +
+                            "'s glory, offerings made to the great God of All. This world is now at peace. One "
+                            "being rules supreme and has banished the false pretenders to places of darkness and "
+                            "eternal suffering.";
   for (int32_t k = FIRSTNATION; k < MAXKINGDOMS; k++) {
     if (!allied(k, w) && kingdom[k].controller == CTRL_HUMAN) {
       kingdom[k].controller = CTRL_ELIMINATED;
       killall(k);
     }
     if (!hasside(k)) continue;
-    int32_t m = newmsg(-1, k, MSG_GENERAL, 0);
-    const char *head = "Rejoice! A true god has ascended!\n\n%s, %s, great ruler of %s, ";
-    const char *tail =
-        "\n\nIn all the temples of this world, hymns are sung to %s's glory, offerings made to the great God of "
-        "All. This world is now at peace. One being rules supreme and has banished the false pretenders to "
-        "places of darkness and eternal suffering.";
-    char mid[2600];
-    if (allies[0])
-      snprintf(mid, sizeof mid, "has ascended and %s", allies);
-    else
-      snprintf(mid, sizeof mid, "has led %s people to victory!", hishers(u));
-    if (k == w) {
-      t2msg(m, "%s", victorytext);
-      continue;
-    }
-    char text[MSGTEXTLEN];
-    snprintf(text, sizeof text, head, com[g].name, orvanes[w].title, nationdata[w].name);
-    size_t used = strlen(text);
-    snprintf(text + used, sizeof text - used, "%s", mid);
-    used = strlen(text);
-    snprintf(text + used, sizeof text - used, tail, com[g].name);
-    t2msg(m, "%s", text);
+    t2msg(newmsg(-1, k, MSG_GENERAL, 0), "%s", k == w ? victorytext : story.c_str());
   }
 }
 
