@@ -379,6 +379,18 @@ bool get_kingdom(int32_t knr, FILE *f, int32_t duringhost, int32_t player) {
     return gamefilefail("get_kingdom: kingdom %d has god %d, prophet %d, capital %d", knr, r.god, r.prophet,
                         r.capital);
   if (duringhost && knr != player) return refuse("***** get_kingdom: for bad player %d (knr %d)\n", player, knr);
+  if (duringhost) {
+    // What decides the game is the host's own: a player's program changes
+    // gold, gems, items, bids and presets, never who plays, wins or scores.
+    const kingdomrec &own = kingdom[knr];
+    r.cumvp = own.cumvp;
+    r.canwin = own.canwin;
+    r.teamleader = own.teamleader;
+    r.controller = own.controller;
+    r.god = own.god;
+    r.capital = own.capital;
+    memcpy(r.scores, own.scores, sizeof r.scores);
+  }
   return take(kingdom[knr], r);
 }
 

@@ -10,7 +10,6 @@ void pending(const char *name) { dbgprintf2("  %s: not built yet\n", name); }
 
 }  // namespace
 
-void host_winners() { pending("host_winners"); }
 void host_train() { pending("host_train"); }
 void host_upditemsinplay() { pending("host_upditemsinplay"); }
 void host_forgeitems() { pending("host_forgeitems"); }
@@ -47,11 +46,6 @@ void host_orvanefx() { pending("host_orvanefx"); }
 void host_hybrids() { pending("host_hybrids"); }
 void host_featfx() { pending("host_featfx"); }
 void host_deadeater() { pending("host_deadeater"); }
-void host_overpop() { pending("host_overpop"); }
-void host_heal() { pending("host_heal"); }
-void host_reclaim() { pending("host_reclaim"); }
 void host_spy() { pending("host_spy"); }
-void host_losers() { pending("host_losers"); }
 void host_undefence() { pending("host_undefence"); }
 void host_enchar(int32_t) { pending("host_enchar"); }
-void host_aftermath(int32_t) { pending("host_aftermath"); }

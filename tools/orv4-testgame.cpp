@@ -3,6 +3,10 @@
 // game directory <scenario> in the save directory. The game is built in a
 // staging directory beside it and renamed into place whole, so a failed run
 // leaves no half-written game.
+//
+// "orv4-testgame --orders <save directory> <game>" writes this month's orders
+// files of the game's human nations from their turn files by a fixed script
+// (tests/support/game/testgame_orders.h).
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +24,7 @@
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "gamedata/general.h"
+#include "tests/support/game/testgame_orders.h"
 #include "tests/support/game/testgames.h"
 
 namespace {
@@ -33,15 +38,41 @@ void removestaging() {
 }
 
 int usage() {
-  fprintf(stderr, "usage: orv4-testgame <save directory> <scenario>\nscenarios:");
+  fprintf(stderr,
+          "usage: orv4-testgame <save directory> <scenario>\n"
+          "       orv4-testgame --orders <save directory> <game>\nscenarios:");
   for (const char *const *s = testgamescenarios; *s; s++) fprintf(stderr, " %s", *s);
   fprintf(stderr, "\n");
   return 1;
 }
 
+int scriptedorders(const std::string &save, const std::string &game) {
+  mystrcpy(savepath, save.c_str(), PATHSIZE);
+  mystrcpy(temppath, save.c_str(), PATHSIZE);
+  int32_t n = writescriptorders(game.c_str());
+  if (n < 0) {
+    fprintf(stderr, "orv4-testgame: a turn file of %s could not be read\n", game.c_str());
+    return 1;
+  }
+  if (n == 0) {
+    fprintf(stderr, "orv4-testgame: %s has no human nation with a turn file\n", game.c_str());
+    return 1;
+  }
+  printf("%d orders files\n", n);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (argc == 4 && !strcmp(argv[1], "--orders")) {
+    resetsettings();
+    textonly = 1;
+    dbglevel = 0;
+    initgeneral();
+    setguardwords();
+    return scriptedorders(argv[2], argv[3]);
+  }
   if (argc != 3) return usage();
   const std::string save = argv[1], scenario = argv[2];
   resetsettings();

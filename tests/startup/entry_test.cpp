@@ -24,6 +24,7 @@
 #include "game/files_turn.h"
 #include "game/landunits.h"
 #include "game/records_com.h"
+#include "game/rules_slots.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/reset.h"
@@ -338,8 +339,12 @@ TEST(Program, HostingGivesCommandersWhatTheirItemsGive) {
   ASSERT_GT(itemdata[eye].ben, 0u);
   ASSERT_GT(itemdata[eye].ben2, 0u);
   comrec &prophet = com[FIXPROPHETA];
-  prophet.items[COMITEMS - 1] = static_cast<int16_t>(eye);
   int32_t u = prophet.unr;
+  // A slot his body has for such an item, so that the aftermath leaves it there.
+  int32_t slot = COMITEMS - 1;
+  while (slot > 0 && slotfor(u, -1, slot) != SK_MISC) slot--;
+  ASSERT_EQ(slotfor(u, -1, slot), SK_MISC);
+  prophet.items[slot] = static_cast<int16_t>(eye);
   unit[u].ben &= ~itemdata[eye].ben;
   unit[u].ben2 &= ~itemdata[eye].ben2;
   ASSERT_EQ(getownfx(u, 602), 0);
@@ -354,7 +359,7 @@ TEST(Program, HostingGivesCommandersWhatTheirItemsGive) {
   cleargame(1);
   ASSERT_TRUE(getfatherland(f));
   fclose(f);
-  EXPECT_EQ(com[FIXPROPHETA].items[COMITEMS - 1], eye);
+  EXPECT_EQ(com[FIXPROPHETA].items[slot], eye);
   EXPECT_EQ(unit[u].ben & itemdata[eye].ben, itemdata[eye].ben);
   EXPECT_EQ(unit[u].ben2 & itemdata[eye].ben2, itemdata[eye].ben2);
   EXPECT_EQ(getownfx(u, 602), 1) << "the glass eye took one of his own";
@@ -605,6 +610,40 @@ TEST(Program, WithoutAFixedClockHostingsASecondApartDrawOtherTurnKeys) {
   }
   EXPECT_GT(keys[0], 0);
   EXPECT_NE(keys[0], keys[1]);
+}
+
+// The duel test game hosted by the program, its orders written by the test
+// tool between hostings, until the program announces the new god; the first
+// month hosted twice from the same files with the same clock gives the same
+// directory.
+TEST(Program, HostsTheDuelToItsWinnerWithScriptedOrders) {
+  const std::string make = std::string(ORV4_TESTGAME) + " '" + savedir() + "' duel > /dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0) << make;
+  const std::string orders = std::string(ORV4_TESTGAME) + " --orders '" + savedir() + "' duel > /dev/null";
+  bool out = false, won = false;
+  for (int32_t hosting = 0; hosting < 25 && !won; hosting++) {
+    SCOPED_TRACE(hosting);
+    ASSERT_EQ(std::system(orders.c_str()), 0) << orders;
+    const std::map<std::string, std::string> before = gamefiles("duel");
+    result r = orv4({"-d", "--textonly", "--host", "duel"}, "", "424242");
+    ASSERT_EQ(r.code, 0) << r.err;
+    out = out || has(r.log, " is out! (lands ");
+    won = has(r.log, "The true God has ascended!");
+    if (won) {
+      EXPECT_TRUE(out) << "an elimination came first";
+      EXPECT_EQ(gamefiles("duel"), before) << "a won game is not hosted on";
+    } else {
+      EXPECT_TRUE(has(r.out, "new turn completed\n")) << r.out;
+    }
+    if (hosting == 0) {
+      const std::map<std::string, std::string> first = gamefiles("duel");
+      EXPECT_NE(first, before);
+      putgamefiles("duel", before);
+      ASSERT_EQ(orv4({"-d", "--textonly", "--host", "duel"}, "", "424242").code, 0);
+      EXPECT_EQ(gamefiles("duel"), first);
+    }
+  }
+  EXPECT_TRUE(won);
 }
 
 }  // namespace

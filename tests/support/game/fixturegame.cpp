@@ -113,6 +113,9 @@ void makeprovinces() {
   land[3].scouted[FIXA] = 3;
   land[8].orvane = 2;
   land[8].orvowner = FIXC;
+  // A's orvane, which its team shares: no nation of the game has lost it all.
+  land[2].orvane = 1;
+  land[2].orvowner = FIXA;
   land[12].supplyuse[0] = 30;
   land[12].supplyuse[1] = 4;
   land[12].evtcode = 9;
@@ -393,7 +396,8 @@ void writefixturegame(const char *gname, int32_t turn) {
   FILE *f = createfileheader(gname, FIXTUREGAMENBR, turn, 1, -1, "", 0, FIXTUREKEY);
   putfatherland(f);
   quitif(!closegamefile(f), "writefixturegame: master file");
-  for (int32_t k : {FIXA, FIXB}) {
+  for (int32_t k : {FIXA, FIXB, FIXC}) {
+    if (kingdom[k].controller != CTRL_HUMAN) continue;  // the scenarios may change who plays
     f = createfileheader(gname, FIXTUREGAMENBR, turn, 1, k, natpassword[k], 0, FIXTUREKEY);
     putturndata(k, f);
     quitif(!closegamefilecrc(f), "writefixturegame: turn file");

@@ -1,5 +1,6 @@
 #include "tests/support/game/testgames.h"
 #include "tests/support/game/testgame_battle.h"
+#include "tests/support/game/testgame_duel.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -21,7 +22,7 @@
 #include "tests/support/game/testgame_pillage.h"
 #include "tests/support/game/testgame_siege.h"
 
-const char *const testgamescenarios[] = {"economy", "pillage", "siege", "battle", "hunger", "mages", nullptr};
+const char *const testgamescenarios[] = {"economy", "pillage", "siege", "battle", "hunger", "mages", "duel", nullptr};
 
 namespace {
 
@@ -174,7 +175,8 @@ bool maketestgame(const char *scenario) {
     void (*build)();
   } builders[] = {{"economy", economy}, {"pillage", pillagescenario}, {"siege", siegescenario},
                   {"battle", battlescenario}, {"hunger", hunger},
-                  {"mages", magesscenario}};
+                  {"mages", magesscenario},
+                  {"duel", duelscenario}};
   for (const auto &b : builders)
     if (!strcmp(scenario, b.name)) {
       makefixturegame();
