@@ -113,6 +113,16 @@ int32_t highestsprite(int32_t builtin, int32_t base) { return builtin > base ? b
 
 }  // namespace
 
+void executemod(const char *file) {
+  modnation = -1;
+  for (const modpassstep &p : modpasses) {
+    dbgprintf(p.log, file);
+    // A file that cannot be read now was reported; its other passes would
+    // only repeat the message.
+    if (!p.pass(file)) break;
+  }
+}
+
 void executeallmods() {
   dbgprintf("Executing all mods (hem %d)\n", hem);
   dbgprintf(" Restoring old values\n");
@@ -121,13 +131,12 @@ void executeallmods() {
   ms.next = highestsprite(monsprnext(), ms.base);
   is.next = highestsprite(itemsprmax(), is.base);
   for (int32_t m = 0; m <= hem && m < MAXMODFILES; m++) {
-    modnation = -1;
-    for (const modpassstep &p : modpasses) {
-      dbgprintf(p.log, enabledmods[m]);
-      // A file that cannot be read now was reported; its other passes
-      // would only repeat the message.
-      if (!p.pass(enabledmods[m])) break;
+    if (installedmodnr(enabledmods[m]) < 0) {
+      fprintf(stderr, "Mod not installed: %s\n", enabledmods[m]);
+      dbgprintf("Mod not installed: %s\n", enabledmods[m]);
+      continue;
     }
+    executemod(enabledmods[m]);
   }
   if (modhooks.makeflags) modhooks.makeflags();
 }
@@ -190,11 +199,13 @@ void EnableGameInfoMods() {
 
 const char *missinggamemod() {
   static char name[MODFILELEN];
+  findmods();
   const int32_t last = gameinfo.lastmod >= MAXGAMEMODS ? MAXGAMEMODS - 1 : gameinfo.lastmod;
   for (int32_t i = 0; i <= last; i++) {
     gamemodname(i, name);
     if (!name[0]) continue;
-    if (!safemodname(name) || !fileexistsf("%s/%s", modpath, name)) return name;
+    // A file without #modname is no installed mod either.
+    if (!safemodname(name) || installedmodnr(name) < 0) return name;
   }
   return nullptr;
 }

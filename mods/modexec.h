@@ -45,6 +45,7 @@ extern int32_t modnation;  // nation selected or made last by the current mod, -
 
 void restoretables();
 void executeallmods();
+void executemod(const char *file);  // the eleven passes over one mod file
 void updatemods();  // executes again unless the enabled list is the last executed one
 void EM2GI();       // enabled mods to game info: the list and versions into the settings
 void EnableGameInfoMods();   // the enabled list becomes the game's list

@@ -23,7 +23,22 @@ void modpasstext(const char *file, const char *text, int32_t len, modhandler han
   }
 }
 
+static const char *pinnedfile, *pinnedtext;
+static int32_t pinnedlen;
+
+void modpintext(const char *file, const char *text, int32_t len) {
+  pinnedfile = file;
+  pinnedtext = text;
+  pinnedlen = len;
+}
+
+void modunpin() { pinnedfile = pinnedtext = nullptr; }
+
 int32_t modpass(const char *file, modhandler handler) {
+  if (pinnedfile && strcmp(pinnedfile, file) == 0) {
+    modpasstext(file, pinnedtext, pinnedlen, handler);
+    return 1;
+  }
   int32_t len;
   char *text = loadmodtext(file, &len);
   if (!text) return 0;

@@ -23,6 +23,10 @@ using modhandler = int32_t (*)(modcursor &c);
 int32_t modpass(const char *file, modhandler handler);
 // The same over a text already prepared (tests, fuzzing).
 void modpasstext(const char *file, const char *text, int32_t len, modhandler handler);
+// Test seam: while pinned, every pass over the named file reads this
+// prepared text (kept by the caller) instead of the file.
+void modpintext(const char *file, const char *text, int32_t len);
+void modunpin();
 
 extern int32_t modrefusals;         // commands refused in this run
 extern char modlastrefusal[MSGBUF];  // the last refusal's line as printed

@@ -268,7 +268,6 @@ int32_t check(const optdef &, int32_t, const char *) {
   checkevents();
   // An operator's check of the enabled mods: refused lines are printed as
   // the mods run, and the tables they leave must pass the game's check.
-  findmods();
   updatemods();
   checkgame(1);
   leave(0);
