@@ -66,7 +66,7 @@ int32_t armsslot(modcursor &c, const char *kw, int32_t rows, int32_t (*bynr)(con
   const char *p = modafter(c, kw);
   int32_t n;
   if (modhasquote(p)) {
-    char name[NAMELEN * 14];
+    char name[NAMELEN * 14] = {};
     modquoted(p, name, sizeof name);
     n = bynr(name);
     if (n < 0) {
@@ -97,7 +97,7 @@ bool armsnum(modcursor &c, const char *kw, int32_t lo, int32_t hi, const char *b
 
 // "#name" of a weapon or armor: characters consumed after the '#'.
 int32_t armsname(modcursor &c, char *field, const char *what, int32_t nr) {
-  char name[NAMELEN];
+  char name[NAMELEN] = {};
   const int32_t n = modquoted(modafter(c, "name"), name, NAMELEN);
   if (!name[0]) {
     modrefuse(c, "#name, empty name");

@@ -188,7 +188,7 @@ static int32_t gamemodlast(const char *who) {
 void EnableGameInfoMods() {
   const int32_t last = gamemodlast("EnableGameInfoMods");
   clearenabledmods();
-  char name[MODFILELEN];
+  char name[MODFILELEN] = {};
   for (int32_t i = 0; i <= last; i++) {
     gamemodname(i, name);
     // A name that could leave the mod directory is never looked up.

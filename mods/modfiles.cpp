@@ -74,7 +74,7 @@ static bool modheaderscan(char *text, int32_t len, installedmod &m) {
     if (text[i] != '#') continue;
     const char *p = text + i + 1;
     if (strncmp(p, "modname", 7) == 0) {
-      char name[MODTITLELEN];
+      char name[MODTITLELEN] = {};
       if (readquoted2(p + 7, name, MODTITLELEN) > 0) {
         memcpy(m.name, name, sizeof name);
         named = true;

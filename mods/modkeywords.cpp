@@ -241,7 +241,7 @@ int32_t fxmatch(const modcursor &c, const char *p, const char *keyword, int64_t 
   int64_t v = 0;
   const int32_t base = kind & FXK_KIND;
   if (base != FXK_NUMBER && strchr(rest, '"')) {
-    char name[QUOTED500];
+    char name[QUOTED500] = {};
     readquoted500(rest, name);
     v = base == FXK_MONSTER ? monnr(name) : spellname2nbr(name);
     if (v < 0) {

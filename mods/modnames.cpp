@@ -74,7 +74,7 @@ int32_t namecommand(modcursor &c) {
     return 3;
   }
   if (modis(c, "addname")) {
-    char name[NAMELEN];
+    char name[NAMELEN] = {};
     const int32_t n = modquoted(modafter(c, "addname"), name, NAMELEN);
     dbgprintf2("  #addname %d %s\n", openlist, name);
     if (!name[0])
@@ -138,7 +138,7 @@ void mercstore(mercrow &m, int32_t i, int32_t v) {
 
 // "com " and "unit ": a monster type by its quoted name only.
 int32_t mercmonster(modcursor &c, const char *kw, int32_t *field, const char *bad) {
-  char name[QUOTED500];
+  char name[QUOTED500] = {};
   const int32_t n = modquoted(modafter(c, kw), name, sizeof name);
   const int32_t m = name[0] ? monnr(name) : -1;
   if (m < 0) {
@@ -169,7 +169,7 @@ int32_t mercblock(modcursor &c) {
       return (int32_t)strlen(mercnums[i].kw);
     }
   if (modis(c, "item ")) {
-    char name[NAMELEN];
+    char name[NAMELEN] = {};
     const int32_t n = modquoted(modafter(c, "item "), name, NAMELEN);
     if (banditems < MERCITEMS) memcpy(m.items[banditems++], name, NAMELEN);
     return 5 + n;

@@ -64,7 +64,7 @@ int32_t siteselect(modcursor &c) {
   const char *p = modafter(c, "selectsite");
   int32_t n;
   if (modhasquote(p)) {
-    char name[QUOTED500];
+    char name[QUOTED500] = {};
     modquoted(p, name, sizeof name);
     n = sitename2nr(name);
     if (n < 0) {
@@ -124,7 +124,7 @@ int32_t siteblockcommand(modcursor &c) {
     return 3;
   }
   if (modis(c, "name")) {
-    char name[NAMELEN];
+    char name[NAMELEN] = {};
     const int32_t n = modquoted(modafter(c, "name"), name, NAMELEN);
     if (!name[0]) {
       modrefuse(c, "#name, empty name");
@@ -198,7 +198,7 @@ int32_t poprec(modcursor &c, const char *kw, int32_t marker) {
   const char *p = modafter(c, kw);
   int32_t m;
   if (modhasquote(p)) {
-    char name[QUOTED500];
+    char name[QUOTED500] = {};
     modquoted(p, name, sizeof name);
     m = monnr(name);
     if (m < 0) {
