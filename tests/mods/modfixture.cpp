@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
@@ -122,6 +123,7 @@ void ModTest::SetUp() {
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   mystrcpy(modpath, (std::string(cwd) + "/mods").c_str(), PATHSIZE);
+  std::filesystem::remove_all(modpath);
   mkdirs(modpath);
   textonly = 1;
   dbglevel = 0;
