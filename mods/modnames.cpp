@@ -137,16 +137,18 @@ void mercstore(mercrow &m, int32_t i, int32_t v) {
 }
 
 // "com " and "unit ": a monster type by its quoted name only.
-int32_t mercmonster(modcursor &c, const char *kw, int32_t *field, const char *bad) {
+// 0 when refused.
+int32_t mercmonster(modcursor &c, const char *kw, int32_t *field, const char *bad, int32_t *used) {
   char name[QUOTED500] = {};
   const int32_t n = modquoted(modafter(c, kw), name, sizeof name);
   const int32_t m = name[0] ? monnr(name) : -1;
+  *used = (int32_t)strlen(kw) + n;
   if (m < 0) {
     modrefuse(c, bad, name);
-    return (int32_t)strlen(kw) + n;
+    return 0;
   }
   *field = m;
-  return (int32_t)strlen(kw) + n;
+  return 1;
 }
 
 int32_t mercblock(modcursor &c) {
@@ -157,10 +159,13 @@ int32_t mercblock(modcursor &c) {
   }
   if (modis(c, "name ")) return 5 + modquoted(modafter(c, "name "), m.name, NAMELEN);
   if (modis(c, "bossname ")) return 9 + modquoted(modafter(c, "bossname "), m.bossname, NAMELEN);
-  if (modis(c, "com ")) return mercmonster(c, "com ", &m.com, "bad #com, no monster called '%s'");
+  int32_t used = 0;
+  if (modis(c, "com ")) {
+    mercmonster(c, "com ", &m.com, "bad #com, no monster called '%s'", &used);
+    return used;
+  }
   if (modis(c, "unit ")) {
-    const int32_t used = mercmonster(c, "unit ", &m.unit, "bad #unit, no monster called '%s'");
-    if (m.nrunits == 0) m.nrunits = 10;
+    if (mercmonster(c, "unit ", &m.unit, "bad #unit, no monster called '%s'", &used) && m.nrunits == 0) m.nrunits = 10;
     return used;
   }
   for (int32_t i = 0; i < (int32_t)(sizeof mercnums / sizeof mercnums[0]); i++)

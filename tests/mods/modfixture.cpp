@@ -55,6 +55,7 @@ const char *const TOUCHALL =
 
 std::string modtablebytes() {
   std::string out;
+  out.reserve(8 << 20);
   addbytes(out, mercdata);
   addbytes(out, weapondata);
   addbytes(out, armordata);
@@ -76,6 +77,30 @@ std::string modtablebytes() {
   addbytes(out, designpoints2);
   addbytes(out, turmoildamp);
   addbytes(out, unrestdrop);
+  return out;
+}
+
+// A 64-bit mix of each table's words: far cheaper than copying them under
+// the sanitizers, and any change shows.
+template <typename T>
+void addhash(std::string &out, const T &table) {
+  static_assert(sizeof table % 8 == 0 || sizeof table < 8, "whole words");
+  uint64_t h = 1469598103934665603ull;
+  const uint64_t *w = reinterpret_cast<const uint64_t *>(&table);
+  for (size_t i = 0; i < sizeof table / 8; i++) h = (h ^ w[i]) * 1099511628211ull + (h >> 29);
+  out.append(reinterpret_cast<const char *>(&h), sizeof h);
+}
+
+std::string modsectionbytes() {
+  std::string out;
+  addhash(out, mercdata);
+  addhash(out, weapondata);
+  addhash(out, armordata);
+  addhash(out, sitedata);
+  addhash(out, poptypedata);
+  addhash(out, popdefdata);
+  addhash(out, namelist);
+  for (const generalconst &g : generalconsts) addbytes(out, *g.value);
   return out;
 }
 

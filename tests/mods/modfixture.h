@@ -13,6 +13,10 @@
 // texts and the fixed names, general constants and sprite counters.
 std::string modtablebytes();
 
+// A digest of the tables these sections write, cheaper than their bytes;
+// the name lists as pointers.
+std::string modsectionbytes();
+
 void writemodfile(const std::string &name, const std::string &text);
 // Enables exactly these files (in order) and executes them.
 void runmods(const std::vector<std::string> &files);
