@@ -6,7 +6,7 @@
 #include "mods/modparse.h"
 #include "mods/modpasses.h"
 
-enum { FIRSTNEWWEAPON = 600, FIRSTNEWARMOR = 200, ENDMARK = -999 };
+enum { FIRSTNEWWEAPON = 600, FIRSTNEWARMOR = 200, ARMS_ENDMARK = -999 };
 
 void clearweapon(int32_t slot) {
   if (slot < 0 || slot >= WEAPONROWS) return;
@@ -40,28 +40,28 @@ void cleararmor(int32_t slot) {
 
 void prepweapons() {
   int32_t end = 0;
-  while (end < WEAPONROWS && weapondata[end].dmg != ENDMARK) end++;
+  while (end < WEAPONROWS && weapondata[end].dmg != ARMS_ENDMARK) end++;
   for (int32_t w = end; w < WEAPONROWS; w++) clearweapon(w);
   weaponrow &last = weapondata[WEAPONROWS - 1];
   mystrcpy(last.name, "end", NAMELEN);
-  last.dmg = ENDMARK;
+  last.dmg = ARMS_ENDMARK;
 }
 
 void preparmors() {
   int32_t end = 0;
-  while (end < ARMORROWS && armordata[end].def != ENDMARK) end++;
+  while (end < ARMORROWS && armordata[end].def != ARMS_ENDMARK) end++;
   for (int32_t a = end; a < ARMORROWS; a++) cleararmor(a);
   armorrow &last = armordata[ARMORROWS - 1];
   mystrcpy(last.name, "end", NAMELEN);
-  last.def = ENDMARK;
+  last.def = ARMS_ENDMARK;
 }
 
 namespace {
 
-int32_t openweapon = -1, openarmor = -1;
+int32_t modopenweapon = -1, modopenarmor = -1;
 
 // #select...: a number or a quoted name; -1 (refused) otherwise.
-int32_t armsslot(modcursor &c, const char *kw, int32_t rows, int32_t (*bynr)(const char *), const char *what,
+int32_t modarmsslot(modcursor &c, const char *kw, int32_t rows, int32_t (*bynr)(const char *), const char *what,
                  const char *bad) {
   const char *p = modafter(c, kw);
   int32_t n;
@@ -86,7 +86,7 @@ int32_t armsslot(modcursor &c, const char *kw, int32_t rows, int32_t (*bynr)(con
 
 // A numeric command inside a block: its value clamped, or refused when the
 // line is empty.
-bool armsnum(modcursor &c, const char *kw, int32_t lo, int32_t hi, const char *bad, int32_t *v) {
+bool modarmsnum(modcursor &c, const char *kw, int32_t lo, int32_t hi, const char *bad, int32_t *v) {
   if (!modvalue(modafter(c, kw), v)) {
     modrefuse(c, "%s", bad);
     return false;
@@ -96,7 +96,7 @@ bool armsnum(modcursor &c, const char *kw, int32_t lo, int32_t hi, const char *b
 }
 
 // "#name" of a weapon or armor: characters consumed after the '#'.
-int32_t armsname(modcursor &c, char *field, const char *what, int32_t nr) {
+int32_t modarmsname(modcursor &c, char *field, const char *what, int32_t nr) {
   char name[NAMELEN] = {};
   const int32_t n = modquoted(modafter(c, "name"), name, NAMELEN);
   if (!name[0]) {
@@ -108,14 +108,14 @@ int32_t armsname(modcursor &c, char *field, const char *what, int32_t nr) {
   return 4 + n;
 }
 
-struct weaponflag {
+struct modweaponflag {
   const char *kw;
   uint64_t set;    // bits set
   uint64_t clear;  // bits cleared
 };
 
 // Longer keywords stand before those they begin with.
-const weaponflag weaponflags[] = {
+const modweaponflag modweaponflags[] = {
     {"nostr", 0, 0x1},
     {"charge", 0x80000000ull, 0},
     {"magic", 0, 0x200000},
@@ -154,11 +154,11 @@ const weaponflag weaponflags[] = {
     {"flyingimmune", 0x4000ull << 32, 0},
 };
 
-struct weapondt {
+struct modweapondt {
   const char *kw;
   int16_t dt;
 };
-const weapondt weapondts[] = {
+const modweapondt modweapondts[] = {
     {"dt_cap", dt_cap},         {"dt_demononly", dt_demononly},     {"dt_demon", dt_demon},
     {"dt_holy", dt_holy},       {"dt_normal", dt_normal},           {"dt_drain", dt_drain},
     {"dt_weapondrain", dt_weapondrain}, {"dt_weakness", dt_weakness}, {"dt_paralyze", dt_paralyze},
@@ -167,48 +167,48 @@ const weapondt weapondts[] = {
     {"dt_raise", dt_raise},     {"dt_constructonly", dt_constructonly},
 };
 
-struct weaponnum {
+struct modweaponnum {
   const char *kw;
   int16_t weaponrow::*field;
   int32_t lo, hi;
   const char *bad;
 };
-const weaponnum weaponnums[] = {
+const modweaponnum modweaponnums[] = {
     {"att", &weaponrow::att, -25, 25, "bad att for new weapon"},
     {"def", &weaponrow::def, -25, 25, "bad def for new weapon"},
     {"nratt", &weaponrow::nratt, -3, 100, "bad nratt for new weapon"},
     {"len", &weaponrow::len, 0, 7, "bad len for new weapon"},
 };
 
-int32_t weaponsecondary(modcursor &c, weaponrow &w, const char *kw, int32_t sign, const char *bad) {
+int32_t modweaponsecondary(modcursor &c, weaponrow &w, const char *kw, int32_t sign, const char *bad) {
   int32_t v;
   if (!modvalue(modafter(c, kw), &v)) {
     modrefuse(c, "%s", bad);
-  } else if (v >= 0 && v < WEAPONROWS && v != openweapon) {
+  } else if (v >= 0 && v < WEAPONROWS && v != modopenweapon) {
     w.secondary = (int16_t)(sign * v);
   }
   return (int32_t)strlen(kw);
 }
 
-int32_t weaponblock(modcursor &c) {
-  weaponrow &w = weapondata[openweapon];
+int32_t modweaponblock(modcursor &c) {
+  weaponrow &w = weapondata[modopenweapon];
   int32_t v;
   if (modis(c, "end")) {
-    openweapon = -1;
+    modopenweapon = -1;
     return 3;
   }
-  if (modis(c, "name")) return armsname(c, w.name, "weapon", openweapon);
+  if (modis(c, "name")) return modarmsname(c, w.name, "weapon", modopenweapon);
   if (modis(c, "dmg")) {
-    if (armsnum(c, "dmg", -999, 999, "bad dmg for new weapon", &v)) w.dmg = v;
+    if (modarmsnum(c, "dmg", -999, 999, "bad dmg for new weapon", &v)) w.dmg = v;
     return 3;
   }
-  for (const weaponnum &n : weaponnums)
+  for (const modweaponnum &n : modweaponnums)
     if (modis(c, n.kw)) {
-      if (armsnum(c, n.kw, n.lo, n.hi, n.bad, &v)) w.*n.field = (int16_t)v;
+      if (modarmsnum(c, n.kw, n.lo, n.hi, n.bad, &v)) w.*n.field = (int16_t)v;
       return (int32_t)strlen(n.kw);
     }
   if (modis(c, "range ")) {
-    if (armsnum(c, "range ", -10, 100, "bad range for new weapon", &v)) {
+    if (modarmsnum(c, "range ", -10, 100, "bad range for new weapon", &v)) {
       w.range = (int16_t)v;
       if (v != 0) {
         w.len = 0;
@@ -218,11 +218,11 @@ int32_t weaponblock(modcursor &c) {
     return 6;
   }
   if (modis(c, "ammo")) {
-    if (armsnum(c, "ammo", 0, 30, "bad ammo for new weapon", &v)) w.ammo = (int16_t)v;
+    if (modarmsnum(c, "ammo", 0, 30, "bad ammo for new weapon", &v)) w.ammo = (int16_t)v;
     return 4;
   }
   if (modis(c, "aoe")) {
-    if (armsnum(c, "aoe", 0, 1000, "bad aoe for new weapon", &v)) w.aoe = (int16_t)v;
+    if (modarmsnum(c, "aoe", 0, 1000, "bad aoe for new weapon", &v)) w.aoe = (int16_t)v;
     return 3;
   }
   if (modis(c, "explspr")) {
@@ -254,19 +254,19 @@ int32_t weaponblock(modcursor &c) {
     return 6;
   }
   if (modis(c, "rcost")) {
-    if (armsnum(c, "rcost", 0, 1000, "bad rcost for new weapon", &v)) w.rcost = (int16_t)v;
+    if (modarmsnum(c, "rcost", 0, 1000, "bad rcost for new weapon", &v)) w.rcost = (int16_t)v;
     return 5;
   }
   if (modis(c, "secondaryeffectalways"))
-    return weaponsecondary(c, w, "secondaryeffectalways", -1, "bad secondaryeffectalways for new weapon");
+    return modweaponsecondary(c, w, "secondaryeffectalways", -1, "bad secondaryeffectalways for new weapon");
   if (modis(c, "secondaryeffect"))
-    return weaponsecondary(c, w, "secondaryeffect", 1, "bad secondaryeffect for new weapon");
-  for (const weapondt &d : weapondts)
+    return modweaponsecondary(c, w, "secondaryeffect", 1, "bad secondaryeffect for new weapon");
+  for (const modweapondt &d : modweapondts)
     if (modis(c, d.kw)) {
       w.dt = d.dt;
       return (int32_t)strlen(d.kw);
     }
-  for (const weaponflag &f : weaponflags)
+  for (const modweaponflag &f : modweaponflags)
     if (modis(c, f.kw)) {
       w.flags = (w.flags | f.set) & ~f.clear;
       return (int32_t)strlen(f.kw);
@@ -274,12 +274,12 @@ int32_t weaponblock(modcursor &c) {
   return 0;
 }
 
-int32_t weaponcommand(modcursor &c) {
-  if (openweapon >= 0) return weaponblock(c);
+int32_t modweaponcommand(modcursor &c) {
+  if (modopenweapon >= 0) return modweaponblock(c);
   if (modis(c, "selectweapon")) {
-    const int32_t n = armsslot(c, "selectweapon", WEAPONROWS, weaponnr, "weapon", "Bad #selectweapon command");
+    const int32_t n = modarmsslot(c, "selectweapon", WEAPONROWS, weaponnr, "weapon", "Bad #selectweapon command");
     if (n >= 0) {
-      openweapon = n;
+      modopenweapon = n;
       touchtable(MT_WEAPONS, prepweapons);
     }
     return 12;
@@ -292,27 +292,27 @@ int32_t weaponcommand(modcursor &c) {
     }
     touchtable(MT_WEAPONS, prepweapons);
     clearweapon(n);
-    openweapon = n;
+    modopenweapon = n;
     return 9;
   }
   return 0;
 }
 
-int32_t armorblock(modcursor &c) {
-  armorrow &a = armordata[openarmor];
+int32_t modarmorblock(modcursor &c) {
+  armorrow &a = armordata[modopenarmor];
   int32_t v;
   if (modis(c, "end")) {
-    openarmor = -1;
+    modopenarmor = -1;
     return 3;
   }
-  if (modis(c, "name")) return armsname(c, a.name, "armor", openarmor);
+  if (modis(c, "name")) return modarmsname(c, a.name, "armor", modopenarmor);
   if (modis(c, "type")) {
-    if (armsnum(c, "type", INT32_MIN, INT32_MAX, "bad type for new armor", &v) && v >= 4 && v <= 6)
+    if (modarmsnum(c, "type", INT32_MIN, INT32_MAX, "bad type for new armor", &v) && v >= 4 && v <= 6)
       a.type = (uint16_t)v;
     return 4;
   }
   if (modis(c, "prot")) {
-    if (armsnum(c, "prot", -50, 50, "bad prot for new armor", &v)) {
+    if (modarmsnum(c, "prot", -50, 50, "bad prot for new armor", &v)) {
       int32_t k = 0;
       if (a.type == 4) {
         a.protpart[k] = AP_SHIELD, a.protval[k++] = (int16_t)v;
@@ -327,26 +327,26 @@ int32_t armorblock(modcursor &c) {
     return 4;
   }
   if (modis(c, "def")) {
-    if (armsnum(c, "def", -20, 20, "bad def for new armor", &v)) a.def = (int16_t)v;
+    if (modarmsnum(c, "def", -20, 20, "bad def for new armor", &v)) a.def = (int16_t)v;
     return 3;
   }
   if (modis(c, "enc")) {
-    if (armsnum(c, "enc", -50, 50, "bad enc for new armor", &v)) a.enc = (int16_t)v;
+    if (modarmsnum(c, "enc", -50, 50, "bad enc for new armor", &v)) a.enc = (int16_t)v;
     return 3;
   }
   if (modis(c, "rcost")) {
-    if (armsnum(c, "rcost", 0, 1000, "bad rcost for new armor", &v)) a.rcost = (int16_t)v;
+    if (modarmsnum(c, "rcost", 0, 1000, "bad rcost for new armor", &v)) a.rcost = (int16_t)v;
     return 5;
   }
   return 0;
 }
 
-int32_t armorcommand(modcursor &c) {
-  if (openarmor >= 0) return armorblock(c);
+int32_t modarmorcommand(modcursor &c) {
+  if (modopenarmor >= 0) return modarmorblock(c);
   if (modis(c, "selectarmor")) {
-    const int32_t n = armsslot(c, "selectarmor", ARMORROWS, armornr, "armor", "Bad #selectarmor command");
+    const int32_t n = modarmsslot(c, "selectarmor", ARMORROWS, armornr, "armor", "Bad #selectarmor command");
     if (n >= 0) {
-      openarmor = n;
+      modopenarmor = n;
       touchtable(MT_ARMORS, preparmors);
     }
     return 11;
@@ -359,7 +359,7 @@ int32_t armorcommand(modcursor &c) {
     }
     touchtable(MT_ARMORS, preparmors);
     cleararmor(n);
-    openarmor = n;
+    modopenarmor = n;
     return 8;
   }
   return 0;
@@ -368,15 +368,15 @@ int32_t armorcommand(modcursor &c) {
 }  // namespace
 
 int32_t weaponpass(const char *file) {
-  openweapon = -1;
-  const int32_t r = modpass(file, weaponcommand);
-  openweapon = -1;
+  modopenweapon = -1;
+  const int32_t r = modpass(file, modweaponcommand);
+  modopenweapon = -1;
   return r;
 }
 
 int32_t armorpass(const char *file) {
-  openarmor = -1;
-  const int32_t r = modpass(file, armorcommand);
-  openarmor = -1;
+  modopenarmor = -1;
+  const int32_t r = modpass(file, modarmorcommand);
+  modopenarmor = -1;
   return r;
 }

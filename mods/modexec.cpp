@@ -33,13 +33,13 @@ int32_t modnation = -1;
 
 namespace {
 
-struct keptcopy {
+struct modkeptcopy {
   void *table;
   size_t size;
   std::unique_ptr<char[]> copy;
 };
 
-keptcopy kept[MT_COUNT] = {
+modkeptcopy modkept[MT_COUNT] = {
     {mercdata, sizeof mercdata, nullptr},       {weapondata, sizeof weapondata, nullptr},
     {armordata, sizeof armordata, nullptr},     {mondata, sizeof mondata, nullptr},
     {spellab, sizeof spellab, nullptr},         {spelldata, sizeof spelldata, nullptr},
@@ -50,43 +50,43 @@ keptcopy kept[MT_COUNT] = {
 };
 
 // The texts mods added; the restored tables no longer point at them.
-std::vector<std::unique_ptr<char[]>> modtexts;
+std::vector<std::unique_ptr<char[]>> modaddedtexts;
 
-char lastexecuted[MAXMODFILES][MODFILENAMELEN];
-int32_t lastexecutedhem = -1;
+char modlastexecuted[MAXMODFILES][MODFILENAMELEN];
+int32_t modlastexecutedhem = -1;
 
-void givebacktable(modtable t) {
-  keptcopy &k = kept[t];
+void modgivebacktable(modtable t) {
+  modkeptcopy &k = modkept[t];
   if (k.copy) memcpy(k.table, k.copy.get(), k.size);
 }
 
 }  // namespace
 
-int32_t tablekept(modtable t) { return t >= 0 && t < MT_COUNT && kept[t].copy != nullptr; }
+int32_t tablekept(modtable t) { return t >= 0 && t < MT_COUNT && modkept[t].copy != nullptr; }
 
 void touchtable(modtable t, void (*prep)()) {
-  if (t < 0 || t >= MT_COUNT || kept[t].copy) return;
+  if (t < 0 || t >= MT_COUNT || modkept[t].copy) return;
   if (prep) prep();
-  kept[t].copy.reset(new char[kept[t].size]);
-  memcpy(kept[t].copy.get(), kept[t].table, kept[t].size);
+  modkept[t].copy.reset(new char[modkept[t].size]);
+  memcpy(modkept[t].copy.get(), modkept[t].table, modkept[t].size);
 }
 
 const char *modstrdup(const char *text) {
   const size_t n = strlen(text) + 1;
-  modtexts.emplace_back(new char[n]);
-  memcpy(modtexts.back().get(), text, n);
-  return modtexts.back().get();
+  modaddedtexts.emplace_back(new char[n]);
+  memcpy(modaddedtexts.back().get(), text, n);
+  return modaddedtexts.back().get();
 }
 
 void restoretables() {
-  for (modtable t : {MT_MERCS, MT_WEAPONS, MT_ARMORS, MT_MONSTERS, MT_SPELLAB}) givebacktable(t);
+  for (modtable t : {MT_MERCS, MT_WEAPONS, MT_ARMORS, MT_MONSTERS, MT_SPELLAB}) modgivebacktable(t);
   if (modhooks.clearreplsprites) modhooks.clearreplsprites();
-  for (modtable t : {MT_SPELLS, MT_ITEMS, MT_NAMES, MT_SITES, MT_NATIONS, MT_POPTYPES, MT_POPDEFS}) givebacktable(t);
+  for (modtable t : {MT_SPELLS, MT_ITEMS, MT_NAMES, MT_SITES, MT_NATIONS, MT_POPTYPES, MT_POPDEFS}) modgivebacktable(t);
   for (modtable t : {MT_DESCR, MT_SPLDSCR}) {
-    givebacktable(t);
-    kept[t].copy.reset();
+    modgivebacktable(t);
+    modkept[t].copy.reset();
   }
-  modtexts.clear();
+  modaddedtexts.clear();
   resetgeneral();
   memset(fixednames, 0, sizeof fixednames);
   for (spritecounter &c : modspritecounters) c.next = c.base;
@@ -109,7 +109,7 @@ const modpassstep modpasses[] = {
     {" Loading mercs %s\n", mercpass},
 };
 
-int32_t highestsprite(int32_t builtin, int32_t base) { return builtin > base ? builtin : base; }
+int32_t modhighestsprite(int32_t builtin, int32_t base) { return builtin > base ? builtin : base; }
 
 }  // namespace
 
@@ -128,8 +128,8 @@ void executeallmods() {
   dbgprintf(" Restoring old values\n");
   restoretables();
   spritecounter &ms = modspritecounters[SPRC_MONSTER], &is = modspritecounters[SPRC_ITEM];
-  ms.next = highestsprite(monsprnext(), ms.base);
-  is.next = highestsprite(itemsprmax(), is.base);
+  ms.next = modhighestsprite(monsprnext(), ms.base);
+  is.next = modhighestsprite(itemsprmax(), is.base);
   for (int32_t m = 0; m <= hem && m < MAXMODFILES; m++) {
     if (installedmodnr(enabledmods[m]) < 0) {
       fprintf(stderr, "Mod not installed: %s\n", enabledmods[m]);
@@ -142,14 +142,14 @@ void executeallmods() {
 }
 
 void updatemods() {
-  bool same = hem == lastexecutedhem;
-  for (int32_t i = 0; same && i <= hem; i++) same = strcmp(enabledmods[i], lastexecuted[i]) == 0;
+  bool same = hem == modlastexecutedhem;
+  for (int32_t i = 0; same && i <= hem; i++) same = strcmp(enabledmods[i], modlastexecuted[i]) == 0;
   if (same) return;
   restoretables();
   findmods();
   executeallmods();
-  memcpy(lastexecuted, enabledmods, sizeof lastexecuted);
-  lastexecutedhem = hem;
+  memcpy(modlastexecuted, enabledmods, sizeof modlastexecuted);
+  modlastexecutedhem = hem;
 }
 
 void EM2GI() {
@@ -168,14 +168,14 @@ void EM2GI() {
 }
 
 // The game's entry i as a bounded string.
-static const char *gamemodname(int32_t i, char *buf) {
+static const char *modgamemodname(int32_t i, char *buf) {
   mystrcpy(buf, gameinfo.modfile[i], MODFILELEN);
   return buf;
 }
 
 // A settings block of another program may hold any index; the readers of
 // game files refuse them, this guards blocks filled otherwise.
-static int32_t gamemodlast(const char *who) {
+static int32_t modgamemodlast(const char *who) {
   dbgprintf("%s %d\n", who, gameinfo.lastmod);
   if (gameinfo.lastmod >= MAXGAMEMODS) {
     fprintf(stderr, "%s: bad hghmod %d\n", who, gameinfo.lastmod);
@@ -186,11 +186,11 @@ static int32_t gamemodlast(const char *who) {
 }
 
 void EnableGameInfoMods() {
-  const int32_t last = gamemodlast("EnableGameInfoMods");
+  const int32_t last = modgamemodlast("EnableGameInfoMods");
   clearenabledmods();
   char name[MODFILELEN] = {};
   for (int32_t i = 0; i <= last; i++) {
-    gamemodname(i, name);
+    modgamemodname(i, name);
     // A name that could leave the mod directory is never looked up.
     if (!name[0] || !safemodname(name)) continue;
     enablemod(name);
@@ -202,7 +202,7 @@ const char *missinggamemod() {
   findmods();
   const int32_t last = gameinfo.lastmod >= MAXGAMEMODS ? MAXGAMEMODS - 1 : gameinfo.lastmod;
   for (int32_t i = 0; i <= last; i++) {
-    gamemodname(i, name);
+    modgamemodname(i, name);
     if (!name[0]) continue;
     // A file without #modname is no installed mod either.
     if (!safemodname(name) || installedmodnr(name) < 0) return name;
@@ -211,7 +211,7 @@ const char *missinggamemod() {
 }
 
 int32_t ConfirmGameInfoMods() {
-  if (gamemodlast("ConfirmGameInfoMods") < 0) return 1;
+  if (modgamemodlast("ConfirmGameInfoMods") < 0) return 1;
   const char *missing = missinggamemod();
   if (!missing) return 1;
   msgbox("The following mod needs to be installed:\n\n%s", missing);

@@ -194,7 +194,7 @@ const benaffword benaffwords[] = {
     {"luck", MB_BEN, 0x2ull},
 };
 
-std::vector<modfxword> expandfxrows(const modfxrow *rows, size_t n) {
+std::vector<modfxword> modexpandfxrows(const modfxrow *rows, size_t n) {
   std::vector<modfxword> out;
   for (size_t r = 0; r < n; r++) {
     const char *s = rows[r].words;
@@ -216,15 +216,15 @@ std::vector<modfxword> expandfxrows(const modfxrow *rows, size_t n) {
   return out;
 }
 
-const std::vector<modfxword> &fxwords(int32_t second) {
-  static const std::vector<modfxword> one = expandfxrows(modfxrows, sizeof modfxrows / sizeof modfxrows[0]);
-  static const std::vector<modfxword> two = expandfxrows(modfx2rows, sizeof modfx2rows / sizeof modfx2rows[0]);
+const std::vector<modfxword> &modfxwordtable(int32_t second) {
+  static const std::vector<modfxword> one = modexpandfxrows(modfxrows, sizeof modfxrows / sizeof modfxrows[0]);
+  static const std::vector<modfxword> two = modexpandfxrows(modfx2rows, sizeof modfx2rows / sizeof modfx2rows[0]);
   return second ? two : one;
 }
 
 // Matches the pattern and reads the value; 0 for no match, -1 when the match
 // was refused, else the pattern's length with *value set.
-int32_t fxmatch(const modcursor &c, const char *p, const char *keyword, int64_t lo, int64_t hi, int32_t kind,
+int32_t modfxmatch(const modcursor &c, const char *p, const char *keyword, int64_t lo, int64_t hi, int32_t kind,
                 int32_t *value) {
   char pattern[40];
   const bool flag = lo == hi;
@@ -261,7 +261,7 @@ int32_t fxmatch(const modcursor &c, const char *p, const char *keyword, int64_t 
 }  // namespace
 
 int32_t modfxwords(int32_t second, const modfxword **words) {
-  const std::vector<modfxword> &w = fxwords(second);
+  const std::vector<modfxword> &w = modfxwordtable(second);
   *words = w.data();
   return (int32_t)w.size();
 }
@@ -274,7 +274,7 @@ int32_t benaffwordlist(const benaffword **words) {
 int32_t modfx(const modcursor &c, const char *p, const char *keyword, int32_t code, int64_t lo, int64_t hi,
               int32_t kind) {
   int32_t v = 0;
-  const int32_t n = fxmatch(c, p, keyword, lo, hi, kind, &v);
+  const int32_t n = modfxmatch(c, p, keyword, lo, hi, kind, &v);
   if (n <= 0) return n < 0 ? (int32_t)strlen(keyword) + 1 : 0;
   if (modcurrent.mon >= 0) setmonspecial(modcurrent.mon, code, v);
   if (modcurrent.item >= 0) {
@@ -288,7 +288,7 @@ int32_t modfx(const modcursor &c, const char *p, const char *keyword, int32_t co
 int32_t modfx2(const modcursor &c, const char *p, const char *keyword, int32_t code, int64_t lo, int64_t hi,
                int32_t kind) {
   int32_t v = 0;
-  const int32_t n = fxmatch(c, p, keyword, lo, hi, kind, &v);
+  const int32_t n = modfxmatch(c, p, keyword, lo, hi, kind, &v);
   if (n <= 0) return n < 0 ? (int32_t)strlen(keyword) + 1 : 0;
   const int32_t replace = (kind & FXK_ADDED) ? 0 : 1;
   if (modcurrent.site >= 0) setsitefx(modcurrent.site, code, v, replace);
@@ -314,7 +314,7 @@ int32_t parsemodbenaff(const char *p, const char *keyword, uint32_t benlo, uint3
 int32_t modfxsection(const modcursor &c, int32_t section) {
   const int32_t second = (section & (FXS_SITES | FXS_NATIONS)) != 0;
   const char *start = c.text + c.pos + 1, *p = start;
-  for (const modfxword &w : fxwords(second)) {
+  for (const modfxword &w : modfxwordtable(second)) {
     if (!(w.sections & section)) continue;
     p += second ? modfx2(c, p, w.keyword, w.code, w.lo, w.hi, w.kind) : modfx(c, p, w.keyword, w.code, w.lo, w.hi, w.kind);
     if (p >= c.text + c.len) break;
@@ -366,7 +366,7 @@ int32_t setmonspecial(int32_t mon, int32_t code, int32_t value) {
 // The walk the item, site and nation lists share: same code replaced in
 // replace mode, else the first empty slot, closed behind; -1 when full.
 template <typename ID, typename VAL, int N>
-static int32_t fxlistset(ID (&id)[N], VAL (&val)[N], int32_t code, int32_t value, int32_t replace) {
+static int32_t modfxlistset(ID (&id)[N], VAL (&val)[N], int32_t code, int32_t value, int32_t replace) {
   for (int32_t i = 0; i < N; i++) {
     if (id[i] == (ID)code && id[i] != 0 && replace) {
       val[i] = value;
@@ -393,15 +393,15 @@ void setitemfx(int32_t item, int32_t code, int32_t value, int32_t replace) {
     for (int32_t i = w; i < ITEMFX; i++) t.fxid[i] = 0;
     return;
   }
-  fxlistset(itemdata[item].fxid, itemdata[item].fxval, code, value, replace);
+  modfxlistset(itemdata[item].fxid, itemdata[item].fxval, code, value, replace);
 }
 
 int32_t setsitefx(int32_t site, int32_t code, int32_t value, int32_t replace) {
   if (site < 0 || site >= SITEROWS || code < 1) return -1;
-  return fxlistset(sitedata[site].featid, sitedata[site].featval, code, value, replace);
+  return modfxlistset(sitedata[site].featid, sitedata[site].featval, code, value, replace);
 }
 
 int32_t setnationfx(int32_t nation, int32_t code, int32_t value, int32_t replace) {
   if (nation < 0 || nation >= NATIONROWS || code < 1) return -1;
-  return fxlistset(nationdata[nation].featid, nationdata[nation].featval, code, value, replace);
+  return modfxlistset(nationdata[nation].featid, nationdata[nation].featval, code, value, replace);
 }

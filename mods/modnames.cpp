@@ -12,7 +12,7 @@
 
 enum { FIRSTNAMETYPE = 100, LASTNAMETYPE = 299 };
 
-static int32_t namelistend(int32_t list) {
+static int32_t modnamelistend(int32_t list) {
   for (int32_t i = 0; i < NAMELISTLEN; i++) {
     const char *e = namelist[list][i];
     if (!e || strcmp(e, "end") == 0) return i;
@@ -22,7 +22,7 @@ static int32_t namelistend(int32_t list) {
 
 void addname(int32_t list, const char *name) {
   if (list < 0 || list >= NAMELISTS) return;
-  const int32_t e = namelistend(list);
+  const int32_t e = modnamelistend(list);
   if (e >= NAMELISTLEN - 1) {
     dbgprintf("Namelist %d is full\n", list);
     return;
@@ -55,42 +55,42 @@ int32_t mercend() {
 
 namespace {
 
-int32_t openlist = -1;
+int32_t modopenlist = -1;
 
-int32_t namecommand(modcursor &c) {
-  if (openlist < 0) {
+int32_t modnamecommand(modcursor &c) {
+  if (modopenlist < 0) {
     if (!modis(c, "selectnametype")) return 0;
     const int32_t n = modnumber(modafter(c, "selectnametype"));
     if (n < FIRSTNAMETYPE || n > LASTNAMETYPE) {
       modrefuse(c, "Bad #selectnametype command");
     } else {
       touchtable(MT_NAMES, nullptr);
-      openlist = n - FIRSTNAMETYPE;
+      modopenlist = n - FIRSTNAMETYPE;
     }
     return 14;
   }
   if (modis(c, "end")) {
-    openlist = -1;
+    modopenlist = -1;
     return 3;
   }
   if (modis(c, "addname")) {
     char name[NAMELEN] = {};
     const int32_t n = modquoted(modafter(c, "addname"), name, NAMELEN);
-    dbgprintf2("  #addname %d %s\n", openlist, name);
+    dbgprintf2("  #addname %d %s\n", modopenlist, name);
     if (!name[0])
       modrefuse(c, "#addname (name), empty name");
     else
-      addname(openlist, name);
+      addname(modopenlist, name);
     return 7 + n;
   }
   if (modis(c, "clear")) {
-    clearnamelist(openlist);
+    clearnamelist(modopenlist);
     return 5;
   }
   return 0;
 }
 
-int32_t generalcommand(modcursor &c) {
+int32_t modgeneralcommand(modcursor &c) {
   for (const generalconst &g : generalconsts)
     if (modis(c, g.keyword)) {
       *g.value = modclamp(modnumber(modafter(c, g.keyword)), g.lo, g.hi);
@@ -99,9 +99,9 @@ int32_t generalcommand(modcursor &c) {
   return 0;
 }
 
-int32_t openband = -1, banditems = 0;
+int32_t modopenband = -1, modbanditems = 0;
 
-void mercopen(modcursor &c) {
+void modmercopen(modcursor &c) {
   const int32_t n = mercend();
   if (n < 0 || n + 1 >= MERCROWS) {
     modrefuse(c, "too many #newmerc");
@@ -112,19 +112,19 @@ void mercopen(modcursor &c) {
   mercrow &end = mercdata[n + 1];
   mystrcpy(end.name, "end", NAMELEN);
   end.level = MERC_ENDLEVEL;
-  openband = n;
-  banditems = 0;
+  modopenband = n;
+  modbanditems = 0;
 }
 
-struct mercnum {
+struct modmercnum {
   const char *kw;
   int32_t lo, hi;
 };
-const mercnum mercnums[] = {{"nrunits ", 0, 100}, {"level ", 0, 2},       {"minmen ", 0, 100},
+const modmercnum modmercnums[] = {{"nrunits ", 0, 100}, {"level ", 0, 2},       {"minmen ", 0, 100},
                             {"minpay ", 1, 10000}, {"xp ", 0, 10000},     {"randequip ", 0, 3},
                             {"recrate ", 0, 10000}};
 
-void mercstore(mercrow &m, int32_t i, int32_t v) {
+void modmercstore(mercrow &m, int32_t i, int32_t v) {
   switch (i) {
     case 0: m.nrunits = v; break;
     case 1: m.level = (int8_t)v; break;
@@ -138,7 +138,7 @@ void mercstore(mercrow &m, int32_t i, int32_t v) {
 
 // "com " and "unit ": a monster type by its quoted name only.
 // 0 when refused.
-int32_t mercmonster(modcursor &c, const char *kw, int32_t *field, const char *bad, int32_t *used) {
+int32_t modmercmonster(modcursor &c, const char *kw, int32_t *field, const char *bad, int32_t *used) {
   char name[QUOTED500] = {};
   const int32_t n = modquoted(modafter(c, kw), name, sizeof name);
   const int32_t m = name[0] ? monnr(name) : -1;
@@ -151,32 +151,32 @@ int32_t mercmonster(modcursor &c, const char *kw, int32_t *field, const char *ba
   return 1;
 }
 
-int32_t mercblock(modcursor &c) {
-  mercrow &m = mercdata[openband];
+int32_t modmercblock(modcursor &c) {
+  mercrow &m = mercdata[modopenband];
   if (modis(c, "end")) {
-    openband = -1;
+    modopenband = -1;
     return 3;
   }
   if (modis(c, "name ")) return 5 + modquoted(modafter(c, "name "), m.name, NAMELEN);
   if (modis(c, "bossname ")) return 9 + modquoted(modafter(c, "bossname "), m.bossname, NAMELEN);
   int32_t used = 0;
   if (modis(c, "com ")) {
-    mercmonster(c, "com ", &m.com, "bad #com, no monster called '%s'", &used);
+    modmercmonster(c, "com ", &m.com, "bad #com, no monster called '%s'", &used);
     return used;
   }
   if (modis(c, "unit ")) {
-    if (mercmonster(c, "unit ", &m.unit, "bad #unit, no monster called '%s'", &used) && m.nrunits == 0) m.nrunits = 10;
+    if (modmercmonster(c, "unit ", &m.unit, "bad #unit, no monster called '%s'", &used) && m.nrunits == 0) m.nrunits = 10;
     return used;
   }
-  for (int32_t i = 0; i < (int32_t)(sizeof mercnums / sizeof mercnums[0]); i++)
-    if (modis(c, mercnums[i].kw)) {
-      mercstore(m, i, modclamp(modnumber(modafter(c, mercnums[i].kw)), mercnums[i].lo, mercnums[i].hi));
-      return (int32_t)strlen(mercnums[i].kw);
+  for (int32_t i = 0; i < (int32_t)(sizeof modmercnums / sizeof modmercnums[0]); i++)
+    if (modis(c, modmercnums[i].kw)) {
+      modmercstore(m, i, modclamp(modnumber(modafter(c, modmercnums[i].kw)), modmercnums[i].lo, modmercnums[i].hi));
+      return (int32_t)strlen(modmercnums[i].kw);
     }
   if (modis(c, "item ")) {
     char name[NAMELEN] = {};
     const int32_t n = modquoted(modafter(c, "item "), name, NAMELEN);
-    if (banditems < MERCITEMS) memcpy(m.items[banditems++], name, NAMELEN);
+    if (modbanditems < MERCITEMS) memcpy(m.items[modbanditems++], name, NAMELEN);
     return 5 + n;
   }
   if (modis(c, "eramask ")) {
@@ -186,15 +186,15 @@ int32_t mercblock(modcursor &c) {
   return 0;
 }
 
-int32_t merccommand(modcursor &c) {
-  if (openband >= 0) return mercblock(c);
+int32_t modmerccommand(modcursor &c) {
+  if (modopenband >= 0) return modmercblock(c);
   if (modis(c, "clearmercs")) {
     touchtable(MT_MERCS, nullptr);
     mercdata[0].level = MERC_ENDLEVEL;
     return 10;
   }
   if (modis(c, "newmerc")) {
-    mercopen(c);
+    modmercopen(c);
     return 7;
   }
   return 0;
@@ -203,17 +203,17 @@ int32_t merccommand(modcursor &c) {
 }  // namespace
 
 int32_t namepass(const char *file) {
-  openlist = -1;
-  const int32_t r = modpass(file, namecommand);
-  openlist = -1;
+  modopenlist = -1;
+  const int32_t r = modpass(file, modnamecommand);
+  modopenlist = -1;
   return r;
 }
 
-int32_t generalpass(const char *file) { return modpass(file, generalcommand); }
+int32_t generalpass(const char *file) { return modpass(file, modgeneralcommand); }
 
 int32_t mercpass(const char *file) {
-  openband = -1;
-  const int32_t r = modpass(file, merccommand);
-  openband = -1;
+  modopenband = -1;
+  const int32_t r = modpass(file, modmerccommand);
+  modopenband = -1;
   return r;
 }

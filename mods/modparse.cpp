@@ -23,20 +23,20 @@ void modpasstext(const char *file, const char *text, int32_t len, modhandler han
   }
 }
 
-static const char *pinnedfile, *pinnedtext;
-static int32_t pinnedlen;
+static const char *modpinnedfile, *modpinnedtext;
+static int32_t modpinnedlen;
 
 void modpintext(const char *file, const char *text, int32_t len) {
-  pinnedfile = file;
-  pinnedtext = text;
-  pinnedlen = len;
+  modpinnedfile = file;
+  modpinnedtext = text;
+  modpinnedlen = len;
 }
 
-void modunpin() { pinnedfile = pinnedtext = nullptr; }
+void modunpin() { modpinnedfile = modpinnedtext = nullptr; }
 
 int32_t modpass(const char *file, modhandler handler) {
-  if (pinnedfile && strcmp(pinnedfile, file) == 0) {
-    modpasstext(file, pinnedtext, pinnedlen, handler);
+  if (modpinnedfile && strcmp(modpinnedfile, file) == 0) {
+    modpasstext(file, modpinnedtext, modpinnedlen, handler);
     return 1;
   }
   int32_t len;
@@ -78,11 +78,11 @@ int32_t modis(const modcursor &c, const char *keyword) {
 
 const char *modafter(const modcursor &c, const char *keyword) { return c.text + c.pos + 1 + strlen(keyword); }
 
-static char modrest[RESTOFLINE];
+static char modrestbuf[RESTOFLINE];
 
 int32_t modnumbers(const char *p, int32_t *v, int32_t n) {
-  restofline(p, modrest);
-  return scanints(modrest, v, n);
+  restofline(p, modrestbuf);
+  return scanints(modrestbuf, v, n);
 }
 
 int32_t modnumber(const char *p) {
@@ -92,16 +92,16 @@ int32_t modnumber(const char *p) {
 }
 
 int32_t modvalue(const char *p, int32_t *v) {
-  if (restofline(p, modrest) == 0) return 0;
+  if (restofline(p, modrestbuf) == 0) return 0;
   int32_t x = 0;
-  scanints(modrest, &x, 1);
+  scanints(modrestbuf, &x, 1);
   *v = x;
   return 1;
 }
 
 int32_t modhasquote(const char *p) {
-  restofline(p, modrest);
-  return strchr(modrest, '"') != nullptr;
+  restofline(p, modrestbuf);
+  return strchr(modrestbuf, '"') != nullptr;
 }
 
 int32_t modquoted(const char *p, char *dest, int32_t size) { return readquoted2(p, dest, size); }

@@ -55,12 +55,12 @@ int32_t addpoprec(int32_t poptype, int32_t mon, int32_t marker) {
 
 namespace {
 
-int32_t opensite = -1;
+int32_t modopensite = -1;
 
 // A site that may be placed at random needs somewhere to stand.
-bool siteplaceable(const siterow &s) { return !(s.rarity >= 0 && s.rarity <= 3 && (s.loc & SITELOCMASK) == 0); }
+bool modsiteplaceable(const siterow &s) { return !(s.rarity >= 0 && s.rarity <= 3 && (s.loc & SITELOCMASK) == 0); }
 
-int32_t siteselect(modcursor &c) {
+int32_t modsiteselect(modcursor &c) {
   const char *p = modafter(c, "selectsite");
   int32_t n;
   if (modhasquote(p)) {
@@ -86,11 +86,11 @@ int32_t siteselect(modcursor &c) {
     if (s.featid[i] == 0) ended = true;
     if (ended) s.featid[i] = 0;
   }
-  opensite = n;
+  modopensite = n;
   return 10;
 }
 
-int32_t sitenew(modcursor &c) {
+int32_t modsitenew(modcursor &c) {
   const char *p = modafter(c, "newsite");
   int32_t n = -1;
   const bool given = modvalue(p, &n);
@@ -106,21 +106,21 @@ int32_t sitenew(modcursor &c) {
   } else if (n >= FIRSTNEWSITE && touched) {
     clearsite(n);
   }
-  opensite = n;
+  modopensite = n;
   return 7;
 }
 
-bool sitenum(modcursor &c, const char *kw, const char *bad, int32_t *v) {
+bool modsitenum(modcursor &c, const char *kw, const char *bad, int32_t *v) {
   if (modvalue(modafter(c, kw), v)) return true;
   modrefuse(c, "%s", bad);
   return false;
 }
 
-int32_t siteblockcommand(modcursor &c) {
-  siterow &s = sitedata[opensite];
+int32_t modsiteblockcommand(modcursor &c) {
+  siterow &s = sitedata[modopensite];
   int32_t v;
   if (modis(c, "end")) {
-    opensite = -1;
+    modopensite = -1;
     return 3;
   }
   if (modis(c, "name")) {
@@ -130,7 +130,7 @@ int32_t siteblockcommand(modcursor &c) {
       modrefuse(c, "#name, empty name");
     } else {
       memcpy(s.name, name, NAMELEN);
-      dbgprintf("  #name site %d\n", opensite);
+      dbgprintf("  #name site %d\n", modopensite);
     }
     return 4 + n;
   }
@@ -139,19 +139,19 @@ int32_t siteblockcommand(modcursor &c) {
     return 5;
   }
   if (modis(c, "path")) {
-    if (sitenum(c, "path", "bad path for site", &v)) s.path = (int16_t)modclamp(v, 0, 8);
+    if (modsitenum(c, "path", "bad path for site", &v)) s.path = (int16_t)modclamp(v, 0, 8);
     return 4;
   }
   if (modis(c, "level")) {
-    if (sitenum(c, "level", "bad level for site", &v)) s.level = (int16_t)modclamp(v, 0, 9);
+    if (modsitenum(c, "level", "bad level for site", &v)) s.level = (int16_t)modclamp(v, 0, 9);
     return 5;
   }
   if (modis(c, "rarity")) {
-    if (sitenum(c, "rarity", "bad rarity for site", &v)) s.rarity = (int16_t)modclamp(v, -1, 13);
+    if (modsitenum(c, "rarity", "bad rarity for site", &v)) s.rarity = (int16_t)modclamp(v, -1, 13);
     return 6;
   }
   if (modis(c, "loc")) {
-    if (sitenum(c, "loc", "bad loc for site", &v)) s.loc = v;
+    if (modsitenum(c, "loc", "bad loc for site", &v)) s.loc = v;
     return 3;
   }
   if (modis(c, "gems")) {
@@ -159,11 +159,11 @@ int32_t siteblockcommand(modcursor &c) {
     if (modnumbers(modafter(c, "gems"), pn, 2) < 1) {
       modrefuse(c, "bad gems for site");
     } else {
-      setsitefx(opensite, modclamp(pn[0], 0, 7) + 1, modclamp(pn[1], 0, 99), 1);
+      setsitefx(modopensite, modclamp(pn[0], 0, 7) + 1, modclamp(pn[1], 0, 99), 1);
     }
     return 4;
   }
-  modcurrent.site = opensite;
+  modcurrent.site = modopensite;
   modcurrent.nation = -1;
   const int32_t used = modfxsection(c, FXS_SITES);
   modcurrent.site = -1;
@@ -172,12 +172,12 @@ int32_t siteblockcommand(modcursor &c) {
 
 // A command that would leave the site as the consistency check refuses it
 // (a random site with nowhere to stand, an end row made a site) is undone.
-int32_t siteblock(modcursor &c) {
-  const int32_t site = opensite;
+int32_t modsiteblock(modcursor &c) {
+  const int32_t site = modopensite;
   const siterow before = sitedata[site];
-  const int32_t used = siteblockcommand(c);
+  const int32_t used = modsiteblockcommand(c);
   const siterow &s = sitedata[site];
-  if (s.path != SITE_ENDPATH && (!siteplaceable(s) || s.rarity < -1 || s.rarity > 13)) {
+  if (s.path != SITE_ENDPATH && (!modsiteplaceable(s) || s.rarity < -1 || s.rarity > 13)) {
     const int32_t rarity = s.rarity, loc = s.loc;
     sitedata[site] = before;
     modrefuse(c, "site %d would have rarity %d with loc %d", site, rarity, loc);
@@ -185,16 +185,16 @@ int32_t siteblock(modcursor &c) {
   return used;
 }
 
-int32_t sitecommand(modcursor &c) {
-  if (opensite >= 0) return siteblock(c);
-  if (modis(c, "selectsite")) return siteselect(c);
-  if (modis(c, "newsite")) return sitenew(c);
+int32_t modsitecommand(modcursor &c) {
+  if (modopensite >= 0) return modsiteblock(c);
+  if (modis(c, "selectsite")) return modsiteselect(c);
+  if (modis(c, "newsite")) return modsitenew(c);
   return 0;
 }
 
-int32_t openpop = -1;
+int32_t modopenpop = -1;
 
-int32_t poprec(modcursor &c, const char *kw, int32_t marker) {
+int32_t modpoprec(modcursor &c, const char *kw, int32_t marker) {
   const char *p = modafter(c, kw);
   int32_t m;
   if (modhasquote(p)) {
@@ -212,12 +212,12 @@ int32_t poprec(modcursor &c, const char *kw, int32_t marker) {
     modrefuse(c, "%s: monster %d is outside 0..%d", kw, m, MONROWS - 1);
     return (int32_t)strlen(kw);
   }
-  if (addpoprec(openpop, m, marker) < 0) modrefuse(c, "%s: the recruitment list of poptype %d is full", kw, openpop);
+  if (addpoprec(modopenpop, m, marker) < 0) modrefuse(c, "%s: the recruitment list of poptype %d is full", kw, modopenpop);
   return (int32_t)strlen(kw);
 }
 
-int32_t popcommand(modcursor &c) {
-  if (openpop < 0) {
+int32_t modpopcommand(modcursor &c) {
+  if (modopenpop < 0) {
     if (!modis(c, "selectpoptype")) return 0;
     const int32_t n = modnumber(modafter(c, "selectpoptype"));
     if (n < 0 || n >= POPTYPES) {
@@ -225,42 +225,42 @@ int32_t popcommand(modcursor &c) {
     } else {
       touchtable(MT_POPTYPES, nullptr);
       touchtable(MT_POPDEFS, nullptr);
-      openpop = n;
+      modopenpop = n;
     }
     return 13;
   }
   if (modis(c, "end")) {
-    openpop = -1;
+    modopenpop = -1;
     return 3;
   }
   if (modis(c, "clearrec")) {
-    int32_t *list = poptypedata[openpop].mon;
+    int32_t *list = poptypedata[modopenpop].mon;
     list[0] = -2;
     list[1] = -1;
     return 8;
   }
   if (modis(c, "cleardef")) {
-    popdefdata[openpop].featid[0] = 0;
+    popdefdata[modopenpop].featid[0] = 0;
     return 8;
   }
-  if (modis(c, "addrecunit")) return poprec(c, "addrecunit", -2);
-  if (modis(c, "addreccom")) return poprec(c, "addreccom", -1);
+  if (modis(c, "addrecunit")) return modpoprec(c, "addrecunit", -2);
+  if (modis(c, "addreccom")) return modpoprec(c, "addreccom", -1);
   return 0;
 }
 
 }  // namespace
 
 int32_t sitepass(const char *file) {
-  opensite = -1;
-  const int32_t r = modpass(file, sitecommand);
-  opensite = -1;
+  modopensite = -1;
+  const int32_t r = modpass(file, modsitecommand);
+  modopensite = -1;
   modcurrent.site = -1;
   return r;
 }
 
 int32_t poptypepass(const char *file) {
-  openpop = -1;
-  const int32_t r = modpass(file, popcommand);
-  openpop = -1;
+  modopenpop = -1;
+  const int32_t r = modpass(file, modpopcommand);
+  modopenpop = -1;
   return r;
 }

@@ -46,7 +46,7 @@ void prepmonsters() {
   last.spr = -1;
 }
 
-static int32_t spellabend() {
+static int32_t modspellabend() {
   int32_t r = 0;
   while (r < SPELLABROWS && spellab[r].mnr >= 0) r++;
   return r;
@@ -69,7 +69,7 @@ void remsa(int32_t mon) {
 void newsa(int32_t mon, int32_t key, int32_t value) {
   dbgprintf2("  newsa\n");
   if (mon < 0 || mon >= MONROWS || key < 0 || value < 1) return;
-  const int32_t end = spellabend();
+  const int32_t end = modspellabend();
   if (key < SA_REPLACEKEYS)
     for (int32_t r = 0; r < end; r++)
       if (spellab[r].mnr == mon && spellab[r].key == key) {
@@ -85,13 +85,13 @@ void newsa(int32_t mon, int32_t key, int32_t value) {
   dbgprintf2("   %d %d %d %d\n", end, mon, key, value);
 }
 
-static void clearflags3(int32_t mon, uint32_t bits) {
+static void modclearflags3(int32_t mon, uint32_t bits) {
   if (mon >= 0 && mon < MONROWS) mondata[mon].flags3 &= ~bits;
 }
 
-void clearleader(int32_t mon) { clearflags3(mon, 0x1000000 | 0x2000000 | 0x4000000 | 0x8000000 | 0x10000000); }
-void clearmagicleader(int32_t mon) { clearflags3(mon, 0x8 | 0x10 | 0x20 | 0x40 | 0x80); }
-void clearundeadleader(int32_t mon) { clearflags3(mon, 0x100 | 0x200 | 0x400 | 0x800 | 0x1000); }
+void clearleader(int32_t mon) { modclearflags3(mon, 0x1000000 | 0x2000000 | 0x4000000 | 0x8000000 | 0x10000000); }
+void clearmagicleader(int32_t mon) { modclearflags3(mon, 0x8 | 0x10 | 0x20 | 0x40 | 0x80); }
+void clearundeadleader(int32_t mon) { modclearflags3(mon, 0x100 | 0x200 | 0x400 | 0x800 | 0x1000); }
 
 int32_t removeres(int32_t mon, uint64_t bit) {
   if (mon < 0 || mon >= MONROWS) {
