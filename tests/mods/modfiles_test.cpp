@@ -2,6 +2,7 @@
 // enabled list.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -98,7 +99,11 @@ TEST_F(ModFiles, TheEnabledListKeepsOrderAndTwoHundredNames) {
   EXPECT_STREQ(enabledmods[0], "a.om");
 
   clearenabledmods();
-  for (int32_t i = 0; i < MAXMODFILES; i++) enablemod(("m" + std::to_string(i) + ".om").c_str());
+  for (int32_t i = 0; i < MAXMODFILES; i++) {
+    char name[20];
+    snprintf(name, sizeof name, "m%d.om", i);
+    enablemod(name);
+  }
   EXPECT_EQ(hem, MAXMODFILES - 1);
   enablemod("more.om");
   EXPECT_EQ(hem, MAXMODFILES - 1);
