@@ -50,7 +50,8 @@ int32_t currentturn(const char *gname) {
 // The game's settings from the master file, else from the first nation's
 // turn file that opens; 0 when neither does.
 static int32_t readgamesettings(const char *gname) {
-  FILE *f = readfileheader(gname, 0, -1, 1, -1, nullptr, nullptr, nullptr, nullptr, 1);
+  int32_t turn = -1;
+  FILE *f = readfileheader(gname, 0, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1);
   if (f) {
     const bool ok = readgameinfo(f);
     fclose(f);
@@ -58,7 +59,7 @@ static int32_t readgamesettings(const char *gname) {
   }
   for (int32_t k = 0; k < MAXKINGDOMS; k++) {
     if (!nationdata[k].stem[0]) continue;
-    f = readfileheader(gname, 0, -1, 1, k, nullptr, nullptr, nullptr, nullptr, 1);
+    f = readfileheader(gname, 0, -1, 1, k, &turn, nullptr, nullptr, nullptr, 1);
     if (!f) continue;
     const bool ok = gettrninfo(f);
     fclose(f);
