@@ -51,10 +51,10 @@
 #include "host/orvane.h"
 #include "host/population.h"
 #include "host/progress.h"
-#include "host/standins.h"
 #include "info/stats.h"
 #include "magic/spells.h"
 #include "mapgen/randommap.h"
+#include "mods/modexec.h"
 #include "worldmap/landsetup.h"
 #include "worldmap/mapfile.h"
 #include "worldmap/maplist.h"
@@ -434,7 +434,7 @@ int32_t designhumangods(int32_t era, const char *gname) {
 int32_t cng(const char *gname, int32_t net, char *out) {
   if (out) out[0] = 0;
   if (!gname && !net) cleargame(1);
-  standin_updatemods();
+  updatemods();
   char name[GAMENAMELEN];
   mystrcpy(name, gname ? gname : "", sizeof name);
   quitif(highestunit >= UNITLIMIT, "cng: bad highestunit");
@@ -495,6 +495,7 @@ int32_t cng(const char *gname, int32_t net, char *out) {
       setgametype(humans > 1 ? 2 : 1, players);
     }
   }
+  EM2GI();
   if (choice == 2) randommap(name, mapname, players, humans, mapname, picname);
 
   startwaitscreen("Creating World", 0);

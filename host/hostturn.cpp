@@ -29,9 +29,9 @@
 #include "host/newturnfiles.h"
 #include "host/phases.h"
 #include "host/progress.h"
-#include "host/standins.h"
 #include "host/statfiles.h"
 #include "info/scores.h"
+#include "mods/modexec.h"
 
 int32_t turnkey;
 int16_t playedturn[MAXKINGDOMS];
@@ -210,8 +210,11 @@ int32_t hostturn(const char *gname, int32_t callerturn) {
   mystrcpy(masterpassword, hdrmasterpw, PASSWORDLEN);
 
   waitscreen("Loading mods");
-  standin_enablegameinfomods();
-  standin_updatemods();
+  // A game hosted on other tables than its players have would go wrong
+  // quietly, so a missing mod stops the host before anything is written.
+  requiregamemods();
+  EnableGameInfoMods();
+  updatemods();
 
   if (endturn >= 0 && h.turn >= endturn) {
     dbgprintf("Game ended at turn %d\n", h.turn);

@@ -8,10 +8,3 @@
 #include "game/records_kingdom.h"
 #include "game/records_unit.h"
 #include "game/rules_links.h"
-
-
-void standin_enablegameinfomods() {
-  dbgprintf("EnableGameInfoMods: %d mods in the game; mods are not executed yet\n", gameinfo.lastmod + 1);
-}
-
-void standin_updatemods() {}

@@ -3,7 +3,3 @@
 // call when that lands.
 #pragma once
 #include <cstdint>
-
-// The game's mod list: nothing executes mods yet, so it is only logged.
-void standin_enablegameinfomods();
-void standin_updatemods();

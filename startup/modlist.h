@@ -1,6 +1,6 @@
 // The enabled-mod names that the configuration file and the options fill,
-// in the order they are executed. Kept here until the mod subsystem holds
-// the enabled list itself; then these four calls hand over to it.
+// in the order they are executed: the start-up's door to the mod
+// subsystem's enabled list.
 #pragma once
 #include <cstdint>
 

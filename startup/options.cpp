@@ -9,12 +9,15 @@
 #include "foundation/fatal.h"
 #include "foundation/files.h"
 #include "foundation/strings.h"
+#include "game/checkgame.h"
 #include "game/gamenames.h"
 #include "game/reset.h"
 #include "startup/modlist.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "gamedata/events.h"
+#include "mods/modexec.h"
+#include "mods/modfiles.h"
 
 int16_t optpending;
 
@@ -263,6 +266,10 @@ int32_t check(const optdef &, int32_t, const char *) {
   textonly = 1;
   cleargame(1);
   checkevents();
+  // An operator's check of the enabled mods: refused lines are printed as
+  // the mods run, and the tables they leave must pass the game's check.
+  updatemods();
+  checkgame(1);
   leave(0);
 }
 

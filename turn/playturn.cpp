@@ -5,12 +5,14 @@
 #include "foundation/fatal.h"
 #include "game/dialogs.h"
 #include "game/files_header.h"
+#include "game/files_turn.h"
 #include "game/records_gameinfo.h"
 #include "game/records_numbers.h"
 #include "game/reset.h"
 #include "game/settings.h"
 #include "gamedata/nations.h"
 #include "host/hostturn.h"
+#include "mods/modexec.h"
 #include "platform/shell.h"
 
 int32_t quitflag;
@@ -45,6 +47,27 @@ int32_t currentturn(const char *gname) {
   return turn;
 }
 
+// The game's settings from the master file, else from the first nation's
+// turn file that opens; 0 when neither does.
+static int32_t readgamesettings(const char *gname) {
+  int32_t turn = -1;
+  FILE *f = readfileheader(gname, 0, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1);
+  if (f) {
+    const bool ok = readgameinfo(f);
+    fclose(f);
+    return ok;
+  }
+  for (int32_t k = 0; k < MAXKINGDOMS; k++) {
+    if (!nationdata[k].stem[0]) continue;
+    f = readfileheader(gname, 0, -1, 1, k, &turn, nullptr, nullptr, nullptr, 1);
+    if (!f) continue;
+    const bool ok = gettrninfo(f);
+    fclose(f);
+    return ok;
+  }
+  return 0;
+}
+
 void playturn(const char *gname) {
   dbgprintf2("playturn: %s\n", gname);
   if (!hostmode && !superhost) {
@@ -57,8 +80,13 @@ void playturn(const char *gname) {
     dbgprintf("  for real\n");
     cleargame(1);
     int32_t turn = currentturn(gname);
-    // TODO(wire): read the game settings (readgameinfo, else gettrninfo) and
-    // confirm, enable and execute the game's mods once those readers land.
+    if (readgamesettings(gname)) {
+      // Hosting on other tables than the players have would go wrong
+      // quietly: a missing mod ends the run before anything is written.
+      if (ConfirmGameInfoMods() < 0) requiregamemods();
+      EnableGameInfoMods();
+      updatemods();
+    }
     dbgprintf("playturn: autohost %d readypl %d humanpl %d\n", gameinfo.gamemode, 0, 0);
     hostgame(gname, turn);
     if (hostmode) quit("");

@@ -278,7 +278,7 @@ TEST_F(TurnFiles, TheSettingsAloneCanBeRead) {
   EXPECT_TRUE(gettrninfo(f));
   fclose(f);
   EXPECT_EQ(gameinfo.era, 2);
-  EXPECT_STREQ(gameinfo.modfile[0], "fixture.dm");
+  EXPECT_EQ(gameinfo.hofsize, 5);
 }
 
 }  // namespace

@@ -347,11 +347,8 @@ void makesettings() {
   gameinfo.sepair[0][0] = 3;
   gameinfo.sequad[0][1] = 7;
   mystrcpy(gameinfo.setext[0], "reserved entry", SETEXTLEN);
-  gameinfo.lastmod = 0;
-  gameinfo.modmajor[0] = 1;
-  gameinfo.modminor[0] = 2;
-  mystrcpy(gameinfo.modfile[0], "fixture.dm", MODFILELEN);
-  gameinfo.modcrc[0] = 0xabcdef;
+  // No mods: a game naming a mod that is not installed is not hosted.
+  gameinfo.lastmod = -1;
   mystrcpy(global_mappic, "fixture.tga", MAPPICLEN);
   const float col[4] = {1.0f, 0.9f, 0.5f, 1.0f};
   memcpy(maptextcol, col, sizeof col);
