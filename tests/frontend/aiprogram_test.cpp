@@ -61,9 +61,11 @@ TEST(AiProgram, EveryComputerNationPlaysAndChildrenChangeNothing) {
   runtree inhost = freshtree("aihost"), forked = freshtree("aiforked");
   aiprogramcopy(made, inhost);
   aiprogramcopy(made, forked);
-  r = runorv4(inhost, {"--textonly", "-d", "-d", "--comptrn", "--host", "g"}, AICLOCK);
+  // With no human left a plain hosting ends the game at once: the superhost
+  // hosts the next turn.
+  r = runorv4(inhost, {"--textonly", "-d", "-d", "--comptrn", "--superhost", "--endturn", "2", "g"}, AICLOCK);
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  r = runorv4(forked, {"--textonly", "--comptrn", "--multiai", "4", "--host", "g"}, AICLOCK);
+  r = runorv4(forked, {"--textonly", "--comptrn", "--multiai", "4", "--superhost", "--endturn", "2", "g"}, AICLOCK);
   ASSERT_EQ(r.code, 0) << r.out << r.err;
 
   const std::string log = slurpfile(inhost.root + "/run/log.txt");
