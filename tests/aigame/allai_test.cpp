@@ -11,7 +11,10 @@
 
 #include "foundation/paths.h"
 #include "foundation/strings.h"
+#include "ai/pathtables.h"
+#include "foundation/random.h"
 #include "game/checkgame.h"
+#include "game/findpath.h"
 #include "game/files_header.h"
 #include "game/files_master.h"
 #include "game/records_com.h"
@@ -19,8 +22,10 @@
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/reset.h"
+#include "game/rules_move.h"
 #include "game/runpaths.h"
 #include "tests/frontend/programrun.h"
+#include "turn/movecheck.h"
 
 namespace allai_test_file {
 
@@ -132,6 +137,61 @@ TEST(AiGame, ChildProcessesPlayTheSameGame) {
     ASSERT_NE(it, b.end()) << name;
     EXPECT_TRUE(it->second == bytes) << name << " differs with child processes";
   }
+}
+
+TEST(AiGame, KeptTablesAnswerAsThePathfinder) {
+  runtree t = freshtree("aitables");
+  ASSERT_EQ(runorv4(t, aicreate(3, {}, "g"), AICLOCK).code, 0);
+  ASSERT_EQ(aiload(t, "g").turn, 3);
+  std::vector<int32_t> sides{0};
+  for (int32_t k = 5; k < MAXKINGDOMS; k++)
+    if (kingdom[k].controller == CTRL_AI) sides.push_back(k);
+  const int32_t kinds[] = {MV_LAND | 1,          MV_LAND | 2,          MV_LAND | 4,         MV_SEA | 1,
+                           MV_SEA | MV_LAND | 2, MV_LAND | MV_FLY | 3, MV_LAND | MV_TELEPORT | 1,
+                           MV_LAND | MV_FOREST | MV_MOUNTAIN | 3};
+  seedrandom(4242);
+  int32_t asked = 0, month = 0, far = 0;
+  for (int32_t knr : sides) {
+    aipathreset();
+    for (int32_t q = 0; q < 300; q++) {
+      const int32_t from = random(landcount) + 1, flags = kinds[random(8)];
+      // Near targets as often as far ones: a neighbour's neighbour or anywhere.
+      int32_t to = random(landcount) + 1;
+      if (q % 2) {
+        const int32_t nb = landgeo[from].nbr[random(2)];
+        if (nb > 0) to = nb;
+      }
+      int32_t ok1 = -1, ok2 = -1, d1 = -1, d2 = -1;
+      const int32_t n1 = findpath(knr, from, to, flags, &ok1, &d1);
+      const int32_t n2 = aifindpath(knr, from, to, flags, &ok2, &d2);
+      ASSERT_EQ(n1, n2) << knr << ": " << from << " to " << to << " flags " << flags;
+      ASSERT_EQ(ok1, ok2) << knr << ": " << from << " to " << to;
+      ASSERT_EQ(d1, d2) << knr << ": " << from << " to " << to;
+      asked++;
+      month += ok1 == 1;
+      far += n1 > 0 && ok1 == 0;
+    }
+  }
+  EXPECT_GT(month, 20);
+  EXPECT_GT(far, 20);
+  // The game's own commanders: the month question and the move check.
+  int32_t moves = 0;
+  for (int32_t c = 0; c <= highestcom; c++) {
+    const int32_t u = com[c].unr;
+    if (u < 0 || unit[u].hp <= 0 || unit[u].lnr < 1 || unit[u].lnr > landcount) continue;
+    const int32_t owner = unit[u].owner, s = unit[u].lnr;
+    aipathreset();
+    for (int32_t q = 0; q < 20; q++) {
+      const int32_t to = random(landcount) + 1;
+      ASSERT_EQ(pathmovecost(c, s, to, -1), aipathmovecost(c, s, to, -1)) << c << " to " << to;
+      if (owner < 5) continue;
+      const int32_t a = aimapmoveok(c, to), b = mapmove(c, to, 0);
+      ASSERT_EQ(a, b) << c << " to " << to;
+      moves += a;
+    }
+  }
+  EXPECT_GT(moves, 0);
+  printf("%d pathfinder questions, %d within a month, %d beyond\n", asked, month, far);
 }
 
 }  // namespace
