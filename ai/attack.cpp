@@ -253,7 +253,7 @@ void ai_arena(int32_t knr) {
   if (findench(ENCH_ARENA, 0, -1) < 0) return;
   int32_t best = -1, beststr = 0;
   for (int32_t c = 0; c <= highestcom; c++) {
-    if (!aiowncom(c, knr) || atkland(c) < 0 || !canleadarmy(c)) continue;
+    if (!aiowncom(c, knr) || atkland(c) < 1 || !canleadarmy(c)) continue;
     if (random(100) >= 30) continue;
     if (kingdom[knr].god == c && random(100) >= 10) continue;
     int32_t s = unitstr(com[c].unr);

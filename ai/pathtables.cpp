@@ -1,6 +1,8 @@
 #include "ai/pathtables.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -24,7 +26,20 @@ namespace {
 enum { PT_MONTH = 101, PT_MAXTABLES = 400, PT_NOFRONT = 9999, PT_FROZENSEAS = 28 };
 
 using ptkey = std::tuple<int32_t, int32_t, int32_t>;  // target, flags, month-deep only
-std::map<ptkey, std::vector<int16_t>> pttables;
+
+// A table: every province's distance, or for a month-deep one only the
+// provinces within the month, sorted by number (any other is farther).
+struct pttab {
+  std::vector<int16_t> full;
+  std::vector<std::pair<int16_t, int16_t>> near;
+  int32_t at(int32_t lnr) const {
+    if (!full.empty()) return lnr >= 0 && lnr < (int32_t)full.size() ? (int32_t)full[lnr] : (int32_t)STEP_NOTALLOWED;
+    auto it = std::lower_bound(near.begin(), near.end(), std::pair<int16_t, int16_t>((int16_t)lnr, INT16_MIN));
+    return it != near.end() && it->first == lnr ? (int32_t)it->second : (int32_t)STEP_NOTALLOWED;
+  }
+};
+
+std::map<ptkey, pttab> pttables;
 std::map<int32_t, std::vector<int16_t>> ptfronts;  // by move flags
 int32_t ptknr = -1, ptturn = -1, ptsearches = 0;
 
@@ -39,9 +54,49 @@ int32_t ptisnbr(int32_t from, int32_t to) {
 
 bool ptsea(int32_t lnr) { return lnr >= 0 && lnr <= MAXLNR && (landgeo[lnr].terrain & TER_SEA); }
 
-// The distances a search from the target gives; a month-deep table is exact
-// wherever the distance is at most a month, which is all a month question reads.
-const std::vector<int16_t> &pttable(int32_t knr, int32_t to, int32_t flags, bool month) {
+// The search of the pathfinder from the target, cut at one month: it visits
+// only the provinces within the month, so a month question costs what lies
+// near, not the whole map. Distances within the month are the shortest
+// ones, as the full search finds them.
+int16_t ptmdist[MAXLANDS];
+bool ptmready = false;
+std::vector<int32_t> ptmbucket[PT_MONTH];
+std::vector<int32_t> ptmtouched;
+
+void ptmonthsearch(int32_t knr, int32_t to, int32_t flags, pttab &out) {
+  if (!ptmready) {
+    for (int16_t &d : ptmdist) d = STEP_NOTALLOWED;
+    ptmready = true;
+  }
+  ptmdist[to] = 0;
+  ptmtouched.push_back(to);
+  ptmbucket[0].push_back(to);
+  for (int32_t cur = 0; cur < PT_MONTH; cur++) {
+    for (size_t i = 0; i < ptmbucket[cur].size(); i++) {
+      int32_t p = ptmbucket[cur][i];
+      if (ptmdist[p] != cur) continue;
+      for (int32_t j = 0; j < MAXNBR; j++) {
+        int32_t n = landgeo[p].nbr[j];
+        if (n < 1) break;
+        if (n > MAXLNR) continue;
+        int32_t nd = cur + osmc(knr, p, n, (uint32_t)flags);
+        if (ptmdist[n] <= nd) continue;
+        if (ptmdist[n] == STEP_NOTALLOWED) ptmtouched.push_back(n);
+        ptmdist[n] = (int16_t)nd;
+        if (nd < PT_MONTH) ptmbucket[nd].push_back(n);
+      }
+    }
+    ptmbucket[cur].clear();
+  }
+  std::sort(ptmtouched.begin(), ptmtouched.end());
+  for (int32_t l : ptmtouched) {
+    if (ptmdist[l] < PT_MONTH) out.near.emplace_back((int16_t)l, ptmdist[l]);
+    ptmdist[l] = STEP_NOTALLOWED;
+  }
+  ptmtouched.clear();
+}
+
+const pttab &pttable(int32_t knr, int32_t to, int32_t flags, bool month) {
   aipathbegin(knr);
   auto deep = pttables.find(ptkey(to, flags, 0));
   if (deep != pttables.end()) return deep->second;
@@ -51,10 +106,14 @@ const std::vector<int16_t> &pttable(int32_t knr, int32_t to, int32_t flags, bool
   }
   if ((int32_t)pttables.size() >= PT_MAXTABLES) pttables.clear();
   ptsearches++;
-  for (int32_t i = 1; i <= landcount; i++) aidist[i] = STEP_NOTALLOWED;
-  ai_setdist(knr, to, flags, 0, month ? (int32_t)PT_MONTH : (int32_t)FINDPATHLIMIT);
-  std::vector<int16_t> &t = pttables[ptkey(to, flags, month ? 1 : 0)];
-  t.assign(aidist, aidist + landcount + 1);
+  pttab &t = pttables[ptkey(to, flags, month ? 1 : 0)];
+  if (month) {
+    ptmonthsearch(knr, to, flags, t);
+  } else {
+    for (int32_t i = 1; i <= landcount; i++) aidist[i] = STEP_NOTALLOWED;
+    ai_setdist(knr, to, flags, 0, FINDPATHLIMIT);
+    t.full.assign(aidist, aidist + landcount + 1);
+  }
   return t;
 }
 
@@ -72,16 +131,16 @@ int32_t ptfind(int32_t knr, int32_t from, int32_t to, int32_t flags, int32_t *ok
   if ((flags & MV_POINTS) == 0) return ptresult(ok, 0, 0);
   if (!allied(land[to].owner, knr) && !(flags & (MV_FLY | MV_TELEPORT)) && !ptisnbr(from, to))
     return ptresult(ok, 0, 0);
-  const std::vector<int16_t> &t = pttable(knr, to, flags, month);
-  const int32_t okv = t[from] <= 100;
-  if (t[from] >= FINDPATHTOOFAR) return ptresult(ok, 0, 0);
+  const pttab &t = pttable(knr, to, flags, month);
+  const int32_t okv = t.at(from) <= 100;
+  if (t.at(from) >= FINDPATHTOOFAR) return ptresult(ok, 0, 0);
   int32_t best = STEP_NOTALLOWED, bestland = 0;
   for (int32_t i = 0; i < MAXNBR; i++) {
     int32_t n = landgeo[from].nbr[i];
     if (n < 1) break;
     if (n > MAXLNR || n > landcount) continue;
-    if (t[n] < best) {
-      best = t[n];
+    if (t.at(n) < best) {
+      best = t.at(n);
       bestland = n;
     }
   }

@@ -106,6 +106,8 @@ void ai_recruitcom(int32_t knr, int32_t f, int32_t minunits) {
   kingdomrec &k = kingdom[knr];
   dbgprintf("ai_recruitcom (fort %d, minunits %d, money %d)\n", f, minunits, k.gold);
   shufflelands(knr, f);
+  // No province changes hands in the phase: the border count is counted once.
+  int32_t undeadborder = -1;
   for (int32_t l = nextshuffledland(); l >= 0; l = nextshuffledland()) {
     landrec &ld = land[l];
     int32_t free = nbrfreeunits(knr, l, 0);
@@ -128,8 +130,9 @@ void ai_recruitcom(int32_t knr, int32_t f, int32_t minunits) {
         dbgprintf2("  already have leader with space, retrying\n");
         refused = true;
       }
-      if (knr != UNDEADKINGDOM && nbrborderlands(knr, UNDEADKINGDOM) > 0 && warmatrix[knr][UNDEADKINGDOM] != 0 &&
-          random(100) < 75 && getsa(m, 8) == 0) {
+      if (undeadborder < 0) undeadborder = knr != UNDEADKINGDOM ? nbrborderlands(knr, UNDEADKINGDOM) : 0;
+      if (knr != UNDEADKINGDOM && undeadborder > 0 && warmatrix[knr][UNDEADKINGDOM] != 0 && random(100) < 75 &&
+          getsa(m, 8) == 0) {
         dbgprintf2("  not an anti undead priest, retrying\n");
         continue;
       }

@@ -52,6 +52,7 @@ class AiAttack : public testing::Test {
     link(2, 4);
     for (int32_t &g : aigood) g = 0;
     aifixeddef = 1;
+    seedrandom(31);
     aipathreset();
   }
   int32_t atcom(int32_t lnr, int16_t hp, int32_t owner = AT_K, int32_t type = AT_MAN) {

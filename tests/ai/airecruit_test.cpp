@@ -47,6 +47,7 @@ class AiRecruit : public testing::Test {
     land[1].owner = land[1].fortowner = RC_K;
     land[1].population = 200;
     airesbonus = 0;
+    seedrandom(31);
   }
 };
 
