@@ -164,6 +164,14 @@ void aimakegame(int32_t armies) {
     const int32_t o = land[p].fortowner;
     if (o >= AIFIRST && land[p].fort && kingdom[o].capital < 0) kingdom[o].capital = static_cast<int16_t>(p);
   }
+  // Every nation has its god at home.
+  for (int32_t k = FIXC + 1; k < AIFIRST + AINATIONS; k++) {
+    const int32_t at = kingdom[k].capital >= 1 ? kingdom[k].capital : 1;
+    const int32_t god = popgang(FIXTROOPTYPE, FIXGODTYPE, 0, k, at);
+    quitif(god < 0, "bench: no god");
+    kingdom[k].god = static_cast<int16_t>(god);
+    unit[com[god].unr].ben2 |= BEN2_PRETENDER;
+  }
   // Each nation at war with the nations of the blocks beside it.
   for (int32_t a = AIFIRST; a < AIFIRST + AINATIONS; a++)
     for (int32_t b = AIFIRST; b < AIFIRST + AINATIONS; b++) {
