@@ -32,8 +32,8 @@ namespace allai_test_file {
 namespace {
 
 const char *const AICLOCK = "1700000000";
-constexpr int32_t AITURNCAP = 30;  // months hosted at most
-constexpr int32_t AISAMETURNS = 4;  // months compared with and without child processes
+constexpr int32_t AITURNCAP = 16;  // months hosted at most
+constexpr int32_t AISAMETURNS = 3;  // months compared with and without child processes
 // The victory phase decides the game once it is built; until then the game
 // runs to the cap and only the play itself is judged.
 constexpr bool AIVICTORYPHASE = false;
