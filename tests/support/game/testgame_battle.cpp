@@ -12,6 +12,8 @@ battlecoms batcoms;
 
 namespace {
 
+enum { BATFROZENORDER = 310 };  // the ability that keeps a commander's order as it is
+
 // The fixture's shipped types of a nation, read off its armies.
 struct natarmy {
   int32_t troop, leader;
@@ -65,4 +67,17 @@ void battlescenario() {
   scout.fxval[0] = 40;
   com[FIXSCOUTA].host_order = 2;
   com[FIXSCOUTA]._a1 = BATSNEAKTO;
+  // C is a computer player: its armies keep the orders written here, and it
+  // raises no defence where the fights above need none.
+  for (int32_t cnr = 0; cnr <= highestcom; cnr++) {
+    const int32_t u = com[cnr].unr;
+    if (u < 0 || unit[u].hp <= 0 || unit[u].owner != FIXC) continue;
+    for (int32_t i = 0; i < 4; i++)
+      if (unit[u].fxid[i] == 0) {
+        unit[u].fxid[i] = BATFROZENORDER;
+        unit[u].fxval[i] = 1;
+        break;
+      }
+  }
+  land[BATEMPTY].population = land[BATCLASHC].population = 0;
 }
