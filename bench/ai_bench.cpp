@@ -7,7 +7,7 @@
 #include <ftw.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -252,9 +252,10 @@ void BM_AiPhase(benchmark::State &state) {
     relistunits();
     seedrandom(1234);
     state.ResumeTiming();
-    auto t0 = std::chrono::steady_clock::now();
+    // Processor time: a shared machine's load would blur the comparison of sizes.
+    const std::clock_t t0 = std::clock();
     host_ai();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds += static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
   }
   state.counters["us_per_commander"] =
       coms0 > 0 ? 1e6 * seconds / static_cast<double>(state.iterations()) / coms0 : 0.0;
