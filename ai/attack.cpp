@@ -32,17 +32,17 @@ enum {
   ATK_IMMORTAL = 0x8000,
   ATK_STEALTHY = 0x8000000,
   ATK_MAXCOMPANIONS = 100,
-  FX_ASSASSIN = 213,
-  FX_SUCCUBUS = 210,
-  FX_SEDUCE = 298,
-  FX_CORRUPT = 224,
-  FX_BECKON = 247,
-  ENCH_ARENA = 38,
-  ORD_SEDUCE = 72,
-  ORD_CORRUPT = 58,
-  ORD_LURE = 61,
-  ORD_ASSASSINATE = 48,
-  PURSEMAX = 127,
+  ATKFX_ASSASSIN = 213,
+  ATKFX_SUCCUBUS = 210,
+  ATKFX_SEDUCE = 298,
+  ATKFX_CORRUPT = 224,
+  ATKFX_BECKON = 247,
+  ATKENCH_ARENA = 38,
+  ATKORD_SEDUCE = 72,
+  ATKORD_CORRUPT = 58,
+  ATKORD_LURE = 61,
+  ATKORD_ASSASSINATE = 48,
+  ATKPURSEMAX = 127,
 };
 
 int32_t atkland(int32_t cnr) {
@@ -100,7 +100,7 @@ void aigivegems(int32_t cnr, int32_t m) {
     if (unit[u].ben & BEN_AIRES) want /= 2;
     int32_t d = want * m - com[cnr].gems[p];
     if (d > 20) d = 20;
-    if (com[cnr].gems[p] + d > PURSEMAX) d = PURSEMAX - com[cnr].gems[p];
+    if (com[cnr].gems[p] + d > ATKPURSEMAX) d = ATKPURSEMAX - com[cnr].gems[p];
     if (g + (d < 0 ? -d : 0) > INT16_MAX) d = g - INT16_MAX;
     if (g < d) continue;
     kingdom[k].gems[p] = static_cast<int16_t>(g - d);
@@ -211,7 +211,7 @@ void ai_sneak(int32_t knr) {
     if (!atkvalid(p)) continue;
     int32_t u = com[c].unr;
     if (!(monflags(u) & ATK_STEALTHY) || stealthstr(c) < 15 || comstr(c) >= 150 || !canleadarmy(c)) continue;
-    if (ismage(c) && getitemfx(c, FX_ASSASSIN, 1) <= 0) continue;
+    if (ismage(c) && getitemfx(c, ATKFX_ASSASSIN, 1) <= 0) continue;
     waitscreen("");
     int32_t t = sneaktarget(knr, p, (int32_t)armymove(c));
     int32_t good = 0;
@@ -231,14 +231,14 @@ void ai_assassinate(int32_t knr) {
     if (!atkvalid(p)) continue;
     int32_t order, good;
     const char *text;
-    if (getitemfx(c, FX_SUCCUBUS, 1) >= 1 || getitemfx(c, FX_SEDUCE, 1) >= 1) {
-      order = ORD_SEDUCE, good = 150, text = "%s seducing (good %d)\n";
-    } else if (getitemfx(c, FX_CORRUPT, 1) >= 1) {
-      order = ORD_CORRUPT, good = 150, text = "%s corruptor (good %d)\n";
-    } else if (getitemfx(c, FX_BECKON, 1) > 0 && iscoastal(p)) {
-      order = ORD_LURE, good = 100, text = "%s lure (good %d)\n";
-    } else if (getitemfx(c, FX_ASSASSIN, 1) > 0) {
-      order = ORD_ASSASSINATE, good = 50, text = "%s assassinating (good %d)\n";
+    if (getitemfx(c, ATKFX_SUCCUBUS, 1) >= 1 || getitemfx(c, ATKFX_SEDUCE, 1) >= 1) {
+      order = ATKORD_SEDUCE, good = 150, text = "%s seducing (good %d)\n";
+    } else if (getitemfx(c, ATKFX_CORRUPT, 1) >= 1) {
+      order = ATKORD_CORRUPT, good = 150, text = "%s corruptor (good %d)\n";
+    } else if (getitemfx(c, ATKFX_BECKON, 1) > 0 && iscoastal(p)) {
+      order = ATKORD_LURE, good = 100, text = "%s lure (good %d)\n";
+    } else if (getitemfx(c, ATKFX_ASSASSIN, 1) > 0) {
+      order = ATKORD_ASSASSINATE, good = 50, text = "%s assassinating (good %d)\n";
     } else {
       continue;
     }
@@ -250,7 +250,7 @@ void ai_assassinate(int32_t knr) {
 }
 
 void ai_arena(int32_t knr) {
-  if (findench(ENCH_ARENA, 0, -1) < 0) return;
+  if (findench(ATKENCH_ARENA, 0, -1) < 0) return;
   int32_t best = -1, beststr = 0;
   for (int32_t c = 0; c <= highestcom; c++) {
     if (!aiowncom(c, knr) || atkland(c) < 1 || !canleadarmy(c)) continue;

@@ -13,6 +13,7 @@
 #include "game/records_com.h"
 #include "game/records_gameinfo.h"
 #include "game/records_land.h"
+#include "game/records_tables.h"
 #include "game/records_unit.h"
 #include "game/rules_alliance.h"
 #include "game/rules_comquery.h"

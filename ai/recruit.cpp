@@ -28,13 +28,13 @@
 namespace {
 
 enum {
-  NAT_MAGECOMS = 198,
-  NAT_TROOPMIX = 199,
-  FX_AINOREC = 429,
-  FX_AISINGLEREC = 331,
-  FX_RECLIMIT = 381,
-  UNDEADKINGDOM = 34,
-  DEFMAX = 100,
+  RECNAT_MAGECOMS = 198,
+  RECNAT_TROOPMIX = 199,
+  RECFX_AINOREC = 429,
+  RECFX_AISINGLEREC = 331,
+  RECFX_RECLIMIT = 381,
+  RECUNDEADKINGDOM = 34,
+  RECDEFMAX = 100,
 };
 
 bool recwholly(int32_t knr, int32_t lnr) { return land[lnr].owner == knr && land[lnr].fortowner == knr; }
@@ -51,7 +51,7 @@ int32_t recslistpick() { return slist.mon[random(slist.last + 1)]; }
 // defence limit (0 returned).
 int32_t recdefstep(int32_t knr, int32_t lnr) {
   landrec &l = land[lnr];
-  if (l.defence >= DEFMAX || l.defence >= l.population) return 0;
+  if (l.defence >= RECDEFMAX || l.defence >= l.population) return 0;
   kingdom[knr].gold -= l.defence;
   l.defence = static_cast<uint8_t>(l.defence + 1);
   return 1;
@@ -121,7 +121,7 @@ void ai_recruitcom(int32_t knr, int32_t f, int32_t minunits) {
       quitif(m < 0, "  ai_recruit: bad com m");
       dbgprintf2("  try %s (%d)\n", mondata[m].name, t);
       bool refused = false;
-      if (natattr(knr, NAT_MAGECOMS) != 0 && getsa(m, SA_SUMNOHOLY) == 0) {
+      if (natattr(knr, RECNAT_MAGECOMS) != 0 && getsa(m, SA_SUMNOHOLY) == 0) {
         if (random(100) < 1) {
           dbgprintf2("  not a mage, retrying\n");
           refused = true;
@@ -130,8 +130,8 @@ void ai_recruitcom(int32_t knr, int32_t f, int32_t minunits) {
         dbgprintf2("  already have leader with space, retrying\n");
         refused = true;
       }
-      if (undeadborder < 0) undeadborder = knr != UNDEADKINGDOM ? nbrborderlands(knr, UNDEADKINGDOM) : 0;
-      if (knr != UNDEADKINGDOM && undeadborder > 0 && warmatrix[knr][UNDEADKINGDOM] != 0 && random(100) < 75 &&
+      if (undeadborder < 0) undeadborder = knr != RECUNDEADKINGDOM ? nbrborderlands(knr, RECUNDEADKINGDOM) : 0;
+      if (knr != RECUNDEADKINGDOM && undeadborder > 0 && warmatrix[knr][RECUNDEADKINGDOM] != 0 && random(100) < 75 &&
           getsa(m, 8) == 0) {
         dbgprintf2("  not an anti undead priest, retrying\n");
         continue;
@@ -160,7 +160,7 @@ void ai_recruit(int32_t knr, int32_t f, int32_t margin, int32_t qmax) {
     for (int32_t d = 0; d < 100; d++) {
       int32_t c = recslistpick();
       if ((mondata[c].flags & MF_AQUATIC) && random(100) < 75) continue;
-      if (getmonfx(c, FX_AINOREC) > 0) continue;
+      if (getmonfx(c, RECFX_AINOREC) > 0) continue;
       m = c;
       break;
     }
@@ -175,9 +175,9 @@ void ai_recruit(int32_t knr, int32_t f, int32_t margin, int32_t qmax) {
         ld.uqueue[ld.uqlen] = static_cast<int16_t>(m);
         ld.uqlen++;
         ld.upaid = static_cast<uint16_t>(ld.uqlen);
-        if (random(100) < natattr(knr, NAT_TROOPMIX) && getrescost(m) < 15) m = recslistpick();
-        if (getmonfx(m, FX_AISINGLEREC) > 0) m = recslistpick();
-        if (getmonfx(m, FX_RECLIMIT) > 0) m = recslistpick();
+        if (random(100) < natattr(knr, RECNAT_TROOPMIX) && getrescost(m) < 15) m = recslistpick();
+        if (getmonfx(m, RECFX_AISINGLEREC) > 0) m = recslistpick();
+        if (getmonfx(m, RECFX_RECLIMIT) > 0) m = recslistpick();
       }
     }
     if (ld.respool < 100) ld.respool = static_cast<int16_t>(ld.respool + airesbonus);
@@ -201,7 +201,7 @@ void ai_buydef(int32_t knr, int32_t max) {
     int32_t l = randownland(knr);
     if (l >= 1 && l <= landcount && recwholly(knr, l)) {
       int32_t t = drn(20) + 30;
-      if (t > DEFMAX) t = DEFMAX;
+      if (t > RECDEFMAX) t = RECDEFMAX;
       while (land[l].defence < t && k.gold >= 1001)
         if (!recdefstep(knr, l)) break;
     }
