@@ -51,8 +51,8 @@ void battlescenario() {
 
   batcoms.relief = army(a, 12, FIXA, BATRELIEFFROM, 1, BATSIEGE);
   batcoms.raider = army(a, 3, FIXA, BATRAIDFROM, 1, BATEMPTY);
-  // Strong enough that they always meet on the border.
-  batcoms.borderA = army(a, 40, FIXA, BATRAIDFROM, 1, BATCLASHC);
+  // Strong enough that they always meet on the border; A wins however C forms its army.
+  batcoms.borderA = army(a, 70, FIXA, BATRAIDFROM, 1, BATCLASHC);
   batcoms.borderC = army(c, 40, FIXC, BATCLASHC, 1, BATRAIDFROM);
   batcoms.stormer = army(b, 15, FIXB, BATSTORMED, 31, 0);
   batcoms.keeper = army(c, 3, FIXC, BATSTORMED, 0, 0);
