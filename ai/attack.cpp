@@ -109,6 +109,7 @@ void aigivegems(int32_t cnr, int32_t m) {
 }
 
 void ai_breaksiege(int32_t knr) {
+  dbgprintf2("  ai_breaksiege\n");
   for (int32_t l = 1; l <= landcount && l <= MAXLNR; l++) {
     if (land[l].fortowner != knr || land[l].owner == knr) continue;
     int32_t own, enemy;
@@ -121,6 +122,7 @@ void ai_breaksiege(int32_t knr) {
 }
 
 void ai_stormcastle(int32_t knr) {
+  dbgprintf2("  ai_stormcastle\n");
   for (int32_t l = 1; l <= landcount && l <= MAXLNR; l++) {
     if (land[l].owner != knr || land[l].fortowner == knr || land[l].defleft > 0) continue;
     int32_t own, enemy;
@@ -250,6 +252,7 @@ void ai_assassinate(int32_t knr) {
 }
 
 void ai_arena(int32_t knr) {
+  dbgprintf2("  ai_arena\n");
   if (findench(ATKENCH_ARENA, 0, -1) < 0) return;
   int32_t best = -1, beststr = 0;
   for (int32_t c = 0; c <= highestcom; c++) {

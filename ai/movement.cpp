@@ -140,6 +140,7 @@ int32_t nbrfreelandunits(int32_t lnr) {
 }
 
 void ai_movetofront(int32_t knr) {
+  dbgprintf2("  ai_movetofront\n");
   aipathbegin(knr);
   for (int32_t c = 0; c <= highestcom; c++) {
     if (!aiowncom(c, knr)) continue;
@@ -163,6 +164,7 @@ void ai_movetofront(int32_t knr) {
 }
 
 void ai_randmove(int32_t knr) {
+  dbgprintf2("  ai_randmove\n");
   aipathbegin(knr);
   for (int32_t c = 0; c <= highestcom; c++) {
     if (!aiowncom(c, knr)) continue;
@@ -199,6 +201,7 @@ void ai_magnet(int32_t knr, int32_t target, int32_t divisor) {
 }
 
 void ai_movetoarmies(int32_t knr) {
+  dbgprintf2("  ai_movetoarmies\n");
   aipathbegin(knr);
   // The province sums are the same for every commander of the phase.
   int32_t best = -1, bestn = 0;
@@ -247,6 +250,7 @@ void ai_patrol(int32_t knr) {
 }
 
 void ai_move2thrones(int32_t knr) {
+  dbgprintf2("  ai_move2thrones\n");
   dbgprintf("ai_move2thrones\n");
   aipathbegin(knr);
   // The thrones worth walking to are the same for every commander.

@@ -103,6 +103,7 @@ int32_t freeleadership(int32_t knr, int32_t lnr) {
 }
 
 void ai_recruitcom(int32_t knr, int32_t f, int32_t minunits) {
+  dbgprintf2("  ai_recruitcom\n");
   kingdomrec &k = kingdom[knr];
   dbgprintf("ai_recruitcom (fort %d, minunits %d, money %d)\n", f, minunits, k.gold);
   shufflelands(knr, f);
@@ -148,6 +149,7 @@ void ai_recruitcom(int32_t knr, int32_t f, int32_t minunits) {
 }
 
 void ai_recruit(int32_t knr, int32_t f, int32_t margin, int32_t qmax) {
+  dbgprintf2("  ai_recruit\n");
   kingdomrec &k = kingdom[knr];
   dbgprintf("ai_recruit: gold %d\n", k.gold);
   shufflelands(knr, f);
@@ -185,6 +187,7 @@ void ai_recruit(int32_t knr, int32_t f, int32_t margin, int32_t qmax) {
 }
 
 void ai_buydef(int32_t knr, int32_t max) {
+  dbgprintf2("  ai_buydef\n");
   kingdomrec &k = kingdom[knr];
   dbgprintf("ai_buydef: gold %d, max %d\n", k.gold, max);
   for (int32_t l = 1; l <= landcount; l++)
