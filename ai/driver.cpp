@@ -4,6 +4,7 @@
 
 #include "ai/diplo.h"
 #include "ai/form.h"
+#include "ai/pathtables.h"
 #include "ai/phases_pending.h"
 #include "ai/strength.h"
 #include "foundation/fatal.h"
@@ -52,6 +53,7 @@ int32_t aiownland(int32_t lnr, const char *what, int32_t knr) {
 void ai_run(int32_t knr) {
   dbgprintf2("-- AI running %s (turn %d) --\n", kingdom[knr].name, gameturn);
   refresh();
+  aipathreset();
   aiinit(knr);
   checkhome(knr);
   ailevelbonus(knr);

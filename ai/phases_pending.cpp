@@ -6,10 +6,7 @@
 void ai_remres(int32_t) { dbgprintf2("  ai_remres\n"); }
 void ai_distr(int32_t) { dbgprintf2("  ai_distr\n"); }
 void ai_depos(int32_t) { dbgprintf2("  ai_depos\n"); }
-void ai_arena(int32_t) { dbgprintf2("  ai_arena\n"); }
 void ai_prophet(int32_t) { dbgprintf2("  ai_prophet\n"); }
-void ai_breaksiege(int32_t) { dbgprintf2("  ai_breaksiege\n"); }
-void ai_stormcastle(int32_t) { dbgprintf2("  ai_stormcastle\n"); }
 void ai_buildlab(int32_t) { dbgprintf2("  ai_buildlab\n"); }
 void ai_buildfort(int32_t) { dbgprintf2("  ai_buildfort\n"); }
 void ai_dedtemple(int32_t) { dbgprintf2("  ai_dedtemple\n"); }
@@ -27,20 +24,7 @@ void ai_bloodhunt(int32_t) { dbgprintf2("  ai_bloodhunt\n"); }
 void ai_sacrifice(int32_t) { dbgprintf2("  ai_sacrifice\n"); }
 void ai_empowerment(int32_t) { dbgprintf2("  ai_empowerment\n"); }
 void ai_claimthrones(int32_t) { dbgprintf2("  ai_claimthrones\n"); }
-void ai_magnet(int32_t, int32_t, int32_t) { dbgprintf2("  ai_magnet\n"); }
-void ai_move2thrones(int32_t) { dbgprintf2("  ai_move2thrones\n"); }
 void ai_reanimate(int32_t) { dbgprintf2("  ai_reanimate\n"); }
-void ai_sneak(int32_t) { dbgprintf2("  ai_sneak\n"); }
-void ai_attack(int32_t) { dbgprintf2("  ai_attack\n"); }
-void ai_recruitcom(int32_t, int32_t, int32_t) { dbgprintf2("  ai_recruitcom\n"); }
-void ai_buydef(int32_t, int32_t) { dbgprintf2("  ai_buydef\n"); }
-void ai_recruit(int32_t, int32_t, int32_t, int32_t) { dbgprintf2("  ai_recruit\n"); }
-void ai_mercs(int32_t) { dbgprintf2("  ai_mercs\n"); }
-void ai_assassinate(int32_t) { dbgprintf2("  ai_assassinate\n"); }
-void ai_movetoarmies(int32_t) { dbgprintf2("  ai_movetoarmies\n"); }
-void ai_movetofront(int32_t) { dbgprintf2("  ai_movetofront\n"); }
-void ai_randmove(int32_t) { dbgprintf2("  ai_randmove\n"); }
 void ai_preach(int32_t) { dbgprintf2("  ai_preach\n"); }
-void ai_patrol(int32_t) { dbgprintf2("  ai_patrol\n"); }
 void ai_entersite(int32_t) { dbgprintf2("  ai_entersite\n"); }
 void aialchemy(int32_t) { dbgprintf2("  aialchemy\n"); }

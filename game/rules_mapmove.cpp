@@ -1,5 +1,6 @@
 #include "game/rules_mapmove.h"
 #include "game/fxcodes.h"
+#include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_land.h"
@@ -30,7 +31,8 @@ int32_t armymapmove(int32_t cnr) {
   if (cu < 0 || cu >= MAXUNITS || unit[cu].hp <= 0) return 0;
   int32_t slowest = getmapmove(cu);
   int32_t p = unit[cu].lnr;
-  for (int32_t u = 0; u <= highestunit; u++) {
+  // The province's list holds every living unit standing there, in unit order.
+  for (int32_t u = firstlandunit(p); u >= 0; u = nextlandunit(p, u)) {
     if (u == cu || unit[u].hp <= 0 || unit[u].lnr != p || unit[u].snr == -1) continue;
     if (!isunitofcom(u, cnr)) continue;
     int32_t mv = getmapmove(u);

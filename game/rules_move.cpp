@@ -1,4 +1,6 @@
 #include "game/rules_move.h"
+
+#include "game/landunits.h"
 #include "game/fxcodes.h"
 #include "foundation/fatal.h"
 #include "game/enchantments.h"
@@ -163,7 +165,8 @@ uint32_t armymove(int32_t cnr) {
   // Sea, land and flight come from the carrying tests below.
   uint32_t f = unitmoveflags(cnr, body, 0x3f0ff);
   const int32_t p = unit[body].lnr;
-  for (int32_t u = 0; u <= highestunit; u++) {
+  // The province's list holds every living unit standing there, in unit order.
+  for (int32_t u = firstlandunit(p); u >= 0; u = nextlandunit(p, u)) {
     const unitrec &x = unit[u];
     if (u == body || x.hp <= 0 || x.lnr != p || x.snr < 0) continue;
     if (isunitofcom(u, cnr)) f = unitmoveflags(-1, u, f);

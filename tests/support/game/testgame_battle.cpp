@@ -12,6 +12,8 @@ battlecoms batcoms;
 
 namespace {
 
+enum { BATFROZENORDER = 310 };  // the ability that keeps a commander's order as it is
+
 // The fixture's shipped types of a nation, read off its armies.
 struct natarmy {
   int32_t troop, leader;
@@ -49,8 +51,8 @@ void battlescenario() {
 
   batcoms.relief = army(a, 12, FIXA, BATRELIEFFROM, 1, BATSIEGE);
   batcoms.raider = army(a, 3, FIXA, BATRAIDFROM, 1, BATEMPTY);
-  // Strong enough that they always meet on the border.
-  batcoms.borderA = army(a, 40, FIXA, BATRAIDFROM, 1, BATCLASHC);
+  // Strong enough that they always meet on the border; A wins however C forms its army.
+  batcoms.borderA = army(a, 70, FIXA, BATRAIDFROM, 1, BATCLASHC);
   batcoms.borderC = army(c, 40, FIXC, BATCLASHC, 1, BATRAIDFROM);
   batcoms.stormer = army(b, 15, FIXB, BATSTORMED, 31, 0);
   batcoms.keeper = army(c, 3, FIXC, BATSTORMED, 0, 0);
@@ -65,4 +67,17 @@ void battlescenario() {
   scout.fxval[0] = 40;
   com[FIXSCOUTA].host_order = 2;
   com[FIXSCOUTA]._a1 = BATSNEAKTO;
+  // C is a computer player: its armies keep the orders written here, and it
+  // raises no defence in the province A takes without a fight.
+  for (int32_t cnr = 0; cnr <= highestcom; cnr++) {
+    const int32_t u = com[cnr].unr;
+    if (u < 0 || unit[u].hp <= 0 || unit[u].owner != FIXC) continue;
+    for (int32_t i = 0; i < 4; i++)
+      if (unit[u].fxid[i] == 0) {
+        unit[u].fxid[i] = BATFROZENORDER;
+        unit[u].fxval[i] = 1;
+        break;
+      }
+  }
+  land[BATEMPTY].population = 0;
 }

@@ -1,0 +1,199 @@
+// Whole games of computer players on the shipped small map, hosted by the
+// program itself from new game creation on: the computer players recruit,
+// march, fight, conquer and knock nations out, and the same game comes out
+// whether their turns run in one process or in several.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "foundation/paths.h"
+#include "foundation/strings.h"
+#include "ai/pathtables.h"
+#include "foundation/random.h"
+#include "game/checkgame.h"
+#include "game/findpath.h"
+#include "game/files_header.h"
+#include "game/files_master.h"
+#include "game/records_com.h"
+#include "game/records_kingdom.h"
+#include "game/records_land.h"
+#include "game/records_unit.h"
+#include "game/reset.h"
+#include "game/rules_move.h"
+#include "game/runpaths.h"
+#include "tests/frontend/programrun.h"
+#include "turn/movecheck.h"
+
+namespace allai_test_file {
+
+namespace {
+
+const char *const AICLOCK = "1700000000";
+constexpr int32_t AITURNCAP = 16;  // months hosted at most
+constexpr int32_t AISAMETURNS = 3;  // months compared with and without child processes
+// The victory phase decides the game once it is built; until then the game
+// runs to the cap and only the play itself is judged.
+constexpr bool AIVICTORYPHASE = false;
+
+std::vector<std::string> aicreate(int32_t endturn, std::vector<std::string> extra, const char *gname) {
+  std::vector<std::string> w{"-d",       "--textonly", "--allai",     "--era",  "1", "--mapfile",
+                             "small.map", "--comptrn", "--superhost", "--endturn", std::to_string(endturn)};
+  w.insert(w.end(), extra.begin(), extra.end());
+  w.push_back(gname);
+  return w;
+}
+
+struct aistate {
+  int32_t turn = -1;
+  std::map<int32_t, int32_t> provinces, units, commanders, awayunits;
+  std::vector<int32_t> players, out;
+};
+
+aistate aiload(const runtree &t, const char *gname) {
+  aistate s;
+  cleargame(1);
+  mystrcpy(savepath, t.save().c_str(), PATHSIZE);
+  FILE *f = readfileheader(gname, 0, -1, 1, -1, &s.turn, nullptr, nullptr, nullptr, 1);
+  if (!f) return s;
+  bool ok = getfatherland(f);
+  fclose(f);
+  if (!ok) {
+    s.turn = -1;
+    return s;
+  }
+  checkgame(1);
+  for (int32_t k = 5; k < MAXKINGDOMS; k++) {
+    if (kingdom[k].controller == CTRL_AI || kingdom[k].controller == CTRL_HUMAN) s.players.push_back(k);
+    if (kingdom[k].controller == CTRL_OUT || kingdom[k].controller == CTRL_ELIMINATED) s.out.push_back(k);
+  }
+  for (int32_t p = 1; p <= landcount; p++) s.provinces[land[p].owner]++;
+  for (int32_t u = 0; u <= highestunit; u++) {
+    if (unit[u].hp <= 0 || unit[u].lnr < 1) continue;
+    const int32_t o = unit[u].owner;
+    (unit[u].cnr >= 0 ? s.commanders : s.units)[o]++;
+    if (o >= 5 && o < MAXKINGDOMS && unit[u].lnr != kingdom[o].capital) s.awayunits[o]++;
+  }
+  return s;
+}
+
+int32_t aicount(const std::string &text, const std::string &what) {
+  int32_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+TEST(AiGame, SmallMapPlayedByComputersOnly) {
+  runtree first = freshtree("aifirst");
+  ASSERT_EQ(runorv4(first, aicreate(1, {}, "g"), AICLOCK).code, 0);
+  const aistate start = aiload(first, "g");
+  ASSERT_EQ(start.turn, 1);
+  ASSERT_GE(start.players.size(), 2u);
+
+  runtree t = freshtree("aigame");
+  programrun r = runorv4(t, aicreate(AITURNCAP, {}, "g"), AICLOCK);
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  const std::string log = slurpfile(t.root + "/run/log.txt");
+  const aistate end = aiload(t, "g");
+  ASSERT_GT(end.turn, 1);
+
+  int32_t recruited = 0, away = 0, conquered = 0, emptied = 0;
+  for (int32_t k : start.players) {
+    const int32_t units = end.units.count(k) ? end.units.at(k) : 0;
+    const int32_t before = start.units.count(k) ? start.units.at(k) : 0;
+    const int32_t lands = end.provinces.count(k) ? end.provinces.at(k) : 0;
+    const int32_t lands0 = start.provinces.count(k) ? start.provinces.at(k) : 0;
+    recruited += units > before;
+    away += end.awayunits.count(k) ? end.awayunits.at(k) : 0;
+    conquered += lands > lands0;
+    emptied += lands == 0;
+    printf("kingdom %d: provinces %d -> %d, units %d -> %d\n", k, lands0, lands, before, units);
+  }
+  printf("turn %d: %d attacks, %d battles, %d eliminated\n", end.turn, aicount(log, ") attacking "),
+         aicount(log, "initbattle lnr"), (int)end.out.size());
+  EXPECT_GT(aicount(log, "ai_recruit: gold"), 0);
+  EXPECT_GT(recruited, 0) << "no kingdom has more troops than it started with";
+  EXPECT_GT(aicount(log, " rand move to ") + aicount(log, " movetoarmies to "), 0);
+  EXPECT_GT(away, 0) << "every army stayed in its capital";
+  EXPECT_GT(aicount(log, ") attacking "), 0);
+  EXPECT_GT(aicount(log, "initbattle lnr"), 0) << "no battle was fought";
+  EXPECT_GT(conquered, 0) << "no kingdom holds more provinces than it started with";
+  if (!AIVICTORYPHASE) GTEST_SKIP() << "waits for the victory phase";
+  EXPECT_GT(emptied + (int32_t)end.out.size(), 0) << "no kingdom was knocked out";
+  EXPECT_LT(end.turn, AITURNCAP) << "the game found no winner before the cap";
+}
+
+TEST(AiGame, ChildProcessesPlayTheSameGame) {
+  runtree one = freshtree("aione"), three = freshtree("aithree");
+  ASSERT_EQ(runorv4(one, aicreate(AISAMETURNS, {}, "g"), AICLOCK).code, 0);
+  ASSERT_EQ(runorv4(three, aicreate(AISAMETURNS, {"--multiai", "3"}, "g"), AICLOCK).code, 0);
+  const auto a = filetree(one.save() + "/g"), b = filetree(three.save() + "/g");
+  ASSERT_FALSE(a.empty());
+  ASSERT_EQ(a.size(), b.size());
+  for (const auto &[name, bytes] : a) {
+    auto it = b.find(name);
+    ASSERT_NE(it, b.end()) << name;
+    EXPECT_TRUE(it->second == bytes) << name << " differs with child processes";
+  }
+}
+
+TEST(AiGame, KeptTablesAnswerAsThePathfinder) {
+  runtree t = freshtree("aitables");
+  ASSERT_EQ(runorv4(t, aicreate(3, {}, "g"), AICLOCK).code, 0);
+  ASSERT_EQ(aiload(t, "g").turn, 3);
+  std::vector<int32_t> sides{0};
+  for (int32_t k = 5; k < MAXKINGDOMS; k++)
+    if (kingdom[k].controller == CTRL_AI) sides.push_back(k);
+  const int32_t kinds[] = {MV_LAND | 1,          MV_LAND | 2,          MV_LAND | 4,         MV_SEA | 1,
+                           MV_SEA | MV_LAND | 2, MV_LAND | MV_FLY | 3, MV_LAND | MV_TELEPORT | 1,
+                           MV_LAND | MV_FOREST | MV_MOUNTAIN | 3};
+  seedrandom(4242);
+  int32_t asked = 0, month = 0, far = 0;
+  for (int32_t knr : sides) {
+    aipathreset();
+    for (int32_t q = 0; q < 300; q++) {
+      const int32_t from = random(landcount) + 1, flags = kinds[random(8)];
+      // Near targets as often as far ones: a neighbour's neighbour or anywhere.
+      int32_t to = random(landcount) + 1;
+      if (q % 2) {
+        const int32_t nb = landgeo[from].nbr[random(2)];
+        if (nb > 0) to = nb;
+      }
+      int32_t ok1 = -1, ok2 = -1, d1 = -1, d2 = -1;
+      const int32_t n1 = findpath(knr, from, to, flags, &ok1, &d1);
+      const int32_t n2 = aifindpath(knr, from, to, flags, &ok2, &d2);
+      ASSERT_EQ(n1, n2) << knr << ": " << from << " to " << to << " flags " << flags;
+      ASSERT_EQ(ok1, ok2) << knr << ": " << from << " to " << to;
+      ASSERT_EQ(d1, d2) << knr << ": " << from << " to " << to;
+      asked++;
+      month += ok1 == 1;
+      far += n1 > 0 && ok1 == 0;
+    }
+  }
+  EXPECT_GT(month, 20);
+  EXPECT_GT(far, 20);
+  // The game's own commanders: the month question and the move check.
+  int32_t moves = 0;
+  for (int32_t c = 0; c <= highestcom; c++) {
+    const int32_t u = com[c].unr;
+    if (u < 0 || unit[u].hp <= 0 || unit[u].lnr < 1 || unit[u].lnr > landcount) continue;
+    const int32_t owner = unit[u].owner, s = unit[u].lnr;
+    aipathreset();
+    for (int32_t q = 0; q < 20; q++) {
+      const int32_t to = random(landcount) + 1;
+      ASSERT_EQ(pathmovecost(c, s, to, -1), aipathmovecost(c, s, to, -1)) << c << " to " << to;
+      if (owner < 5) continue;
+      const int32_t a = aimapmoveok(c, to), b = mapmove(c, to, 0);
+      ASSERT_EQ(a, b) << c << " to " << to;
+      moves += a;
+    }
+  }
+  EXPECT_GT(moves, 0);
+  printf("%d pathfinder questions, %d within a month, %d beyond\n", asked, month, far);
+}
+
+}  // namespace
+
+}  // namespace allai_test_file
