@@ -412,6 +412,7 @@ bool effect(evstate &s, int32_t code, int64_t full) {
       break;
     case 80:
       for (int32_t p = 1; p <= lastprov(); p++) {
+        if (land[p].orvowner < 0) continue;  // strength without a god would break the province
         land[p].orvane = static_cast<int16_t>(clampi(land[p].orvane + v, 0, 10));
         if (land[p].orvane == 0) land[p].orvowner = -1;
       }
