@@ -148,6 +148,7 @@ class TestGameHunger : public testing::Test {
     randomclock = savedclock;
   }
   uint32_t (*savedclock)() = randomclock;
+  quietevents quiet;  // no event may bring beings to the shore
 };
 
 TEST_F(TestGameHunger, ThreeHostingsStarveDrownAndAge) {
