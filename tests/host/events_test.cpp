@@ -326,7 +326,8 @@ TEST_F(EventsFixture, EveryEffectCodeActs) {
       {{{77, 0x400000}}, [] { com[FIXSCOUTA].host_order = 4; }, [] { return true; }, "was wounded"},
       {{{78, 50}}, [] { kingdom[FIXA].gold = 0; }, [] { return kingdom[FIXA].gold > 0; }, "Tax +50%"},
       {{{79, 5}}, none, [] { return true; }, "Thaumaturgy rituals are cheaper", EVT_WORLD},
-      {{{80, 1}}, [] { land[9].orvane = 1, land[9].orvowner = FIXA; }, [] { return land[9].orvane == 2; }, "Worldwide: Orvane +1",
+      {{{80, 1}}, [] { land[9].orvane = 1, land[9].orvowner = FIXA; },
+       [] { return land[9].orvane == 2 && land[11].orvane == 0 && land[11].orvowner == -1; }, "Worldwide: Orvane +1",
        EVT_WORLD},
       {{{81, 10}}, [] { land[P].population = 32767; }, [] { return land[P].population == 32767; }, ""},
       {{{81, 100}}, [] { land[P].population = 100; }, [] { return land[P].population >= 150; }, "Population +"},
@@ -487,6 +488,39 @@ TEST_F(EventsFixture, SpellEventsPlayRowZeroAndSkipUnknownIds) {
   EXPECT_EQ(kingdom[FIXA].gold, MAXSPELLEVENTS - 2);
   EXPECT_EQ(evthappen[0], 1);
   EXPECT_NE(readlog().find("unknown spell event id 555"), std::string::npos);
+}
+
+TEST_F(EventsFixture, TheStartUpCheckRefusesValuesTheHostWouldStopOn) {
+  struct {
+    std::initializer_list<std::pair<int32_t, int64_t>> effs;
+    std::initializer_list<std::pair<int32_t, int32_t>> reqs;
+    const char *why;  // "" passes
+  } cases[] = {
+      {{{42, 1}}, {{10, 8}}, "bad req_gem"},
+      {{{42, 1}}, {{10, 7}}, ""},
+      {{{42, 1}}, {{18, 200}}, "bad req_nation"},
+      {{{42, 1}}, {{21, 200}}, "bad req_fullowner"},
+      {{{42, 1}}, {{47, 250}}, "bad req_fornation"},
+      {{{15, -2}}, {}, "bad vis"},
+      {{{15, -1}}, {}, ""},
+      {{{15, 53}}, {}, ""},
+      {{{18, 8}}, {}, "bad vis"},
+      {{{53, 9}}, {}, "bad vis"},
+      {{{53, 53}}, {}, ""},
+      {{{55, 6}}, {}, "bad event_incscale2"},
+      {{{76, -1}}, {}, "bad event_worlddecscale3"},
+      {{{72, 5}}, {}, ""},
+  };
+  for (auto &c : cases) {
+    testrow(EVT_GOOD, c.effs, c.reqs);
+    testing::internal::CaptureStdout();
+    const int32_t n = countbadeventvalues();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(n, *c.why ? 1 : 0) << c.why << out;
+    EXPECT_EQ(out.rfind(c.why, 0), 0u) << out;
+  }
+  testrow(EVT_GOOD, {{42, 1}}, {{10, 8}});
+  EXPECT_EXIT(checkevents(), testing::ExitedWithCode(1), "bad event value");
 }
 
 TEST_F(EventsFixture, SiteListsFollowTheWriterAndTheCheck) {
