@@ -95,28 +95,27 @@ void gemeffect(evstate &s, int32_t code, int32_t v) {
   }
 }
 
+// Scale effects 54..59 on the province and 71..76 on every province: the
+// first three raise the scale by 1, 2, 3, the others lower it, within -3..3.
 void scaleeffect(evstate &s, int32_t code, int32_t v) {
-  static const char *const bad[] = {"bad event_incscale", "bad event_incscale2", "bad event_incscale3",
-                                    "bad event_decscale", "bad event_decscale2", "bad event_decscale3"};
-  const int32_t i = code - 54;
-  quitif(v > 5 || v < 0, bad[i]);
-  const int32_t n = i % 3 + 1;
-  int8_t &sc = land[s.lnr].scales[v];
-  sc = static_cast<int8_t>(i < 3 ? clampi(sc + n, -3, 3) : clampi(sc - n, -3, 3));
-  if (!s.world || n == 3) t2msg(s.m, "%s +%d\n\n", i < 3 ? scalenames[v] : scalenames2[v], n);
-}
-
-void worldscale(evstate &s, int32_t code, int32_t v) {
-  static const char *const bad[] = {"bad event_worldincscale", "bad event_worldincscale2", "bad event_worldincscale3",
-                                    "bad event_worlddecscale", "bad event_worlddecscale2", "bad event_worlddecscale3"};
-  const int32_t i = code - 71;
-  quitif(v > 5 || v < 0, bad[i]);
-  const int32_t n = i % 3 + 1;
-  for (int32_t p = 1; p <= lastprov(); p++) {
+  static const char *const bad[] = {
+      "bad event_incscale",      "bad event_incscale2",      "bad event_incscale3",
+      "bad event_decscale",      "bad event_decscale2",      "bad event_decscale3",
+      "bad event_worldincscale", "bad event_worldincscale2", "bad event_worldincscale3",
+      "bad event_worlddecscale", "bad event_worlddecscale2", "bad event_worlddecscale3"};
+  const bool everywhere = code >= 71;
+  const int32_t i = code - (everywhere ? 71 : 54), n = i % 3 + 1;
+  quitif(v > 5 || v < 0, bad[i + (everywhere ? 6 : 0)]);
+  for (int32_t p = everywhere ? 1 : s.lnr; p <= (everywhere ? lastprov() : s.lnr); p++) {
     int8_t &sc = land[p].scales[v];
     sc = static_cast<int8_t>(i < 3 ? clampi(sc + n, -3, 3) : clampi(sc - n, -3, 3));
   }
-  t2msg(s.m, "Worldwide: %s +%d\n\n", i < 3 ? scalenames[v] : scalenames2[v], n);
+  const char *name = i < 3 ? scalenames[v] : scalenames2[v];
+  if (everywhere) {
+    t2msg(s.m, "Worldwide: %s +%d\n\n", name, n);
+  } else if (!s.world || n == 3) {
+    t2msg(s.m, "%s +%d\n\n", name, n);
+  }
 }
 
 // A commander of the type for the event nation; -1 when none was made. A
@@ -399,7 +398,7 @@ bool effect(evstate &s, int32_t code, int64_t full) {
         land[p].unrest = static_cast<int16_t>(clampi(land[p].unrest + v - 5 + random(11), 0, 500));
       t2msg(s.m, "Worldwide: Unrest increased\n\n");
       break;
-    case 71: case 72: case 73: case 74: case 75: case 76: worldscale(s, code, v); break;
+    case 71: case 72: case 73: case 74: case 75: case 76: scaleeffect(s, code, v); break;
     case 77: researchaff(s, full); break;
     case 78: {
       int64_t t = kd.gold + static_cast<int64_t>(gi(s.lnr, s.owner)) * v / 100;

@@ -54,9 +54,10 @@ TEST(EventsRows, TheTableUsesEveryCodeThatActs) {
     }
   }
   std::string line = "requirements:";
-  for (int32_t c : reqs) line += " " + std::to_string(c);
+  char num[16];
+  for (int32_t c : reqs) snprintf(num, sizeof num, " %d", c), line += num;
   line += "\neffects:";
-  for (int32_t c : effs) line += " " + std::to_string(c);
+  for (int32_t c : effs) snprintf(num, sizeof num, " %d", c), line += num;
   printf("%s\n%d rows\n", line.c_str(), rowcount());
   for (int32_t c = 1; c <= 115; c++) {
     const bool tested = (c <= 65 && c != 23 && c != 26 && c != 33 && c != 36 && c != 48) || (c >= 100 && c <= 105) ||

@@ -79,6 +79,7 @@ class EventsFixture : public testing::Test {
     hostsetup();
     makefixturegame();
     highestmon = FIXMONSTERTYPE;
+    clearspellevents();  // the host init empties it; a test may not meet an earlier test's queue
     seedrandom(77);
   }
   void TearDown() override { memcpy(evtdata, savedrows, sizeof evtdata); }
