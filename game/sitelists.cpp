@@ -33,9 +33,6 @@ void sitelist_take(int32_t lnr, int32_t featnr) {
 
 }  // namespace
 
-// The lists describe the zeroed tables from the start.
-[[maybe_unused]] static const int32_t sitelistsready = (relistsites(), 1);
-
 void setlandsite(int32_t lnr, int32_t slot, int32_t featnr) {
   quitif(lnr < 0 || lnr >= MAXLANDS, "setlandsite: bad lnr");
   quitif(slot < 0 || slot >= LANDSITES, "setlandsite: bad slot");
@@ -47,6 +44,13 @@ void setlandsite(int32_t lnr, int32_t slot, int32_t featnr) {
 }
 
 void relistsites() {
+  // The first relisting comes before any province is written: the empty
+  // lists describe the zeroed table, whose records need not be read.
+  static bool whole = false;
+  if (!whole) {
+    whole = true;
+    return;
+  }
   for (std::vector<int16_t> &v : siteholders) v.clear();
   for (int32_t l = 0; l < MAXLANDS; l++)
     for (int32_t s = 0; s < LANDSITES; s++) {
