@@ -384,6 +384,8 @@ void makeeventgame(int32_t provs, int32_t units) {
 void BM_EventSteps(benchmark::State &state) {
   const int32_t provs = static_cast<int32_t>(state.range(0)), units = static_cast<int32_t>(state.range(1));
   makeeventgame(provs, units);
+  hostluck();  // once untimed, so that every size is measured warm
+  hostglobalevents();
   for (auto _ : state) {
     hostluck();
     hostglobalevents();
@@ -396,7 +398,7 @@ BENCHMARK(BM_EventSteps)
     ->Args({1504, 150000})
     ->Args({752, 37500})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 }  // namespace
 
