@@ -256,12 +256,12 @@ int32_t findseer(int32_t kdm, int32_t lnr, int32_t factor) {
 }
 
 void rle() {
-  for (int32_t i = 0; i <= spellevents.count && i < MAXSPELLEVENTS; i++) {
-    const int32_t e = findevtid(spellevents.id[i]);
-    const int32_t p = spellevents.lnr[i];
+  for (int32_t i = 0; i <= spelleventcount && i < SPELLEVENTS; i++) {
+    const int32_t e = findevtid(spelleventid[i]);
+    const int32_t p = spelleventland[i];
     // A stale id or province of a ritual must not stop the turn: it is skipped.
     if (e < 0 || p < 1 || p > landcount || p > MAXLNR) {
-      dbgprintf0("  unknown spell event id %d\n", spellevents.id[i]);
+      dbgprintf0("  unknown spell event id %d\n", spelleventid[i]);
       continue;
     }
     dbgprintf("rle: spellevent %d\n", e);

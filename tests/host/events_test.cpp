@@ -482,11 +482,11 @@ TEST_F(EventsFixture, SpellEventsPlayRowZeroAndSkipUnknownIds) {
   addspellevent(32, 99);  // no such province
   addspellevent(32, P);
   for (int32_t i = 0; i < 200; i++) addspellevent(32, P);
-  EXPECT_EQ(spellevents.count, MAXSPELLEVENTS - 1);
+  EXPECT_EQ(spelleventcount, SPELLEVENTS - 1);
   gameturn = 0;  // no luck events in the way
   kingdom[FIXA].gold = 0;
   rle();
-  EXPECT_EQ(kingdom[FIXA].gold, MAXSPELLEVENTS - 2);
+  EXPECT_EQ(kingdom[FIXA].gold, SPELLEVENTS - 2);
   EXPECT_EQ(evthappen[0], 1);
   EXPECT_NE(readlog().find("unknown spell event id 555"), std::string::npos);
 }

@@ -24,6 +24,7 @@
 #include "game/landunits.h"
 #include "game/records_unit.h"
 #include "game/reset.h"
+#include "game/runpaths.h"
 #include "gamedata/events.h"
 #include "gamedata/monsters.h"
 #include "tests/host/hostfixture.h"

@@ -21,6 +21,7 @@
 #include "game/records_land.h"
 #include "game/records_tables.h"
 #include "game/records_unit.h"
+#include "game/reset.h"
 #include "game/rules_abilities.h"
 #include "host/hostturn.h"
 #include "host/phases.h"
