@@ -131,8 +131,9 @@ TEST_F(EventsFixture, EveryRequirementCodeTestsItsCondition) {
       {18, FIXB, none, true},
       {18, 199, none, false},
       {19, 3, none, true},  // any other value does not restrict
-      {19, 1, none, false},
-      {19, 0, none, true},
+      {19, 1, [] { land[P].orvane = 0, land[P].orvowner = -1; }, false},
+      {19, 0, [] { land[P].orvane = 0, land[P].orvowner = -1; }, true},
+      {19, 1, [] { land[P].orvane = 2, land[P].orvowner = FIXA; }, true},
       {20, FIXTURETURN, none, true},
       {20, FIXTURETURN + 1, none, false},
       {21, FIXA, none, true},
