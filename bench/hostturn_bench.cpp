@@ -4,7 +4,8 @@
 // sea and barren provinces, in the tenth month of a year, at 75000 and
 // 150000 units, with the phases built so far; the recruitment phase alone
 // turning 1000 or 2000 queued units into new ones; and the movement phase
-// with 40 or 80 battles.
+// with 40 or 80 battles; the two event steps at 75000 and 150000 units, and
+// at 752 and 1504 provinces with the same units per province.
 #include <benchmark/benchmark.h>
 
 #include <ftw.h>
@@ -37,6 +38,7 @@
 #include "gamedata/nations.h"
 #include "host/hostturn.h"
 #include "host/phases.h"
+#include "game/msgs.h"
 #include "game/armies.h"
 #include "tests/support/game/testgames.h"
 #include "tests/support/game/fixturegame.h"
@@ -363,6 +365,40 @@ BENCHMARK(BM_MoveBattles)
     ->Args({150000, 80})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The two event steps (random events, global events) on the full-size game
+// with every land province held by a nation: at provs provinces with units
+// units; the units of provinces past provs fold onto the first ones.
+void makeeventgame(int32_t provs, int32_t units) {
+  makegame(units);
+  for (int32_t p = 1; p <= MAXLNR; p++)
+    if (land[p].owner == 0 && !(landgeo[p].terrain & TER_SEA))
+      land[p].owner = land[p].fortowner = static_cast<int16_t>(FIXA + p % 3);
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (unit[u].hp > 0 && unit[u].lnr > provs && unit[u].lnr <= MAXLNR) setunitlnr(u, 1 + (unit[u].lnr - 1) % provs);
+  landcount = provs;
+  landgeo[provs].nbr[1] = 0;
+  gameturn = FIXTURETURN + 10;
+}
+
+void BM_EventSteps(benchmark::State &state) {
+  const int32_t provs = static_cast<int32_t>(state.range(0)), units = static_cast<int32_t>(state.range(1));
+  makeeventgame(provs, units);
+  hostluck();  // once untimed, so that every size is measured warm
+  hostglobalevents();
+  for (auto _ : state) {
+    hostluck();
+    hostglobalevents();
+    benchmark::DoNotOptimize(highestmsg);
+  }
+  state.counters["units"] = units;
+}
+BENCHMARK(BM_EventSteps)
+    ->Args({1504, 75000})
+    ->Args({1504, 150000})
+    ->Args({752, 37500})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "frontend/savedgames.h"
 #include "frontend/teams.h"
 #include "ai/pretender.h"
+#include "game/sitelists.h"
 #include "game/armies.h"
 #include "game/commanders.h"
 #include "game/dialogs.h"
@@ -273,7 +274,7 @@ void startsites(int32_t k, int32_t cap) {
     if (n.featid[i] == ATTRRICHSITE)
       site = n.featval[i] + (gameinfo.richness >= 200 ? 2 : gameinfo.richness >= 100 ? 1 : 0);
     if (site == 0 || slot >= LANDSITES) continue;
-    l.sites[slot] = static_cast<int16_t>(site);
+    setlandsite(cap, slot, site);
     l.siteknown[slot++] = 1;
   }
   checkunits(dbglevel);
@@ -290,7 +291,7 @@ void initkingdom(int32_t k) {
   land[cap].defleft = fortdata[ft].defence;
   maxfort(cap);
   makespellbook(k);
-  for (int32_t s = 0; s < LANDSITES; s++) land[cap].sites[s] = 0, land[cap].siteknown[s] = 0;
+  for (int32_t s = 0; s < LANDSITES; s++) setlandsite(cap, s, 0), land[cap].siteknown[s] = 0;
   land[cap].siteknown[0] = 1;
   startarmy(k, cap);
   if ((gameinfo.gflags & GF_CAPITALVP) && (gameinfo.victory == VIC_POINTS || gameinfo.victory == VIC_CUMPOINTS) &&

@@ -8,6 +8,7 @@
 #include "foundation/strings.h"
 #include "game/guardwords.h"
 #include "game/landunits.h"
+#include "game/sitelists.h"
 #include "game/squadunits.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
@@ -433,6 +434,7 @@ void checkgame(int32_t level) {
   living();
   commanders();
   checklandlists();
+  checksitelists();
   checksquadlists();
   monster_rows();
   item_rows();

@@ -7,6 +7,7 @@
 #include "game/records_com.h"
 #include "game/records_unit.h"
 #include "game/reclists.h"
+#include "game/sitelists.h"
 #include "game/squadunits.h"
 #include "platform/memory.h"
 
@@ -235,6 +236,7 @@ void relistunits() {
     liveunits.put(u, unitlives(u));
   }
   relistsquadunits();
+  relistsites();
   for (int32_t c = 0; c <= lastc; c++) relistcom(c);
   whole = true;
   topunit = topcom = topheld = -1;

@@ -12,6 +12,7 @@
 #include "game/records_orvanes.h"
 #include "game/records_tables.h"
 #include "game/records_unit.h"
+#include "game/sitelists.h"
 #include "gamedata/items.h"
 #include "gamedata/monsters.h"
 #include "gamedata/names.h"
@@ -32,6 +33,7 @@ void clearlands() {
     l.orvowner = -1;
     l.poptype = 0xff;
   }
+  relistsites();
 }
 
 static void settlespritecounter(spritecounter &c, int32_t builtin) {

@@ -9,6 +9,7 @@
 #include "game/records_unit.h"
 #include "game/rules_alliance.h"
 #include "game/rules_predicates.h"
+#include "game/sitelists.h"
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
 #include "gamedata/population.h"
@@ -275,7 +276,7 @@ int32_t addfeatnr(int32_t lnr, int32_t featnr) {
   landrec &l = land[lnr];
   int32_t s = 0;
   while (s < LANDSITES - 1 && l.sites[s] > 0) s++;
-  l.sites[s] = (int16_t)featnr;
+  setlandsite(lnr, s, featnr);
   l.siteknown[s] = sitedata[featnr].level < 1;
   return s;
 }

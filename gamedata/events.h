@@ -74,5 +74,8 @@ int32_t findevtid(int64_t id);
 // Scripted events (classes 0 and 10) without any limiting requirement would
 // happen everywhere every month; each is printed and counted.
 int32_t countsupercommon();
-// The start-up check: such an event is fatal; then the whole consistency check.
+// Values the host could not play (a gem kind, nation or scale out of range);
+// each is printed with its event and counted.
+int32_t countbadeventvalues();
+// The start-up check: such an event or value is fatal; then the whole consistency check.
 void checkevents();

@@ -18,6 +18,7 @@
 #include "game/rules_morale.h"
 #include "game/unithooks.h"
 #include "gamedata/nations.h"
+#include "magic/spellevents.h"
 #include "turn/orders.h"
 
 int16_t nexusowner = -1;
@@ -56,6 +57,7 @@ void host_init() {
   }
   nexusowner = -1;
   ritualpower = static_cast<int16_t>(drn(4));
+  clearspellevents();
   int32_t e = findench(ENCH_NEXUS, -1, -1);
   if (e >= 0) nexusowner = ench[e].eowner;
   for (kingdomrec &k : kingdom)

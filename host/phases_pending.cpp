@@ -33,8 +33,6 @@ void host_specialhorrors2() { pending("host_specialhorrors2"); }
 void host_specialhorrors1() { pending("host_specialhorrors1"); }
 void host_assassin() { pending("host_assassin"); }
 void host_raid() { pending("host_raid"); }
-void hostluck() { pending("hostluck"); }
-void hostglobalevents() { pending("hostglobalevents"); }
 void host_magicitems() { pending("host_magicitems"); }
 void host_unitfx() { pending("host_unitfx"); }
 void host_destealth() { pending("host_destealth"); }

@@ -75,6 +75,7 @@ class EconomyTurn : public testing::Test {
     return o;
   }
   int32_t saved[NATIONRECRUIT];
+  quietevents quiet;  // the gold of random events would blur the sums
   uint32_t (*savedclock)() = randomclock;
 };
 

@@ -12,6 +12,7 @@
 #include "game/msgs.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "gamedata/events.h"
 #include "gamedata/general.h"
 #include "host/phases.h"
 
@@ -76,3 +77,12 @@ std::string msgtexts(int32_t receiver) {
 std::string readlog() { return slurp("log.txt"); }
 
 void clearlog() { remove("log.txt"); }
+
+static evtrow quietrow0;
+
+quietevents::quietevents() {
+  quietrow0 = evtdata[0];
+  evtdata[0].rarity = EVT_END;
+}
+
+quietevents::~quietevents() { evtdata[0] = quietrow0; }

@@ -19,3 +19,9 @@ std::string readlog();
 // The texts of the messages to the receiver, one line each.
 std::string msgtexts(int32_t receiver);
 void clearlog();
+// While it lives, the event table is empty, so that a test of other phases
+// meets no random event.
+struct quietevents {
+  quietevents();
+  ~quietevents();
+};

@@ -86,7 +86,8 @@ class HostTurn : public testing::Test {
     fclose(f);
     if (!ok) return std::string("<unreadable: ") + gamefileerror + ">";
     std::string all;
-    for (int32_t m = 0; m <= highestmsg; m++) all += std::string(msg[m].text) + "\n--\n";
+    for (int32_t m = 0; m <= highestmsg; m++)
+      if (msg[m].receiver != -1) all += std::string(msg[m].text) + "\n--\n";  // slots the file left empty hold old texts
     return all;
   }
 

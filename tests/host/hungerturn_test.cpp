@@ -21,6 +21,7 @@
 #include "game/records_land.h"
 #include "game/records_tables.h"
 #include "game/records_unit.h"
+#include "game/reset.h"
 #include "game/rules_abilities.h"
 #include "host/hostturn.h"
 #include "host/phases.h"
@@ -148,6 +149,7 @@ class TestGameHunger : public testing::Test {
     randomclock = savedclock;
   }
   uint32_t (*savedclock)() = randomclock;
+  quietevents quiet;  // no event may bring beings to the shore
 };
 
 TEST_F(TestGameHunger, ThreeHostingsStarveDrownAndAge) {

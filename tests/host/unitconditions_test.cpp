@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/random.h"
+#include "foundation/strings.h"
 #include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/msgs.h"

@@ -10,6 +10,7 @@
 #include "game/files_master.h"
 #include "game/files_turn.h"
 #include "game/landunits.h"
+#include "game/sitelists.h"
 #include "game/msgs.h"
 #include "game/passwords.h"
 #include "game/records_com.h"
@@ -107,7 +108,7 @@ void makeprovinces() {
   land[FIXCAPA].cqlen = 1;
   land[FIXCAPA].cqueue[0] = FIXLEADERTYPE;
   land[FIXCAPA].upaid = 20;
-  land[3].sites[0] = 5;
+  setlandsite(3, 0, 5);
   land[3].siteknown[0] = 1;
   land[3].searched[FIXA][2] = 2;
   land[3].scouted[FIXA] = 3;

@@ -1,0 +1,128 @@
+// The program hosting the fixture game with a world event due this month and
+// a scripted world event ready to be scheduled: what the new files say, and
+// that a second hosting of the same files gives the same files.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "foundation/paths.h"
+#include "game/files_header.h"
+#include "game/files_master.h"
+#include "game/files_turn.h"
+#include "game/msgs.h"
+#include "game/records_kingdom.h"
+#include "game/records_land.h"
+#include "game/records_tables.h"
+#include "game/landunits.h"
+#include "game/records_unit.h"
+#include "game/reset.h"
+#include "game/runpaths.h"
+#include "gamedata/events.h"
+#include "gamedata/monsters.h"
+#include "tests/host/hostfixture.h"
+#include "tests/support/game/fixturegame.h"
+
+namespace eventsprogramtest {
+
+const char *const GAME = "omens";
+constexpr int32_t CHAINEVENT = 237;  // the world event the omens of a province lead to
+constexpr int32_t DUEEVENT = 52;     // a wave of piety, due this month
+constexpr int32_t OMENS = 2;         // the province whose omens were read
+
+// Runs the program with the test's save and temporary directories and a
+// fixed clock; its exit code.
+int runhost() {
+  const std::string dir = testdir(), home = dir + "/home", tmp = dir + "/tmp";
+  mkdirs(home.c_str());
+  mkdirs(tmp.c_str());
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    for (const char *v : {"DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "ORV4_DATA", "ORV4_CONF", "ORV4_MAPS",
+                          "ORV4_LOCALMAPS", "ORV4_MODS", "TMP", "TEMP"})
+      unsetenv(v);
+    setenv("ORV4_SAVE", savepath, 1);
+    setenv("ORV4_CLOCK", "777000", 1);
+    setenv("HOME", home.c_str(), 1);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    int out = creat("program.out", 0600);
+    if (out < 0) _exit(121);
+    dup2(out, 1);
+    dup2(out, 2);
+    execl(ORV4_BINARY, ORV4_BINARY, "--textonly", "--host", GAME, static_cast<char *>(nullptr));
+    _exit(122);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string messagesof(int32_t k) {
+  int32_t turn = -1;
+  FILE *f = readfileheader(GAME, FIXTUREGAMENBR, FIXTURETURN + 1, 1, k, &turn, nullptr, nullptr, nullptr, 1);
+  if (!f) return "<no turn file>";
+  cleargame(1);
+  const bool ok = getturndata(k, f);
+  fclose(f);
+  if (!ok) return "<unreadable>";
+  std::string all;
+  for (int32_t m = 0; m <= highestmsg; m++)
+    if (msg[m].receiver != -1) all += std::string(msg[m].text) + "\n--\n";
+  return all;
+}
+
+TEST(EventsProgram, AHostedWorldEventReachesEveryHumanAndTheCalendarFillsAhead) {
+  hostsetup();
+  makefixturegame();
+  // The program knows only the shipped monster types.
+  int32_t shipped = 1;
+  while (shipped < lastbuiltinmon() && (mondata[shipped].hp < 1 || mondata[shipped].ap < 1)) shipped++;
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (unit[u].mnr >= FIXGODTYPE) setunitmnr(u, shipped);
+  eventcal.event[FIXTURETURN] = DUEEVENT;
+  eventcal.lnr[FIXTURETURN] = OMENS;
+  land[OMENS].evtcode = 13;
+  writefixturegame(GAME);
+  const std::map<std::string, std::string> before = gamedirfiles(GAME);
+
+  ASSERT_EQ(runhost(), 0) << slurp(testdir() + "/program.out");
+  const std::map<std::string, std::string> first = gamedirfiles(GAME);
+  for (int32_t k : {FIXA, FIXB}) {
+    const std::string all = messagesof(k);
+    EXPECT_NE(all.find("A worldwide event has occured."), std::string::npos) << k << all;
+    EXPECT_NE(all.find("##EFF"), std::string::npos) << k;
+    EXPECT_NE(all.find("Worldwide: Orvane +1"), std::string::npos) << k;
+    EXPECT_EQ(all.find("##landname##"), std::string::npos) << k << all;
+  }
+  int32_t turn = -1;
+  FILE *f = readfileheader(GAME, FIXTUREGAMENBR, FIXTURETURN + 1, 1, -1, &turn, nullptr, nullptr, nullptr, 1);
+  ASSERT_TRUE(f);
+  cleargame(1);
+  ASSERT_TRUE(getfatherland(f));
+  fclose(f);
+  // Scheduled for the month seven ahead of the hosted one, lingering two.
+  EXPECT_EQ(eventcal.event[FIXTURETURN + 7], CHAINEVENT);
+  EXPECT_EQ(eventcal.event[FIXTURETURN + 8], CHAINEVENT);
+  EXPECT_EQ(eventcal.lnr[FIXTURETURN + 7], OMENS);
+  EXPECT_EQ(land[OMENS].evtcode, 0) << "the chain fires once";
+  EXPECT_EQ(evthappen[CHAINEVENT], 2);
+
+  // The same files and clock again: the same new files.
+  for (const auto &[name, bytes] : first) remove((gamedirof(GAME) + "/" + name).c_str());
+  for (const auto &[name, bytes] : before) spit(gamedirof(GAME) + "/" + name, bytes);
+  ASSERT_EQ(runhost(), 0);
+  const std::map<std::string, std::string> second = gamedirfiles(GAME);
+  ASSERT_EQ(first.size(), second.size());
+  for (const auto &[name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name;
+}
+
+}  // namespace eventsprogramtest
