@@ -154,14 +154,14 @@ TEST(ContentNations, EveryNationInUseIsASideToPlay) {
       }
     }
     EXPECT_GE(gods, 6) << k << " " << n.name;
-    std::string paths;
-    for (int32_t p = 0; p < 8; p++) {
+    char paths[40] = "";
+    for (int32_t p = 0, at = 0; p < 8; p++) {
       int32_t lv = 0;
       for (int32_t m : mages) lv = std::max(lv, getsa(m, p));
-      if (lv) paths += std::string(1, natlint_pathletter[p]) + std::to_string(lv);
+      if (lv) at += snprintf(paths + at, sizeof paths - at, "%c%d", natlint_pathletter[p], std::min(lv, 9));
     }
     printf("%2d %-28s %d %5zu %4zu %3zu %-18s %7d %4d\n", k, n.name, n.era, l.units.size(), l.coms.size(),
-           mages.size(), paths.c_str(), priests, gods);
+           mages.size(), paths, priests, gods);
   }
 }
 
