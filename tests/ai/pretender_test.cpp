@@ -125,8 +125,10 @@ TEST_F(RandomGods, AChassisThatCannotFitIsLeftForAnother) {
   kingdom[NAT].teamleader = NAT;
   dbglevel = 1;
   dbgreset();
-  for (uint32_t seed = 0; seed < 10; seed++) {
-    seedrandom(seed);
+  // Which seeds draw the dear one first depends on how many rows the table
+  // has; seeds that also change the table's shift reach both soon.
+  for (uint32_t i = 0; i < 200 && (i < 10 || godlog().find("pnts > 500") == std::string::npos); i++) {
+    seedrandom(i * 1031);
     randgod(NAT, 0, -1);
     EXPECT_EQ(unit[com[kingdom[NAT].god].unr].mnr, cheap);
     EXPECT_LE(gdp(NAT, -1), designpoints);
