@@ -36,7 +36,7 @@ constexpr int32_t AITURNCAP = 16;  // months hosted at most
 constexpr int32_t AISAMETURNS = 3;  // months compared with and without child processes
 // The victory phase decides the game once it is built; until then the game
 // runs to the cap and only the play itself is judged.
-constexpr bool AIVICTORYPHASE = false;
+constexpr bool AIVICTORYPHASE = true;
 
 std::vector<std::string> aicreate(int32_t endturn, std::vector<std::string> extra, const char *gname) {
   std::vector<std::string> w{"-d",       "--textonly", "--allai",     "--era",  "1", "--mapfile",
