@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "battle/battlestate.h"
 #include "battle/compturn.h"
 #include "battle/driver.h"
 #include "battle/grid.h"
