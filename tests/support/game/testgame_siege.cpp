@@ -53,6 +53,10 @@ void siegescenario() {
   // The scenario's own draws (names, paths) are the same in every run.
   seedrandom(4711);
   for (int32_t k = FIXA; k <= FIXC; k++) kingdom[k].gold = 900;
+  // C plays by hand and sends no orders after the first month, so that no
+  // computer player of C raises a relief army to lift the siege: its
+  // commanders keep the orders written here for the three months.
+  kingdom[FIXC].controller = CTRL_HUMAN;
   // The fixture's queues hold made-up types; this game recruits nothing.
   for (int32_t p = 1; p <= landcount; p++) land[p].uqlen = land[p].cqlen = land[p].upaid = land[p].cpaid = 0;
 
