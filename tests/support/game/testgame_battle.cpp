@@ -68,7 +68,8 @@ void battlescenario() {
   com[FIXSCOUTA].host_order = 2;
   com[FIXSCOUTA]._a1 = BATSNEAKTO;
   // C is a computer player: its armies keep the orders written here, and it
-  // raises no defence in the province A takes without a fight.
+  // raises no defence in the province A takes without a fight, nor in the one
+  // where the border armies fight, so that only C's army meets A's there.
   for (int32_t cnr = 0; cnr <= highestcom; cnr++) {
     const int32_t u = com[cnr].unr;
     if (u < 0 || unit[u].hp <= 0 || unit[u].owner != FIXC) continue;
@@ -79,5 +80,5 @@ void battlescenario() {
         break;
       }
   }
-  land[BATEMPTY].population = 0;
+  land[BATEMPTY].population = land[BATCLASHC].population = 0;
 }

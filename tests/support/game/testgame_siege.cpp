@@ -18,6 +18,8 @@
 
 namespace {
 
+enum { SIEGESEER = 235 };  // the ability that foresees a disaster where its bearer stands
+
 // The fixture's units carry each nation's shipped types by now.
 struct kinds {
   int32_t leader, troop;
@@ -104,6 +106,15 @@ void siegescenario() {
   setunitlnr(com[c].unr, FIXCAPB);
   unit[com[c].unr].owner = FIXB;
   com[c].snr[0] = snr;
+  // Its captain foresees every disaster in B's capital, so that no random
+  // event ends the company before its contract does.
+  unitrec &captain = unit[com[c].unr];
+  for (int32_t i = 0; i < 4; i++)
+    if (captain.fxid[i] == 0) {
+      captain.fxid[i] = SIEGESEER;
+      captain.fxval[i] = 100;
+      break;
+    }
   kingdom[FIXA].mercbid[0] = 60;
   kingdom[FIXA].mercland[0] = FIXCAPA;
   kingdom[FIXA].mercbid[SIEGEHIRED] = 50;
