@@ -46,4 +46,10 @@ enum : uint64_t {
 enum : uint32_t {
   MF3_MAGICBEING = 0x1,    // needs magic leadership
   MF3_NEEDUNDEADLDR = 0x4, // needs undead leadership
+  // The leadership a commander gives, in the order his price looks for it.
+  MF3_LDRNONE = 0x1000000,
+  MF3_LDRPOOR = 0x2000000,
+  MF3_LDRGOOD = 0x4000000,
+  MF3_LDREXPERT = 0x8000000,
+  MF3_LDRSUPERIOR = 0x10000000,
 };

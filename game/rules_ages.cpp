@@ -19,7 +19,6 @@ enum {
   AB_OLDER = 286,
   AB_RANDOMAGE = 317,
 };
-constexpr uint32_t LDR_GOOD = 0x4000000, LDR_EXPERT = 0x8000000, LDR_SUPERIOR = 0x10000000;
 
 }  // namespace
 
@@ -100,11 +99,11 @@ int32_t startage(int32_t mnr) {
   }
   uint32_t f3 = mondata[mnr].flags3;
   int32_t span = std::min(a, 100);
-  if (f3 & LDR_GOOD)
+  if (f3 & MF3_LDRGOOD)
     age += span / 10;
-  else if (f3 & LDR_EXPERT)
+  else if (f3 & MF3_LDREXPERT)
     age += span / 5;
-  else if (f3 & LDR_SUPERIOR)
+  else if (f3 & MF3_LDRSUPERIOR)
     age += span / 2;
   age += getmonfx(mnr, AB_OLDER);
   int32_t r = getmonfx(mnr, AB_RANDOMAGE);

@@ -23,17 +23,14 @@ enum {
 };
 enum { NA_TEMPLECOST = 133, NA_LABCOST = 134 };
 
-// Leadership bits of flags3, in the order the price looks for them.
-constexpr uint32_t LDR_NONE = 0x1000000, LDR_POOR = 0x2000000, LDR_GOOD = 0x4000000,
-                   LDR_EXPERT = 0x8000000, LDR_SUPERIOR = 0x10000000;
 
 enum { SA_ANYPATH = 50, SA_ELEMENTAL = 51, SA_SORCERY = 52 };
 constexpr int32_t MASKPATHS = 8;  // fire .. blood, bit 0x80 << path
 
 int32_t leaderprice(int32_t mnr) {
   uint32_t f3 = mondata[mnr].flags3;
-  int32_t l = f3 & LDR_NONE ? 10 : f3 & LDR_POOR ? 15 : f3 & LDR_GOOD ? 60 : f3 & LDR_EXPERT ? 100
-              : f3 & LDR_SUPERIOR ? 150 : 30;
+  int32_t l = f3 & MF3_LDRNONE ? 10 : f3 & MF3_LDRPOOR ? 15 : f3 & MF3_LDRGOOD ? 60 : f3 & MF3_LDREXPERT ? 100
+              : f3 & MF3_LDRSUPERIOR ? 150 : 30;
   if (getmonfx(mnr, AB_SAILING) > 0) l += l / 2;
   l += 10 * std::max(getmonfx(mnr, AB_INSPIRATIONAL), -2);
   return l;

@@ -54,7 +54,7 @@ const terrainrecruit terrainrecruits[] = {
     {TER_MOUNTAIN | TER_BORDERMOUNT, 298, 299},
 };
 
-int32_t issea(int32_t lnr) { return (landgeo[lnr].terrain & TER_SEA) != 0; }
+int32_t recruitsea(int32_t lnr) { return (landgeo[lnr].terrain & TER_SEA) != 0; }
 
 // The checks both admissions make first; 1 when the type may go on.
 int32_t admissible(int32_t lnr, int32_t mnr) {
@@ -216,7 +216,7 @@ void createslist(int32_t lnr, int32_t mode) {
   quitif(nation < 0 || nation >= MAXKINGDOMS, "csl: bad player");
   dbgprintf2("    createslist lnr %d\n", lnr);
   int32_t coms = mode >= SL_COMS;
-  int32_t sea = issea(lnr), fort = land[lnr].fort > 0;
+  int32_t sea = recruitsea(lnr), fort = land[lnr].fort > 0;
   if (!fort)
     addnatrecsection(nation, coms ? NR_FOREIGNCOMS : NR_FOREIGNUNITS, mode, lnr);
   else if ((watnation(nation) != 0) == (sea != 0))

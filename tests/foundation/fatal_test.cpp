@@ -4,17 +4,8 @@
 #include <string>
 
 #include "foundation/fatal.h"
+#include "tests/foundation/imagetest.h"
 
-static std::string readlog() {
-  std::string s;
-  FILE *f = fopen("log.txt", "rb");
-  if (!f) return s;
-  char buf[8192];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  fclose(f);
-  return s;
-}
 
 TEST(Quit, EmptyMessageExitsZeroSilently) {
   EXPECT_EXIT(quit(""), testing::ExitedWithCode(0), "^$");

@@ -9,16 +9,12 @@
 #include "game/records_gameinfo.h"
 #include "game/records_land.h"
 #include "tests/worldmap/mapfixture.h"
+#include "tests/worldmap/landfixture.h"
 #include "worldmap/mapfile.h"
 #include "worldmap/mapwrite.h"
 #include "worldmap/nbors.h"
 
 namespace {
-
-void link(int32_t a, int32_t b) {
-  addnbor(a, b);
-  addnbor(b, a);
-}
 
 // A small map with something of everything cmf writes.
 void smallgeo() {

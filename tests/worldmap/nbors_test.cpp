@@ -6,16 +6,12 @@
 #include "game/records_land.h"
 #include "tests/worldmap/landdistref.h"
 #include "tests/worldmap/mapfixture.h"
+#include "tests/worldmap/landfixture.h"
 #include "worldmap/nbors.h"
 
 namespace nbors_test_file {
 
 namespace {
-
-void link(int32_t a, int32_t b) {
-  addnbor(a, b);
-  addnbor(b, a);
-}
 
 TEST(Nbors, AddingTwiceOrPastTwentyChangesNothing) {
   mapgame(40);
