@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ai/driver.h"
+#include "bench/gamedirfiles.h"
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
 #include "foundation/random.h"
@@ -46,34 +47,11 @@ const char *const AIGAME = "aiworld";
 constexpr int32_t AIW = 47, AIH = 32;  // the grid: 47 x 32 = 1504 provinces
 constexpr int32_t AIFIRST = 5, AINATIONS = 40, AIARMY = 15;
 
-std::map<std::string, std::string> aifiles;
+gamedirfiles aifiles;
 char aibenchdir[] = "/tmp/orv4aibench.XXXXXX";
 
 std::string aigamedir() { return std::string(savepath) + "/" + AIGAME; }
 
-void aireadall() {
-  aifiles.clear();
-  int32_t h = myopendir(aigamedir().c_str());
-  while (const char *n = myreaddir(h)) {
-    if (!strcmp(n, ".") || !strcmp(n, "..")) continue;
-    std::string path = aigamedir() + "/" + n, bytes;
-    FILE *f = fopen(path.c_str(), "rb");
-    char buf[1 << 16];
-    size_t k;
-    while (f && (k = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, k);
-    if (f) fclose(f);
-    aifiles[n] = bytes;
-  }
-  myclosedir(h);
-}
-
-void airestore() {
-  for (auto &[name, bytes] : aifiles) {
-    FILE *f = fopen((aigamedir() + "/" + name).c_str(), "wb");
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
-  }
-}
 
 int airemoveentry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
 void airemovedir() {
@@ -191,7 +169,7 @@ void aimakegame(int32_t armies) {
   }
   relistunits();
   writefixturegame(AIGAME, FIXTURETURN);
-  aireadall();
+  aifiles = readgamedir(aigamedir());
 }
 
 int32_t aicommanders() {
@@ -216,7 +194,7 @@ void BM_AiHostedTurn(benchmark::State &state) {
   state.counters["commanders"] = aicommanders();
   for (auto _ : state) {
     state.PauseTiming();
-    airestore();
+    writegamedir(aigamedir(), aifiles);
     state.ResumeTiming();
     hostturn(AIGAME, -1);
   }

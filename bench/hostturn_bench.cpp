@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/gamedirfiles.h"
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
 #include "foundation/random.h"
@@ -52,32 +53,10 @@ namespace {
 
 const char *const GAME = "fullsize";
 
-std::map<std::string, std::string> files;
+gamedirfiles files;
 
 std::string gamedir() { return std::string(savepath) + "/" + GAME; }
 
-void readall() {
-  int32_t h = myopendir(gamedir().c_str());
-  while (const char *n = myreaddir(h)) {
-    if (!strcmp(n, ".") || !strcmp(n, "..")) continue;
-    std::string path = gamedir() + "/" + n, bytes;
-    FILE *f = fopen(path.c_str(), "rb");
-    char buf[1 << 16];
-    size_t k;
-    while (f && (k = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, k);
-    if (f) fclose(f);
-    files[n] = bytes;
-  }
-  myclosedir(h);
-}
-
-void restore() {
-  for (auto &[name, bytes] : files) {
-    FILE *f = fopen((gamedir() + "/" + name).c_str(), "wb");
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
-  }
-}
 
 char benchdir[] = "/tmp/orv4bench.XXXXXX";
 
@@ -250,8 +229,7 @@ void makegame(int32_t units) {
   queuesandresearch();
   siegesandcompanies();
   writefixturegame(GAME, FIXTURETURN + 10);  // the tenth month: everyone ages
-  files.clear();
-  readall();
+  files = readgamedir(gamedir());
 }
 
 void BM_HostTurn(benchmark::State &state) {
@@ -261,7 +239,7 @@ void BM_HostTurn(benchmark::State &state) {
   made = units;
   for (auto _ : state) {
     state.PauseTiming();
-    restore();
+    writegamedir(gamedir(), files);
     state.ResumeTiming();
     hostturn(GAME, -1);
     benchmark::DoNotOptimize(turnkey);
