@@ -102,8 +102,8 @@ struct modpassstep {
 
 const modpassstep modpasses[] = {
     {" Loading weapons %s\n", weaponpass},     {" Loading armors %s\n", armorpass},
-    {" Loading units %s\n", monsterpass},      {" Loading names %s\n", namepass},
-    {" Loading magic sites %s\n", sitepass},   {" Loading nations %s\n", nationpass},
+    {" Loading units %s\n", loadunits},      {" Loading names %s\n", namepass},
+    {" Loading magic sites %s\n", sitepass},   {" Loading nations %s\n", loadnations},
     {" Loading spells %s\n", spellpass},       {" Loading magic items %s\n", itempass},
     {" Loading general %s\n", generalpass},    {" Loading poptypes %s\n", poptypepass},
     {" Loading mercs %s\n", mercpass},

@@ -34,6 +34,9 @@ void touchtable(modtable t, void (*prep)());
 struct modwindowhooks {
   void (*makeflags)();         // rebuilds the nation flag pictures
   void (*clearreplsprites)();  // drops every replacement sprite of mods
+  // Replaces sprite nr of the sheet by the picture at path; negative when no
+  // replacement slot is left.
+  int32_t (*replacesprite)(int32_t sheet, int32_t nr, int32_t flags, const char *path);
 };
 extern modwindowhooks modhooks;
 

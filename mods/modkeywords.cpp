@@ -139,7 +139,8 @@ const modfxrow modfx2rows[] = {
      "fortcost 265"},
     {0, 4, FXK_NUMBER, FXS_NATIONS,
      "fortera 264"},
-    {0, 300, FXK_NUMBER, FXS_NATIONS,
+    // The consistency check knows a hundred temple pictures.
+    {0, 99, FXK_NUMBER, FXS_NATIONS,
      "templepic 138"},
     {-1000, 1000, FXK_NUMBER, FXS_NATIONS,
      "orvunrest 37, tradecoast 267"},
@@ -271,6 +272,14 @@ int32_t benaffwordlist(const benaffword **words) {
   return (int32_t)(sizeof benaffwords / sizeof benaffwords[0]);
 }
 
+void modspellattrdrop(int32_t spell, int32_t code) {
+  spellrow &r = spelldata[spell];
+  int32_t w = 0;
+  for (int32_t i = 0; i < SPELLFX && r.fxid[i]; i++)
+    if (r.fxid[i] != (uint32_t)code) r.fxid[w] = r.fxid[i], r.fxval[w++] = r.fxval[i];
+  for (int32_t i = w; i < SPELLFX; i++) r.fxid[i] = 0, r.fxval[i] = 0;
+}
+
 int32_t modfx(const modcursor &c, const char *p, const char *keyword, int32_t code, int64_t lo, int64_t hi,
               int32_t kind) {
   int32_t v = 0;
@@ -281,7 +290,11 @@ int32_t modfx(const modcursor &c, const char *p, const char *keyword, int32_t co
     dbgprintf("addmagicitemfx %s %d, itemnr %d\n", keyword, v, modcurrent.item);
     setitemfx(modcurrent.item, code, v, 1);
   }
-  if (modcurrent.spell >= 0 && modcurrent.spell < SPELLROWS) setspellattr((uint32_t)modcurrent.spell, (uint32_t)code, v);
+  if (modcurrent.spell >= 0 && modcurrent.spell < SPELLROWS) {
+    // An attribute of value 0 is none; the consistency check refuses one kept.
+    if (v == 0) modspellattrdrop(modcurrent.spell, code);
+    else setspellattr((uint32_t)modcurrent.spell, (uint32_t)code, v);
+  }
   return n;
 }
 

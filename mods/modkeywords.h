@@ -34,6 +34,7 @@ int32_t parsemodbenaff(const char *p, const char *keyword, uint32_t benlo, uint3
 int32_t modfxsection(const modcursor &c, int32_t section);
 int32_t modbenaffsection(const modcursor &c);  // the same for the item masks
 
+void modspellattrdrop(int32_t spell, int32_t code);  // removes every pair of the code
 int32_t setmonspecial(int32_t mon, int32_t code, int32_t value);  // slot used, -1 none
 void setitemfx(int32_t item, int32_t code, int32_t value, int32_t replace);
 int32_t setsitefx(int32_t site, int32_t code, int32_t value, int32_t replace);

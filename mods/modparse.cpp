@@ -54,19 +54,34 @@ int32_t modlinenr(const modcursor &c) {
   return line;
 }
 
-void modrefuse(const modcursor &c, const char *fmt, ...) {
+static void modtellrefusal(const char *where, const char *fmt, va_list ap) {
   char msg[MSGBUF - 200];
-  va_list ap;
-  va_start(ap, fmt);
   vsnprintf(msg, sizeof msg, fmt, ap);
-  va_end(ap);
   // The message forms of the commands may end in a line break of their own.
   size_t n = strlen(msg);
   while (n > 0 && msg[n - 1] == '\n') msg[--n] = 0;
-  snprintf(modlastrefusal, sizeof modlastrefusal, "%s:%d: %s", c.file, modlinenr(c), msg);
+  snprintf(modlastrefusal, sizeof modlastrefusal, "%s: %s", where, msg);
   modrefusals++;
   fprintf(stderr, "%s\n", modlastrefusal);
   dbgprintf("%s\n", modlastrefusal);
+}
+
+void modrefuse(const modcursor &c, const char *fmt, ...) {
+  char where[200];
+  snprintf(where, sizeof where, "%.150s:%d", c.file, modlinenr(c));
+  va_list ap;
+  va_start(ap, fmt);
+  modtellrefusal(where, fmt, ap);
+  va_end(ap);
+}
+
+void modrefusefile(const char *file, const char *fmt, ...) {
+  char where[200];
+  snprintf(where, sizeof where, "%.150s", file);
+  va_list ap;
+  va_start(ap, fmt);
+  modtellrefusal(where, fmt, ap);
+  va_end(ap);
 }
 
 int32_t modclamp(int64_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : (int32_t)v; }

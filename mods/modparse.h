@@ -34,6 +34,9 @@ extern char modlastrefusal[MSGBUF];  // the last refusal's line as printed
 int32_t modlinenr(const modcursor &c);  // 1-based line of c.pos
 void modrefuse(const modcursor &c, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
+// The same for what a pass mends at its end, with no line to name.
+void modrefusefile(const char *file, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+
 int32_t modclamp(int64_t v, int32_t lo, int32_t hi);
 // 1 when the text right after the '#' begins with the keyword (case-sensitive).
 int32_t modis(const modcursor &c, const char *keyword);

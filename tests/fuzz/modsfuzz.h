@@ -14,10 +14,14 @@
 #include "game/checkgame.h"
 #include "game/reset.h"
 #include "gamedata/general.h"
+#include "gamedata/items.h"
 #include "gamedata/mercs.h"
+#include "gamedata/monsters.h"
 #include "gamedata/names.h"
+#include "gamedata/nations.h"
 #include "gamedata/population.h"
 #include "gamedata/sites.h"
+#include "gamedata/spells.h"
 #include "gamedata/weapons.h"
 #include "mods/modexec.h"
 #include "mods/modparse.h"
@@ -42,7 +46,8 @@ inline void modsfuzzstate() {
   cleargame(1);
   static const char touch[] =
       "#selectweapon 1\n#end\n#selectarmor 1\n#end\n#selectnametype 100\n#end\n#selectsite 1\n#end\n"
-      "#selectpoptype 0\n#end\n#clearmercs\n";
+      "#selectpoptype 0\n#end\n#clearmercs\n#selectmonster 1\n#end\n#selectnation 5\n#end\n#selectspell 1\n#end\n"
+      "#selectitem 1\n#end\n";
   modpintext("touch.om", touch, (int32_t)sizeof touch - 1);
   executemod("touch.om");
   modunpin();
@@ -59,6 +64,12 @@ inline void modsfuzzstate() {
   keep(poptypedata, sizeof poptypedata);
   keep(popdefdata, sizeof popdefdata);
   keep((void *)namelist, sizeof namelist);
+  keep(mondata, sizeof mondata);
+  keep(spellab, sizeof spellab);
+  keep(nationdata, sizeof nationdata);
+  keep(spelldata, sizeof spelldata);
+  keep(itemdata, sizeof itemdata);
+  keep(fixednames, sizeof fixednames);
 }
 
 inline bool modsfuzz(const uint8_t *data, size_t size) {

@@ -49,7 +49,8 @@ void addtexts(std::string &out, const char *const *list, size_t n) {
 // already yields the state all later restores give back.
 const char *const TOUCHALL =
     "#modname \"touch\"\n#selectweapon 1\n#end\n#selectarmor 1\n#end\n#selectnametype 100\n#end\n"
-    "#selectsite 1\n#end\n#selectpoptype 0\n#end\n#clearmercs\n";
+    "#selectsite 1\n#end\n#selectpoptype 0\n#end\n#clearmercs\n#selectmonster 1\n#end\n#selectnation 5\n#end\n"
+    "#selectspell 1\n#end\n#selectitem 1\n#end\n";
 
 }  // namespace
 

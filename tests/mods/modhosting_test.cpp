@@ -68,6 +68,14 @@ class ModHosting : public ModTest {
   }
   void writegame(const char *mod) {
     makefixturegame();
+    // The fixture's types stand past the shipped rows, where a table that
+    // mods prepared lets the check see them: they get sound statistics.
+    for (int32_t t : {FIXGODTYPE, FIXTROOPTYPE, FIXLEADERTYPE, FIXMONSTERTYPE}) {
+      monrow &m = mondata[t];
+      m.ap = 12;
+      m.mapmove = 2;
+      m.str = m.prec = m.att = m.def = m.mr = m.mor = 10;
+    }
     highestmon = FIXMONSTERTYPE;
     gameinfo.lastmod = 0;
     mystrcpy(gameinfo.modfile[0], mod, MODFILELEN);

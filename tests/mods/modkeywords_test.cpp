@@ -93,7 +93,7 @@ TEST_F(ModKeywords, EveryTableRowThroughItsSetter) {
       for (int32_t section : {FXS_ITEMS, FXS_MONSTERS, FXS_SPELLS, FXS_SITES, FXS_NATIONS}) {
         if (!(w.sections & section)) continue;
         const std::string kw = std::string("#") + w.keyword;
-        const bool dropszero = section == FXS_MONSTERS || section == FXS_ITEMS;
+        const bool dropszero = section == FXS_MONSTERS || section == FXS_ITEMS || section == FXS_SPELLS;
         struct tried {
           std::string command;
           int64_t expect;
