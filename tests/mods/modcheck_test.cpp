@@ -49,6 +49,23 @@ TEST_F(ModCheck, TheProgramChecksTheEnabledModsAndTellsRefusedLines) {
   EXPECT_EQ(err.find("example_arms.om:"), std::string::npos) << err;
 }
 
+TEST_F(ModCheck, BothExamplesPassTheProgramsCheck) {
+  for (const char *f : {"example_arms.om", "example_realm.om"})
+    writemodfile(f, modcheckslurp(std::string(ORV4_SOURCE_DIR "/data/mods/") + f));
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  const std::string dir = cwd;
+  const std::string command = "cd '" + dir + "' && env -u DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME='" + dir +
+                              "/home' TMPDIR='" + dir + "' ORV4_MODS='" + modpath + "' '" ORV4_BINARY
+                              "' -M example_arms.om -M example_realm.om --check >check.out 2>check.err";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << modcheckslurp("check.err");
+  const std::string err = modcheckslurp("check.err");
+  EXPECT_EQ(err.find(".om:"), std::string::npos) << err;
+  EXPECT_EQ(err.find("not installed"), std::string::npos) << err;
+}
+
 // The host run of the program reads the game's settings, confirms and
 // executes its mods; a game whose mod is missing ends with a message and
 // is not hosted.

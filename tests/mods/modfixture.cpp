@@ -131,6 +131,18 @@ void runmodtext(const std::string &text, const char *file) {
   modunpin();
 }
 
+void runmodcases(const std::vector<modcase> &cases) {
+  for (const modcase &c : cases) {
+    restoretables();
+    const int32_t refused = modrefusals;
+    testing::internal::CaptureStderr();
+    runmodtext(c.text);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(c.holds()) << c.what;
+    EXPECT_EQ(modrefusals - refused, c.refusals) << c.what << ": " << modlastrefusal;
+  }
+}
+
 std::vector<std::string> loglines(const std::string &prefix) {
   std::vector<std::string> out;
   FILE *f = fopen("log.txt", "rb");

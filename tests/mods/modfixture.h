@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,16 @@ void runmods(const std::vector<std::string> &files);
 void runmodtext(const std::string &text, const char *file = "t.om");
 // The lines of log.txt that start with the prefix.
 std::vector<std::string> loglines(const std::string &prefix);
+
+// One case of a section: a mod text run over the restored tables, how many
+// of its commands must be refused, and what must hold afterwards.
+struct modcase {
+  const char *what;
+  const char *text;
+  int32_t refusals;
+  std::function<bool()> holds;
+};
+void runmodcases(const std::vector<modcase> &cases);
 
 class ModTest : public testing::Test {
  protected:

@@ -65,8 +65,9 @@ class ModHosting : public ModTest {
     mystrcpy(savepath, save.c_str(), PATHSIZE);
     mystrcpy(temppath, tmp.c_str(), PATHSIZE);
     writemodfile("example_arms.om", modhostslurp(ORV4_SOURCE_DIR "/data/mods/example_arms.om"));
+    writemodfile("example_realm.om", modhostslurp(ORV4_SOURCE_DIR "/data/mods/example_realm.om"));
   }
-  void writegame(const char *mod) {
+  void writegame(const char *mod, const char *second = nullptr) {
     makefixturegame();
     // The fixture's types stand past the shipped rows, where a table that
     // mods prepared lets the check see them: they get sound statistics.
@@ -77,8 +78,9 @@ class ModHosting : public ModTest {
       m.str = m.prec = m.att = m.def = m.mr = m.mor = 10;
     }
     highestmon = FIXMONSTERTYPE;
-    gameinfo.lastmod = 0;
+    gameinfo.lastmod = second ? 1 : 0;
     mystrcpy(gameinfo.modfile[0], mod, MODFILELEN);
+    if (second) mystrcpy(gameinfo.modfile[1], second, MODFILELEN);
     writefixturegame(MODGAME);
   }
 };
@@ -98,6 +100,23 @@ TEST_F(ModHosting, TheGamesModIsExecutedAndPassesTheCheck) {
   ASSERT_EQ(blade, 700);
   EXPECT_EQ(weapondata[weaponnr("Spear")].dmg, 4);
   EXPECT_EQ(poppergold, 110);
+  checkgame(1);
+}
+
+// The host checks the game after every phase at log level 1: the realm's
+// types, nation, spell and item pass it.
+TEST_F(ModHosting, BothExamplesAreHostedAndPassTheCheckAfterEveryPhase) {
+  writegame("example_arms.om", "example_realm.om");
+  clearenabledmods();
+  dbglevel = 1;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(hostturn(MODGAME, FIXTURETURN), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  dbglevel = 0;
+  EXPECT_EQ(err.find(".om:"), std::string::npos) << "the examples have no refused line: " << err;
+  EXPECT_EQ(hem, 1);
+  EXPECT_STREQ(mondata[3050].name, "Thorn Warden");
+  EXPECT_EQ(mondata[3050].weapons[0], weaponnr("Thornblade"));
   checkgame(1);
 }
 
