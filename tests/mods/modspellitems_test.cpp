@@ -106,6 +106,8 @@ TEST_F(ModSpellsItems, ItemCases) {
        [] { return strcmp(itemdata[ITEMROWS - 1].name, "end") == 0 && itemdata[ITEMROWS - 1].constlevel == CL_END; }},
       {"copying an unknown name copies item 0", "#newitem\n#copyitem \"No Such Thing\"\n#end", 0,
        [] { return strcmp(itemdata[NEWITEM].name, itemdata[0].name) == 0; }},
+      {"an item that an event names keeps its name", "#selectitem \"Fire Brand\"\n#name \"Ember Brand\"\n#end", 1,
+       [] { return mitemnr("Fire Brand") > 0 && mitemnr("Ember Brand") == 0; }},
       {"the end row and free slots are not copied, empty texts refused",
        "#newitem\n#name \"Kept\"\n#copyitem 999\n#copyitem 998\n#name \"\"\n#descr \"\"\n#spr \"\"\n#spell \"\"\n#end", 6,
        [] { return strcmp(itemdata[NEWITEM].name, "Kept") == 0 && itemdata[NEWITEM].constlevel == 0; }},
