@@ -5,7 +5,6 @@
 #include "foundation/fatal.h"
 #include "foundation/strings.h"
 #include "game/runpaths.h"
-#include "gamedata/events.h"
 #include "gamedata/items.h"
 #include "gamedata/nations.h"
 #include "gamedata/tables.h"
@@ -263,15 +262,6 @@ int32_t moditemblock(modcursor &c) {
   return moditemtable(c);
 }
 
-// 1 when an event names the item by its name in brackets.
-bool moditemeventnamed(const char *name) {
-  char want[NAMELEN + 2];
-  snprintf(want, sizeof want, "[%s]", name);
-  for (int32_t ev = 0; ev < EVENTROWS && evtdata[ev].rarity != EVT_END; ev++)
-    if (evtdata[ev].text && strstr(evtdata[ev].text, want)) return true;
-  return false;
-}
-
 // A rename that leaves an event naming an item no longer there is undone:
 // the consistency check would stop every hosting.
 int32_t moditemguarded(modcursor &c) {
@@ -280,7 +270,7 @@ int32_t moditemguarded(modcursor &c) {
   memcpy(before, itemdata[item].name, NAMELEN);
   const itemrow kept = itemdata[item];
   const int32_t used = moditemblock(c);
-  if (strcmp(before, itemdata[item].name) != 0 && mitemnr(before) <= 0 && moditemeventnamed(before)) {
+  if (strcmp(before, itemdata[item].name) != 0 && mitemnr(before) <= 0 && modeventnamed(before)) {
     itemdata[item] = kept;
     modrefuse(c, "item %d: an event names '%s'", item, before);
   }

@@ -6,6 +6,7 @@
 
 #include "foundation/heap.h"
 #include "foundation/strings.h"
+#include "gamedata/events.h"
 #include "mods/modfiles.h"
 #include "worldmap/mapread.h"
 
@@ -120,3 +121,11 @@ int32_t modhasquote(const char *p) {
 }
 
 int32_t modquoted(const char *p, char *dest, int32_t size) { return readquoted2(p, dest, size); }
+
+bool modeventnamed(const char *name) {
+  char want[QUOTED500 + 2];
+  snprintf(want, sizeof want, "[%s]", name);
+  for (int32_t ev = 0; ev < EVENTROWS && evtdata[ev].rarity != EVT_END; ev++)
+    if (evtdata[ev].text && strstr(evtdata[ev].text, want)) return true;
+  return false;
+}

@@ -36,6 +36,9 @@ void modrefuse(const modcursor &c, const char *fmt, ...) __attribute__((format(p
 
 // The same for what a pass mends at its end, with no line to name.
 void modrefusefile(const char *file, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+// 1 when an event names a site or item by this name in brackets: renaming the
+// last one of that name would leave the event naming nothing.
+bool modeventnamed(const char *name);
 
 int32_t modclamp(int64_t v, int32_t lo, int32_t hi);
 // 1 when the text right after the '#' begins with the keyword (case-sensitive).

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "foundation/strings.h"
+#include "gamedata/items.h"
 #include "gamedata/monsters.h"
 #include "gamedata/population.h"
 #include "gamedata/sites.h"
@@ -129,8 +130,15 @@ int32_t modsiteblockcommand(modcursor &c) {
     if (!name[0]) {
       modrefuse(c, "#name, empty name");
     } else {
+      char before[NAMELEN];
+      memcpy(before, s.name, NAMELEN);
       memcpy(s.name, name, NAMELEN);
-      dbgprintf("  #name site %d\n", modopensite);
+      if (before[0] && sitename2nr(before) < 0 && mitemnr(before) <= 0 && modeventnamed(before)) {
+        memcpy(s.name, before, NAMELEN);
+        modrefuse(c, "site %d: an event names '%s'", modopensite, before);
+      } else {
+        dbgprintf("  #name site %d\n", modopensite);
+      }
     }
     return 4 + n;
   }

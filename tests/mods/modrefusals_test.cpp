@@ -59,6 +59,7 @@ const refusalcase REFUSALS[] = {
     {"#newmerc\n", "#unit \"Nobody Here\"", "bad #unit, no monster called 'Nobody Here'"},
     {"", "#selectsite \"No Such Place\"", "Bad #selectsite command"},
     {"", "#selectsite 2000", "Bad #selectsite command"},
+    {"#selectsite \"Blood Pit\"\n", "#name \"Red Hollow\"", "site 50: an event names 'Blood Pit'"},
     {"", "#newsite 2000", "bad #newsite command"},
     {"", "#newsite -4", "bad #newsite command"},
     {"#newsite 1600\n", "#name \"\"", "#name, empty name"},
