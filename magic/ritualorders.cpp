@@ -22,6 +22,7 @@
 #include "magic/aging.h"
 #include "magic/ritualchecks.h"
 #include "magic/spells.h"
+#include "magic/wishes.h"
 #include <cstring>
 #include "worldmap/nbors.h"
 
@@ -233,5 +234,6 @@ int32_t castrit(int32_t cnr, int32_t spell, int16_t free, const ritanswers &answ
   c.host_order = ORDER_RITUAL;
   c._a1 = spell;
   c._a4 = 0;
+  if (s.effect == 10025) askwish(cnr);
   return 1;
 }

@@ -19,6 +19,10 @@
 #include "magic/levelvalue.h"
 #include "magic/ritualchecks.h"
 #include "magic/spells.h"
+#include "magic/summonrituals.h"
+#include "magic/travelrituals.h"
+#include "magic/wealthrituals.h"
+#include "magic/wishes.h"
 
 namespace {
 
@@ -34,23 +38,52 @@ int32_t ritrawtarget(int32_t effect) { return effect == 48 || effect == 63 || ef
 
 // One spell of a resolution; RIT_ENDRESOLUTION stops the chain.
 int32_t ritdispatch(ritcast &c, int32_t effect) {
+  // Every effect past the enchantments reads or fills the caster's province.
+  const bool enchantment = effect == 30 || (effect >= 81 && effect <= 87);
+  if (!enchantment && (c.lnr < 1 || c.lnr >= MAXLANDS)) {
+    dbgprintf("  the caster stands in no province (%d)\n", c.lnr);
+    return RIT_GOON;
+  }
   switch (effect) {
     // Enchantments.
     case 81: ritglobalench(c); break;
     case 82: case 83: case 84: case 85: case 86: case 87: ritlandench(c, effect); break;
     case 30: ritdispel(c); break;
-    // Summoning: not yet resolved.
-    case 1: case 21: case 89: case 114: case 93: case 100: case 76: case 37: case 119: case 38: case 35: case 68:
-    case 26: case 39: case 92: break;
+    // Summoning.
+    case 1: ritsummonunits(c); break;
+    case 21: ritsummoncom(c); break;
+    case 89: case 114: rituniquebeing(c, effect); break;
+    case 93: rituniquemonster(c); break;
+    case 100: rithostrises(c); break;
+    case 76: rittitangate(c); break;
+    case 37: ritfarband(c); break;
+    case 119: ritfarbeing(c); break;
+    case 38: ritfartempband(c); break;
+    case 35: ritcrossbreed(c); break;
+    case 68: ritlandanimals(c); break;
+    case 26: ritrebirth(c); break;
+    case 39: ritmakecaptain(c); break;
+    case 92: ritconversion(c); break;
     // Remote battles: not yet resolved.
     case 50: case 62: case 98: case 110: case 52: case 53: break;
     // Remote strikes: not yet resolved.
     case 40: case 41: case 91: case 94: case 64: case 70: case 102: case 113: case 49: case 57: case 22: break;
-    // Travel, the caster's body, wealth and knowledge: not yet resolved. The
-    // body effects (23, 101, 111) will end the resolution when the body
-    // cannot take them.
-    case 19: case 95: case 77: case 78: case 79: case 80: case 90: case 23: case 101: case 111: case 112: case 44:
-    case 118: case 117: case 75: case 48: case 63: case 115: case 42: case 25: break;
+    // Travel, the caster's body, wealth and knowledge.
+    case 19: case 95: rittravelalone(c); break;
+    case 77: case 78: case 80: rittravelarmy(c); break;
+    case 79: rittravelforest(c); break;
+    case 90: rittraveldeath(c); break;
+    case 23: case 101: case 111: return ritbodymark(c, effect);
+    case 112: ritcasterdeath(c); break;
+    case 44: rittransform(c); break;
+    case 118: ritfeast(c); break;
+    case 117: ritalchemy(c); break;
+    case 75: ritravens(c); break;
+    case 48: ritsitesearch(c); break;
+    case 63: ritfortress(c); break;
+    case 115: ritspynation(c); break;
+    case 42: ritcallevent(c); break;
+    case 25: fulfilwish(c.cnr, c.report); break;
     default: break;
   }
   return RIT_GOON;
@@ -77,6 +110,7 @@ int32_t ritcastone(int32_t cnr, int32_t spell, int32_t gems, int32_t first, int3
   c.gems = std::max({gems, 0, c.cost});
   c.extra = c.gems - c.cost;
   c.dmg = ritperlevel((int32_t)(uint32_t)s.damage, c.level);
+  c.raw = s.damage;
   c.nreff = ritperlevel(s.nreff, c.level);
   c.power = std::max(0, (c.level - c.reqlevel) / 2) + getitemfx(cnr, RIT_PEN, 1);
   c.report = *report;
@@ -120,6 +154,12 @@ void castlabspell(int32_t cnr, int32_t spell, int32_t gems) {
     gems = -1;
     first = 0;
   }
+}
+
+void ritreportabout(int32_t report, int32_t lnr) {
+  if (report < 0 || report >= MAXMSGS) return;
+  msg[report].kind = MSG_PROVINCE;
+  msg[report].subject = lnr;
 }
 
 int32_t rittarget(const ritcast &c) {

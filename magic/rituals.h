@@ -17,6 +17,7 @@ struct ritcast {
   int32_t gems;       // gems paid, at least the cost
   int32_t extra;      // gems beyond the cost
   int32_t dmg;        // damage value, per-level form resolved
+  int64_t raw;        // the spell's damage as the table holds it
   int32_t nreff;      // effect count, per-level form resolved
   int32_t power;      // power bonus against magic resistance
   int32_t report;     // the caster's report, -1 none
@@ -38,5 +39,7 @@ int32_t ritvictim(int32_t owner, int32_t lnr);
 // victim's side is drawn first. 1 when the spell wins (ties to the spell
 // with tiestospell set).
 int32_t ritmrcontest(const ritcast &c, int32_t vicunr, int32_t k, int32_t tiestospell);
+// The report becomes a province report about the province.
+void ritreportabout(int32_t report, int32_t lnr);
 // Might or months of an enchantment from a level and extra gems, kept within 16 bits.
 int16_t ritclamp16(int64_t v);
