@@ -130,7 +130,11 @@ TEST(ShippedTables, ListsAreClosed) {
     EXPECT_NE(descrdata[close - 1][0], ':') << "every key has its text before the close";
   }
   EXPECT_STREQ(spldscrdata[0], "No description available.");
-  EXPECT_STREQ(spldscrdata[1], ":end");
+  int32_t sclose = 1;
+  while (sclose < SPLDSCRROWS && spldscrdata[sclose] && strcmp(spldscrdata[sclose], ":end") != 0) sclose++;
+  ASSERT_LT(sclose, SPLDSCRROWS);
+  EXPECT_STREQ(spldscrdata[sclose], ":end");
+  EXPECT_NE(spldscrdata[sclose - 1][0], ':') << "every spell key has its text before the close";
   for (int p = 0; p < POPTYPES; p++) {
     if (p <= 24) {
       EXPECT_EQ(poptypedata[p].mon[0], -2) << p;

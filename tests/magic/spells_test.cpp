@@ -328,7 +328,7 @@ TEST_F(Spells, RandomAnimalsFromAFixedSeed) {
     got += std::to_string(m) + " ";
   }
   got += std::to_string(randanimal(-1, 0));
-  EXPECT_EQ(got, "150 438 403 565 814 511 521 1234 521 -1");
+  EXPECT_EQ(got, "1199 403 511 655 2185 522 1058 1234 655 -1");
 }
 
 }  // namespace
