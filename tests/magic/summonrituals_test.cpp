@@ -2,6 +2,7 @@
 // what each brings, where, and how its draws fall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "game/unitcounts.h"
 #include "gamedata/monsters.h"
 #include "magic/ritualchecks.h"
+#include "gamedata/summonpicks.h"
 #include "magic/summonrituals.h"
 #include "tests/magic/magicfixture.h"
 #include "tests/magic/ritualharness.h"
@@ -287,4 +289,24 @@ TEST_F(SummonRitual, TwoRunsOfEverySummoningAgree) {
     run += ritualmsgs(FIXA);
   }
   EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST_F(SummonRitual, TheTypesTheRitualsNameAreRealRows) {
+  std::vector<int32_t> named{1200, 1201, 1202, 1203, 1978, 1979, 1980, 1981, 633, 517, 1380, 543, 465, 1953,
+                             962,  963,  217,  1007, 1008, 1009, 742,  743,  398,  403,  2227, 2228, 3600, 3601,
+                             // forms of the transformation, and the mire beasts of a random code
+                             591,  2218, 2222, 2223, 210,  368,  578,  579,  719,  884,  924,  1087, 1140, 1179,
+                             1199, 1364, 1383, 1412, 1560, 1910, 2132, 2133, 2136, 2185, 2196, 1539, 1540, 1541};
+  for (int32_t t = 771; t <= 777; t++) named.push_back(t);
+  for (int32_t t = 408; t <= 413; t++) named.push_back(t), named.push_back(t + 423);
+  for (const foulspawnrow &r : foulspawns)
+    for (int32_t i = 0; i < r.count && r.count > 0; i++) named.push_back(r.types[i]);
+  for (int32_t i = 0; i < UNIQUEBEINGROWS && uniquebeings[i].kind != -1; i++)
+    for (int32_t j = 0; j < std::max<int32_t>(1, uniquebeings[i].draws); j++) named.push_back(uniquebeings[i].types[j]);
+  for (uint32_t ter : {(uint32_t)TER_SEA, (uint32_t)TER_FOREST, (uint32_t)TER_MOUNTAIN, (uint32_t)TER_WASTE, 0u})
+    for (int32_t i = 0; i < 40; i++) named.push_back(landanimaltype(ter));
+  for (int32_t t : named) EXPECT_STRNE(mondata[t].name, "Unused Type") << t;
+  EXPECT_TRUE(mondata[455].flags & MF_AMPHIBIAN) << "the one failed form that lives in the sea";
+  EXPECT_TRUE(mondata[3600].fxid[0] == 275) << "the old serpent is one of a kind";
+  EXPECT_GT(getstealth(newunits(3601, FIXA, 1, 2, -1)), 0) << "the stalker hides";
 }

@@ -100,13 +100,27 @@ TEST_F(WishRitual, WordsBecomeCodes) {
       {"divine power", WISH_ORVANE, 20},
       {"cancel that", WISH_NOTHING, -7},
       {"copper", WISH_GOLD, 1500},
+      {"a horror", WISH_HORROR, -7},
+      {"an artefact", WISH_ITEM, -8},  // -8: drawn when the wish is given
+      {"some item", WISH_ITEM, -8},
       {"xyzzy", -7, -7},
   };
   for (const wordcase &c : cases) {
     com[mage]._a3 = com[mage]._a4 = -7;
     EXPECT_EQ(wish(mage, c.text.c_str()), c.code == -7 ? -1 : 1) << c.text;
     EXPECT_EQ(com[mage]._a3, c.code) << c.text;
-    EXPECT_EQ(com[mage]._a4, c.amount) << c.text;
+    if (c.amount == -8) {
+      EXPECT_GE(com[mage]._a4, 0) << c.text;
+    } else {
+      EXPECT_EQ(com[mage]._a4, c.amount) << c.text;
+    }
+  }
+  // Something: an item, gold or death, by the draws.
+  for (uint32_t seed = 1; seed <= 6; seed++) {
+    seedrandom(seed);
+    EXPECT_EQ(wish(mage, "whatever"), 1);
+    const int32_t code = com[mage]._a3;
+    EXPECT_TRUE(code == WISH_ITEM || (code == WISH_GOLD && com[mage]._a4 == 3500) || code == WISH_DEATH) << code;
   }
   EXPECT_EQ(containstext("Lot Of GOLD", "gold"), 1);
   EXPECT_EQ(containstext("go", "gold"), 0);
@@ -181,6 +195,27 @@ TEST_F(WishRitual, WishesAreGranted) {
   EXPECT_TRUE(held);
   EXPECT_TRUE(taken);
   EXPECT_TRUE(wishhas(ritualmsgs(FIXC), "disappeared in a puff of smoke"));
+  // With every slot of its kind full the first gives way, to the laboratory
+  // where he stands in his own.
+  SetUp();
+  land[FIXCAPA].lab = 1;
+  land[FIXCAPA].fortowner = FIXA;
+  const int32_t charm = 4, wine = mitemnr("Endless Bag of Wine");
+  int32_t charms = 0;
+  while (getitem(mage, charm) >= 0) charms++;
+  ASSERT_GT(charms, 0);
+  grant(WISH_ITEM, wine);
+  int32_t carried = 0, wines = 0, inlab = 0;
+  for (int16_t it : com[mage].items) carried += it == charm, wines += it == wine;
+  for (int16_t it : kingdom[FIXA].labitems) inlab += it == charm;
+  EXPECT_EQ(wines, 1);
+  EXPECT_EQ(carried, charms - 1);
+  EXPECT_EQ(inlab, 1);
+  // The death of another nation's god is told to that nation.
+  SetUp();
+  const std::string r = grant(WISH_GODDEATH, FIXC);
+  EXPECT_TRUE(wishhas(r, "the god of " + std::string(nationdata[FIXC].name) + " was hit by a giant thunder bolt")) << r;
+  EXPECT_TRUE(wishhas(ritualmsgs(FIXC), "was hit by a giant thunder bolt"));
 }
 
 TEST_F(WishRitual, ArmageddonShakesEveryProvince) {
