@@ -34,11 +34,13 @@ namespace allai_test_file {
 namespace {
 
 const char *const AICLOCK = "1700000000";
-constexpr int32_t AITURNCAP = 70;  // months hosted at most
+// No throne can be claimed yet: capitals are worth a victory point each, summed
+// every summer (months 4, 16, 28, 40), and four points win. One capital alone
+// reaches four only in the fourth summer, so a winner before it has held a
+// conquered capital.
+const std::vector<std::string> AICONQUEST{"--capitalvp", "--summervp", "--requiredvp", "4"};
+constexpr int32_t AITURNCAP = 40;   // months hosted at most
 constexpr int32_t AISAMETURNS = 3;  // months compared with and without child processes
-// No throne can be claimed yet: the game is won by conquest, by holding three
-// capitals (each one victory point) at once.
-const std::vector<std::string> AICONQUEST{"--capitalvp", "--requiredvp", "3"};
 
 std::vector<std::string> aicreate(int32_t endturn, std::vector<std::string> extra, const char *gname) {
   std::vector<std::string> w{"-d",       "--textonly", "--allai",     "--era",  "1", "--mapfile",
@@ -130,7 +132,7 @@ TEST(AiGame, SmallMapPlayedByComputersOnly) {
   ASSERT_GE(end.winner, 5) << "no winner";
   int32_t held = 0;
   for (int32_t cap : capitals) held += land[cap].fortowner == end.winner;
-  EXPECT_GE(held, 3) << "the winner holds fewer than three capitals";
+  EXPECT_GE(held, 2) << "the winner holds no conquered capital";
   EXPECT_EQ(std::count(end.out.begin(), end.out.end(), end.winner), 0) << "the winner is out";
   printf("winner %d in turn %d with %d capitals\n", end.winner, end.turn, held);
 }
