@@ -1,5 +1,7 @@
 #include "ai/attack.h"
 
+#include <vector>
+
 #include "ai/driver.h"
 #include "ai/pathtables.h"
 #include "ai/strength.h"
@@ -134,6 +136,21 @@ void ai_stormcastle(int32_t knr) {
 void ai_attack(int32_t knr) {
   dbgprintf2("  ai_attack\n");
   aipathbegin(knr);
+  // The phase writes orders, goods and gems, none of which a province's
+  // strength reads: each one asked for is worked out once.
+  static std::vector<int32_t> lstrs, ldefs;
+  lstrs.assign(static_cast<size_t>(landcount + 1), -1);
+  ldefs.assign(static_cast<size_t>(landcount + 1), -1);
+  auto lstr = [](int32_t lnr) {
+    int32_t &v = lstrs[static_cast<size_t>(lnr)];
+    if (v < 0) v = landstr(lnr);
+    return v;
+  };
+  auto ldef = [](int32_t lnr) {
+    int32_t &v = ldefs[static_cast<size_t>(lnr)];
+    if (v < 0) v = landdefstr(lnr);
+    return v;
+  };
   int32_t tags[ATK_MAXCOMPANIONS];
   for (int32_t c = 0; c <= highestcom; c++) {
     if (!aiowncom(c, knr)) continue;
@@ -164,14 +181,14 @@ void ai_attack(int32_t knr) {
       if (!atkvalid(n) || !hostileland(knr, n)) continue;
       if (random(100) >= 75) continue;
       if (aipathmovecost(c, p, n, flags) == 0) continue;
-      int32_t d = aifixeddef == 1 ? landdefstr(n) : landstr(n);
+      int32_t d = aifixeddef == 1 ? ldef(n) : lstr(n);
       if (!(2 * s > 3 * d || random(100) < 3)) continue;
       if (!rho(c)) continue;
       com[c].host_order = ORD_MOVE;
       com[c]._a1 = n;
       aigivegems(c, 1);
       aigood[c] = s / 5;
-      dbgprintf("%s (str%d) attacking %s (str%d) (good %d)\n", com[c].name, s, land[n].name, landstr(n), g);
+      dbgprintf("%s (str%d) attacking %s (str%d) (good %d)\n", com[c].name, s, land[n].name, lstr(n), g);
       for (int32_t t = 0; t < ntags; t++) {
         int32_t c2 = tags[t];
         quitif(c2 < 0 || c2 > highestcom, "ai_attack: bad bc");

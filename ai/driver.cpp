@@ -1,6 +1,7 @@
 #include "ai/driver.h"
 
 #include <cstring>
+#include <vector>
 
 #include "ai/diplo.h"
 #include "ai/form.h"
@@ -54,6 +55,7 @@ void ai_run(int32_t knr) {
   dbgprintf2("-- AI running %s (turn %d) --\n", kingdom[knr].name, gameturn);
   refresh();
   aipathreset();
+  ailistsbegin(knr);
   aiinit(knr);
   checkhome(knr);
   ailevelbonus(knr);
@@ -90,6 +92,9 @@ void ai_run(int32_t knr) {
   refresh();
   ai_move2thrones(knr);
   ai_reanimate(knr);
+  // From here to the random moves the phases only give orders, bid and buy
+  // defence: the strengths of the commanders stay as they are.
+  aistrmemo(true);
   ai_sneak(knr);
   ai_attack(knr);
   ai_recruitcom(knr, 1, 10);
@@ -114,10 +119,12 @@ void ai_run(int32_t knr) {
   ai_magnet(knr, aiattackland(knr), 7);
   ai_movetofront(knr);
   ai_randmove(knr);
+  aistrmemo(false);
   ai_preach(knr);
   ai_patrol(knr);
   ai_entersite(knr);
   aialchemy(knr);
+  ailistsend();
 }
 
 void aiinit(int32_t knr) {
@@ -204,27 +211,82 @@ int32_t nbrowncomsorder(int32_t knr, int32_t order, int32_t a1) {
   return n;
 }
 
-int32_t randownland(int32_t knr) {
-  int32_t n = 0;
-  for (int32_t l = 1; l <= landcount; l++)
-    if (knr == -1 || land[l].owner == knr) n++;
-  if (n == 0) return -1;
-  int32_t pick = random(n);
-  for (int32_t l = 1; l <= landcount; l++)
-    if ((knr == -1 || land[l].owner == knr) && pick-- == 0) return l;
-  return -1;
-}
-
 namespace {
+
 int32_t isenemyland(int32_t knr, int32_t l) {
   int32_t f = land[l].fortowner;
   if (allied(knr, f)) return 0;
   if (f >= 5 && (f >= MAXKINGDOMS || warmatrix[knr][f] <= 0)) return 0;
   return isplayer(land[l].owner);
 }
+
+// The provinces of one kingdom turn, in province order: the ones knr holds
+// the countryside of, and the enemy ones. Owners do not change during the
+// computer player's turn; wars may, so the enemy list keeps the war row it
+// was made from and is made again when the row differs.
+struct ailandlists {
+  int32_t knr = -1;  // the kingdom whose turn it is; -1 outside one
+  bool own = false, enemy = false;
+  std::vector<int16_t> ownlands, enemylands;
+  int8_t wars[MAXKINGDOMS] = {};
+};
+ailandlists ailists;
+
+bool ailistsfor(int32_t knr) { return knr >= 0 && knr < MAXKINGDOMS && knr == ailists.knr; }
+
+const std::vector<int16_t> &aiownlands() {
+  if (!ailists.own) {
+    ailists.ownlands.clear();
+    for (int32_t l = 1; l <= landcount; l++)
+      if (land[l].owner == ailists.knr) ailists.ownlands.push_back(static_cast<int16_t>(l));
+    ailists.own = true;
+  }
+  return ailists.ownlands;
+}
+
+const std::vector<int16_t> &aienemylands() {
+  const int8_t *row = warmatrix[ailists.knr];
+  if (!ailists.enemy || memcmp(ailists.wars, row, sizeof ailists.wars) != 0) {
+    memcpy(ailists.wars, row, sizeof ailists.wars);
+    ailists.enemylands.clear();
+    for (int32_t l = 1; l <= landcount; l++)
+      if (isenemyland(ailists.knr, l)) ailists.enemylands.push_back(static_cast<int16_t>(l));
+    ailists.enemy = true;
+  }
+  return ailists.enemylands;
+}
+
 }  // namespace
 
+void ailistsbegin(int32_t knr) {
+  ailists.knr = knr;
+  ailists.own = ailists.enemy = false;
+}
+
+void ailistsend() { ailists.knr = -1; }
+
+int32_t randownland(int32_t knr) {
+  // Every province counts for -1: the n-th of them is province n + 1.
+  if (knr == -1) return landcount >= 1 ? random(landcount) + 1 : -1;
+  if (ailistsfor(knr)) {
+    const std::vector<int16_t> &l = aiownlands();
+    return l.empty() ? -1 : l[static_cast<size_t>(random(static_cast<int32_t>(l.size())))];
+  }
+  int32_t n = 0;
+  for (int32_t l = 1; l <= landcount; l++)
+    if (land[l].owner == knr) n++;
+  if (n == 0) return -1;
+  int32_t pick = random(n);
+  for (int32_t l = 1; l <= landcount; l++)
+    if (land[l].owner == knr && pick-- == 0) return l;
+  return -1;
+}
+
 int32_t randenemyland(int32_t knr) {
+  if (ailistsfor(knr)) {
+    const std::vector<int16_t> &l = aienemylands();
+    return l.empty() ? 0 : l[static_cast<size_t>(random(static_cast<int32_t>(l.size())))];
+  }
   int32_t n = 0;
   for (int32_t l = 1; l <= landcount; l++) n += isenemyland(knr, l) ? 1 : 0;
   if (n == 0) return 0;

@@ -32,6 +32,10 @@ int32_t aiowncom(int32_t cnr, int32_t knr);
 int32_t hostileland(int32_t knr, int32_t lnr);
 int32_t nbrforeigncoms(int32_t knr, int32_t lnr);
 int32_t nbrowncomsorder(int32_t knr, int32_t order, int32_t a1);
+// A kingdom turn's province lists: between the two calls randownland and
+// randenemyland of that kingdom draw from lists made once, not a scan.
+void ailistsbegin(int32_t knr);
+void ailistsend();
 int32_t randownland(int32_t knr);    // -1 none
 int32_t randenemyland(int32_t knr);  // 0 none
 int32_t canleadarmy(int32_t cnr);

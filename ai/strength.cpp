@@ -1,4 +1,8 @@
 #include "ai/strength.h"
+
+#include <cstddef>
+#include <vector>
+
 #include "foundation/fatal.h"
 #include "game/landunits.h"
 #include "game/monflags.h"
@@ -6,6 +10,7 @@
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/rules_abilities.h"
+#include "game/squadunits.h"
 #include "game/unitstr.h"
 #include "game/units.h"
 #include "gamedata/monsters.h"
@@ -30,18 +35,41 @@ int32_t ownersum(int32_t lnr, int32_t stayers) {
 
 }  // namespace
 
+namespace {
+bool strmemo;                    // comstr answers from strmemos
+std::vector<int32_t> strmemos;  // by commander, -1 not yet worked out
+
+int32_t comstrnow(int32_t cnr);
+}  // namespace
+
+void aistrmemo(bool on) {
+  strmemo = on;
+  strmemos.clear();
+}
+
 int32_t comstr(int32_t cnr) {
   if (cnr < 0) return 0;
   quitif(cnr >= MAXCOMS || com[cnr].unr < 0, "comstr: bad unr");
+  if (!strmemo) return comstrnow(cnr);
+  if (strmemos.size() <= static_cast<size_t>(cnr)) strmemos.resize(static_cast<size_t>(cnr) + 1, -1);
+  int32_t &v = strmemos[static_cast<size_t>(cnr)];
+  if (v < 0) v = comstrnow(cnr);
+  return v;
+}
+
+namespace {
+int32_t comstrnow(int32_t cnr) {
   int32_t cu = com[cnr].unr;
   int32_t s = unitstr(cu), lnr = unit[cu].lnr;
+  // The squads' own lists: a crowded province is not walked once per squad.
   for (int32_t sq : com[cnr].snr) {
     if (sq == -1) continue;
-    for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u))
-      if (u != cu && unit[u].hp > 0 && unit[u].lnr == lnr && unit[u].snr == sq) s += unitstr(u);
+    for (int32_t u = firstsquadunit(sq); u >= 0; u = nextsquadunit(sq, u))
+      if (u != cu && unit[u].hp > 0 && unit[u].lnr == lnr) s += unitstr(u);
   }
   return s;
 }
+}  // namespace
 
 int32_t monstr(int32_t mnr) {
   // A unique type's one unit would be brought back and killed: measure a sample.

@@ -5,6 +5,10 @@
 
 // The commander's unit and every living unit of his squads in his province.
 int32_t comstr(int32_t cnr);
+// Between aistrmemo(true) and aistrmemo(false) comstr works each commander's
+// strength out once: for phases that give orders only, and change no unit,
+// item or squad.
+void aistrmemo(bool on);
 // Strength of a fresh unit of the type; 10 when no unit can be made.
 int32_t monstr(int32_t mnr);
 int32_t pdstr(int32_t lnr);       // value of the province's defence at the start of the turn

@@ -39,6 +39,7 @@
 // From game/settings.h, whose setting "benchmark" would hide the library's
 // namespace here.
 extern int32_t textonly;
+extern int32_t superhost;
 void resetsettings();
 
 namespace {
@@ -94,6 +95,8 @@ void aimakegame(int32_t armies) {
   aienterdir();
   resetsettings();
   textonly = 1;
+  // A game of computers alone ends at its first hosting unless hosted on.
+  superhost = 1;
   dbglevel = 0;
   initgeneral();
   setguardwords();

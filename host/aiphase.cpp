@@ -101,6 +101,7 @@ struct snapshot {
   std::vector<pmessrec> letters;
   std::vector<int8_t> wars;
   int32_t hunit = -1, hcom = -1;
+  std::vector<int32_t> changedunits, changedcoms;
 
   void take() {
     hunit = highestunit;
@@ -114,11 +115,23 @@ struct snapshot {
     letters.assign(pmess, pmess + MAXKINGDOMS * LETTERSPERKDM);
     wars.assign(&warmatrix[0][0], &warmatrix[0][0] + sizeof warmatrix);
   }
+  // Puts back only the records the turn changed and lists just those again:
+  // a kingdom's turn touches few of a full game's units.
   void put() {
     for (int32_t u = hunit + 1; u <= highestunit; u++) clearunit(u);
     for (int32_t c = hcom + 1; c <= highestcom; c++) clearcom(c);
-    std::copy(units.begin(), units.end(), unit);
-    std::copy(coms.begin(), coms.end(), com);
+    changedunits.clear();
+    changedcoms.clear();
+    for (int32_t u = 0; u <= hunit; u++)
+      if (memcmp(&unit[u], &units[static_cast<size_t>(u)], sizeof(unitrec)) != 0) {
+        unit[u] = units[static_cast<size_t>(u)];
+        changedunits.push_back(u);
+      }
+    for (int32_t c = 0; c <= hcom; c++)
+      if (memcmp(&com[c], &coms[static_cast<size_t>(c)], sizeof(comrec)) != 0) {
+        com[c] = coms[static_cast<size_t>(c)];
+        changedcoms.push_back(c);
+      }
     highestunit = hunit;
     highestcom = hcom;
     std::copy(lands.begin(), lands.end(), land);
@@ -127,7 +140,8 @@ struct snapshot {
     std::copy(mercs.begin(), mercs.end(), merc);
     std::copy(letters.begin(), letters.end(), pmess);
     memcpy(&warmatrix[0][0], wars.data(), wars.size());
-    relistunits();
+    for (int32_t u : changedunits) relistunit(u);
+    for (int32_t c : changedcoms) relistcom(c);
   }
 };
 

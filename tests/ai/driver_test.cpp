@@ -1,7 +1,9 @@
 // The computer player's turn driver, its start-of-turn steps and the good protocol.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ai/driver.h"
 #include "foundation/fatal.h"
@@ -127,6 +129,32 @@ TEST_F(AiDriver, RandomProvincesAmongTheRightOnes) {
   warmatrix[K][FOE] = 5;
   EXPECT_EQ(randenemyland(K), 2);
   EXPECT_EQ(hostileland(K, 2), 1);
+}
+
+// The kingdom turn's lists draw exactly what the scan draws, also after a war
+// is declared in the middle of the turn.
+TEST_F(AiDriver, KingdomTurnListsDrawAsTheScan) {
+  const int32_t owners[] = {0, K, FOE, K, 0, FOE, K, FOE};
+  for (int32_t l = 1; l <= landcount; l++)
+    land[l].owner = land[l].fortowner = static_cast<int16_t>(owners[l % 8]);
+  auto draws = [](bool lists) {
+    std::vector<int32_t> got;
+    seedrandom(77);
+    warmatrix[K][FOE] = 0;
+    if (lists) ailistsbegin(K);
+    for (int32_t i = 0; i < 40; i++) {
+      if (i == 20) warmatrix[K][FOE] = 10;
+      got.push_back(randownland(K));
+      got.push_back(randenemyland(K));
+      got.push_back(randownland(FOE));
+      got.push_back(randownland(-1));
+    }
+    ailistsend();
+    return got;
+  };
+  const std::vector<int32_t> scan = draws(false), kept = draws(true);
+  EXPECT_EQ(scan, kept);
+  EXPECT_NE(std::count(scan.begin(), scan.end(), 0), 0) << "no enemy before the war";
 }
 
 TEST_F(AiDriver, TurnRunsEveryPhaseInOrderAndSurvivesABadHome) {

@@ -4,6 +4,7 @@
 // whether their turns run in one process or in several.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@
 #include "game/findpath.h"
 #include "game/files_header.h"
 #include "game/files_master.h"
+#include "game/records_gameinfo.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
@@ -32,12 +34,13 @@ namespace allai_test_file {
 namespace {
 
 const char *const AICLOCK = "1700000000";
-constexpr int32_t AITURNCAP = 16;  // months hosted at most
+// No throne can be claimed yet: capitals are worth a victory point each, summed
+// every summer (months 4, 16, 28, 40), and four points win. One capital alone
+// reaches four only in the fourth summer, so a winner before it has held a
+// conquered capital.
+const std::vector<std::string> AICONQUEST{"--capitalvp", "--summervp", "--requiredvp", "4"};
+constexpr int32_t AITURNCAP = 40;   // months hosted at most
 constexpr int32_t AISAMETURNS = 3;  // months compared with and without child processes
-// Forts hold for 20 months and more against the computer players' sieges,
-// and no throne can be claimed yet, so no game ends within the cap: until
-// one does, only the play itself is judged.
-constexpr bool AIGAMEENDS = false;
 
 std::vector<std::string> aicreate(int32_t endturn, std::vector<std::string> extra, const char *gname) {
   std::vector<std::string> w{"-d",       "--textonly", "--allai",     "--era",  "1", "--mapfile",
@@ -48,7 +51,7 @@ std::vector<std::string> aicreate(int32_t endturn, std::vector<std::string> extr
 }
 
 struct aistate {
-  int32_t turn = -1;
+  int32_t turn = -1, winner = -1;
   std::map<int32_t, int32_t> provinces, units, commanders, awayunits;
   std::vector<int32_t> players, out;
 };
@@ -66,6 +69,7 @@ aistate aiload(const runtree &t, const char *gname) {
     return s;
   }
   checkgame(1);
+  s.winner = gameinfo.winner;
   for (int32_t k = 5; k < MAXKINGDOMS; k++) {
     if (kingdom[k].controller == CTRL_AI || kingdom[k].controller == CTRL_HUMAN) s.players.push_back(k);
     if (kingdom[k].controller == CTRL_OUT || kingdom[k].controller == CTRL_ELIMINATED) s.out.push_back(k);
@@ -88,13 +92,15 @@ int32_t aicount(const std::string &text, const std::string &what) {
 
 TEST(AiGame, SmallMapPlayedByComputersOnly) {
   runtree first = freshtree("aifirst");
-  ASSERT_EQ(runorv4(first, aicreate(1, {}, "g"), AICLOCK).code, 0);
+  ASSERT_EQ(runorv4(first, aicreate(1, AICONQUEST, "g"), AICLOCK).code, 0);
   const aistate start = aiload(first, "g");
   ASSERT_EQ(start.turn, 1);
-  ASSERT_GE(start.players.size(), 2u);
+  ASSERT_GE(start.players.size(), 4u);
+  std::vector<int32_t> capitals;
+  for (int32_t k : start.players) capitals.push_back(kingdom[k].capital);
 
   runtree t = freshtree("aigame");
-  programrun r = runorv4(t, aicreate(AITURNCAP, {}, "g"), AICLOCK);
+  programrun r = runorv4(t, aicreate(AITURNCAP, AICONQUEST, "g"), AICLOCK);
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   const std::string log = slurpfile(t.root + "/run/log.txt");
   const aistate end = aiload(t, "g");
@@ -121,9 +127,14 @@ TEST(AiGame, SmallMapPlayedByComputersOnly) {
   EXPECT_GT(aicount(log, ") attacking "), 0);
   EXPECT_GT(aicount(log, "initbattle lnr"), 0) << "no battle was fought";
   EXPECT_GT(conquered, 0) << "no kingdom holds more provinces than it started with";
-  if (!AIGAMEENDS) GTEST_SKIP() << "waits for games that end within the cap";
   EXPECT_GT(emptied + (int32_t)end.out.size(), 0) << "no kingdom was knocked out";
   EXPECT_LT(end.turn, AITURNCAP) << "the game found no winner before the cap";
+  ASSERT_GE(end.winner, 5) << "no winner";
+  int32_t held = 0;
+  for (int32_t cap : capitals) held += land[cap].fortowner == end.winner;
+  EXPECT_GE(held, 2) << "the winner holds no conquered capital";
+  EXPECT_EQ(std::count(end.out.begin(), end.out.end(), end.winner), 0) << "the winner is out";
+  printf("winner %d in turn %d with %d capitals\n", end.winner, end.turn, held);
 }
 
 TEST(AiGame, ChildProcessesPlayTheSameGame) {
