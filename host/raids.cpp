@@ -37,14 +37,10 @@ void raid(int32_t c, int32_t target) {
   const int32_t u = com[c].unr, p = unit[u].owner;
   landrec &l = land[target];
   const int32_t pstr = 10 * getpillagebonus(c);
-  const int32_t speed = compillspeed(c);
-  const int32_t n = (destealthstr(target, 1) + 3) / 4;
-  for (int32_t i = 0; i < n; i++) {
-    if (drn(12) > speed) {
-      dbgprintf("  raider %s was caught\n", com[c].name);
-      interceptraider(c, target);
-      return;
-    }
+  if (raidcaught(c, target)) {
+    dbgprintf("  raider %s was caught\n", com[c].name);
+    interceptraider(c, target);
+    return;
   }
   const int32_t pop = l.population;
   if (drn(100) + pstr < pop / 10) {
@@ -81,6 +77,21 @@ void setsubjects(int32_t m, int32_t subject, int32_t subject2) {
 }
 
 }  // namespace
+
+bool raidcaught(int32_t cnr, int32_t target) {
+  const int32_t speed = compillspeed(cnr);
+  const int32_t n = (destealthstr(target, 1) + 3) / 4;
+  for (int32_t i = 0; i < n; i++)
+    if (drn(12) > speed) return true;
+  return false;
+}
+
+int32_t sneakpatrol(int32_t lnr) {
+  int32_t p = destealthstr(lnr, 1);
+  if (p > 0) p += ndrn(25, 2);
+  if (land[lnr].unrest > 5) p -= std::min(land[lnr].unrest / 2, 50);
+  return p;
+}
 
 void interceptraider(int32_t cnr, int32_t lnr) {
   if (cnr < 0 || cnr >= MAXCOMS || lnr < 1 || lnr > landcount || com[cnr].unr < 0) return;
@@ -153,9 +164,7 @@ void host_destealth() {
     landrec &l = land[lnr];
     if (allied(o, l.owner) || o == l.fortowner) continue;
     const int32_t s = stealthstr(c) + ndrn(25, 2);
-    int32_t pstr = destealthstr(lnr, 1);
-    if (pstr > 0) pstr += ndrn(25, 2);
-    if (l.unrest > 5) pstr -= std::min(l.unrest / 2, 50);
+    const int32_t pstr = sneakpatrol(lnr);
     if (pstr <= s || pstr < 1) continue;
     dbgprintf("  sneaking commander %s was found\n", com[c].name);
     const int32_t m1 = newmsg(-1, o, MSG_BATTLE, lnr);
