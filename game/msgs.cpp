@@ -19,6 +19,7 @@ pmessrec pmess[MAXKINGDOMS * LETTERSPERKDM];
 // stale entry rebuilds the whole index.
 static std::unordered_map<uint64_t, int32_t> scoutindex;
 static int32_t scoutsynced = 0;  // slots 0..scoutsynced-1 are indexed
+static bool scoutstale = false;  // an entry was found stale: a lower match may hide behind it
 
 static bool isnotekind(uint8_t kind) { return kind == MSG_SCOUT || kind == MSG_ALLYSCOUT; }
 
@@ -34,16 +35,24 @@ static void indexnote(int32_t m) {
   const msgrec &r = msg[m];
   if (!isnotekind(r.kind)) return;
   auto [it, fresh] = scoutindex.try_emplace(notekey(r.receiver, r.kind, r.subject), m);
-  if (!fresh && (m < it->second || !notematches(it->second, r.receiver, r.kind, r.subject))) it->second = m;
+  if (fresh || m >= it->second) {
+    if (!fresh && !notematches(it->second, r.receiver, r.kind, r.subject)) scoutstale = true;
+    return;
+  }
+  it->second = m;
 }
 
 static void resetnoteindex() {
   scoutindex.clear();
   scoutsynced = 0;
+  scoutstale = false;
 }
 
 static void syncnoteindex() {
   if (highestmsg + 1 < scoutsynced) resetnoteindex();
+  for (; scoutsynced <= highestmsg; scoutsynced++) indexnote(scoutsynced);
+  if (!scoutstale) return;
+  resetnoteindex();
   for (; scoutsynced <= highestmsg; scoutsynced++) indexnote(scoutsynced);
 }
 
