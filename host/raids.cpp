@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "battle/provdefence.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "game/armies.h"
@@ -118,8 +117,8 @@ void interceptraider(int32_t cnr, int32_t lnr) {
   t2msg(m2, "Patrolling forces in %s intercepted a raiding party and combat ensued.", l.name);
   movetoland(cnr, home, 0, 2);
   for (int32_t c : patrol) movetoland(c, lnr, 0, 2);
+  // The battle raises the copy's defence itself once the field is laid out.
   land[0].defence = l.defence;
-  autodef(0, lnr);
   saveretreat(cnr);
   const int32_t b = host_battle(0, 0, 0, lnr);
   restoreretreat();
