@@ -1,5 +1,6 @@
 #include "tests/support/game/testgame_scouts.h"
 
+#include "foundation/random.h"
 #include "game/commanders.h"
 #include "game/landunits.h"
 #include "game/records_com.h"
@@ -22,6 +23,8 @@ void scoutsleader(int32_t mnr, int32_t owner, int32_t lnr, int32_t order, int32_
 }  // namespace
 
 void scoutsscenario() {
+  // New commanders draw their names and paths: the same each time.
+  seedrandom(4711);
   kingdom[FIXC].controller = CTRL_HUMAN;
   // No defence and no patrols: neither the sneaker nor the raider is caught.
   land[SCOUTPROV].defence = 0;
