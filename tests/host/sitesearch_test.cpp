@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -10,7 +11,9 @@
 #include "game/landunits.h"
 #include "game/msgs.h"
 #include "game/records_com.h"
+#include "game/records_kingdom.h"
 #include "game/records_land.h"
+#include "game/records_numbers.h"
 #include "game/records_unit.h"
 #include "game/sitelists.h"
 #include "gamedata/sites.h"
@@ -145,6 +148,38 @@ TEST_F(SearchPhase, SitesBringBuildingsButNeverReplaceAFort) {
     EXPECT_EQ(l.lab, 1);
     EXPECT_EQ(l.temple, 1);
     EXPECT_TRUE(l.siteknown[6] && l.siteknown[7]);
+  }
+}
+
+TEST_F(SearchPhase, ShippedSitesOfEveryPathAndLevelAreFoundByTheirMages) {
+  int32_t bylevel[NPATHS][4];
+  int32_t lab = -1, temple = -1, keep = -1;
+  for (auto &p : bylevel) std::fill(p, p + 4, -1);
+  for (int32_t s = 1; s < SITEROWS && sitedata[s].path != SITE_ENDPATH; s++) {
+    const siterow &r = sitedata[s];
+    if (r.path >= 0 && r.path < NPATHS && r.level >= 0 && r.level < 4) bylevel[r.path][r.level] = s;
+    for (int32_t i = 0; i + 1 < SITEFEATS && r.featid[i]; i++) {
+      if (r.featid[i] == SITEFX_LAB) lab = s;
+      if (r.featid[i] == SITEFX_TEMPLE) temple = s;
+      if (r.featid[i] == SITEFX_FORT && r.featid[i + 1] == SITEFX_FORTOPT) keep = s;
+    }
+  }
+  EXPECT_GE(lab, 1);
+  EXPECT_GE(temple, 1);
+  EXPECT_GE(keep, 1);
+  for (int32_t path = 0; path < NPATHS; path++) {
+    SCOPED_TRACE(path);
+    for (int32_t slot = 0; slot < LANDSITES; slot++) setlandsite(SPROV, slot, slot < 4 ? bylevel[path][slot] : 0);
+    memset(land[SPROV].siteknown, 0, LANDSITES);
+    for (int32_t k = 0; k < MAXKINGDOMS; k++) land[SPROV].searched[k][path] = 0;
+    for (int32_t level = 0; level < 4; level++) ASSERT_GE(bylevel[path][level], 1) << level;
+    for (int32_t level = 1; level <= 3; level++) {
+      EXPECT_EQ(setsiteknown(FIXC, SPROV, path, level), level == 1 ? 2 : 1) << level;
+      EXPECT_EQ(land[SPROV].siteknown[level], 1);
+      if (level < 3) {
+        EXPECT_EQ(land[SPROV].siteknown[level + 1], 0);
+      }
+    }
   }
 }
 
