@@ -1,6 +1,7 @@
 // Hosting one turn of a full-size game of 1504 provinces with recruitment
 // queues, researchers, pillaging armies and famous commanders, sieges,
 // forts in construction and mercenary companies, commanders leading squads,
+// sneaking scouts, raiders, site searchers and blood hunters,
 // sea and barren provinces, in the tenth month of a year, at 75000 and
 // 150000 units, with the phases built so far; the recruitment phase alone
 // turning 1000 or 2000 queued units into new ones; and the movement phase
@@ -26,6 +27,7 @@
 #include "game/guardwords.h"
 #include "game/landunits.h"
 #include "game/mercbands.h"
+#include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
@@ -171,8 +173,11 @@ void armiesandterrain(int32_t units) {
   }
   int32_t c = highestcom;
   for (int32_t u = FIXUNITS; u < units && c < MAXCOMS - 1; u += 60) {
-    const int32_t owner = unit[u].owner;
-    if (owner == 0) continue;
+    // A leader stands in his own nation's land: one seen in foreign land
+    // would be found and fought by the patrols there.
+    const int32_t owner = land[unit[u].lnr].owner;
+    if (owner < FIXA || owner > FIXC) continue;
+    unit[u].owner = static_cast<int16_t>(owner);
     c++;
     clearcom(c);
     snprintf(com[c].name, COMNAMELEN, "Leader %d", c);
@@ -188,6 +193,43 @@ void armiesandterrain(int32_t units) {
     }
   }
   highestcom = c;
+}
+
+// One in 1500 units each: sneaking scouts of A and C in the other's land,
+// raiders of C striking A's land next door, and searchers and blood hunters
+// in their own provinces; their types are rows of the bench's own.
+enum { BENCHSNEAKER = FIXMONSTERTYPE + 1, BENCHRAIDER };
+
+void benchleader(int32_t mnr, int32_t owner, int32_t lnr, int32_t order, int32_t a1, int32_t path) {
+  const int32_t c = newcom(mnr, owner);
+  if (c < 0) return;
+  setunitlnr(com[c].unr, lnr);
+  unit[com[c].unr].age = 30;
+  com[c].host_order = static_cast<uint8_t>(order);
+  com[c]._a1 = a1;
+  if (path >= 0) com[c].paths[path] = 2;
+}
+
+void spiesandraiders(int32_t units) {
+  mondata[BENCHSNEAKER] = mondata[FIXLEADERTYPE];
+  mondata[BENCHSNEAKER].flags |= MF_STEALTHY;
+  mondata[BENCHRAIDER] = mondata[FIXLEADERTYPE];
+  mondata[BENCHRAIDER].fxid[0] = 131;  // pillage bonus
+  mondata[BENCHRAIDER].fxval[0] = 3;
+  mondata[BENCHRAIDER].fxid[1] = 0;
+  highestmon = BENCHRAIDER;
+  const int32_t n = units / 1500;
+  int32_t made[5] = {};
+  for (int32_t p = FIXTUREPROVS + 2; p < MAXLNR; p++) {
+    const int32_t o = land[p].owner, next = land[p + 1].owner;
+    if (landgeo[p].terrain & TER_SEA) continue;
+    if ((o == FIXA && next == FIXC) || (o == FIXC && next == FIXA)) {
+      if (made[0] < n) made[0]++, benchleader(BENCHSNEAKER, o, p + 1, 2, 0, -1);
+      if (o == FIXC && made[1] < n) made[1]++, benchleader(BENCHRAIDER, FIXC, p, 65, p + 1, -1);
+    }
+    if (o >= FIXA && o <= FIXC && p % 3 == 0 && made[2] < n) made[2]++, benchleader(FIXLEADERTYPE, o, p, 7, 0, p % 9);
+    if (o >= FIXA && o <= FIXC && p % 3 == 1 && made[3] < n) made[3]++, benchleader(FIXLEADERTYPE, o, p, 8, 0, 7);
+  }
 }
 
 // The fixture game grown to full size: a long chain of farmland beyond its
@@ -228,6 +270,7 @@ void makegame(int32_t units) {
   relistunits();  // the tables were filled in directly
   queuesandresearch();
   siegesandcompanies();
+  spiesandraiders(units);
   writefixturegame(GAME, FIXTURETURN + 10);  // the tenth month: everyone ages
   files = readgamedir(gamedir());
 }

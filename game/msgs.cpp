@@ -2,6 +2,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include "foundation/fatal.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
@@ -11,6 +12,49 @@
 msgrec msg[MAXMSGS];
 int32_t highestmsg = -1;
 pmessrec pmess[MAXKINGDOMS * LETTERSPERKDM];
+
+// Scout notes by receiver, kind and subject, so that a turn's thousands of
+// reports do not each scan the store. Entries are checked against the record
+// on every lookup; slots above the synced mark are picked up lazily, and a
+// stale entry rebuilds the whole index.
+static std::unordered_map<uint64_t, int32_t> scoutindex;
+static int32_t scoutsynced = 0;  // slots 0..scoutsynced-1 are indexed
+static bool scoutstale = false;  // an entry was found stale: a lower match may hide behind it
+
+static bool isnotekind(uint8_t kind) { return kind == MSG_SCOUT || kind == MSG_ALLYSCOUT; }
+
+static uint64_t notekey(int32_t pl, uint8_t kind, int32_t subject) {
+  return (uint64_t{static_cast<uint16_t>(pl)} << 40) | (uint64_t{kind} << 32) | static_cast<uint32_t>(subject);
+}
+
+static bool notematches(int32_t m, int32_t pl, uint8_t kind, int32_t subject) {
+  return m >= 0 && m <= highestmsg && msg[m].receiver == pl && msg[m].kind == kind && msg[m].subject == subject;
+}
+
+static void indexnote(int32_t m) {
+  const msgrec &r = msg[m];
+  if (!isnotekind(r.kind)) return;
+  auto [it, fresh] = scoutindex.try_emplace(notekey(r.receiver, r.kind, r.subject), m);
+  if (fresh || m >= it->second) {
+    if (!fresh && !notematches(it->second, r.receiver, r.kind, r.subject)) scoutstale = true;
+    return;
+  }
+  it->second = m;
+}
+
+static void resetnoteindex() {
+  scoutindex.clear();
+  scoutsynced = 0;
+  scoutstale = false;
+}
+
+static void syncnoteindex() {
+  if (highestmsg + 1 < scoutsynced) resetnoteindex();
+  for (; scoutsynced <= highestmsg; scoutsynced++) indexnote(scoutsynced);
+  if (!scoutstale) return;
+  resetnoteindex();
+  for (; scoutsynced <= highestmsg; scoutsynced++) indexnote(scoutsynced);
+}
 
 static int32_t canreceive(int32_t receiver) {
   if (receiver == RCV_ALL) return 1;
@@ -45,6 +89,7 @@ int32_t newmsg(int16_t sender, int32_t receiver, int32_t kind, int32_t subject) 
   r.subject = subject;
   r.text[0] = 0;
   if (m > highestmsg) highestmsg = m;
+  if (m < scoutsynced) indexnote(m);
   return m;
 }
 
@@ -65,12 +110,27 @@ void t2msg(int32_t index, const char *fmt, ...) {
   text[len + add] = 0;
 }
 
-void clearmsgs() { highestmsg = -1; }
+void clearmsgs() {
+  highestmsg = -1;
+  resetnoteindex();
+}
 
-static int32_t findnote(int32_t pl, int32_t subject, uint8_t kind) {
+static int32_t scannote(int32_t pl, int32_t subject, uint8_t kind) {
   for (int32_t m = 0; m <= highestmsg; m++)
     if (msg[m].receiver == pl && msg[m].kind == kind && msg[m].subject == subject) return m;
   return -1;
+}
+
+static int32_t findnote(int32_t pl, int32_t subject, uint8_t kind) {
+  syncnoteindex();
+  auto it = scoutindex.find(notekey(pl, kind, subject));
+  if (it == scoutindex.end()) return -1;
+  if (notematches(it->second, pl, kind, subject)) return it->second;
+  // A record changed behind the index: start it afresh.
+  resetnoteindex();
+  syncnoteindex();
+  it = scoutindex.find(notekey(pl, kind, subject));
+  return it != scoutindex.end() && notematches(it->second, pl, kind, subject) ? it->second : -1;
 }
 
 int32_t sctmsg(int32_t pl, int32_t subject) {
@@ -83,7 +143,7 @@ int32_t sctmsg8(int32_t pl, int32_t subject) {
   return findnote(pl, subject, MSG_ALLYSCOUT);
 }
 
-int32_t findmsg4(int32_t pl, int32_t subject) { return findnote(pl, subject, MSG_BATTLE); }
+int32_t findmsg4(int32_t pl, int32_t subject) { return scannote(pl, subject, MSG_BATTLE); }
 
 void fixmsgref(int32_t index) {
   if (index < 0 || index > highestmsg) return;
@@ -102,6 +162,7 @@ void fixmsgref(int32_t index) {
 void clearallmsgs() {
   for (auto &m : msg) m.receiver = -1;
   highestmsg = -1;
+  resetnoteindex();
 }
 
 void clearletters() {

@@ -10,10 +10,7 @@ void pending(const char *name) { dbgprintf2("  %s: not built yet\n", name); }
 
 }  // namespace
 
-void host_train() { pending("host_train"); }
-void host_upditemsinplay() { pending("host_upditemsinplay"); }
 void host_forgeitems() { pending("host_forgeitems"); }
-void host_makepearls() { pending("host_makepearls"); }
 void host_preach() { pending("host_preach"); }
 void host_fhtagn() { pending("host_fhtagn"); }
 void host_tartarian() { pending("host_tartarian"); }
@@ -22,20 +19,13 @@ void host_blessings() { pending("host_blessings"); }
 void host_cast() { pending("host_cast"); }
 void host_lostintimeandspace() { pending("host_lostintimeandspace"); }
 void host_lostinhell() { pending("host_lostinhell"); }
-void host_search() { pending("host_search"); }
-void host_appoint() { pending("host_appoint"); }
-void host_rebirth() { pending("host_rebirth"); }
-void host_awakening() { pending("host_awakening"); }
-void host_blood() { pending("host_blood"); }
 void host_horrorattacks() { pending("host_horrorattacks"); }
 void host_horrorseed() { pending("host_horrorseed"); }
 void host_specialhorrors2() { pending("host_specialhorrors2"); }
 void host_specialhorrors1() { pending("host_specialhorrors1"); }
 void host_assassin() { pending("host_assassin"); }
-void host_raid() { pending("host_raid"); }
 void host_magicitems() { pending("host_magicitems"); }
 void host_unitfx() { pending("host_unitfx"); }
-void host_destealth() { pending("host_destealth"); }
 void host_conscription() { pending("host_conscription"); }
 void comstuff() { pending("comstuff"); }
 void host_spreadorv() { pending("host_spreadorv"); }
@@ -44,6 +34,5 @@ void host_orvanefx() { pending("host_orvanefx"); }
 void host_hybrids() { pending("host_hybrids"); }
 void host_featfx() { pending("host_featfx"); }
 void host_deadeater() { pending("host_deadeater"); }
-void host_spy() { pending("host_spy"); }
 void host_undefence() { pending("host_undefence"); }
 void host_enchar(int32_t) { pending("host_enchar"); }

@@ -37,35 +37,6 @@ constexpr int32_t CHAINEVENT = 237;  // the world event the omens of a province 
 constexpr int32_t DUEEVENT = 52;     // a wave of piety, due this month
 constexpr int32_t OMENS = 2;         // the province whose omens were read
 
-// Runs the program with the test's save and temporary directories and a
-// fixed clock; its exit code.
-int runhost() {
-  const std::string dir = testdir(), home = dir + "/home", tmp = dir + "/tmp";
-  mkdirs(home.c_str());
-  mkdirs(tmp.c_str());
-  fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(120);
-    for (const char *v : {"DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "ORV4_DATA", "ORV4_CONF", "ORV4_MAPS",
-                          "ORV4_LOCALMAPS", "ORV4_MODS", "TMP", "TEMP"})
-      unsetenv(v);
-    setenv("ORV4_SAVE", savepath, 1);
-    setenv("ORV4_CLOCK", "777000", 1);
-    setenv("HOME", home.c_str(), 1);
-    setenv("TMPDIR", tmp.c_str(), 1);
-    int out = creat("program.out", 0600);
-    if (out < 0) _exit(121);
-    dup2(out, 1);
-    dup2(out, 2);
-    execl(ORV4_BINARY, ORV4_BINARY, "--textonly", "--host", GAME, static_cast<char *>(nullptr));
-    _exit(122);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::string messagesof(int32_t k) {
   int32_t turn = -1;
   FILE *f = readfileheader(GAME, FIXTUREGAMENBR, FIXTURETURN + 1, 1, k, &turn, nullptr, nullptr, nullptr, 1);
@@ -94,7 +65,7 @@ TEST(EventsProgram, AHostedWorldEventReachesEveryHumanAndTheCalendarFillsAhead) 
   writefixturegame(GAME);
   const std::map<std::string, std::string> before = gamedirfiles(GAME);
 
-  ASSERT_EQ(runhost(), 0) << slurp(testdir() + "/program.out");
+  ASSERT_EQ(runprogramhost(GAME, "777000"), 0) << slurp(testdir() + "/program.out");
   const std::map<std::string, std::string> first = gamedirfiles(GAME);
   for (int32_t k : {FIXA, FIXB}) {
     const std::string all = messagesof(k);
@@ -119,7 +90,7 @@ TEST(EventsProgram, AHostedWorldEventReachesEveryHumanAndTheCalendarFillsAhead) 
   // The same files and clock again: the same new files.
   for (const auto &[name, bytes] : first) remove((gamedirof(GAME) + "/" + name).c_str());
   for (const auto &[name, bytes] : before) spit(gamedirof(GAME) + "/" + name, bytes);
-  ASSERT_EQ(runhost(), 0);
+  ASSERT_EQ(runprogramhost(GAME, "777000"), 0);
   const std::map<std::string, std::string> second = gamedirfiles(GAME);
   ASSERT_EQ(first.size(), second.size());
   for (const auto &[name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name;

@@ -1,8 +1,11 @@
 #include "tests/host/hostfixture.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/fatal.h"
@@ -86,3 +89,30 @@ quietevents::quietevents() {
 }
 
 quietevents::~quietevents() { evtdata[0] = quietrow0; }
+
+int runprogramhost(const char *gname, const char *clock) {
+  const std::string dir = testdir(), home = dir + "/home", tmp = dir + "/tmp";
+  mkdirs(home.c_str());
+  mkdirs(tmp.c_str());
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    for (const char *v : {"DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "ORV4_DATA", "ORV4_CONF", "ORV4_MAPS",
+                          "ORV4_LOCALMAPS", "ORV4_MODS", "TMP", "TEMP"})
+      unsetenv(v);
+    setenv("ORV4_SAVE", savepath, 1);
+    setenv("ORV4_CLOCK", clock, 1);
+    setenv("HOME", home.c_str(), 1);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    int out = creat("program.out", 0600);
+    if (out < 0) _exit(121);
+    dup2(out, 1);
+    dup2(out, 2);
+    execl(ORV4_BINARY, ORV4_BINARY, "--textonly", "--host", gname, static_cast<char *>(nullptr));
+    _exit(122);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

@@ -19,6 +19,10 @@ std::string readlog();
 // The texts of the messages to the receiver, one line each.
 std::string msgtexts(int32_t receiver);
 void clearlog();
+// Runs the program hosting the game with the test's save and temporary
+// directories and the fixed clock; its exit code. Its output goes to
+// program.out in the test directory.
+int runprogramhost(const char *gname, const char *clock);
 // While it lives, the event table is empty, so that a test of other phases
 // meets no random event.
 struct quietevents {

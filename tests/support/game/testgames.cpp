@@ -20,9 +20,11 @@
 #include "tests/support/game/testgame_hunger.h"
 #include "tests/support/game/testgame_mages.h"
 #include "tests/support/game/testgame_pillage.h"
+#include "tests/support/game/testgame_scouts.h"
 #include "tests/support/game/testgame_siege.h"
 
-const char *const testgamescenarios[] = {"economy", "pillage", "siege", "battle", "hunger", "mages", "duel", nullptr};
+const char *const testgamescenarios[] = {"economy", "pillage", "siege", "battle", "hunger",
+                                         "mages",   "duel",    "scouts", nullptr};
 
 namespace {
 
@@ -176,7 +178,8 @@ bool maketestgame(const char *scenario) {
   } builders[] = {{"economy", economy}, {"pillage", pillagescenario}, {"siege", siegescenario},
                   {"battle", battlescenario}, {"hunger", hunger},
                   {"mages", magesscenario},
-                  {"duel", duelscenario}};
+                  {"duel", duelscenario},
+                  {"scouts", scoutsscenario}};
   for (const auto &b : builders)
     if (!strcmp(scenario, b.name)) {
       makefixturegame();
