@@ -7,6 +7,7 @@
 #include "ai/strength.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
+#include "game/findpath.h"
 #include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
