@@ -14,11 +14,6 @@ void host_train() { pending("host_train"); }
 void host_upditemsinplay() { pending("host_upditemsinplay"); }
 void host_forgeitems() { pending("host_forgeitems"); }
 void host_makepearls() { pending("host_makepearls"); }
-void host_preach() { pending("host_preach"); }
-void host_fhtagn() { pending("host_fhtagn"); }
-void host_tartarian() { pending("host_tartarian"); }
-void host_claim() { pending("host_claim"); }
-void host_blessings() { pending("host_blessings"); }
 void host_cast() { pending("host_cast"); }
 void host_lostintimeandspace() { pending("host_lostintimeandspace"); }
 void host_lostinhell() { pending("host_lostinhell"); }
@@ -36,14 +31,6 @@ void host_raid() { pending("host_raid"); }
 void host_magicitems() { pending("host_magicitems"); }
 void host_unitfx() { pending("host_unitfx"); }
 void host_destealth() { pending("host_destealth"); }
-void host_conscription() { pending("host_conscription"); }
 void comstuff() { pending("comstuff"); }
-void host_spreadorv() { pending("host_spreadorv"); }
-void host_scales() { pending("host_scales"); }
-void host_orvanefx() { pending("host_orvanefx"); }
-void host_hybrids() { pending("host_hybrids"); }
-void host_featfx() { pending("host_featfx"); }
-void host_deadeater() { pending("host_deadeater"); }
 void host_spy() { pending("host_spy"); }
-void host_undefence() { pending("host_undefence"); }
 void host_enchar(int32_t) { pending("host_enchar"); }
