@@ -18,7 +18,9 @@
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
 #include "gamedata/sites.h"
+#include "game/checkgame.h"
 #include "host/phases.h"
+#include "tests/fuzz/hostordersfuzz.h"
 #include "tests/host/hostfixture.h"
 #include "tests/support/game/fixturegame.h"
 
@@ -189,6 +191,43 @@ TEST_F(PreachAndClaim, KnownMarksStay) {
   setunitlnr(com[FIXSCOUTA].unr, FIXCAPA);
   updknowby();
   EXPECT_EQ(land[19].scouted[FIXA], 1);
+}
+
+// Orders that read the commander's province and nation only: crafted
+// arguments and gems change nothing of the other nations.
+TEST_F(PreachAndClaim, CraftedOrdersLeaveOtherNationsAlone) {
+  const char *const lines[] = {
+      "1 6 -1 -2147483648 2147483647 1504",   "6 6 200 -200 5 6",
+      "1 43 99999 -99999 1505 0",             "6 43 -1 -1 -1 -1",
+      "1 33 7 -7 0 0 0 0 0 0 0 0 0 127 0",    "6 33 0 0 0 0 0 0 0 0 0 0 0 -128 0",
+      "2 62 1504 -1 200 -200",                "6 62 0 0 0 0 99 99 99 99 99 99 99 99 99",
+      "2 63 1505 65535 0 0",                  "6 63 -2147483647 0 0 0",
+      "0 69 1504 -5 0 0",                     "6 69 7 7 7 7",
+  };
+  const int32_t savedhighest = highestmon;
+  for (const char *line : lines) {
+    makefixturegame();
+    highestmon = FIXMONSTERTYPE;  // the fixture's own types lie past the shipped ones
+    const std::string in = std::string("orders\n") + line + "\n";
+    const std::vector<int32_t> set = hostfuzzsetorders(reinterpret_cast<const uint8_t *>(in.data()), in.size());
+    ASSERT_EQ(set.size(), 1u) << line;
+    const int32_t who = unit[com[set[0]].unr].owner;
+    std::vector<kingdomrec> kings(kingdom, kingdom + MAXKINGDOMS);
+    std::vector<comrec> coms(com, com + MAXCOMS);
+    for (void (*phase)() : {host_preach, host_fhtagn, host_tartarian, host_claim, host_blessings, host_spreadorv}) {
+      phase();
+      checkgame(2);
+    }
+    for (int32_t k = 0; k < MAXKINGDOMS; k++) {
+      if (k == who) continue;
+      EXPECT_EQ(memcmp(&kings[k], &kingdom[k], sizeof(kingdomrec)), 0) << line << " kingdom " << k;
+    }
+    for (int32_t c = 0; c <= highestcom; c++) {
+      if (com[c].unr < 0 || unit[com[c].unr].owner == who) continue;
+      EXPECT_EQ(memcmp(&coms[c], &com[c], sizeof(comrec)), 0) << line << " commander " << c;
+    }
+  }
+  highestmon = savedhighest;
 }
 
 }  // namespace
