@@ -116,7 +116,7 @@ void inquisition(int32_t k) {
     const int32_t inq = v + (l.temple ? 1 : 0);
     if (friendlyorv(k, p) >= 0 || l.orvane < 1) {
       if (l.orvane < inq && random(100) < 20 * inq) {
-        quitif(tl < 0, "pl: bad tl for %d");
+        failif(tl < 0, "pl: bad tl for %d", k);
         l.orvane++;
         l.orvowner = static_cast<int16_t>(tl);
       }
@@ -130,11 +130,11 @@ void inquisition(int32_t k) {
 void spreadunits() {
   for (int32_t u = nextlivingunit(0); u >= 0 && u <= highestunit; u = nextlivingunit(u + 1)) {
     const unitrec &r = unit[u];
-    if (r.owner >= MAXKINGDOMS) continue;
-    quitif(r.owner < 0, "fx_domi.: bad p");
-    if (r.lnr < 1 || r.lnr > landcount) continue;
+    if (r.owner >= MAXKINGDOMS || r.lnr < 1 || r.lnr > landcount) continue;
     const int32_t n = getunitfx(u, SP_FX_SPREADORV, 1);
-    if (n < 1 || kingdom[r.owner].god < 0) continue;
+    if (n < 1) continue;
+    quitif(r.owner < 0, "fx_domi.: bad p");
+    if (kingdom[r.owner].god < 0) continue;
     for (int32_t i = 0; i < n; i++) plopp(r.owner, r.lnr, godchance(r.owner));
   }
 }
