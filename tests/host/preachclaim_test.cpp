@@ -143,6 +143,8 @@ TEST_F(PreachAndClaim, ClaimsAndBlessings) {
   land[PCL].sites[0] = PCTHRONE;
   land[PCL].siteknown[0] = 1;
   land[PCL].owner = land[PCL].fortowner = FIXB;
+  land[FIXCAPC].sites[1] = PCTHRONE;  // unclaimed: its blessing waits
+  land[FIXCAPC].siteknown[1] = 1;
   // A priest of holy 2 loses his order; nothing is claimed.
   scoutat(PCL, 69);
   com[FIXSCOUTA].paths[P_HOLY] = 2;
@@ -163,8 +165,11 @@ TEST_F(PreachAndClaim, ClaimsAndBlessings) {
   com[FIXGODA].host_order = 69;
   host_claim();
   EXPECT_EQ(msgtexts(RCV_ALL), before);
-  // A claimed throne blesses the whole team; C has none.
+  // A claimed throne blesses the whole team; C has none. The one pass over
+  // the provinces gives what each team's own sum gives.
   host_blessings();
+  for (int32_t k : {FIXA, FIXB, FIXC})
+    for (int32_t a = 500; a <= 550; a++) ASSERT_EQ(getbes(k, a), teamsiteattr(k, a, 1)) << k << " " << a;
   EXPECT_EQ(getbes(FIXA, 510), 3);
   EXPECT_EQ(getbes(FIXB, 510), 3);
   EXPECT_EQ(getbes(FIXC, 510), 0);
