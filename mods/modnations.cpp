@@ -3,6 +3,7 @@
 // the independents' flag outside the blocks.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "foundation/fatal.h"
 #include "foundation/strings.h"
