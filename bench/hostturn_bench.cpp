@@ -232,6 +232,41 @@ void spiesandraiders(int32_t units) {
   }
 }
 
+// The orvane over the map: every province under its holder's orvane at
+// strength 1..9, a temple in every fifth, a site with holy feats in every
+// third and a claimed throne in every fiftieth; every tenth leader preaches,
+// and nation A's orvane brings unrest, deaths and the long dead.
+void orvaneandsites() {
+  for (int32_t p = 1; p <= landcount; p++) {
+    landrec &l = land[p];
+    const int32_t h = l.fortowner;
+    l.orvane = static_cast<int16_t>(h >= FIXA ? 1 + p % 9 : 0);
+    l.orvowner = static_cast<int16_t>(h >= FIXA ? kingdom[h].teamleader : -1);
+    if (p % 5 == 0 && h >= FIXA) l.temple = 1;
+    if (p > FIXTUREPROVS && p % 3 == 0) {
+      l.sites[0] = 130;  // holy power
+      l.siteknown[0] = 1;
+    }
+    if (p > FIXTUREPROVS && p % 50 == 0) {
+      l.sites[1] = 52;  // a throne
+      l.siteknown[1] = 1;
+      l.sitevalue = static_cast<uint16_t>(h >= FIXA ? kingdom[h].teamleader : 0);
+    }
+  }
+  int32_t n = 0;
+  for (int32_t c = 0; c <= highestcom; c++)
+    if (com[c].unr >= 0 && strncmp(com[c].name, "Leader ", 7) == 0 && n++ % 10 == 0) {
+      com[c].host_order = 6;
+      com[c].paths[P_HOLY] = 2;
+    }
+  const int32_t feats[][2] = {{37, 1}, {35, 1}, {36, 1}};
+  nationrow &r = nationdata[FIXA];
+  int32_t i = 0;
+  while (i < NATIONATTRS - 4 && r.featid[i] > 0) i++;
+  for (const auto &f : feats) r.featid[i] = f[0], r.featval[i++] = f[1];
+  r.featid[i] = 0;
+}
+
 // The fixture game grown to full size: a long chain of farmland beyond its
 // twenty provinces, and armies of every nation spread over the map.
 void makegame(int32_t units) {
@@ -271,6 +306,7 @@ void makegame(int32_t units) {
   queuesandresearch();
   siegesandcompanies();
   spiesandraiders(units);
+  orvaneandsites();
   writefixturegame(GAME, FIXTURETURN + 10);  // the tenth month: everyone ages
   files = readgamedir(gamedir());
 }
@@ -420,6 +456,25 @@ BENCHMARK(BM_EventSteps)
     ->Args({752, 37500})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// The orvane, preaching, claim, blessing, feat and knowledge steps at provs
+// provinces with the same units per province.
+void BM_OrvaneSteps(benchmark::State &state) {
+  const int32_t provs = static_cast<int32_t>(state.range(0)), units = static_cast<int32_t>(state.range(1));
+  makeeventgame(provs, units);
+  static void (*const steps[])() = {host_preach,  host_fhtagn,   host_tartarian, host_claim,
+                                    host_blessings, host_spreadorv, host_scales,  host_orvanefx,
+                                    host_hybrids, host_featfx,   host_deadeater, host_conscription,
+                                    host_undefence, updknowby};
+  for (auto _ : state)
+    for (void (*step)() : steps) step();
+  state.counters["units"] = units;
+}
+BENCHMARK(BM_OrvaneSteps)
+    ->Args({1504, 75000})
+    ->Args({752, 37500})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

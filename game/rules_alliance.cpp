@@ -140,6 +140,17 @@ int32_t gf2(int32_t p, int32_t code, int16_t sum, int16_t all, int16_t orv, int1
 
 int32_t gf2orv(int32_t p, int32_t code, int16_t sum, int16_t all) { return gf2(p, code, sum, all, 1, 0); }
 
+void gf2sums(int32_t p, int32_t lo, int32_t hi, int16_t all, int32_t *sums) {
+  quitif(p >= MAXLANDS, "gf2");
+  for (int32_t c = lo; c <= hi; c++) sums[c - lo] = 0;
+  if (p < 0) return;
+  walksites(p, all, [&](int32_t, int32_t c, int32_t v) {
+    if (c >= lo && c <= hi) sums[c - lo] += v;
+    return 0;
+  });
+  for (int32_t c = lo; c <= hi; c++) sums[c - lo] += poptypeattr(land[p].poptype, c);
+}
+
 int32_t gf2all(int32_t code, int16_t sum, int16_t all) {
   int32_t r = 0;
   for (int32_t p = 1; p <= landcount; p++) combine(r, gf2(p, code, sum, all, 0, 0), sum);

@@ -26,6 +26,8 @@ int32_t sitepair(int32_t site, int32_t code, int32_t value);
 // nation holding its fort; added with sum, else the largest (never below 0).
 int32_t gf2(int32_t p, int32_t code, int16_t sum, int16_t all, int16_t orv, int16_t holder);
 int32_t gf2orv(int32_t p, int32_t code, int16_t sum, int16_t all);
+// gf2(p, code, 1, all, 0, 0) for every code lo..hi at once, into sums[code - lo].
+void gf2sums(int32_t p, int32_t lo, int32_t hi, int16_t all, int32_t *sums);
 int32_t gf2all(int32_t code, int16_t sum, int16_t all);  // gf2 over every province
 extern int32_t gf2lastsite;  // the last site whose attribute counted in gf2, -1 none
 int32_t hassitepair(int32_t p, int32_t code, int32_t value, int16_t all);

@@ -11,11 +11,6 @@ void pending(const char *name) { dbgprintf2("  %s: not built yet\n", name); }
 }  // namespace
 
 void host_forgeitems() { pending("host_forgeitems"); }
-void host_preach() { pending("host_preach"); }
-void host_fhtagn() { pending("host_fhtagn"); }
-void host_tartarian() { pending("host_tartarian"); }
-void host_claim() { pending("host_claim"); }
-void host_blessings() { pending("host_blessings"); }
 void host_cast() { pending("host_cast"); }
 void host_lostintimeandspace() { pending("host_lostintimeandspace"); }
 void host_lostinhell() { pending("host_lostinhell"); }
@@ -26,13 +21,5 @@ void host_specialhorrors1() { pending("host_specialhorrors1"); }
 void host_assassin() { pending("host_assassin"); }
 void host_magicitems() { pending("host_magicitems"); }
 void host_unitfx() { pending("host_unitfx"); }
-void host_conscription() { pending("host_conscription"); }
 void comstuff() { pending("comstuff"); }
-void host_spreadorv() { pending("host_spreadorv"); }
-void host_scales() { pending("host_scales"); }
-void host_orvanefx() { pending("host_orvanefx"); }
-void host_hybrids() { pending("host_hybrids"); }
-void host_featfx() { pending("host_featfx"); }
-void host_deadeater() { pending("host_deadeater"); }
-void host_undefence() { pending("host_undefence"); }
 void host_enchar(int32_t) { pending("host_enchar"); }

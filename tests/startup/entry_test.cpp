@@ -588,7 +588,7 @@ TEST(Program, HostsTheHungerTestGameAsWritten) {
         {"host: starve", "host step", "  land "},
         {"host: age", "host step", "Age "},
         {"host: insanity", "host step", "rho Mad Mab"},
-        {"host: tartarian", "host step", "rho Grim Gorm"},
+        {"host step 65 host_tartarianunits", "host step", "rho Grim Gorm"},
     };
     for (auto &s : steps) EXPECT_TRUE(has(between(r.log, s.from, s.to), s.work)) << s.from << ": " << s.work;
     after = gamefiles("hunger");
