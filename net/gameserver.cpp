@@ -1,0 +1,513 @@
+#include "net/gameserver.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/wait.h>
+
+#include "foundation/fatal.h"
+#include "foundation/files.h"
+#include "foundation/strings.h"
+#include "foundation/timers.h"
+#include "frontend/gamesettings.h"
+#include "frontend/newgame.h"
+#include "game/files_header.h"
+#include "game/files_master.h"
+#include "game/passwords.h"
+#include "game/records_gameinfo.h"
+#include "game/records_kingdom.h"
+#include "game/records_tables.h"
+#include "game/reset.h"
+#include "game/runpaths.h"
+#include "game/settings.h"
+#include "gamedata/nations.h"
+#include "host/hostturn.h"
+#include "mods/modexec.h"
+#include "mods/modfiles.h"
+#include "net/filebodies.h"
+#include "net/messages.h"
+#include "net/packets.h"
+#include "net/schedule.h"
+#include "net/setupphase.h"
+#include "net/sockets.h"
+
+serverhooks server_hooks = {nullptr};
+
+namespace {
+
+enum { SRVPATH = 6000 };
+
+struct srvstate {
+  char gname[100];
+  int32_t turn, turnkey;
+  int32_t conn[200];       // connection playing each nation, -1 none
+  uint8_t state[200];      // 0 none, 1 unfinished, 2 done
+  char mapimg[SRVPATH];
+  int32_t maplen;
+  uint32_t maphash;
+  int32_t keepalive, refresh, textstatus;
+  uint32_t base;
+  int32_t reread;
+  int32_t gameover;        // hostturn said the game has ended: no more hosting
+  int32_t wrongpw[MAXCONNS];
+  uint32_t closeat[MAXCONNS];  // clock of a goodbye's delayed close
+  uint32_t closegen[MAXCONNS];
+  int32_t closing[MAXCONNS];
+};
+
+srvstate srv;
+volatile sig_atomic_t srvstop = 0;
+
+void srv_onsignal(int) { srvstop = 1; }
+
+void srv_readmaster(const char *gname) {
+  cleargame(1);
+  int32_t turn = 0;
+  FILE *f = readfileheader(gname, 0, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1, nullptr, &srv.turnkey);
+  quitif(!f, "tcpserver: can't open fatherland");
+  srv.turn = turn;
+  bool ok = getfatherland(f);
+  fclose(f);
+  quitif(!ok, "tcpserver: can't open fatherland");
+  mystrcpy(masterpassword, hdrmasterpw, PASSWORDLEN);
+}
+
+void srv_findmap() {
+  const char *name = global_mappic;
+  char p[SRVPATH];
+  snprintf(p, sizeof p, "%s/%s/%s", savepath, srv.gname, name);
+  if (!name[0] || !fileexists(p)) {
+    snprintf(p, sizeof p, "%s/%s", localmappath, name);
+    if (!name[0] || !fileexists(p)) snprintf(p, sizeof p, "%s/%s", mappath, name);
+  }
+  if (!name[0] || strpbrk(name, "/\\:~") || !fileexists(p)) {
+    char msg[MAPPICLEN + 40];
+    snprintf(msg, sizeof msg, "Cannot file map image: %s", name);
+    quit(msg);
+  }
+  mystrcpy(srv.mapimg, p, sizeof srv.mapimg);
+  srv.maplen = static_cast<int32_t>(filesize(p));
+  srv.maphash = filehash("%s", p);
+}
+
+void srv_refresh() {
+  dbgprintf2("updinfo\n");
+  int32_t turn = 0, key = 0;
+  FILE *f = readfileheader(srv.gname, 0, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1, nullptr, &key);
+  quitif(!f, "tcpserver: can't open fatherland");
+  fclose(f);
+  srv.turn = turn;
+  srv.turnkey = key;
+  dbgprintf("fatherturn %d\n", turn);
+  for (int32_t k = 0; k < 200; k++) {
+    int32_t fturn = -1, fkey = 0, flags = 0;
+    FILE *o = readfileheader(srv.gname, 0, -1, 0, k, &fturn, nullptr, nullptr, nullptr, 1, &flags, &fkey);
+    if (o) fclose(o);
+    if (!o || fturn != turn || fkey != key) {
+      if (kingdom[k].controller == CTRL_HUMAN) dbgprintf("No 2h for %d (turn %d)\n", k, turn);
+      srv.state[k] = 0;
+    } else {
+      srv.state[k] = (flags & 1) ? 1 : 2;
+    }
+  }
+  srv.reread = 0;
+  srv.textstatus = 0;
+  if (statuspage[0]) makestatuspage(statuspage, srv.gname, srv.turn, srv.state);
+  dbgprintf2("  u.i.done\n");
+}
+
+bool srv_humanctrl(uint16_t c) { return c == CTRL_HUMAN || c == CTRL_ELIMINATED; }
+
+void srv_statusline() {
+  char t[40];
+  statustime(t, sizeof t, timeleft);
+  printf("%s, Connections %d, %s%s\n", srv.gname, socket_nbrconns(), t, quickhost ? "(quick host)" : "");
+  for (int32_t k = 0; k < 200; k++) {
+    uint16_t c = kingdom[k].controller;
+    const char *name = nationdata[k].tag[0] ? nationdata[k].tag : nationdata[k].name;
+    if (srv_humanctrl(c))
+      printf("%s%s%s", srv.conn[k] >= 0 ? "*" : "", name, srv.state[k] == 0 ? "- " : srv.state[k] == 1 ? "? " : "+ ");
+    else if (c == CTRL_AI)
+      printf("(%s) ", name);
+  }
+  printf("\n");
+  fflush(stdout);
+}
+
+// A nation a peer may ask about: a player's, in play.
+bool srv_playable(int32_t n) { return n >= 5 && n < 200 && kingdom[n].controller != CTRL_NONE; }
+
+// A wrong password counts against the connection; too many close it.
+int32_t srv_checkpw(int32_t conn, int32_t n, const char *pw) {
+  if (srv_playable(n) && srv_passwordok(n, pw)) return 1;
+  if (conn >= 0 && conn < MAXCONNS && ++srv.wrongpw[conn] >= SRV_MAXWRONGPW) {
+    dbgprintf("Too many wrong passwords from connection %d\n", conn);
+    tcp_close(conn);
+    return -1;
+  }
+  return 0;
+}
+
+void srv_info(int32_t conn) {
+  static netinfo in;
+  memset(&in, 0, sizeof in);
+  in.protocol = NETPROTOCOL;
+  in.status = 2;
+  mystrcpy(in.gname, srv.gname, sizeof in.gname);
+  in.era = gameinfo.era;
+  in.gflags = gameinfo.gflags;
+  in.msleft = timeleft;
+  for (int32_t k = 0; k < 200; k++) {
+    in.controller[k] = kingdom[k].controller;
+    in.turnstate[k] = srv.state[k];
+    in.connected[k] = srv.conn[k] >= 0 ? 1 : 0;
+  }
+  in.turn = srv.turn;
+  in.canstart = clientstart;
+  in.turnkey = srv.turnkey;
+  put_info(&in);
+  tcp_send(conn);
+}
+
+// Names a peer may fetch: the game's own mods, as plain file names.
+bool srv_gamemod(const char *name) {
+  if (!safemodname(name)) return false;
+  for (int32_t m = 0; m <= gameinfo.lastmod && m < MAXGAMEMODS; m++)
+    if (strcmp(gameinfo.modfile[m], name) == 0) return true;
+  return false;
+}
+
+void srv_handle(int32_t conn, int32_t type) {
+  char pw[NETNAMELEN];
+  char path[SRVPATH];
+  switch (type) {
+    case NM_PLAYAS: {
+      uint8_t played[NETNATIONS];
+      get_playas(played);
+      for (int32_t k = 0; k < 200; k++)
+        if (played[k] == 1) srv.conn[k] = conn;
+      put_msg(NM_PLAYASACK);
+      tcp_send(conn);
+      srv.textstatus = 0;
+      break;
+    }
+    case NM_INFOREQ:
+      srv_info(conn);
+      break;
+    case NM_PASSINFOREQ: {
+      uint8_t has[NETNATIONS];
+      for (int32_t k = 0; k < 200; k++) has[k] = natpassword[k][0] ? 1 : 0;
+      put_passinfo(has);
+      tcp_send(conn);
+      break;
+    }
+    case NM_TRNREQ: {
+      int32_t n = get_trnreq(pw);
+      if (n < 0) {
+        dbgprintf("Bad trn player!!\n");
+        tcp_close(conn);
+        break;
+      }
+      int32_t ok = srv_checkpw(conn, n, pw);
+      if (ok < 0) break;
+      put_trnreply(ok, srv.gname, n);
+      tcp_send(conn);
+      break;
+    }
+    case NM_2HUP: {
+      int32_t n = get_trnreq(pw);
+      if (n < 0) {
+        dbgprintf("Bad 2h player!!\n");
+        tcp_close(conn);
+        break;
+      }
+      int32_t ok = srv_checkpw(conn, n, pw);
+      srv.reread = 1;
+      if (ok < 0) break;
+      if (ok) {
+        if (!tcp_checkbody(NM_2HBODY)) {
+          dbgprintf("Bad 2h body from connection %d\n", conn);
+          tcp_close(conn);
+          break;
+        }
+        tcp_get2hfile(srv.gname, n);
+      }
+      put_2hack(ok);
+      tcp_send(conn);
+      break;
+    }
+    case NM_BYE:
+      for (int32_t k = 0; k < 200; k++)
+        if (srv.conn[k] == conn) srv.conn[k] = -1;
+      put_msg(NM_BYEACK);
+      tcp_send(conn);
+      dbgprintf("Disconnecting connection %d\n", conn);
+      // The close waits a little so the answer leaves first, without
+      // holding up the loop.
+      if (conn >= 0 && conn < MAXCONNS) {
+        srv.closing[conn] = 1;
+        srv.closeat[conn] = timems() + SRV_BYEDELAY;
+        srv.closegen[conn] = socket_gen(conn);
+      }
+      srv.textstatus = 0;
+      break;
+    case NM_MAPPICREQ: {
+      int32_t offset = 0, maximum = 0;
+      get_mappicreq(&offset, &maximum);
+      if (!fileexists(srv.mapimg)) dbgprintf("File %s doesn't exist, can't send it\n", srv.mapimg);
+      put_mappic(srv.mapimg, offset, maximum);
+      tcp_send(conn);
+      break;
+    }
+    case NM_MODREQ: {
+      char name[NETNAMELEN];
+      get_modreq(name);
+      if (!localfile(name, ".om")) {
+        dbgprintf("Hacker??\n");
+        tcp_close(conn);
+        break;
+      }
+      snprintf(path, sizeof path, "%s/%s", modpath, name);
+      put_modfile(srv_gamemod(name) ? path : "");
+      tcp_send(conn);
+      break;
+    }
+    case NM_MODINFOREQ:
+      put_modinfo();
+      tcp_send(conn);
+      break;
+    case NM_MAPINFOREQ:
+      dbgprintf("Got a map img info request\n");
+      put_mapinfo(global_mappic, srv.maplen, srv.maphash);
+      tcp_send(conn);
+      break;
+    case NM_2HCRCREQ: {
+      dbgprintf("Got a 2h crc request\n");
+      uint32_t crc[NETNATIONS];
+      for (int32_t k = 0; k < 200; k++)
+        crc[k] = k >= 5 && kingdom[k].controller != CTRL_NONE ? static_cast<uint32_t>(find2hcrc(k, srv.gname, srv.turn)) : 0;
+      put_2hcrcs(crc);
+      tcp_send(conn);
+      break;
+    }
+    case NM_2HREQ: {
+      int32_t n = get_2hreq(pw);
+      if (n < 0) {
+        dbgprintf("Bad 2h req player!!\n");
+        tcp_close(conn);
+        break;
+      }
+      int32_t ok = srv_checkpw(conn, n, pw);
+      if (ok < 0) break;
+      gamefilename(path, sizeof path, srv.gname, 0, n, 0);
+      put_2hreply(n, ok && fileexists(path) ? 1 : 0, srv.gname);
+      tcp_send(conn);
+      break;
+    }
+    default:
+      dbgprintf("Got an unknown packet %d %d\n", conn, type);
+  }
+}
+
+void srv_runcommand(const char *cmd, const char *what) {
+  if (!cmd[0]) return;
+  int r = system(cmd);
+  if (r == -1 || (WIFEXITED(r) && WEXITSTATUS(r) == 127)) dbgprintf("**Warning: Failed to execute %s user command\n", what);
+}
+
+void srv_host() {
+  if (hostskipday >= 0 && nextday(hostskipday) == curweekday) hostskipday = -1;
+  update_stats(srv.gname);
+  if (textonly) {
+    printf("Generating next turn\n");
+    fflush(stdout);
+  }
+  srv_runcommand(preexec, "preexec");
+  int32_t over = hostturn(srv.gname, -1);
+  // hostturn leaves the tables of the hosting; the loop serves the files.
+  srv_readmaster(srv.gname);
+  if (over == 1 && !srv.gameover) {
+    srv.gameover = 1;
+    printf("Game over\n");
+    fflush(stdout);
+  }
+  msleft();
+  if (srv.gameover) timeleft = 0;
+  srv.base = timems();
+  srv.reread = 1;
+  srv_runcommand(postexec, "postexec");
+  srv.textstatus = 0;
+}
+
+void srv_closelater() {
+  uint32_t now = timems();
+  for (int32_t c = 0; c < MAXCONNS; c++) {
+    if (!srv.closing[c] || static_cast<int32_t>(now - srv.closeat[c]) < 0) continue;
+    srv.closing[c] = 0;
+    if (newfd[c] >= 0 && socket_gen(c) == srv.closegen[c]) tcp_close(c);
+  }
+}
+
+void srv_newgame(const char *gname) {
+  for (;;) {
+    int32_t era = ngera;
+    if (era == 0) era = selectera(1);
+    if (era < 1) {
+      tcp_close(-1);
+      return;
+    }
+    gameinfo.era = static_cast<uint16_t>(era);
+    EM2GI();
+    updatemods();
+    if (tcpchoose() > 0) {
+      ngera = era;
+      break;
+    }
+    ngera = 0;
+  }
+  cng(gname, 1, nullptr);
+}
+
+}  // namespace
+
+void srv_requeststop() { srvstop = 1; }
+
+int32_t srv_passwordok(int32_t nation, const char *typed) {
+  if (nation < 0 || nation >= MAXKINGDOMS) return 0;
+  if (!natpassword[nation][0]) return 1;
+  if (checkpassword(typed, natpassword[nation])) return 1;
+  return masterpassword[0] && checkpassword(typed, masterpassword) ? 1 : 0;
+}
+
+int32_t find2hcrc(int32_t nation, const char *gname, int32_t turn) {
+  int32_t fturn = -1;
+  FILE *f = readfileheader(gname, 0, -1, 0, nation, &fturn, nullptr, nullptr, nullptr, 1);
+  if (!f) return 0;
+  fclose(f);
+  if (fturn != turn) return 0;
+  char path[SRVPATH];
+  gamefilename(path, sizeof path, gname, 0, nation, 0);
+  int32_t crc = static_cast<int32_t>(filehash("%s", path));
+  dbgprintf("2h found for %d (turn %d), crc %d\n", nation, turn, crc);
+  return crc;
+}
+
+int32_t starttcpserver(const char *gname) {
+  quitif(!gname, "starttcpserver: bad gamename");
+  memset(&srv, 0, sizeof srv);
+  mystrcpy(srv.gname, gname, sizeof srv.gname);
+  cleargame(1);
+  for (int32_t k = 0; k < 200; k++) srv.conn[k] = -1;
+  srvstop = 0;
+  signal(SIGINT, srv_onsignal);
+  signal(SIGTERM, srv_onsignal);
+
+  char mpath[SRVPATH];
+  gamefilename(mpath, sizeof mpath, gname, 1, -1, 0);
+  if (!fileexists(mpath)) {
+    srv_newgame(gname);
+    if (!fileexists(mpath) && ngera == 0) return 0;
+  }
+  srv.base = timems();
+  srv_readmaster(gname);
+  srv_findmap();
+  if (ConfirmGameInfoMods() <= 0) quit("Mod not installed");
+  EnableGameInfoMods();
+  updatemods();
+  msleft();
+  int32_t active = 0;
+  for (int32_t k = 0; k < 200; k++) {
+    uint16_t c = kingdom[k].controller;
+    if (c != CTRL_HUMAN && c != CTRL_AI) continue;
+    dbgprintf("nation %d controller %d\n", k, c);
+    active++;
+  }
+  quitif(active == 0, "no active nations");
+
+  srv.keepalive = 10000;
+  srv.refresh = 30000;
+  srv.reread = 1;
+  while (!srvstop) {
+    if (srv.reread) srv_refresh();
+    if (srv.keepalive <= 0) {
+      dbgprintf2("poll\n");
+      for (int32_t c = 0; c <= highestconn; c++)
+        if (newfd[c] >= 0) tcp_sendkeepalive(c);
+      srv.keepalive = 120000;
+      dbgprintf2("  done\n");
+    }
+    int32_t accepted = tcp_accept();
+    if (accepted >= 0) {
+      dbgprintf("Got connection %d\n", accepted);
+      srv.wrongpw[accepted] = 0;
+      srv.closing[accepted] = 0;
+    }
+    int32_t src = tcp_nextpacket();
+    if (src != TCP_NONE) {
+      int32_t type = getbyte();
+      dbgprintf("gameserver got packet %d\n", type);
+      srv_handle(src, type);
+      dbgprintf("  done with packet\n");
+    }
+    srv_closelater();
+    if (quickhost && !srv.gameover && (timeleft <= 0 || timeleft > 5000)) {
+      bool waiting = false;
+      for (int32_t k = 0; k < 200 && !waiting; k++)
+        if ((kingdom[k].controller == CTRL_HUMAN || kingdom[k].controller == CTRL_ELIMINATED) && srv.state[k] < 2)
+          waiting = true;
+      if (!waiting) {
+        timeleft = 3000;
+        srv.base = timems() - 1;
+        int32_t skip = quickhostskipday(curweekday);
+        if (skip >= 0) hostskipday = skip;
+      }
+    }
+    uint32_t now = timems();
+    int32_t elapsed = static_cast<int32_t>(now - srv.base);
+    if (elapsed < 0) {
+      elapsed = 0;
+      srv.base = now;
+    }
+    srv.keepalive -= elapsed;
+    srv.base += static_cast<uint32_t>(elapsed);
+    if (textonly || !server_hooks.frame) {
+      srv.textstatus -= elapsed;
+      if (srv.textstatus <= 0) {
+        srv_statusline();
+        srv.textstatus = 60000;
+      }
+      if (src == TCP_NONE && accepted < 0) mysleep(50);
+    } else {
+      int32_t action = server_hooks.frame(srv.gname, srv.turn);
+      if (action == 2) {
+        timeleft = 5000;
+        srv.base = timems();
+      } else if (action == 3 && sched_hooks.hostschedule) {
+        sched_hooks.hostschedule();
+      } else if (action == 4 && sched_hooks.showstats) {
+        sched_hooks.showstats(srv.turn);
+      } else if (action == 9) {
+        break;
+      } else if (action == 0 && src == TCP_NONE && accepted < 0 && !srv.reread) {
+        mysleep(50);
+      }
+    }
+    srv.refresh -= elapsed;
+    if (srv.refresh <= 0) {
+      srv.refresh = 60000;
+      srv.reread = 1;
+    }
+    if (timeleft > 0 && !srv.gameover) {
+      if (!(timeleft > 5000 && pauseday[curweekday])) {
+        timeleft -= elapsed;
+        if (timeleft <= 0) srv_host();
+      }
+    }
+    if (timeleft > 10000 && hostinterval == 0) msleft();
+  }
+  tcp_close(-1);
+  signal(SIGINT, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
+  return 0;
+}

@@ -1,0 +1,187 @@
+#include "tests/net/netgame.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/fatal.h"
+#include "foundation/paths.h"
+#include "foundation/strings.h"
+#include "foundation/timers.h"
+#include "game/passwords.h"
+#include "game/records_gameinfo.h"
+#include "game/records_tables.h"
+#include "game/runpaths.h"
+#include "game/settings.h"
+#include "tests/support/game/testgames.h"
+
+namespace {
+
+std::string netgame_cwd() {
+  char buf[4096];
+  return getcwd(buf, sizeof buf) ? buf : ".";
+}
+
+void netgame_spit(const std::string &path, const std::string &bytes) {
+  FILE *f = fopen(path.c_str(), "wb");
+  if (!f) return;
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+}
+
+pid_t netgame_spawn(const netroot &r, const std::vector<std::string> &words, const std::string &outname) {
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (chdir(r.run().c_str()) != 0) _exit(120);
+  for (const char *v : {"DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "ORV4_DATA", "ORV4_MAPS", "ORV4_CLOCK"})
+    unsetenv(v);
+  setenv("HOME", r.root.c_str(), 1);
+  setenv("ORV4_SAVE", r.save().c_str(), 1);
+  setenv("ORV4_CONF", (r.root + "/conf").c_str(), 1);
+  setenv("ORV4_LOCALMAPS", r.maps().c_str(), 1);
+  setenv("ORV4_MODS", r.mods().c_str(), 1);
+  setenv("TMPDIR", (r.root + "/tmp").c_str(), 1);
+  int fin = open("/dev/null", O_RDONLY), fout = creat(outname.c_str(), 0600), ferr = creat((outname + ".err").c_str(), 0600);
+  if (fin < 0 || fout < 0 || ferr < 0) _exit(121);
+  dup2(fin, 0);
+  dup2(fout, 1);
+  dup2(ferr, 2);
+  std::vector<char *> argv{const_cast<char *>(ORV4_BINARY)};
+  for (const std::string &w : words) argv.push_back(const_cast<char *>(w.c_str()));
+  argv.push_back(nullptr);
+  execv(ORV4_BINARY, argv.data());
+  _exit(122);
+}
+
+}  // namespace
+
+std::string netfile(const std::string &path) {
+  std::string s;
+  FILE *f = fopen(path.c_str(), "rb");
+  if (!f) return s;
+  char buf[65536];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  fclose(f);
+  return s;
+}
+
+netroot makenetroot(const std::string &name) {
+  netroot r{netgame_cwd() + "/" + name};
+  for (const char *d : {"/save", "/conf", "/maps", "/mods", "/run", "/tmp"}) mkdirs((r.root + d).c_str());
+  return r;
+}
+
+std::string netmapbytes() {
+  std::string s(NETMAPBYTES, '\0');
+  uint32_t x = 12345;
+  for (char &c : s) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  return s;
+}
+
+void writenetgame(const netroot &r) {
+  char keep[PATHSIZE];
+  mystrcpy(keep, savepath, PATHSIZE);
+  mystrcpy(savepath, r.save().c_str(), PATHSIZE);
+  maketestgame("economy");
+  hashpassword(NETMASTERPW, masterpassword, PASSWORDLEN);
+  gameinfo.lastmod = 0;
+  mystrcpy(gameinfo.modfile[0], "example_arms.om", MODFILELEN);
+  writetestgame(NETGAME);
+  mystrcpy(savepath, keep, PATHSIZE);
+  netgame_spit(r.save() + "/" + NETGAME + "/" + global_mappic, netmapbytes());
+  installnetmod(r);
+}
+
+void installnetmod(const netroot &r) {
+  netgame_spit(r.mods() + "/example_arms.om", netfile(ORV4_SOURCE_DIR "/data/mods/example_arms.om"));
+}
+
+int32_t freeport() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a;
+  memset(&a, 0, sizeof a);
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_ANY);
+  socklen_t len = sizeof a;
+  int32_t p = 0;
+  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0)
+    p = ntohs(a.sin_port);
+  if (fd >= 0) close(fd);
+  return p;
+}
+
+std::string netserver::out() const { return netfile(r.run() + "/server.out"); }
+
+bool waitnetout(const netserver &s, const std::string &text, int32_t ms) {
+  uint32_t start = timems();
+  while (s.out().find(text) == std::string::npos) {
+    if (static_cast<int32_t>(timems() - start) > ms) return false;
+    int status = 0;
+    if (waitpid(s.pid, &status, WNOHANG) == s.pid) return s.out().find(text) != std::string::npos;
+    mysleep(20);
+  }
+  return true;
+}
+
+netserver startnetserver(const netroot &r, const std::vector<std::string> &extra) {
+  netserver s;
+  s.r = r;
+  s.port = freeport();
+  std::vector<std::string> words{"--textonly", "--tcpserver", "--port", std::to_string(s.port)};
+  words.insert(words.end(), extra.begin(), extra.end());
+  words.push_back(NETGAME);
+  s.pid = netgame_spawn(r, words, r.run() + "/server.out");
+  if (!waitnetout(s, "Connections", 30000)) {
+    stopnetserver(&s);
+    s.pid = -1;
+  }
+  return s;
+}
+
+int stopnetserver(netserver *s) {
+  if (s->pid <= 0) return -1;
+  kill(s->pid, SIGTERM);
+  uint32_t start = timems();
+  int status = 0;
+  while (waitpid(s->pid, &status, WNOHANG) != s->pid) {
+    if (timems() - start > 20000) {
+      kill(s->pid, SIGKILL);
+      waitpid(s->pid, &status, 0);
+      s->pid = -1;
+      return -1;
+    }
+    mysleep(20);
+  }
+  s->pid = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string runnetquery(const netroot &r, int32_t port) {
+  std::string out = r.run() + "/query.out";
+  pid_t pid = netgame_spawn(
+      r, {"--textonly", "--tcpquery", "--ipadr", "127.0.0.1", "--port", std::to_string(port)}, out);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return netfile(out);
+}
+
+void useclientroot(const netroot &r) {
+  mystrcpy(savepath, r.save().c_str(), PATHSIZE);
+  mystrcpy(localmappath, r.maps().c_str(), PATHSIZE);
+  mystrcpy(modpath, r.mods().c_str(), PATHSIZE);
+  mystrcpy(confpath, (r.root + "/conf").c_str(), PATHSIZE);
+}
