@@ -2,9 +2,16 @@
 // of this process talking to it.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <string>
 
 #include "foundation/fatal.h"
+#include "net/messages.h"
+#include "tests/net/nethelp.h"
+#include "tests/support/game/fixturegame.h"
 #include "game/settings.h"
 #include "tests/net/netgame.h"
 
@@ -39,3 +46,110 @@ TEST_F(NetGame, QueryPrintsTheGameStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+bytes gsreq_str(bytes b, const std::string &s) {
+  b.insert(b.end(), s.begin(), s.end());
+  b.push_back(0);
+  return b;
+}
+
+// The next reply that is not a keep-alive; empty when none came.
+bytes gsreq_reply(int fd) {
+  bytes p;
+  for (int32_t i = 0; i < 5; i++) {
+    int32_t k = rawframe(fd, &p, 5000);
+    if (k == 'e') continue;
+    if (k != 'H' && k != 'J') p.clear();
+    return p;
+  }
+  return bytes();
+}
+
+bytes gsreq_ask(int fd, const bytes &req) {
+  rawsend(fd, hframe(req));
+  return gsreq_reply(fd);
+}
+
+}  // namespace
+
+TEST_F(NetGame, RequestsAreAnsweredByPasswordAndNation) {
+  {
+    FILE *f = fopen((sr.mods() + "/other_arms.om").c_str(), "wb");
+    fputs("#modname \"x\"\n", f);
+    fclose(f);
+  }
+  srv = startnetserver(sr);
+  ASSERT_GT(srv.pid, 0) << srv.out();
+  int fd = rawconnect(srv.port);
+  ASSERT_GE(fd, 0);
+  const uint8_t A = FIXA, B = FIXB, C = FIXC;
+  struct {
+    const char *what;
+    bytes req;
+    bytes head;  // the reply starts so
+  } cases[] = {
+      {"turn file, A's password", gsreq_str({NM_TRNREQ, A}, FIXAPASSWORD), {NM_TRN, 1, NM_TRNBODY}},
+      {"turn file, the master password", gsreq_str({NM_TRNREQ, A}, NETMASTERPW), {NM_TRN, 1, NM_TRNBODY}},
+      {"turn file, no password for A", gsreq_str({NM_TRNREQ, A}, ""), {NM_TRN, 0}},
+      {"turn file, B's password is another's", gsreq_str({NM_TRNREQ, A}, "ALPHA"), {NM_TRN, 0}},
+      {"turn file, B has none", gsreq_str({NM_TRNREQ, B}, ""), {NM_TRN, 1, NM_TRNBODY}},
+      {"turn file, a special side", gsreq_str({NM_TRNREQ, 2}, ""), {NM_TRN, 0}},
+      {"turn file, a nation not in play", gsreq_str({NM_TRNREQ, 120}, ""), {NM_TRN, 0}},
+      {"orders, master password", gsreq_str({NM_2HREQ, A, 0}, NETMASTERPW), {NM_2H, A, 0, 1, NM_2HBODY}},
+      {"orders that do not exist", gsreq_str({NM_2HREQ, C, 0}, ""), {NM_2H, C, 0, 0}},
+      {"orders of an independent", gsreq_str({NM_2HREQ, 0, 0}, ""), {NM_2H, 0, 0, 0}},
+      {"upload to a side without a password", gsreq_str({NM_2HUP, 3}, ""), {NM_2HACK, 0}},
+      {"the game's mod", gsreq_str({NM_MODREQ}, "example_arms.om"), {NM_MOD}},
+      {"a mod of another game", gsreq_str({NM_MODREQ}, "other_arms.om"), {NM_MOD, 0, 0, 0, 0}},
+      {"map info", {NM_MAPINFOREQ}, gsreq_str({NM_MAPINFO}, "fixture.tga")},
+      {"password flags", {NM_PASSINFOREQ}, {NM_PASSINFO, 0, 0, 0, 0, 0, 1, 0}},
+  };
+  for (const auto &c : cases) {
+    bytes r = gsreq_ask(fd, c.req);
+    ASSERT_GE(r.size(), c.head.size()) << c.what;
+    EXPECT_EQ(bytes(r.begin(), r.begin() + static_cast<long>(c.head.size())), c.head) << c.what;
+    if (c.head == bytes{NM_MOD}) EXPECT_GT(r.size(), 100u) << c.what;
+  }
+  // The map picture in chunks: the count, then the bytes from the offset.
+  const std::string map = netmapbytes();
+  for (int32_t offset : {0, 500000, 600000}) {
+    bytes req = {NM_MAPPICREQ};
+    bytes o = le32bytes(static_cast<uint32_t>(offset)), m = le32bytes(250000);
+    req.insert(req.end(), o.begin(), o.end());
+    req.insert(req.end(), m.begin(), m.end());
+    bytes r = gsreq_ask(fd, req);
+    int32_t want = std::min(250000, NETMAPBYTES - offset);
+    ASSERT_EQ(r.size(), static_cast<size_t>(5 + want)) << offset;
+    EXPECT_EQ(std::string(r.begin() + 5, r.end()), map.substr(static_cast<size_t>(offset), static_cast<size_t>(want)));
+  }
+  // Ten wrong passwords close the connection; a mod name with a directory too.
+  close(fd);
+  fd = rawconnect(srv.port);
+  // (Empty guesses: each typed one costs a slow hash.)
+  for (int32_t i = 0; i < 9; i++) EXPECT_EQ(gsreq_ask(fd, gsreq_str({NM_TRNREQ, A}, "")), (bytes{NM_TRN, 0}));
+  rawsend(fd, hframe(gsreq_str({NM_TRNREQ, A}, "")));
+  EXPECT_TRUE(rawpeerclosed(fd));
+  close(fd);
+  fd = rawconnect(srv.port);
+  rawsend(fd, hframe(gsreq_str({NM_MODREQ}, "../example_arms.om")));
+  EXPECT_TRUE(rawpeerclosed(fd));
+  close(fd);
+  // The unfinished orders of A hold the quick host; the server still answers.
+  netroot qr = makenetroot("query");
+  installnetmod(qr);
+  EXPECT_NE(runnetquery(qr, srv.port).find("Status: Game is active"), std::string::npos);
+  EXPECT_EQ(srv.out().find("Generating next turn"), std::string::npos);
+  EXPECT_EQ(stopnetserver(&srv), 0) << "a stop signal ends the server normally";
+  // No password stands in the clear in the game directory or the log.
+  for (const std::string &d : {sr.save() + "/" + NETGAME, sr.run()}) {
+    DIR *h = opendir(d.c_str());
+    ASSERT_TRUE(h);
+    while (dirent *e = readdir(h)) {
+      std::string all = netfile(d + "/" + e->d_name);
+      for (const char *pw : {FIXAPASSWORD, NETMASTERPW}) EXPECT_EQ(all.find(pw), std::string::npos) << e->d_name << " " << pw;
+    }
+    closedir(h);
+  }
+}

@@ -18,6 +18,7 @@
 #include "foundation/timers.h"
 #include "game/passwords.h"
 #include "game/records_gameinfo.h"
+#include "game/records_kingdom.h"
 #include "game/records_tables.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
@@ -91,7 +92,7 @@ std::string netmapbytes() {
   return s;
 }
 
-void writenetgame(const netroot &r) {
+void writenetgame(const netroot &r, bool done) {
   char keep[PATHSIZE];
   mystrcpy(keep, savepath, PATHSIZE);
   mystrcpy(savepath, r.save().c_str(), PATHSIZE);
@@ -99,6 +100,8 @@ void writenetgame(const netroot &r) {
   hashpassword(NETMASTERPW, masterpassword, PASSWORDLEN);
   gameinfo.lastmod = 0;
   mystrcpy(gameinfo.modfile[0], "example_arms.om", MODFILELEN);
+  if (done)
+    for (int32_t k = 0; k < MAXKINGDOMS; k++) kingdom[k].flags &= ~KDMFLAG_UNFINISHED;
   writetestgame(NETGAME);
   mystrcpy(savepath, keep, PATHSIZE);
   netgame_spit(r.save() + "/" + NETGAME + "/" + global_mappic, netmapbytes());

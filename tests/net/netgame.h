@@ -22,7 +22,8 @@ struct netroot {
 };
 netroot makenetroot(const std::string &name);  // fresh, under the test directory
 // Writes the game under the root's save directory and the mod into its mods.
-void writenetgame(const netroot &r);
+// With done set, every human's orders are marked finished.
+void writenetgame(const netroot &r, bool done = false);
 void installnetmod(const netroot &r);  // the example mod into the root's mods
 std::string netmapbytes();   // the map picture's bytes
 std::string netfile(const std::string &path);
