@@ -217,6 +217,14 @@ void tcp_bye() {
   tcpconnected = 0;
 }
 
+void read2hcrcs() {
+  cl_expect(NM_2HCRC, "wanted 2h crcs, got crap");
+  // A nation out of range ends the list unread; the table is never overrun.
+  if (!get_2hcrcs(servercrc)) quit("bad magic 88888");
+  for (int32_t n = 0; n < NETNATIONS; n++)
+    if (servercrc[n]) dbgprintf("got 2hcrc p%d crc%d\n", n, static_cast<int32_t>(servercrc[n]));
+}
+
 void requestinfo() {
   put_msg(NM_INFOREQ);
   cl_send();
@@ -416,10 +424,7 @@ int32_t starttcpclient() {
   cl_expect(NM_PASSINFO, "wanted p.info, got crap");
   get_passinfo(passreq);
   for (int32_t n = 0; n < NETNATIONS; n++) dbgprintf("player %d passreq %d\n", n, passreq[n]);
-  cl_expect(NM_2HCRC, "wanted 2h crcs, got crap");
-  if (!get_2hcrcs(servercrc)) quit("bad magic 88888");
-  for (int32_t n = 0; n < NETNATIONS; n++)
-    if (servercrc[n]) dbgprintf("got 2hcrc p%d crc%d\n", n, static_cast<int32_t>(servercrc[n]));
+  read2hcrcs();
   cl_reconcile();
 
   bool refreshwanted = true, mapwanted = true;

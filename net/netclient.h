@@ -42,6 +42,8 @@ void requestinfo();
 void readinfo();  // the current packet, a game information reply
 void waitinfo();
 void askpassword(int32_t nation);
+// Waits for reply 22 and reads it into servercrc; a bad one ends the client.
+void read2hcrcs();
 int32_t Installmods();
 int32_t tcp_downloadmap(const char *name, int32_t length, uint32_t hash);
 int32_t tcp_downloadmod(const char *name);

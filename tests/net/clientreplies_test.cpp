@@ -1,0 +1,136 @@
+// The client against a scripted server: replies it cannot use end it with
+// the reply's message, a silent server ends it, and a map picture that
+// keeps failing its checksum is given up.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "foundation/fatal.h"
+#include "foundation/paths.h"
+#include "foundation/strings.h"
+#include "foundation/timers.h"
+#include "game/records_gameinfo.h"
+#include "game/runpaths.h"
+#include "game/settings.h"
+#include "net/messages.h"
+#include "net/netclient.h"
+#include "net/packets.h"
+#include "net/sockets.h"
+#include "tests/net/nethelp.h"
+
+namespace {
+
+class ClientReply : public testing::Test {
+ protected:
+  void SetUp() override {
+    dbglevel = 1;
+    dbgreset();
+    textonly = 1;
+    lfd = rawlisten(&lport);
+    ASSERT_GE(lfd, 0);
+    ASSERT_EQ(socket_init(0, 0), 1);
+    tcp_init(1);
+    memset(&cinfo, 0, sizeof cinfo);
+    cinfo.protocol = NETPROTOCOL;
+    infopending = 0;
+    client_replyms = 120000;
+    char here[4096];
+    mystrcpy(localmappath, (std::string(getcwd(here, sizeof here)) + "/maps").c_str(), PATHSIZE);
+  }
+  void TearDown() override {
+    tcp_close(-1);
+    tcp_deinit();
+    socket_shutdown();
+    if (srv >= 0) close(srv);
+    close(lfd);
+    client_hooks = {};
+    client_replyms = 120000;
+  }
+  void connectserver() {
+    for (int i = 0; i < 500 && !socket_connect("127.0.0.1", static_cast<uint16_t>(lport)); i++) mysleep(5);
+    srv = accept(lfd, nullptr, nullptr);
+    ASSERT_GE(srv, 0);
+    tcpconnected = 1;
+  }
+  int lfd = -1, srv = -1;
+  int32_t lport = 0;
+};
+
+bytes cr_short(int32_t v) { return {static_cast<uint8_t>(v & 0xff), static_cast<uint8_t>((v >> 8) & 0xff)}; }
+bytes cr_cat(std::initializer_list<bytes> parts) {
+  bytes out;
+  for (const bytes &p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+bytes cr_str(const std::string &s) {
+  bytes b(s.begin(), s.end());
+  b.push_back(0);
+  return b;
+}
+
+std::string crmessages;
+void cr_message(const char *t) { crmessages += std::string(t) + "|"; }
+
+}  // namespace
+
+TEST_F(ClientReply, UnusableRepliesEndTheClientWithTheirMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct {
+    const char *what;
+    bytes reply;
+    bool crcs;  // the reply answers the checksum request, else the mod list request
+    const char *message;
+  } cases[] = {
+      {"a mod list past the table", cr_cat({{NM_MODINFO}, cr_short(MAXGAMEMODS)}), false, "wanted m.i., got crap"},
+      {"a mod name with a directory",
+       cr_cat({{NM_MODINFO}, cr_short(0), cr_short(1), cr_short(0), cr_str("../up.om")}), false,
+       "wanted m.i., got crap"},
+      {"a reply of another type", {NM_MAPINFO}, false, "wanted m.i., got crap"},
+      {"a checksum of a nation past the table", cr_cat({{NM_2HCRC}, cr_short(250), le32bytes(7)}), true,
+       "bad magic 88888"},
+      {"a checksum list without its end", cr_cat({{NM_2HCRC}, cr_short(5), le32bytes(7)}), true, "bad magic 88888"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EXIT(
+        {
+          connectserver();
+          rawsend(srv, hframe(c.reply));
+          if (c.crcs)
+            read2hcrcs();
+          else
+            Installmods();
+          exit(5);
+        },
+        testing::ExitedWithCode(1), c.message)
+        << c.what;
+  }
+  EXPECT_EXIT(
+      {
+        client_replyms = 300;
+        connectserver();
+        Installmods();
+        exit(5);
+      },
+      testing::ExitedWithCode(1), "Lost connection to the server");
+}
+
+TEST_F(ClientReply, MapThatKeepsFailingItsChecksumIsGivenUp) {
+  client_hooks.message = cr_message;
+  crmessages.clear();
+  connectserver();
+  bytes part = {1, 2, 3, 4};
+  for (int32_t i = 0; i < 5; i++) rawsend(srv, hframe(cr_cat({{NM_MAPPIC}, le32bytes(4), part})));
+  EXPECT_EQ(tcp_downloadmap("bad.tga", 4, 12345), 0);
+  EXPECT_EQ(countlog("map img was bad\n"), CL_MAPTRIES);
+  EXPECT_EQ(crmessages, "The map image could not be downloaded|");
+  // Names that would leave the directories are never asked for.
+  EXPECT_EQ(tcp_downloadmap("../bad.tga", 4, 0), 0);
+  EXPECT_EQ(tcp_downloadmod("../evil.om"), 0);
+  EXPECT_EQ(tcp_downloadmod("a/evil.om"), 0);
+  int32_t asked = 0;
+  bytes got;
+  while (rawframe(srv, &got, 300) == 'H') asked++;
+  EXPECT_EQ(asked, CL_MAPTRIES);
+}
