@@ -340,12 +340,27 @@ void srv_host() {
   srv.textstatus = 0;
 }
 
+// A goodbye's connection closes once its answer has left and 50 ms have
+// passed; closing earlier would drop the answer still queued.
 void srv_closelater() {
   uint32_t now = timems();
   for (int32_t c = 0; c < MAXCONNS; c++) {
-    if (!srv.closing[c] || static_cast<int32_t>(now - srv.closeat[c]) < 0) continue;
+    if (!srv.closing[c]) continue;
+    int32_t waited = static_cast<int32_t>(now - srv.closeat[c]);
+    if (waited < 0 || (tcp_sending(c) && waited < 5000)) continue;
     srv.closing[c] = 0;
     if (newfd[c] >= 0 && socket_gen(c) == srv.closegen[c]) tcp_close(c);
+  }
+}
+
+// The loop's pause when nothing came: 50 ms, cut short by a packet, so
+// that a stream of short requests is not served at the pause's pace.
+// A connection that comes meanwhile is accepted and handed to the next step.
+int32_t idleaccepted = -1;
+void srv_idle() {
+  for (int32_t t = 0; t < 50 && tcp_nbrwaiting() == 0; t += 5) {
+    if (idleaccepted < 0 && (idleaccepted = tcp_accept()) >= 0) return;
+    mysleep(5);
   }
 }
 
@@ -400,6 +415,7 @@ int32_t starttcpserver(const char *gname) {
   cleargame(1);
   for (int32_t k = 0; k < 200; k++) srv.conn[k] = -1;
   srvstop = 0;
+  idleaccepted = -1;
   signal(SIGINT, srv_onsignal);
   signal(SIGTERM, srv_onsignal);
 
@@ -437,7 +453,8 @@ int32_t starttcpserver(const char *gname) {
       srv.keepalive = 120000;
       dbgprintf2("  done\n");
     }
-    int32_t accepted = tcp_accept();
+    int32_t accepted = idleaccepted >= 0 ? idleaccepted : tcp_accept();
+    idleaccepted = -1;
     if (accepted >= 0) {
       dbgprintf("Got connection %d\n", accepted);
       srv.wrongpw[accepted] = 0;
@@ -477,7 +494,7 @@ int32_t starttcpserver(const char *gname) {
         srv_statusline();
         srv.textstatus = 60000;
       }
-      if (src == TCP_NONE && accepted < 0) mysleep(50);
+      if (src == TCP_NONE && accepted < 0) srv_idle();
     } else {
       int32_t action = server_hooks.frame(srv.gname, srv.turn);
       if (action == 2) {
@@ -490,7 +507,7 @@ int32_t starttcpserver(const char *gname) {
       } else if (action == 9) {
         break;
       } else if (action == 0 && src == TCP_NONE && accepted < 0 && !srv.reread) {
-        mysleep(50);
+        srv_idle();
       }
     }
     srv.refresh -= elapsed;

@@ -212,6 +212,8 @@ int32_t pollserver() {
   return TCP_NONE;
 }
 
+bool recbusy = false;  // the last poll dropped a payload (receiver thread only)
+
 int32_t pollconn(int32_t n) {
   rslot *s = &slots[n];
   uint8_t *out;
@@ -239,7 +241,10 @@ int32_t pollconn(int32_t n) {
       if (r == FR_NOMEM) dbgprintf("*** Warning: no memory for a packet of connection %d\n", n);
       socket_close(n);
       return TCP_NONE;
-    default:  // gone (closed by the read), or a payload dropped
+    case FR_DROPPED:
+      recbusy = true;
+      return TCP_NONE;
+    default:  // gone (closed by the read)
       return TCP_NONE;
   }
 }
@@ -261,6 +266,12 @@ int rec_thread(void *) {
     }
     int32_t src = tcp_anypacket2();
     if (src == TCP_NONE) {
+      // A peer that sends frames to be dropped is polled again at once, so
+      // that its noise does not hold up the others' packets.
+      if (recbusy) {
+        recbusy = false;
+        continue;
+      }
       mysleep(5);
       continue;
     }
@@ -441,6 +452,16 @@ int32_t tcp_nbrqueued(int32_t dest) {
     if (sendque[i].dest == dest) c++;
   unlock(sendsem);
   return c;
+}
+
+int32_t tcp_sending(int32_t dest) {
+  if (!sendsem) return 0;
+  lock(sendsem);
+  int32_t busy = 0;
+  for (int32_t i = 0; i <= lastsend && !busy; i++) busy = sendque[i].dest == dest;
+  for (int32_t t = 0; t < nsenders && !busy; t++) busy = senderdest[t] == dest;
+  unlock(sendsem);
+  return busy;
 }
 
 int32_t tcp_nbrwaiting() {

@@ -65,6 +65,7 @@ int32_t tcp_send(int32_t dest);
 void tcp_sendkeepalive(int32_t dest);
 void tcp_sendall();
 int32_t tcp_nbrqueued(int32_t dest);
+int32_t tcp_sending(int32_t dest);  // 1 while a packet for dest is queued or on its way
 
 // Receiving and reading the current packet (main thread).
 int32_t tcp_nextpacket();  // the source, or TCP_NONE

@@ -45,7 +45,9 @@ int32_t socket_init(uint16_t port, int32_t server) {
     return 0;
   }
   if (server) {
-    int32_t r = plat_bindlisten(sockfd, port, MAXCONNS);
+    // Peers beyond the connection table wait in the backlog; one too short
+    // drops their connects, which then retry only after seconds.
+    int32_t r = plat_bindlisten(sockfd, port, LISTENBACKLOG);
     if (r != 0) {
       int32_t err = plat_sockerror();
       plat_closesocket(sockfd);

@@ -13,6 +13,7 @@ enum {
   MAXCONNS = 50,
   MAINSOCKET = -1,
   SENDCHUNK = 1000,  // bytes per send call
+  LISTENBACKLOG = 512,
 };
 
 extern int32_t sockfd;             // the main socket, -1 when none

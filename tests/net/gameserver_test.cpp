@@ -5,10 +5,17 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "foundation/fatal.h"
+#include "foundation/timers.h"
 #include "net/messages.h"
 #include "tests/net/nethelp.h"
 #include "tests/support/game/fixturegame.h"
@@ -56,10 +63,10 @@ bytes gsreq_str(bytes b, const std::string &s) {
 }
 
 // The next reply that is not a keep-alive; empty when none came.
-bytes gsreq_reply(int fd) {
+bytes gsreq_reply(int fd, int32_t ms = 5000) {
   bytes p;
   for (int32_t i = 0; i < 5; i++) {
-    int32_t k = rawframe(fd, &p, 5000);
+    int32_t k = rawframe(fd, &p, ms);
     if (k == 'e') continue;
     if (k != 'H' && k != 'J') p.clear();
     return p;
@@ -67,9 +74,9 @@ bytes gsreq_reply(int fd) {
   return bytes();
 }
 
-bytes gsreq_ask(int fd, const bytes &req) {
+bytes gsreq_ask(int fd, const bytes &req, int32_t ms = 5000) {
   rawsend(fd, hframe(req));
-  return gsreq_reply(fd);
+  return gsreq_reply(fd, ms);
 }
 
 }  // namespace
@@ -152,4 +159,148 @@ TEST_F(NetGame, RequestsAreAnsweredByPasswordAndNation) {
     }
     closedir(h);
   }
+}
+
+namespace {
+
+// Resident memory in kB and open descriptors of a process.
+int64_t gsload_rsskb(pid_t pid) {
+  std::string s = netfile("/proc/" + std::to_string(pid) + "/status");
+  size_t at = s.find("VmRSS:");
+  return at == std::string::npos ? -1 : atoll(s.c_str() + at + 6);
+}
+
+int32_t gsload_fds(pid_t pid) {
+  DIR *d = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str());
+  if (!d) return -1;
+  int32_t n = 0;
+  while (readdir(d)) n++;
+  closedir(d);
+  return n - 2;
+}
+
+// One query client: game information, then goodbye; true when both answered.
+bool gsload_queryonce(int32_t port) {
+  int fd = -1;
+  for (int32_t i = 0; i < 200 && fd < 0; i++) {
+    fd = rawconnect(port);
+    if (fd < 0) mysleep(20);
+  }
+  if (fd < 0) return false;
+  bytes info = gsreq_ask(fd, {NM_INFOREQ}, 3000);
+  bytes bye = gsreq_ask(fd, {NM_BYE}, 3000);
+  close(fd);
+  return !info.empty() && info[0] == NM_INFO && bye == bytes{NM_BYEACK};
+}
+
+// A query client that, like a person, tries again once when it hears nothing.
+bool gsload_query(int32_t port) { return gsload_queryonce(port) || gsload_queryonce(port); }
+
+// Garbage of every sort on a few connections: unknown types, requests cut
+// short, frames of bad kinds and lengths, zlib frames that claim too much.
+void gsload_garbage(int32_t port, int32_t seed, int32_t count, std::atomic<int32_t> *done) {
+  uint32_t x = static_cast<uint32_t>(seed) * 2654435761u + 1;
+  auto next = [&x] { return x = x * 1664525u + 1013904223u; };
+  int fd = -1;
+  for (int32_t i = 0; i < count; i++) {
+    if (fd < 0) fd = rawconnect(port);
+    if (fd < 0) {
+      mysleep(5);
+      continue;
+    }
+    bytes f;
+    uint32_t kind = next() % 100;
+    if (kind < 70) {
+      // A zlib frame whose stream is noise: the layer drops it and keeps the connection.
+      bytes noise(16);
+      for (uint8_t &b : noise) b = static_cast<uint8_t>(next());
+      f = jframe(100, noise);
+    } else if (kind < 90) {
+      f = hframe({static_cast<uint8_t>(25 + next() % 200), static_cast<uint8_t>(next())});
+    } else if (kind < 97) {
+      f = hframe({static_cast<uint8_t>(1 + next() % 24)});  // a request without its fields
+    } else if (kind < 99) {
+      f = {'f', 'H', 0xff, 0xff, 0xff, 0x7f};  // far beyond what a server takes
+    } else {
+      f = {'f', 'Q', 1, 0, 0, 0, 9};
+    }
+    if (send(fd, f.data(), f.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(f.size())) {
+      close(fd);
+      fd = -1;
+      continue;
+    }
+    uint8_t sink[65536];
+    while (recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+    }
+    // Frames that end a connection get a fresh one; the rest share it.
+    if (kind >= 97) {
+      close(fd);
+      fd = -1;
+    }
+  }
+  // The connection's packets are taken in order: the answer to a last
+  // request shows that the server went through the garbage before it.
+  for (int32_t tries = 0; tries < 2; tries++) {
+    if (fd < 0) fd = rawconnect(port);
+    bytes info = gsreq_ask(fd, {NM_INFOREQ}, 20000);
+    if (!info.empty() && info[0] == NM_INFO) {
+      (*done)++;
+      break;
+    }
+    // Closed meanwhile (too many wrong passwords among the cut requests).
+    close(fd);
+    fd = -1;
+  }
+  if (fd >= 0) close(fd);
+}
+
+}  // namespace
+
+TEST_F(NetGame, StaysUpUnderManyQueriesAndMalformedPackets) {
+  // Freed memory is given back at once, so that what the server holds shows.
+  srv = startnetserver(sr, {}, {"ASAN_OPTIONS=quarantine_size_mb=0"});
+  ASSERT_GT(srv.pid, 0) << srv.out();
+  ASSERT_TRUE(gsload_query(srv.port));
+  mysleep(300);
+  const int64_t rss0 = gsload_rsskb(srv.pid);
+  const int32_t fds0 = gsload_fds(srv.pid);
+  uint32_t start = timems();
+  std::vector<std::thread> threads;
+  std::atomic<int32_t> answered{0};
+  for (int32_t i = 0; i < 200; i++)
+    threads.emplace_back([&, i] {
+      mysleep(i);  // all at once, but not in one burst of connects
+      answered += gsload_query(srv.port) ? 1 : 0;
+    });
+  for (std::thread &t : threads) t.join();
+  const uint32_t queries = timems() - start;
+  threads.clear();
+  std::atomic<int32_t> through{0};
+  for (int32_t g = 0; g < 10; g++) threads.emplace_back(gsload_garbage, srv.port, g, 1000, &through);
+  for (std::thread &t : threads) t.join();
+  EXPECT_EQ(through.load(), 10);
+  const uint32_t took = timems() - start;
+  printf("queries %u ms\n", queries);
+  EXPECT_EQ(answered.load(), 200);
+  EXPECT_TRUE(gsload_query(srv.port)) << "the server still answers";
+  mysleep(500);
+  const int64_t rss1 = gsload_rsskb(srv.pid);
+  const int32_t fds1 = gsload_fds(srv.pid);
+  EXPECT_LE(fds1, fds0 + 1) << fds0 << " -> " << fds1;
+  EXPECT_LE(rss1, rss0 + 16384) << rss0 << " -> " << rss1;
+  EXPECT_LT(took, 20000u);
+  printf("load: %u ms, rss %lld -> %lld kB, fds %d -> %d\n", took, static_cast<long long>(rss0),
+         static_cast<long long>(rss1), fds0, fds1);
+}
+
+TEST_F(NetGame, GameOverHostsOnceAndGoesOnServing) {
+  writenetgame(sr, true);
+  srv = startnetserver(sr, {"--endturn", "12"});
+  ASSERT_GT(srv.pid, 0) << srv.out();
+  ASSERT_TRUE(waitnetout(srv, "Game over", 20000)) << srv.out();
+  mysleep(3500);  // a quick host of the ended game would come within 3 seconds
+  const std::string out = srv.out();
+  EXPECT_EQ(out.find("Generating next turn"), out.rfind("Generating next turn")) << out;
+  EXPECT_EQ(out.find("Game over"), out.rfind("Game over")) << out;
+  EXPECT_TRUE(gsload_query(srv.port));
 }

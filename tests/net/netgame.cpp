@@ -38,7 +38,8 @@ void netgame_spit(const std::string &path, const std::string &bytes) {
   fclose(f);
 }
 
-pid_t netgame_spawn(const netroot &r, const std::vector<std::string> &words, const std::string &outname) {
+pid_t netgame_spawn(const netroot &r, const std::vector<std::string> &words, const std::string &outname,
+                    const std::vector<std::string> &env = {}) {
   fflush(nullptr);
   pid_t pid = fork();
   if (pid != 0) return pid;
@@ -51,6 +52,13 @@ pid_t netgame_spawn(const netroot &r, const std::vector<std::string> &words, con
   setenv("ORV4_LOCALMAPS", r.maps().c_str(), 1);
   setenv("ORV4_MODS", r.mods().c_str(), 1);
   setenv("TMPDIR", (r.root + "/tmp").c_str(), 1);
+  for (const std::string &e : env) {
+    size_t eq = e.find('=');
+    std::string name = e.substr(0, eq), value = e.substr(eq + 1);
+    const char *old = getenv(name.c_str());
+    if (old && old[0]) value = std::string(old) + ":" + value;  // sanitizer options add up
+    setenv(name.c_str(), value.c_str(), 1);
+  }
   int fin = open("/dev/null", O_RDONLY), fout = creat(outname.c_str(), 0600), ferr = creat((outname + ".err").c_str(), 0600);
   if (fin < 0 || fout < 0 || ferr < 0) _exit(121);
   dup2(fin, 0);
@@ -140,14 +148,15 @@ bool waitnetout(const netserver &s, const std::string &text, int32_t ms) {
   return true;
 }
 
-netserver startnetserver(const netroot &r, const std::vector<std::string> &extra) {
+netserver startnetserver(const netroot &r, const std::vector<std::string> &extra,
+                         const std::vector<std::string> &env) {
   netserver s;
   s.r = r;
   s.port = freeport();
   std::vector<std::string> words{"--textonly", "--tcpserver", "--port", std::to_string(s.port)};
   words.insert(words.end(), extra.begin(), extra.end());
   words.push_back(NETGAME);
-  s.pid = netgame_spawn(r, words, r.run() + "/server.out");
+  s.pid = netgame_spawn(r, words, r.run() + "/server.out", env);
   if (!waitnetout(s, "Connections", 30000)) {
     stopnetserver(&s);
     s.pid = -1;
