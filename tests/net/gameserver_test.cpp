@@ -117,7 +117,9 @@ TEST_F(NetGame, RequestsAreAnsweredByPasswordAndNation) {
     bytes r = gsreq_ask(fd, c.req);
     ASSERT_GE(r.size(), c.head.size()) << c.what;
     EXPECT_EQ(bytes(r.begin(), r.begin() + static_cast<long>(c.head.size())), c.head) << c.what;
-    if (c.head == bytes{NM_MOD}) EXPECT_GT(r.size(), 100u) << c.what;
+    if (c.head == bytes{NM_MOD}) {
+      EXPECT_GT(r.size(), 100u) << c.what;
+    }
   }
   // The map picture in chunks: the count, then the bytes from the offset.
   const std::string map = netmapbytes();

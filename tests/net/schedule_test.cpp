@@ -77,7 +77,9 @@ TEST_F(Schedule, TimeLeftFollowsIntervalPausesAndHostHours) {
     hostskipday = c.skip;
     msleft();
     EXPECT_EQ(timeleft, c.want) << c.what;
-    if (c.want == 0 && c.interval > 0) EXPECT_NE(sch_log().find("msleft overflow"), std::string::npos) << c.what;
+    if (c.want == 0 && c.interval > 0) {
+      EXPECT_NE(sch_log().find("msleft overflow"), std::string::npos) << c.what;
+    }
   }
   SetUp();
   EXPECT_EQ(nextday(SAT), SUN);
@@ -100,7 +102,9 @@ TEST_F(Schedule, NamesStatusLineAndStatisticsRows) {
   for (const auto &n : names) {
     dbgreset();
     EXPECT_EQ(localfile(n.name, n.ext), n.want) << n.name;
-    if (n.log) EXPECT_NE(sch_log().find(n.log), std::string::npos) << n.name;
+    if (n.log) {
+      EXPECT_NE(sch_log().find(n.log), std::string::npos) << n.name;
+    }
   }
   struct {
     int32_t ms;
