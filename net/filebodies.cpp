@@ -13,7 +13,7 @@
 #include "net/messages.h"
 #include "net/packets.h"
 
-enum { BODYPATH = 2600 };
+enum { BODYPATH = 3000 };
 
 static void nationpath(char *dst, const char *gname, int32_t nation, const char *ext) {
   snprintf(dst, BODYPATH, "%s/%s/%s.%s", savepath, gname, nationdata[nation].stem, ext);

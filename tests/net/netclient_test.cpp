@@ -51,6 +51,13 @@ void cs_ppt(int32_t n, const char *gname) {
   save2h(n, gname, cinfo.turn, FIXTUREGAMENBR, 0, cinfo.turnkey);
   script.pptdone++;
 }
+std::string conflicts;
+int32_t cs_conflict(int32_t n) {
+  conflicts += std::to_string(n) + " ";
+  return 2;  // retrieve the server's
+}
+int32_t cs_exit() { return 2; }
+
 int32_t cs_frame() {
   script.frames++;
   if (script.frames > 3000) return 2;  // about a minute: give up
@@ -131,6 +138,36 @@ TEST_F(NetClient, JoinsFetchesUploadsAndQuickHostMakesTheNextTurn) {
   EXPECT_NE(srvfile(stem(FIXA, "trn").c_str()), trna);
   EXPECT_EQ(clfile(stem(FIXA, "trn").c_str()), srvfile(stem(FIXA, "trn").c_str()));
   EXPECT_EQ(clfile(stem(FIXB, "trn").c_str()), srvfile(stem(FIXB, "trn").c_str()));
+}
+
+TEST_F(NetClient, LocalOrdersAreKeptOrReplacedByTheirChecksum) {
+  srv = startnetserver(sr);
+  ASSERT_GT(srv.pid, 0) << srv.out();
+  // The client played both nations before: their turn files are here; A's
+  // orders equal the server's, B's differ from them.
+  mkdirs((cr.save() + "/" + NETGAME).c_str());
+  for (const std::string &f : {stem(FIXA, "trn"), stem(FIXB, "trn"), stem(FIXA, "2h")}) {
+    FILE *o = fopen((cr.save() + "/" + NETGAME + "/" + f).c_str(), "wb");
+    std::string bytes = srvfile(f.c_str());
+    fwrite(bytes.data(), 1, bytes.size(), o);
+    fclose(o);
+  }
+  maketestgame("economy");
+  kingdom[FIXB].flags = KDMFLAG_UNFINISHED;
+  save2h(FIXB, NETGAME, FIXTURETURN, FIXTUREGAMENBR, 0, FIXTUREKEY);
+  ASSERT_NE(clfile(stem(FIXB, "2h").c_str()), srvfile(stem(FIXB, "2h").c_str()));
+  conflicts.clear();
+  client_hooks.conflict = cs_conflict;
+  client_hooks.statusframe = cs_exit;
+  client_hooks.selectnations = nullptr;  // the nations found are played without asking
+  const std::string ordersa = srvfile(stem(FIXA, "2h").c_str());
+  EXPECT_EQ(runclient(), 1) << script.messages;
+  EXPECT_EQ(conflicts, std::to_string(FIXB) + " ");
+  EXPECT_EQ(clfile(stem(FIXB, "2h").c_str()), srvfile(stem(FIXB, "2h").c_str()));
+  EXPECT_EQ(srvfile(stem(FIXA, "2h").c_str()), ordersa) << "equal orders are not sent";
+  const std::string log = readlog();
+  EXPECT_EQ(log.find("sending 2h for nation"), std::string::npos);
+  EXPECT_NE(log.find("retrieving 2h for nation " + std::to_string(FIXB)), std::string::npos);
 }
 
 }  // namespace
