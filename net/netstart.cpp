@@ -36,12 +36,28 @@ void ns_message(const char *text) {
   if (netstart_hooks.message) netstart_hooks.message(text);
 }
 
+// Without a window the questions are read from standard input; its end
+// counts as Cancel.
+bool ns_readline(const char *q, char *out, int32_t size) {
+  printf("%s: ", q);
+  fflush(stdout);
+  char line[300];
+  if (!fgets(line, sizeof line, stdin)) return false;
+  trimboth(line);
+  mystrcpy(out, line, size);
+  return true;
+}
+
 bool ns_asknumber(const char *q, int32_t lo, int32_t hi, int32_t prefill, int32_t *out) {
-  return netstart_hooks.inputnumber && netstart_hooks.inputnumber(q, lo, hi, prefill, out);
+  if (!textonly && netstart_hooks.inputnumber) return netstart_hooks.inputnumber(q, lo, hi, prefill, out);
+  char text[40];
+  if (!ns_readline(q, text, sizeof text) || sscanf(text, "%d", out) != 1) return false;
+  return true;
 }
 
 bool ns_asktext(const char *q, char *out, int32_t size) {
-  return netstart_hooks.inputtext && netstart_hooks.inputtext(q, out, size);
+  if (!textonly && netstart_hooks.inputtext) return netstart_hooks.inputtext(q, out, size);
+  return ns_readline(q, out, size);
 }
 
 void ns_confname(char *dst, const char *name) { snprintf(dst, NSPATH, "%s/%s", confpath, name); }

@@ -197,17 +197,20 @@ TEST(Program, TextOnlyRunsAcceptedWithABatchMode) {
   // Each gets past the text-only refusal to its mode's entry.
   struct {
     std::vector<std::string> words;
+    int code;
+    bool out;  // the text is on standard output, else on standard error
     const char *message;
   } cases[] = {
-      {{"--makemap", "newmap", "--textonly"}, "the random map generator is not built yet, no map 'newmap' made"},
-      {{"--tcpserver", "--textonly"}, "startserver: network play is not built yet"},
-      {{"-S", "-T"}, "startserver: network play is not built yet"},
-      {{"--tcpquery", "--ipadr", "127.0.0.1", "--port", "6000"}, "tcpquery: network play is not built yet"},
+      {{"--makemap", "newmap", "--textonly"}, 1, false, "the random map generator is not built yet, no map 'newmap' made"},
+      // The server asks for its port, and standard input ends: cancelled.
+      {{"--tcpserver", "--textonly"}, 0, true, "Enter port number (1024-65535): "},
+      {{"-S", "-T"}, 0, true, "Enter port number (1024-65535): "},
+      {{"--tcpquery", "--port", "6000"}, 1, false, "no --ipadr set"},
   };
   for (auto &c : cases) {
     result r = orv4(c.words);
-    EXPECT_EQ(r.code, 1) << describe(c.words);
-    EXPECT_TRUE(has(r.err, c.message)) << describe(c.words) << r.err;
+    EXPECT_EQ(r.code, c.code) << describe(c.words);
+    EXPECT_TRUE(has(c.out ? r.out : r.err, c.message)) << describe(c.words) << r.out << r.err;
     EXPECT_FALSE(has(r.err, REFUSAL)) << describe(c.words);
     EXPECT_EQ(entries(tmpbase()), 0) << describe(c.words);
   }
