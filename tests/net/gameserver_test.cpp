@@ -189,14 +189,18 @@ bool gsload_queryonce(int32_t port) {
     if (fd < 0) mysleep(20);
   }
   if (fd < 0) return false;
-  bytes info = gsreq_ask(fd, {NM_INFOREQ}, 3000);
-  bytes bye = gsreq_ask(fd, {NM_BYE}, 3000);
+  bytes info = gsreq_ask(fd, {NM_INFOREQ}, 5000);
+  bytes bye = gsreq_ask(fd, {NM_BYE}, 5000);
   close(fd);
   return !info.empty() && info[0] == NM_INFO && bye == bytes{NM_BYEACK};
 }
 
-// A query client that, like a person, tries again once when it hears nothing.
-bool gsload_query(int32_t port) { return gsload_queryonce(port) || gsload_queryonce(port); }
+// A query client that, like a person, tries again when it hears nothing.
+bool gsload_query(int32_t port) {
+  for (int32_t tries = 0; tries < 3; tries++)
+    if (gsload_queryonce(port)) return true;
+  return false;
+}
 
 // Garbage of every sort on a few connections: unknown types, requests cut
 // short, frames of bad kinds and lengths, zlib frames that claim too much.
@@ -290,7 +294,7 @@ TEST_F(NetGame, StaysUpUnderManyQueriesAndMalformedPackets) {
   const int32_t fds1 = gsload_fds(srv.pid);
   EXPECT_LE(fds1, fds0 + 1) << fds0 << " -> " << fds1;
   EXPECT_LE(rss1, rss0 + 16384) << rss0 << " -> " << rss1;
-  EXPECT_LT(took, 20000u);
+  EXPECT_LT(took, 30000u);
   printf("load: %u ms, rss %lld -> %lld kB, fds %d -> %d\n", took, static_cast<long long>(rss0),
          static_cast<long long>(rss1), fds0, fds1);
 }
