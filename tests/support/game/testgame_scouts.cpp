@@ -4,6 +4,7 @@
 #include "game/commanders.h"
 #include "game/landunits.h"
 #include "game/records_com.h"
+#include "game/records_ench.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
@@ -29,6 +30,10 @@ void scoutsscenario() {
   // No defence and no patrols: neither the sneaker nor the raider is caught.
   land[SCOUTPROV].defence = 0;
   land[RAIDEDPROV].defence = 0;
+  // A's god sees every province where A's orvane lies, and the orvane spreads
+  // each turn: into SCOUTPROV too, where its full sight would stand in place
+  // of the ranger's report. The scouts here see without it.
+  ench[0].kind = 0;
   scoutsleader(RANGERTYPE, FIXA, SCOUTPROV, 2, 0);
   scoutsleader(RAIDERTYPE, FIXC, SCOUTPROV, 65, RAIDEDPROV);
   kingdom[FIXB].prophet = -1;
