@@ -10,8 +10,10 @@
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "game/records_land.h"
-#include "game/settings.h"
 #include "mapgen/randommap.h"
+
+// game/settings.h names a setting "benchmark", which the library's namespace takes.
+void resetsettings();
 
 namespace {
 
@@ -19,9 +21,7 @@ void BM_RandomMap1495(benchmark::State &state) {
   dbglevel = 0;
   char dir[] = "/tmp/mapgenbenchXXXXXX";
   if (!mkdtemp(dir)) abort();
-  resetsettings();
-  textonly = 1;
-  rmquiet = 1;
+  resetsettings();  // not text-only and log level 0: no phase lines
   for (auto _ : state) {
     seedrandom(4242);
     csrand(4242);

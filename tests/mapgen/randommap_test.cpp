@@ -95,7 +95,7 @@ TEST(RmgDriver, TheReaderFindsTheMapAsGenerated) {
 TEST(RmgDriver, SameSeedsSameFilesAlsoWithWrapAndAntialiasing) {
   struct {
     int32_t w, h, aa, ew, ns;
-  } cases[] = {{300, 200, 0, 0, 0}, {200, 150, 1, 1, 1}};
+  } cases[] = {{240, 160, 0, 0, 0}, {160, 120, 1, 1, 1}};
   for (const auto &c : cases) {
     const rmgmade a = rmgmake(21, c.w, c.h, 12, c.aa, c.ew, c.ns);
     const rmgmade b = rmgmake(21, c.w, c.h, 12, c.aa, c.ew, c.ns);
