@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/provlinks.h"
 #include "game/records_gameinfo.h"
 #include "game/records_land.h"
 #include "mapgen/capitals.h"
@@ -114,6 +115,18 @@ TEST(RmgMapFile, SeaStartsCloseOnlyWithinTheQuota) {
     EXPECT_EQ(mfterrain(t, 4), TER_SEA | (c.closed ? (uint32_t)TER_NOSTART : 0u)) << c.n;
     for (int32_t l = 1; l <= 3; l++) EXPECT_EQ(mfterrain(t, l), (uint32_t)TER_NOSTART) << l;
   }
+}
+
+TEST(RmgMapFile, ContinentsCountOneKindOnly) {
+  // An island of 1, 2, 3 beside sea 4, which leads to the lone land 5.
+  mfprovinces(5);
+  landgeo[4].terrain = TER_SEA;
+  mflink(1, 2, 0);
+  mflink(2, 3, 0);
+  mflink(1, 4, 0);
+  mflink(4, 5, 0);
+  const int32_t want[6] = {0, 3, 3, 3, 1, 1};
+  for (int32_t l = 0; l <= 5; l++) EXPECT_EQ(contsize(l), want[l]) << l;
 }
 
 TEST(RmgMapFile, UnwritablePathIsFatal) {
