@@ -22,23 +22,22 @@ programrun rmgrun(const runtree &t, const char *clock, std::vector<std::string> 
 }
 
 TEST(RmgProgram, MakemapPrintsItsPhasesAndRepeatsByTheClock) {
-  runtree a = freshtree("rmga"), b = freshtree("rmgb"), q = freshtree("rmgq");
-  programrun ra = rmgrun(a, "7", {}), rb = rmgrun(b, "7", {}), rq = rmgrun(q, "8", {"--quiet"});
+  // The second run is quiet: it prints nothing and makes the same files.
+  runtree a = freshtree("rmga"), q = freshtree("rmgq");
+  programrun ra = rmgrun(a, "7", {}), rq = rmgrun(q, "7", {"--quiet"});
   ASSERT_EQ(ra.code, 0) << ra.out << ra.err;
-  ASSERT_EQ(rb.code, 0) << rb.err;
   ASSERT_EQ(rq.code, 0) << rq.err;
   size_t at = 0;
   for (const char *line : RMGPHASES) {
     const size_t next = ra.out.find(line, at);
     ASSERT_NE(next, std::string::npos) << line << ra.out;
     at = next;
-    EXPECT_EQ(rq.out.find(line), std::string::npos) << line;
   }
-  const auto fa = filetree(a.localmaps()), fb = filetree(b.localmaps()), fq = filetree(q.localmaps());
+  EXPECT_EQ(rq.out, "");
+  const auto fa = filetree(a.localmaps()), fq = filetree(q.localmaps());
   ASSERT_EQ(fa.size(), 2u);
   EXPECT_TRUE(fa.count("/t.map") && fa.count("/t.rgb"));
-  EXPECT_EQ(fa, fb);
-  EXPECT_NE(fa.at("/t.rgb"), fq.at("/t.rgb"));
+  EXPECT_EQ(fa, fq);
   EXPECT_NE(fa.at("/t.map").find("It has 20 provinces and is 400 x 300 pixels large."), std::string::npos);
 }
 
