@@ -1,7 +1,10 @@
 #include "mapgen/capitals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "foundation/fatal.h"
 #include "foundation/random.h"

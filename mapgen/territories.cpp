@@ -1,5 +1,6 @@
 #include "mapgen/territories.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
