@@ -201,7 +201,7 @@ TEST(Program, TextOnlyRunsAcceptedWithABatchMode) {
     bool out;  // the text is on standard output, else on standard error
     const char *message;
   } cases[] = {
-      {{"--makemap", "newmap", "--textonly"}, 1, false, "the random map generator is not built yet, no map 'newmap' made"},
+      {{"--makemap", "newmap", "--textonly", "--mapsize", "10", "10"}, 1, false, "maparea too small"},
       // The server asks for its port, and standard input ends: cancelled.
       {{"--tcpserver", "--textonly"}, 0, true, "Enter port number (1024-65535): "},
       {{"-S", "-T"}, 0, true, "Enter port number (1024-65535): "},

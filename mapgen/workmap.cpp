@@ -1,0 +1,207 @@
+#include "mapgen/workmap.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/fatal.h"
+#include "foundation/heap.h"
+#include "game/records_land.h"
+
+int32_t mapw, maph;
+float *heights;
+int16_t *ownermap;
+uint8_t *mapimage;
+float sealevel, deeplevel, mountlevel;
+float realseapart, realdeeppart, realmountpart;
+float capdist;
+int32_t wrapew, wrapns;
+int32_t impassable = 1;
+int32_t rmgcavepart;
+float seasize = 4.0f;
+int32_t mountborderstarget;
+int32_t lightground;
+int32_t mountborders[MOUNTBORDERMAX][2];
+int32_t highmountborder = -1;
+
+void *workalloc(int64_t n, int32_t size) {
+  const int64_t bytes = n * size;
+  quitif(bytes < 0 || bytes > 0x7fff0000LL, "workalloc: map too large");
+  void *p = mymalloc((int32_t)bytes);
+  memset(p, 0, (size_t)bytes);
+  return p;
+}
+
+void freeworkmap() {
+  if (heights) myfree(heights);
+  if (ownermap) myfree(ownermap);
+  if (mapimage) myfree(mapimage);
+  heights = nullptr;
+  ownermap = nullptr;
+  mapimage = nullptr;
+}
+
+float getheight(int32_t x, int32_t y) {
+  x = std::clamp(x, 0, mapw - 1);
+  y = std::clamp(y, 0, maph - 1);
+  return heights[(int64_t)y * mapw + x];
+}
+
+int32_t getowner(int32_t x, int32_t y) {
+  if (x < 0 || y < 0 || x >= mapw || y >= maph || !ownermap) return 0;
+  return ownermap[(int64_t)y * mapw + x];
+}
+
+void wrapclamp(int32_t *x, int32_t *y) {
+  if (wrapew) {
+    if (*x < 0) *x += mapw;
+    else if (*x >= mapw) *x -= mapw;
+  }
+  if (wrapns) {
+    if (*y < 0) *y += maph;
+    else if (*y >= maph) *y -= maph;
+  }
+  *x = std::clamp(*x, 0, mapw - 1);
+  *y = std::clamp(*y, 0, maph - 1);
+}
+
+// Pure white is the capital marker: a computed colour never becomes one.
+static void notwhite(int32_t *r, int32_t *g, int32_t *b) {
+  if (*r == 255 && *g == 255 && *b == 255) *r = *g = *b = 254;
+}
+
+void putpixel(int32_t x, int32_t y, int32_t r, int32_t g, int32_t b, int32_t a) {
+  if (!mapimage || x < 0 || y < 0 || x >= mapw || y >= maph) return;
+  r = std::clamp(r, 0, 255);
+  g = std::clamp(g, 0, 255);
+  b = std::clamp(b, 0, 255);
+  notwhite(&r, &g, &b);
+  uint8_t *p = mapimage + ((int64_t)y * mapw + x) * 4;
+  p[0] = (uint8_t)r;
+  p[1] = (uint8_t)g;
+  p[2] = (uint8_t)b;
+  p[3] = (uint8_t)a;
+}
+
+void blendpixel(int32_t x, int32_t y, int32_t r, int32_t g, int32_t b, int32_t weight) {
+  if (!mapimage || x < 0 || y < 0 || x >= mapw || y >= maph) return;
+  const uint8_t *p = mapimage + ((int64_t)y * mapw + x) * 4;
+  const int32_t w = std::clamp(weight, 0, 255);
+  putpixel(x, y, (p[0] * (255 - w) + r * w) / 255, (p[1] * (255 - w) + g * w) / 255,
+           (p[2] * (255 - w) + b * w) / 255, p[3]);
+}
+
+static void scalecentres(int32_t num, int32_t den) {
+  for (int32_t l = 1; l <= landcount && l <= MAXLNR; l++) {
+    landgeo[l].x = (int16_t)(landgeo[l].x * num / den);
+    landgeo[l].y = (int16_t)(landgeo[l].y * num / den);
+  }
+}
+
+void doublemap() {
+  const int32_t nw = mapw * 2, nh = maph * 2;
+  const int64_t n = (int64_t)nw * nh;
+  auto src = [&](int32_t X, int32_t Y) { return (int64_t)(Y / 2) * mapw + X / 2; };
+  if (heights) {
+    float *d = (float *)workalloc(n, sizeof(float));
+    for (int32_t Y = 0; Y < nh; Y++)
+      for (int32_t X = 0; X < nw; X++) d[(int64_t)Y * nw + X] = heights[src(X, Y)];
+    myfree(heights);
+    heights = d;
+  }
+  if (ownermap) {
+    int16_t *d = (int16_t *)workalloc(n, sizeof(int16_t));
+    for (int32_t Y = 0; Y < nh; Y++)
+      for (int32_t X = 0; X < nw; X++) d[(int64_t)Y * nw + X] = ownermap[src(X, Y)];
+    myfree(ownermap);
+    ownermap = d;
+  }
+  if (mapimage) {
+    uint8_t *d = (uint8_t *)workalloc(n, 4);
+    for (int32_t Y = 0; Y < nh; Y++)
+      for (int32_t X = 0; X < nw; X++) memcpy(d + ((int64_t)Y * nw + X) * 4, mapimage + src(X, Y) * 4, 4);
+    myfree(mapimage);
+    mapimage = d;
+  }
+  scalecentres(2, 1);
+  capdist *= 2.0f;
+  mapw = nw;
+  maph = nh;
+}
+
+void halvemap() {
+  const int32_t nw = mapw / 2, nh = maph / 2;
+  const int64_t n = (int64_t)nw * nh;
+  auto src = [&](int32_t x, int32_t y) { return (int64_t)(2 * y) * mapw + 2 * x; };
+  if (mapimage) {
+    uint8_t *d = (uint8_t *)workalloc(n, 4);
+    for (int32_t y = 0; y < nh; y++)
+      for (int32_t x = 0; x < nw; x++) {
+        const uint8_t *a = mapimage + src(x, y) * 4, *c = a + (int64_t)mapw * 4;
+        int32_t v[4];
+        for (int32_t k = 0; k < 4; k++) v[k] = (a[k] + a[4 + k] + c[k] + c[4 + k] + 2) / 4;
+        // The average of a near-white block must not pass for a marker.
+        notwhite(&v[0], &v[1], &v[2]);
+        uint8_t *o = d + ((int64_t)y * nw + x) * 4;
+        for (int32_t k = 0; k < 4; k++) o[k] = (uint8_t)v[k];
+      }
+    myfree(mapimage);
+    mapimage = d;
+  }
+  if (ownermap) {
+    int16_t *d = (int16_t *)workalloc(n, sizeof(int16_t));
+    for (int32_t y = 0; y < nh; y++)
+      for (int32_t x = 0; x < nw; x++) d[(int64_t)y * nw + x] = ownermap[src(x, y)];
+    myfree(ownermap);
+    ownermap = d;
+  }
+  if (heights) {
+    float *d = (float *)workalloc(n, sizeof(float));
+    for (int32_t y = 0; y < nh; y++)
+      for (int32_t x = 0; x < nw; x++) d[(int64_t)y * nw + x] = heights[src(x, y)];
+    myfree(heights);
+    heights = d;
+  }
+  scalecentres(1, 2);
+  capdist *= 0.5f;
+  mapw = nw;
+  maph = nh;
+}
+
+void wrapheightsew() {
+  const int32_t n = mapw / 3;
+  for (int32_t i = 0; i < n; i++) {
+    const float t = (float)i / (float)n;
+    for (int32_t y = 0; y < maph; y++) {
+      float *row = heights + (int64_t)y * mapw;
+      row[i] = t * row[i] + (1.0f - t) * row[mapw - 1 - i];
+    }
+  }
+}
+
+void wrapheightsns() {
+  const int32_t n = maph / 3;
+  for (int32_t j = 0; j < n; j++) {
+    const float t = (float)j / (float)n;
+    float *row = heights + (int64_t)j * mapw, *mirror = heights + (int64_t)(maph - 1 - j) * mapw;
+    for (int32_t x = 0; x < mapw; x++) row[x] = (1.0f - t) * mirror[x] + t * row[x];
+  }
+}
+
+float waterpart(float level) {
+  int64_t below = 0, all = 0;
+  for (int32_t y = 0; y < maph; y += 4)
+    for (int32_t x = 0; x < mapw; x += 2) {
+      all++;
+      if (heights[(int64_t)y * mapw + x] < level) below++;
+    }
+  return all > 0 ? (float)((double)below / (double)all) : 0.0f;
+}
+
+void markcapitals() {
+  if (!mapimage) return;
+  for (int32_t l = 1; l <= landcount && l <= MAXLNR; l++) {
+    const int32_t x = landgeo[l].x, y = landgeo[l].y;
+    if (x < 0 || y < 0 || x >= mapw || y >= maph) continue;
+    memset(mapimage + ((int64_t)y * mapw + x) * 4, 255, 4);
+  }
+}

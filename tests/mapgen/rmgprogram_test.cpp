@@ -1,0 +1,64 @@
+// The --makemap run mode of the program.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "tests/frontend/programrun.h"
+
+namespace {
+
+const char *const RMGPHASES[] = {
+    " Filling up with water\n", " Putting down some mountains\n", " Placing capitals\n", " Dividing the world\n",
+    " Center capitals\n", " Dividing the world again\n", " Extra sea water\n", " Prettifying borders\n",
+    " Calculating sizes\n", " Finding neighbors\n", " Rivers\n", " Chop Sea Borders\n", " Putting in some color\n",
+    " Planting trees and grass\n", " Drawing borders\n", " Drawing stuff\n", " Illuminating Map Edges\n"};
+
+programrun rmgrun(const runtree &t, const char *clock, std::vector<std::string> extra) {
+  std::vector<std::string> words{"--textonly", "--makemap", "t", "--mapsize", "400", "300", "--mapprov", "20"};
+  words.insert(words.end(), extra.begin(), extra.end());
+  return runorv4(t, words, clock);
+}
+
+TEST(RmgProgram, MakemapPrintsItsPhasesAndRepeatsByTheClock) {
+  // The second run is quiet: it prints nothing and makes the same files.
+  runtree a = freshtree("rmga"), q = freshtree("rmgq");
+  programrun ra = rmgrun(a, "7", {}), rq = rmgrun(q, "7", {"--quiet"});
+  ASSERT_EQ(ra.code, 0) << ra.out << ra.err;
+  ASSERT_EQ(rq.code, 0) << rq.err;
+  size_t at = 0;
+  for (const char *line : RMGPHASES) {
+    const size_t next = ra.out.find(line, at);
+    ASSERT_NE(next, std::string::npos) << line << ra.out;
+    at = next;
+  }
+  EXPECT_EQ(rq.out, "");
+  const auto fa = filetree(a.localmaps()), fq = filetree(q.localmaps());
+  ASSERT_EQ(fa.size(), 2u);
+  EXPECT_TRUE(fa.count("/t.map") && fa.count("/t.rgb"));
+  EXPECT_EQ(fa, fq);
+  EXPECT_NE(fa.at("/t.map").find("It has 20 provinces and is 400 x 300 pixels large."), std::string::npos);
+}
+
+TEST(RmgProgram, KillFileAndTooSmallAreaWriteNothing) {
+  runtree k = freshtree("rmgkill"), s = freshtree("rmgsmall");
+  // The program removes kill files when it starts: the parent writes one
+  // once the generator runs, here at its first phase line.
+  std::thread parent([&k] {
+    for (int i = 0; i < 6000 && slurpfile(k.root + "/run/stdout").find(" Filling") == std::string::npos; i++)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    writefile(k.root + "/conf/.killorv4_7", "killrmb");
+  });
+  programrun rk = runorv4(k, {"--textonly", "--makemap", "t", "--mapsize", "800", "600", "--killnbr", "7"}, "7");
+  parent.join();
+  EXPECT_EQ(rk.code, 0) << rk.err;
+  EXPECT_NE(slurpfile(k.root + "/run/log.txt").find("orv4 exited on killfile 7\n"), std::string::npos);
+  EXPECT_TRUE(filetree(k.localmaps()).empty());
+  programrun rs = runorv4(s, {"--textonly", "--makemap", "t", "--mapsize", "100", "100", "--mapprov", "1495"}, "7");
+  EXPECT_EQ(rs.code, 1);
+  EXPECT_NE(rs.err.find("maparea too small for 1495 provinces"), std::string::npos) << rs.err;
+  EXPECT_TRUE(filetree(s.localmaps()).empty());
+}
+
+}  // namespace
