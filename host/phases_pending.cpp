@@ -12,13 +12,6 @@ void pending(const char *name) { dbgprintf2("  %s: not built yet\n", name); }
 
 void host_forgeitems() { pending("host_forgeitems"); }
 void host_cast() { pending("host_cast"); }
-void host_lostintimeandspace() { pending("host_lostintimeandspace"); }
-void host_lostinhell() { pending("host_lostinhell"); }
-void host_horrorattacks() { pending("host_horrorattacks"); }
-void host_horrorseed() { pending("host_horrorseed"); }
-void host_specialhorrors2() { pending("host_specialhorrors2"); }
-void host_specialhorrors1() { pending("host_specialhorrors1"); }
-void host_assassin() { pending("host_assassin"); }
 void host_magicitems() { pending("host_magicitems"); }
 void host_unitfx() { pending("host_unitfx"); }
 void comstuff() { pending("comstuff"); }
