@@ -54,6 +54,8 @@ class EconomyTurn : public testing::Test {
     for (int32_t i = 0; i < n; i++) l.uqueue[i] = FIXTROOPTYPE;
     l.upaid = static_cast<uint16_t>(paid);
     l.respool = 1000;
+    // The hire of the company hangs on a die, which would blur the sums.
+    kingdom[FIXA].mercbid[0] = 0;
     writefixturegame(GAME);
     randomclock = fixedclock;
     seedrandomtime();
