@@ -37,20 +37,6 @@ constexpr int32_t CHAINEVENT = 237;  // the world event the omens of a province 
 constexpr int32_t DUEEVENT = 52;     // a wave of piety, due this month
 constexpr int32_t OMENS = 2;         // the province whose omens were read
 
-std::string messagesof(int32_t k) {
-  int32_t turn = -1;
-  FILE *f = readfileheader(GAME, FIXTUREGAMENBR, FIXTURETURN + 1, 1, k, &turn, nullptr, nullptr, nullptr, 1);
-  if (!f) return "<no turn file>";
-  cleargame(1);
-  const bool ok = getturndata(k, f);
-  fclose(f);
-  if (!ok) return "<unreadable>";
-  std::string all;
-  for (int32_t m = 0; m <= highestmsg; m++)
-    if (msg[m].receiver != -1) all += std::string(msg[m].text) + "\n--\n";
-  return all;
-}
-
 TEST(EventsProgram, AHostedWorldEventReachesEveryHumanAndTheCalendarFillsAhead) {
   hostsetup();
   makefixturegame();
@@ -68,7 +54,7 @@ TEST(EventsProgram, AHostedWorldEventReachesEveryHumanAndTheCalendarFillsAhead) 
   ASSERT_EQ(runprogramhost(GAME, "777000"), 0) << slurp(testdir() + "/program.out");
   const std::map<std::string, std::string> first = gamedirfiles(GAME);
   for (int32_t k : {FIXA, FIXB}) {
-    const std::string all = messagesof(k);
+    const std::string all = hostedmessages(GAME, k);
     EXPECT_NE(all.find("A worldwide event has occured."), std::string::npos) << k << all;
     EXPECT_NE(all.find("##EFF"), std::string::npos) << k;
     EXPECT_NE(all.find("Worldwide: Orvane +1"), std::string::npos) << k;

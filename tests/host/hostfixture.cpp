@@ -18,6 +18,10 @@
 #include "gamedata/events.h"
 #include "gamedata/general.h"
 #include "host/phases.h"
+#include "tests/support/game/fixturegame.h"
+#include "game/reset.h"
+#include "game/files_turn.h"
+#include "game/files_header.h"
 
 std::string testdir() {
   char buf[4096];
@@ -115,4 +119,18 @@ int runprogramhost(const char *gname, const char *clock) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string hostedmessages(const char *gname, int32_t k) {
+  int32_t turn = -1;
+  FILE *f = readfileheader(gname, FIXTUREGAMENBR, FIXTURETURN + 1, 1, k, &turn, nullptr, nullptr, nullptr, 1);
+  if (!f) return "<no turn file>";
+  cleargame(1);
+  const bool ok = getturndata(k, f);
+  fclose(f);
+  if (!ok) return "<unreadable>";
+  std::string all;
+  for (int32_t m = 0; m <= highestmsg; m++)
+    if (msg[m].receiver != -1) all += std::string(msg[m].text) + "\n--\n";
+  return all;
 }

@@ -29,3 +29,6 @@ struct quietevents {
   quietevents();
   ~quietevents();
 };
+// The texts of the messages in the kingdom's turn file of the fixture game's
+// next month, each followed by a "--" line.
+std::string hostedmessages(const char *gname, int32_t k);
