@@ -1,8 +1,9 @@
 // Hosting one turn of a full-size game of 1504 provinces with recruitment
 // queues, researchers, pillaging armies and famous commanders, sieges,
 // forts in construction and mercenary companies, commanders leading squads,
-// sneaking scouts, raiders, site searchers and blood hunters,
-// sea and barren provinces, in the tenth month of a year, at 75000 and
+// sneaking scouts, raiders, site searchers and blood hunters, marked
+// units, horror seeds, agents and units lost off the map, sea and barren
+// provinces, in the tenth month of a year, at 75000 and
 // 150000 units, with the phases built so far; the recruitment phase alone
 // turning 1000 or 2000 queued units into new ones; and the movement phase
 // with 40 or 80 battles; the two event steps at 75000 and 150000 units, and
@@ -36,6 +37,7 @@
 #include "game/records_unit.h"
 #include "game/runpaths.h"
 #include "game/squadunits.h"
+#include "game/unitfx.h"
 #include "gamedata/general.h"
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
@@ -158,6 +160,28 @@ void siegesandcompanies() {
     kingdom[FIXA].mercland[b] = FIXCAPA;
     kingdom[FIXB].mercbid[b] = static_cast<uint16_t>(40 + b);
     kingdom[FIXB].mercland[b] = FIXCAPB;
+  }
+}
+
+// Horror marks on every leader and on one unit in 200, a seed in one unit
+// in 500 (one in 5000 spreading), spies stirring up unrest in one foreign
+// province in 30, and one unit in 1000 lost in the void or a hell.
+void horrorsagentsandlost(int32_t units) {
+  for (int32_t c = 0; c <= highestcom; c++)
+    if (com[c].unr >= 0) addunitfx(com[c].unr, 261, 1, 1);
+  for (int32_t u = FIXUNITS; u < units; u++) {
+    if (unit[u].hp <= 0) continue;
+    if (u % 200 == 0) addunitfx(u, 261, 2, 1);
+    if (u % 500 == 7) addunitfx(u, 289, u % 5000 == 7 ? 2 : 1, 0);
+    if (u % 1000 == 11 && unit[u].cnr < 0) setunitlnr(u, -11 - (u / 1000) % 3);
+  }
+  for (int32_t p = FIXTUREPROVS + 1; p <= MAXLNR; p += 30) {
+    const int32_t owner = land[p].owner == FIXA ? FIXC : FIXA;
+    const int32_t c = newcom(FIXLEADERTYPE, owner);
+    if (c < 0) continue;
+    setunitlnr(com[c].unr, p);
+    addunitfx(com[c].unr, 214, 1, 0);
+    com[c].host_order = 34;
   }
 }
 
@@ -307,6 +331,7 @@ void makegame(int32_t units) {
   siegesandcompanies();
   spiesandraiders(units);
   orvaneandsites();
+  horrorsagentsandlost(units);
   writefixturegame(GAME, FIXTURETURN + 10);  // the tenth month: everyone ages
   files = readgamedir(gamedir());
 }
