@@ -43,7 +43,7 @@ TEST_F(Summon, CodesBecomeTypes) {
       {SK, 2, 0, 0, 924, 924, 0},
       {SK, 2, 0, 0, 182, 182, 1},
       {SK, 2, 0, 0, 1948, 1948, 1},
-      {SK, 2, 0, 0, -6, 0, 0},       // no horror yet
+      {SK, 2, 0, 0, -6, 307, 0},     // a lesser horror: nobody is marked
   };
   for (const codecase &c : cases) {
     SetUp();
