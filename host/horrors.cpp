@@ -1,6 +1,7 @@
 #include "host/horrors.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "foundation/fatal.h"
 #include "foundation/random.h"
