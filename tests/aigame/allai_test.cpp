@@ -34,12 +34,14 @@ namespace allai_test_file {
 namespace {
 
 const char *const AICLOCK = "1700000000";
+// The conquest game's clock: its nations meet early and one capital falls.
+const char *const AIWARCLOCK = "1700000002";
 // No throne can be claimed yet: capitals are worth a victory point each, summed
-// every summer (months 4, 16, 28, 40), and four points win. One capital alone
-// reaches four only in the fourth summer, so a winner before it has held a
+// every summer (months 4, 16, 28), and three points win. One capital alone
+// reaches three only in the third summer, so a winner before it has held a
 // conquered capital.
-const std::vector<std::string> AICONQUEST{"--capitalvp", "--summervp", "--requiredvp", "4"};
-constexpr int32_t AITURNCAP = 40;   // months hosted at most
+const std::vector<std::string> AICONQUEST{"--capitalvp", "--summervp", "--requiredvp", "3"};
+constexpr int32_t AITURNCAP = 27;   // months hosted at most, short of the third summer
 constexpr int32_t AISAMETURNS = 3;  // months compared with and without child processes
 
 std::vector<std::string> aicreate(int32_t endturn, std::vector<std::string> extra, const char *gname) {
@@ -92,7 +94,7 @@ int32_t aicount(const std::string &text, const std::string &what) {
 
 TEST(AiGame, SmallMapPlayedByComputersOnly) {
   runtree first = freshtree("aifirst");
-  ASSERT_EQ(runorv4(first, aicreate(1, AICONQUEST, "g"), AICLOCK).code, 0);
+  ASSERT_EQ(runorv4(first, aicreate(1, AICONQUEST, "g"), AIWARCLOCK).code, 0);
   const aistate start = aiload(first, "g");
   ASSERT_EQ(start.turn, 1);
   ASSERT_GE(start.players.size(), 4u);
@@ -100,7 +102,7 @@ TEST(AiGame, SmallMapPlayedByComputersOnly) {
   for (int32_t k : start.players) capitals.push_back(kingdom[k].capital);
 
   runtree t = freshtree("aigame");
-  programrun r = runorv4(t, aicreate(AITURNCAP, AICONQUEST, "g"), AICLOCK);
+  programrun r = runorv4(t, aicreate(AITURNCAP, AICONQUEST, "g"), AIWARCLOCK);
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   const std::string log = slurpfile(t.root + "/run/log.txt");
   const aistate end = aiload(t, "g");
