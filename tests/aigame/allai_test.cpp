@@ -35,7 +35,7 @@ namespace {
 
 const char *const AICLOCK = "1700000000";
 // The conquest game's clock: its nations meet early and one capital falls.
-const char *const AIWARCLOCK = "1700000002";
+const char *const AIWARCLOCK = "1700000009";
 // No throne can be claimed yet: capitals are worth a victory point each, summed
 // every summer (months 4, 16, 28), and three points win. One capital alone
 // reaches three only in the third summer, so a winner before it has held a
