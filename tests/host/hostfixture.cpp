@@ -94,7 +94,7 @@ quietevents::quietevents() {
 
 quietevents::~quietevents() { evtdata[0] = quietrow0; }
 
-int runprogramhost(const char *gname, const char *clock) {
+int runprogramhost(const char *gname, const char *clock, bool debuglog) {
   const std::string dir = testdir(), home = dir + "/home", tmp = dir + "/tmp";
   mkdirs(home.c_str());
   mkdirs(tmp.c_str());
@@ -113,7 +113,10 @@ int runprogramhost(const char *gname, const char *clock) {
     if (out < 0) _exit(121);
     dup2(out, 1);
     dup2(out, 2);
-    execl(ORV4_BINARY, ORV4_BINARY, "--textonly", "--host", gname, static_cast<char *>(nullptr));
+    if (debuglog)
+      execl(ORV4_BINARY, ORV4_BINARY, "--textonly", "--host", "-d", gname, static_cast<char *>(nullptr));
+    else
+      execl(ORV4_BINARY, ORV4_BINARY, "--textonly", "--host", gname, static_cast<char *>(nullptr));
     _exit(122);
   }
   int status = 0;

@@ -21,8 +21,8 @@ std::string msgtexts(int32_t receiver);
 void clearlog();
 // Runs the program hosting the game with the test's save and temporary
 // directories and the fixed clock; its exit code. Its output goes to
-// program.out in the test directory.
-int runprogramhost(const char *gname, const char *clock);
+// program.out in the test directory; debuglog adds the debug log.
+int runprogramhost(const char *gname, const char *clock, bool debuglog = false);
 // While it lives, the event table is empty, so that a test of other phases
 // meets no random event.
 struct quietevents {

@@ -54,33 +54,6 @@ void orvwatch(int32_t i, bool after) {
       if (s < -3 || s > 3) orvfaults.push_back("scale out of bounds at " + std::string(hostphases[i].name));
 }
 
-int runorvhost() {
-  const std::string dir = testdir(), home = dir + "/home", tmp = dir + "/tmp";
-  mkdirs(home.c_str());
-  mkdirs(tmp.c_str());
-  fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(120);
-    for (const char *v : {"DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "ORV4_DATA", "ORV4_CONF", "ORV4_MAPS",
-                          "ORV4_LOCALMAPS", "ORV4_MODS", "TMP", "TEMP"})
-      unsetenv(v);
-    setenv("ORV4_SAVE", savepath, 1);
-    setenv("ORV4_CLOCK", "515151", 1);
-    setenv("HOME", home.c_str(), 1);
-    setenv("TMPDIR", tmp.c_str(), 1);
-    int out = creat("program.out", 0600);
-    if (out < 0) _exit(121);
-    dup2(out, 1);
-    dup2(out, 2);
-    execl(ORV4_BINARY, ORV4_BINARY, "--textonly", "--host", "-d", GAME, static_cast<char *>(nullptr));
-    _exit(122);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // A found throne in the province that lowers unrest once claimed.
 void orvthrone() {
   for (int32_t s = 1; s < SITEROWS; s++) {
@@ -128,11 +101,11 @@ TEST(OrvaneTurns, TenMonthsKeepCapitalsAndScalesAndTheProgramRepeatsItself) {
 
   // The tenth month through the program, twice from the same files.
   const std::map<std::string, std::string> before = gamedirfiles(GAME);
-  ASSERT_EQ(runorvhost(), 0) << slurp(testdir() + "/program.out");
+  ASSERT_EQ(runprogramhost(GAME, "515151", true), 0) << slurp(testdir() + "/program.out");
   const std::map<std::string, std::string> first = gamedirfiles(GAME);
   for (const auto &[name, bytes] : first) remove((gamedirof(GAME) + "/" + name).c_str());
   for (const auto &[name, bytes] : before) spit(gamedirof(GAME) + "/" + name, bytes);
-  ASSERT_EQ(runorvhost(), 0);
+  ASSERT_EQ(runprogramhost(GAME, "515151", true), 0);
   const std::map<std::string, std::string> second = gamedirfiles(GAME);
   ASSERT_EQ(first.size(), second.size());
   for (const auto &[name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name;
