@@ -235,6 +235,29 @@ TEST_F(PreachAndClaim, CraftedOrdersLeaveOtherNationsAlone) {
   highestmon = savedhighest;
 }
 
+
+TEST_F(PreachAndClaim, ShippedBlessingSitesBlessTheirHolder) {
+  struct {
+    const char *site;
+    int32_t code, value;
+  } cases[] = {{"Shrine of Valour", 500, 1},  {"Field of Champions", 501, 1}, {"Field of Champions", 502, 1},
+               {"Spring of Vigour", 505, 2},  {"Spring of Vigour", 506, 1},   {"Warded Circle", 503, 2},
+               {"Warded Circle", 516, 1}};
+  int32_t slot = 0;  // the first free slot: the walk stops at an empty one
+  while (slot < LANDSITES - 1 && land[FIXCAPC].sites[slot] > 0) slot++;
+  for (const auto &c : cases) {
+    const int32_t s = sitename2nr(c.site);
+    ASSERT_GT(s, 0) << c.site;
+    land[FIXCAPC].sites[slot] = static_cast<int16_t>(s);
+    land[FIXCAPC].siteknown[slot] = 1;
+    host_blessings();
+    EXPECT_EQ(getbes(FIXC, c.code), c.value) << c.site;
+    land[FIXCAPC].siteknown[slot] = 0;  // an unfound site blesses nobody
+    host_blessings();
+    EXPECT_EQ(getbes(FIXC, c.code), 0) << c.site;
+  }
+}
+
 }  // namespace
 
 }  // namespace preachclaim_test_file
