@@ -49,29 +49,8 @@ constexpr int32_t AIW = 47, AIH = 32;  // the grid: 47 x 32 = 1504 provinces
 constexpr int32_t AIFIRST = 5, AINATIONS = 40, AIARMY = 15;
 
 gamedirfiles aifiles;
-char aibenchdir[] = "/tmp/orv4aibench.XXXXXX";
-
 std::string aigamedir() { return std::string(savepath) + "/" + AIGAME; }
 
-
-int airemoveentry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
-void airemovedir() {
-  if (chdir("/tmp") == 0) nftw(aibenchdir, airemoveentry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
-void aienterdir() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  const char *dir = mkdtemp(aibenchdir);
-  quitif(!dir, "bench: no temporary directory");
-  atexit(airemovedir);
-  quitif(chdir(dir) != 0, "bench: cannot enter the temporary directory");
-  mystrcpy(savepath, (std::string(dir) + "/save").c_str(), PATHSIZE);
-  mystrcpy(temppath, (std::string(dir) + "/tmp").c_str(), PATHSIZE);
-  mkdirs(savepath);
-  mkdirs(temppath);
-}
 
 // The nation of a grid cell: blocks of 6 x 7 cells, independents on the
 // block borders.
@@ -92,7 +71,7 @@ void aiaddnbr(int32_t a, int32_t b) {
 // The fixture game grown to a full map of computer nations, each with
 // armies of AIARMY troops, `armies` in all.
 void aimakegame(int32_t armies) {
-  aienterdir();
+  enterbenchdir();
   resetsettings();
   textonly = 1;
   // A game of computers alone ends at its first hosting unless hosted on.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/benchsquads.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "game/guardwords.h"
@@ -64,25 +65,7 @@ void makeendgame(int32_t units) {
     r.home = r.lnr;
     r.age = 20;
   }
-  int32_t c = highestcom;
-  for (int32_t u = FIXUNITS; u < units && c < MAXCOMS - 1; u += 60) {
-    const int32_t owner = unit[u].owner;
-    if (owner == 0) continue;
-    c++;
-    clearcom(c);
-    snprintf(com[c].name, COMNAMELEN, "Leader %d", c);
-    com[c].unr = u;
-    unit[u].cnr = c;
-    unit[u].mnr = FIXLEADERTYPE;
-    const int32_t squad = owner * SQUADSPERKDM + 100 + c % 4000;
-    com[c].snr[0] = squad;
-    for (int32_t v = u + MAXLNR; v < units && v < u + 9 * MAXLNR; v += MAXLNR) {
-      unit[v].owner = static_cast<int16_t>(owner);
-      unit[v].mnr = FIXTROOPTYPE;
-      unit[v].snr = squad;
-    }
-  }
-  highestcom = c;
+  benchsquads(units, [](int32_t u) { return static_cast<int32_t>(unit[u].owner); });
   highestunit = units - 1;
   relistunits();  // the tables were filled in directly
 }

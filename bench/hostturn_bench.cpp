@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchsquads.h"
 #include "bench/gamedirfiles.h"
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
@@ -61,27 +62,6 @@ gamedirfiles files;
 
 std::string gamedir() { return std::string(savepath) + "/" + GAME; }
 
-
-char benchdir[] = "/tmp/orv4bench.XXXXXX";
-
-int removeentry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
-void removebenchdir() {
-  if (chdir("/tmp") == 0) nftw(benchdir, removeentry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
-void enterbenchdir() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  const char *dir = mkdtemp(benchdir);
-  quitif(!dir, "bench: no temporary directory");
-  atexit(removebenchdir);
-  quitif(chdir(dir) != 0, "bench: cannot enter the temporary directory");
-  mystrcpy(savepath, (std::string(dir) + "/save").c_str(), PATHSIZE);
-  mystrcpy(temppath, (std::string(dir) + "/tmp").c_str(), PATHSIZE);
-  mkdirs(savepath);
-  mkdirs(temppath);
-}
 
 // Every fort province of a nation queues ten paid units; the prophets research.
 void queuesandresearch() {
@@ -195,28 +175,12 @@ void armiesandterrain(int32_t units) {
       land[p].population = 0;
     }
   }
-  int32_t c = highestcom;
-  for (int32_t u = FIXUNITS; u < units && c < MAXCOMS - 1; u += 60) {
-    // A leader stands in his own nation's land: one seen in foreign land
-    // would be found and fought by the patrols there.
+  // A leader stands in his own nation's land: one seen in foreign land
+  // would be found and fought by the patrols there.
+  benchsquads(units, [](int32_t u) {
     const int32_t owner = land[unit[u].lnr].owner;
-    if (owner < FIXA || owner > FIXC) continue;
-    unit[u].owner = static_cast<int16_t>(owner);
-    c++;
-    clearcom(c);
-    snprintf(com[c].name, COMNAMELEN, "Leader %d", c);
-    com[c].unr = u;
-    unit[u].cnr = c;
-    unit[u].mnr = FIXLEADERTYPE;
-    const int32_t squad = owner * SQUADSPERKDM + 100 + c % 4000;
-    com[c].snr[0] = squad;
-    for (int32_t v = u + MAXLNR; v < units && v < u + 9 * MAXLNR; v += MAXLNR) {
-      unit[v].owner = static_cast<int16_t>(owner);
-      unit[v].mnr = FIXTROOPTYPE;
-      unit[v].snr = squad;
-    }
-  }
-  highestcom = c;
+    return owner >= FIXA && owner <= FIXC ? owner : 0;
+  });
 }
 
 // One in 1500 units each: sneaking scouts of A and C in the other's land,
