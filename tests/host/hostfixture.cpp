@@ -17,6 +17,7 @@
 #include "game/settings.h"
 #include "gamedata/events.h"
 #include "gamedata/general.h"
+#include "gamedata/monsters.h"
 #include "host/phases.h"
 #include "tests/support/game/fixturegame.h"
 #include "game/reset.h"
@@ -136,4 +137,19 @@ std::string hostedmessages(const char *gname, int32_t k) {
   for (int32_t m = 0; m <= highestmsg; m++)
     if (msg[m].receiver != -1) all += std::string(msg[m].text) + "\n--\n";
   return all;
+}
+
+monrow &hosttesttype(int32_t row, const char *name, uint64_t flags) {
+  monrow &m = mondata[row];
+  memset(&m, 0, sizeof m);
+  snprintf(m.name, NAMELEN, "%s", name);
+  m.spr = 1;
+  m.size = 2;
+  m.hp = 10;
+  m.str = 10;
+  m.ap = 12;
+  m.mor = 10;
+  m.prec = 10;
+  m.flags = flags;
+  return m;
 }

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "gamedata/monsters.h"
+
 // savepath = <test dir>/save, temppath = <test dir>/tmp, text-only, log level
 // 2, log emptied, every hosting option at its start value, and the
 // consistency check after every host phase.
@@ -32,3 +34,7 @@ struct quietevents {
 // The texts of the messages in the kingdom's turn file of the fixture game's
 // next month, each followed by a "--" line.
 std::string hostedmessages(const char *gname, int32_t k);
+
+// A plain man-sized type of 10 hit points in the monster row: name, flags,
+// nothing else. The row it filled.
+monrow &hosttesttype(int32_t row, const char *name, uint64_t flags);

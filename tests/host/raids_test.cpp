@@ -36,17 +36,9 @@ constexpr int32_t RTARGET = 11;  // C's province without a fort, defence 15
 constexpr int32_t RHOME = 12;    // the independent province next to it
 
 void raidtype(int32_t row, uint64_t flags, int32_t bonus) {
-  monrow &m = mondata[row];
-  memset(&m, 0, sizeof m);
-  snprintf(m.name, NAMELEN, "Raid Type %d", row);
-  m.spr = 1;
-  m.size = 2;
-  m.hp = 10;
-  m.str = 10;
-  m.ap = 12;
-  m.mor = 10;
-  m.prec = 10;
-  m.flags = flags;
+  char name[NAMELEN];
+  snprintf(name, sizeof name, "Raid Type %d", row);
+  monrow &m = hosttesttype(row, name, flags);
   if (bonus) {
     m.fxid[0] = 131;
     m.fxval[0] = static_cast<int16_t>(bonus);

@@ -33,29 +33,15 @@ namespace {
 enum { SPYT1 = 6950, SPYT2, SPYT3, SPYT4, SPYT5, SPYGHOST, SPYSCOUT };
 constexpr int32_t SPYPROV = 11;  // C's, no fort, defence 15
 
-void spytype(int32_t row, const char *name, uint64_t flags) {
-  monrow &m = mondata[row];
-  memset(&m, 0, sizeof m);
-  snprintf(m.name, NAMELEN, "%s", name);
-  m.spr = 1;
-  m.size = 2;
-  m.hp = 10;
-  m.str = 10;
-  m.ap = 12;
-  m.mor = 10;
-  m.prec = 10;
-  m.flags = flags;
-}
-
 class SpyReports : public testing::Test {
  protected:
   void SetUp() override {
     hostsetup();
     makefixturegame();
     const char *names[] = {"Pikeman", "Archer", "Slinger", "Knight", "Scout Rider"};
-    for (int32_t i = 0; i < 5; i++) spytype(SPYT1 + i, names[i], 0);
-    spytype(SPYGHOST, "Phantom", MF_ILLUSION);
-    spytype(SPYSCOUT, "Spy Master", 0);
+    for (int32_t i = 0; i < 5; i++) hosttesttype(SPYT1 + i, names[i], 0);
+    hosttesttype(SPYGHOST, "Phantom", MF_ILLUSION);
+    hosttesttype(SPYSCOUT, "Spy Master", 0);
     mondata[SPYSCOUT].fxid[0] = AB_SCOUT;
     mondata[SPYSCOUT].fxval[0] = 1;
     highestmon = std::max(highestmon, static_cast<int32_t>(SPYSCOUT));
