@@ -27,6 +27,7 @@ runtests() {  # dir, what, ctest options...
 debug="$here/build/debug"
 build "$debug" -DCMAKE_BUILD_TYPE=Debug -DORV4_SANITIZE=ON -DORV4_BENCH=OFF || failed+=("Debug build")
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions="$here/tests/support/display/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 runtests "$debug" "Debug" "$@"
 

@@ -16,11 +16,17 @@ uint32_t readms(clockid_t which) {
 
 }  // namespace
 
-uint32_t plat_monotonicms() { return readms(CLOCK_MONOTONIC); }
+clockseam clock_seam = {nullptr, nullptr};
+
+uint32_t plat_monotonicms() { return clock_seam.monotonicms ? clock_seam.monotonicms() : readms(CLOCK_MONOTONIC); }
 
 uint32_t plat_cputimems() { return readms(CLOCK_PROCESS_CPUTIME_ID); }
 
 void plat_sleepms(int32_t ms) {
+  if (clock_seam.sleepms) {
+    clock_seam.sleepms(ms);
+    return;
+  }
   if (ms < 1) {
     sched_yield();
     return;

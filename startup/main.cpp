@@ -68,7 +68,7 @@ static void logpaths() {
 static void openwindow() {
   char icon[PATHSIZE + 20];
   snprintf(icon, sizeof icon, "%s/orv4icon32.bmp", datapath);
-  setcaption(icon, 1);
+  seticon(icon, 1);
   if (windoww <= 0) {
     windoww = 1024;
     windowh = 768;

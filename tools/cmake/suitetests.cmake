@@ -2,7 +2,8 @@
 # each suite as one process. Starting a process under the sanitizers costs far
 # more than most tests, so a suite's tests share one; each test still gets a
 # fresh directory of its own (tests/support/testdir.cpp).
-# Called after the program is linked: -D EXE= -D OUT= -D LABEL= -D WORKDIR=
+# Called after the program is linked: -D EXE= -D OUT= -D LABEL= -D WORKDIR= -D LSANSUPP=
+# (the leak suppressions of the system's libraries, also for ctest run by hand)
 execute_process(COMMAND "${EXE}" --gtest_list_tests
   OUTPUT_VARIABLE listing RESULT_VARIABLE rc ERROR_VARIABLE err
   TIMEOUT 60)
@@ -21,7 +22,8 @@ macro(endsuite)
     string(APPEND body
       "add_test([==[${LABEL}:${suite}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${LABEL}:${suite}]==] PROPERTIES LABELS [==[${LABEL}]==]"
-      " WORKING_DIRECTORY [==[${WORKDIR}]==] COST ${tests})\n")
+      " WORKING_DIRECTORY [==[${WORKDIR}]==] COST ${tests}"
+      " ENVIRONMENT [==[LSAN_OPTIONS=suppressions=${LSANSUPP}]==])\n")
   endif()
 endmacro()
 foreach(line IN LISTS lines)

@@ -1,0 +1,29 @@
+#include "frontend/screens/grxquality.h"
+
+#include "gfx/frame.h"
+#include "gfx/renderstate.h"
+#include "worldmap/screens/mapview.h"
+
+float grxviewdist(int32_t level) {
+  if (level >= 16) return 600;
+  if (level >= 14) return 550;
+  if (level >= 12) return 500;
+  if (level >= 10 || level < 0) return 450;
+  if (level >= 8) return 400;
+  if (level >= 6) return 300;
+  return 400;
+}
+
+// The detail budgets belong to drawing that is not written yet; only the
+// view distance has a reader now.
+void applygrxquality(int32_t level, int32_t) { viewdist = grxviewdist(level); }
+
+// Only the GL objects that exist so far: the map textures, the frame
+// driver's picture and the render-state cache.
+void flushopengl() {
+  freemaptex();
+  freeframepic();
+  resetglcache();
+}
+
+void reloadopengl() { initglstate(); }

@@ -1,0 +1,25 @@
+// Every GL texture is made here, from RGBA pixels in memory or from a
+// picture file, with the global texture settings; the helpers prepare the
+// pixels: alpha keys, brightness, grey, halving to the largest size and the
+// colour of transparent pixels, so that filtering shows no dark fringes.
+#pragma once
+#include <cstdint>
+
+extern int32_t texmipmaps;    // build mipmaps
+extern int32_t texminlinear;  // linear minification
+extern int32_t texmaglinear;  // linear magnification
+extern int32_t textrilinear;  // interpolate between mipmap levels too
+extern int32_t texreduced;    // fewer bits per pixel, or compressed where the GL can
+extern int32_t lastimgw, lastimgh;  // size of the last picture loaded
+extern int32_t alphaedgecol[3];     // the last average colour of the edge fill
+
+// pixels: an rgbaimage memblock of at least w x h x 4 bytes, bottom row first.
+uint32_t RGBA2Tex(int32_t w, int32_t h, uint8_t *pixels, int32_t alpha, int32_t wrap, int32_t mipmaps,
+                  int32_t minlinear, int32_t maglinear, int32_t trilinear, int32_t reduced);
+uint32_t rgba2t(int32_t w, int32_t h, uint8_t *pixels, int32_t alpha, int32_t wrap);
+// RGB pixels (3 bytes each) with an alpha key: 1 black, 2 grey 128, 3 dark
+// by brightness, 4 grey 64 and near it.
+uint32_t rgb2t(int32_t w, int32_t h, const uint8_t *rgb, int32_t alphamode, int32_t wrap);
+uint32_t CreateMaxTexture(const char *file, int32_t alphamode, int32_t brightness, int32_t wrap, int32_t maxsize);
+uint32_t maxtex(const char *file, int32_t alphamode, int32_t brightness, int32_t wrap);
+void fillalphaedges(int32_t w, int32_t h, uint8_t *pixels);

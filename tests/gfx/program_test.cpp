@@ -1,0 +1,106 @@
+// The program itself under the virtual display: the window it opens, the
+// full-screen fall-back, and what it does without a display.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/display/vdisplay.h"
+
+namespace {
+
+struct result {
+  int code = -1;
+  std::string out, err, log;
+};
+
+std::string slurp(const std::string &path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// Runs the program in the test's directory with its own home; display
+// empty runs it without one.
+result orv4(const std::vector<std::string> &words, const std::string &display) {
+  char cwd[4096];
+  if (!getcwd(cwd, sizeof cwd)) return {};
+  const std::string dir = cwd;
+  fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const char *v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "ORV4_DATA", "ORV4_SAVE", "ORV4_CONF", "ORV4_MAPS",
+                          "ORV4_LOCALMAPS", "ORV4_MODS", "TMP", "TEMP", "ORV4_CLOCK", "SDL_VIDEODRIVER"})
+      unsetenv(v);
+    if (display.empty()) unsetenv("DISPLAY");
+    else setenv("DISPLAY", display.c_str(), 1);
+    setenv("HOME", dir.c_str(), 1);
+    setenv("TMPDIR", dir.c_str(), 1);
+    const int fin = open("/dev/null", O_RDONLY), fout = creat("stdout", 0600), ferr = creat("stderr", 0600);
+    if (fin < 0 || fout < 0 || ferr < 0) _exit(121);
+    dup2(fin, 0);
+    dup2(fout, 1);
+    dup2(ferr, 2);
+    std::vector<char *> argv{const_cast<char *>(ORV4_BINARY)};
+    for (const std::string &w : words) argv.push_back(const_cast<char *>(w.c_str()));
+    argv.push_back(nullptr);
+    execv(ORV4_BINARY, argv.data());
+    _exit(122);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result r;
+  if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
+  r.out = slurp("stdout");
+  r.err = slurp("stderr");
+  r.log = slurp("log.txt");
+  return r;
+}
+
+bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST(WindowProgram, OpensItsWindowOrFallsBackOnTheVirtualDisplay) {
+  ASSERT_EQ(vdisplay_start(), "");
+  struct {
+    std::vector<std::string> words;
+    const char *line;
+  } cases[] = {
+      {{"--window", "-d"}, "SetVideoMode  res 1024 768, maxres 1024 768, fullscreen 0, bpp 32, zbuf 16\n"},
+      // The display offers 1024 x 768 only: the size is lowered to 800 x 600.
+      {{"--fullscreen", "--res", "1600", "1200", "-d"}, "SetVideoMode  res 800 600, maxres 1024 768, fullscreen 1"},
+  };
+  for (auto &c : cases) {
+    const result r = orv4(c.words, vdisplay_name());
+    EXPECT_TRUE(has(r.log, c.line)) << c.words[0] << "\n" << r.log << r.err;
+    EXPECT_TRUE(has(r.log, "max texture size: ")) << c.words[0];
+    EXPECT_TRUE(has(r.log, "-- InitGLStuff --\n")) << c.words[0];
+    EXPECT_FALSE(has(r.err, "Failed to init OpenGL")) << c.words[0] << r.err;
+  }
+}
+
+TEST(WindowProgram, WithoutADisplayTheWindowFails) {
+  const result r = orv4({}, "");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(has(r.err, "Failed to init OpenGL\n")) << r.err;
+  // SDL was asked for X11, not left to fall back to a text terminal.
+  EXPECT_TRUE(has(r.out, "Could not init SDL: ")) << r.out;
+}
+
+TEST(WindowProgram, TextOnlyRunsNeverTouchTheDisplay) {
+  // A display that cannot be reached: any attempt to open it would say so.
+  const result r = orv4({"--tcpserver", "--textonly", "-d"}, ":4711");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(has(r.out, "Enter port number (1024-65535): ")) << r.out;
+  EXPECT_FALSE(has(r.out, "Could not init SDL")) << r.out;
+  EXPECT_FALSE(has(r.log, "SetVideoMode")) << r.log;
+}
