@@ -5,6 +5,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "foundation/fatal.h"
 #include "foundation/strings.h"
@@ -36,6 +41,21 @@ const int16_t videomodes[NVIDEOMODES * 2 + 1] = {
     1280, 800,  1280, 854,  1280, 960,  1280, 1024, 1366, 768,  1440, 900,  1600, 1200,
     1600, 1280, 1680, 945,  1680, 1050, 1792, 1344, 1920, 1080, 1920, 1200, 1920, 1440,
     2048, 1536, 2304, 1728, 2400, 1800, 2560, 1440, 2560, 1600, -999};
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak check at exit names the library of a kept block from its stack. A
+// GL driver unloaded when the display closes would leave its blocks nameless,
+// out of reach of the suppressions by library name; sanitizer builds keep
+// the drivers loaded.
+static int pindriver(dl_phdr_info *info, size_t, void *) {
+  const char *n = info->dlpi_name;
+  if (n && (strstr(n, "_dri.so") || strstr(n, "libgallium"))) dlopen(n, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  return 0;
+}
+static void pindrivers() { dl_iterate_phdr(pindriver, nullptr); }
+#else
+static void pindrivers() {}
+#endif
 
 static const uint32_t FULLFLAGS = SDL_OPENGL | SDL_FULLSCREEN;
 static const uint32_t WINFLAGS = SDL_OPENGL | SDL_RESIZABLE;
@@ -165,6 +185,7 @@ int32_t initvideo(const char *cap, int32_t w, int32_t h, int32_t bpp, int32_t de
     printf("SDL_SetVideoMode failed: %s\n", SDL_GetError());
     return 0;
   }
+  pindrivers();
   mystrcpy(caption, cap ? cap : "", sizeof caption);
   afterwindow();
   fillkeycodes();

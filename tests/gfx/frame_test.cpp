@@ -104,6 +104,20 @@ TEST_F(Frame, AnActionReturnsAtOnceWithoutDrawing) {
   EXPECT_EQ(framedt, 0);
 }
 
+TEST_F(Frame, IconifiedFramesSleepAndDrawNothing) {
+  fakeclock_on();
+  drawframe(0, BG_BLACK);
+  const int32_t frames = framesread, events = guistandin.events;
+  appactive = 0;
+  const uint32_t start = fakeclock_now();
+  drawframe(0, BG_BLACK);
+  appactive = 1;
+  EXPECT_EQ(framesread, frames);
+  EXPECT_EQ(framedt, 16);
+  EXPECT_EQ(fakeclock_now() - start, 16u);
+  EXPECT_EQ(guistandin.events, events + 1) << "the GUI still gets its input";
+}
+
 TEST_F(Frame, PictureBackgroundAndItsReductionToBlack) {
   fakeclock_on();
   char dir[2000];

@@ -167,3 +167,31 @@ TEST_F(Input, DoubleClickIsTwoPressesWithin250Ms) {
   pollevents();
   EXPECT_FALSE(isdoubleclick());
 }
+
+TEST_F(Input, CtrlTabSwitchesModesAndIsNotQueued) {
+  setfullsize(1024, 768);
+  setwindowsize(1024, 768);
+  pushresize(800, 600);
+  pollevents();
+  ASSERT_EQ(scrw, 800);
+  texreloaded = 0;
+  typed(SDLK_TAB, 9, KMOD_LCTRL);
+  pollevents();
+  EXPECT_EQ(fsstate, 1);
+  EXPECT_EQ(scrw, 1024) << "the full-screen size";
+  EXPECT_EQ(winsizew, 800) << "the window's size is kept for the way back";
+  EXPECT_EQ(texreloaded, 1);
+  // Full screen ignores resizes.
+  pushresize(640, 480);
+  pollevents();
+  EXPECT_EQ(scrw, 1024);
+  typed(SDLK_TAB, 9, KMOD_LCTRL);
+  pollevents();
+  EXPECT_EQ(fsstate, 0);
+  EXPECT_EQ(scrw, 800);
+  // Left Ctrl with left Alt is swallowed and changes nothing.
+  typed(SDLK_TAB, 9, KMOD_LCTRL | KMOD_LALT);
+  pollevents();
+  EXPECT_EQ(fsstate, 0);
+  EXPECT_EQ(queued(), std::vector<int32_t>{});
+}

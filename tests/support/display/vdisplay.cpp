@@ -1,7 +1,6 @@
 #include "tests/support/display/vdisplay.h"
 
 #include <GL/gl.h>
-#include <dlfcn.h>
 #include <SDL.h>
 #include <poll.h>
 #include <signal.h>
@@ -137,21 +136,10 @@ void vdisplay_settle() {
   clearmousebuttons();
 }
 
-// The GL driver stays loaded to the end: the leak check then still knows
-// the library of a block it keeps, and its suppression by name applies.
-void keepdriver() {
-  static const char *const dirs[] = {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib64/dri", "/usr/lib/dri"};
-  for (const char *d : dirs) {
-    const std::string path = std::string(d) + "/swrast_dri.so";
-    if (dlopen(path.c_str(), RTLD_NOW | RTLD_NODELETE)) return;
-  }
-}
-
 std::string vdisplay_window(int32_t w, int32_t h) {
   if (windowopen) return "";
   const std::string why = vdisplay_start();
   if (!why.empty()) return why;
-  keepdriver();
   if (!initvideo("orv4 test", w, h, 32, 1, 1, 0)) return "initvideo failed: " + std::string(SDL_GetError());
   windowopen = 1;
   beforeswap_hook = capture;
