@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/settings.h"
 #include "gfx/input.h"
 #include "gfx/window.h"
 #include "tests/gfx/gfxfixture.h"
@@ -56,6 +57,18 @@ TEST_F(Input, PushedEventsAsTheScreensSeeThem) {
       {"a plain key queues its character",
        [] { typed('q', 'Q', KMOD_LSHIFT); },
        [] { EXPECT_EQ(queued(), std::vector<int32_t>{'Q'}); }},
+      {"with the shift fix a letter follows the Shift key held",
+       [] {
+         shiftbug = 1;
+         pushkey(SDLK_LSHIFT, 0, KMOD_LSHIFT, true);
+         typed('a', 'a', KMOD_LSHIFT);
+         pushkey(SDLK_LSHIFT, 0, 0, false);
+         typed('B', 'B', 0);
+       },
+       [] {
+         shiftbug = 0;
+         EXPECT_EQ(queued(), (std::vector<int32_t>{'A', 'b'}));
+       }},
       {"Shift alone queues nothing but is held",
        [] { pushkey(SDLK_LSHIFT, 0, KMOD_LSHIFT, true); },
        [] {
@@ -194,4 +207,21 @@ TEST_F(Input, CtrlTabSwitchesModesAndIsNotQueued) {
   pollevents();
   EXPECT_EQ(fsstate, 0);
   EXPECT_EQ(queued(), std::vector<int32_t>{});
+}
+
+TEST_F(Input, ChangeResolutionRestartsVideoAtTheNewSize) {
+  fakeclock_on();
+  texreloaded = 0;
+  EXPECT_EQ(changeresolution(800, 600, -1, 0), 1);
+  EXPECT_EQ(scrw, 800);
+  EXPECT_EQ(scrh, 600);
+  EXPECT_EQ(fsstate, 0);
+  EXPECT_EQ(texreloaded, 1);
+  EXPECT_EQ(mousebuttons(), 0);
+  // -1 keeps the window's size when it stays windowed.
+  EXPECT_EQ(changeresolution(-1, -1, -1, 0), 1);
+  EXPECT_EQ(scrw, 800);
+  EXPECT_EQ(winsizew, 800);
+  EXPECT_EQ(changeresolution(1024, 768, -1, 0), 1);
+  EXPECT_EQ(scrw, 1024);
 }

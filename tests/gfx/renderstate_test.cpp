@@ -91,6 +91,24 @@ TEST_F(RenderState, TextureBindingGoesThroughTheCache) {
   glDeleteTextures(1, &t);
 }
 
+TEST_F(RenderState, UnprojectMeetsTheGroundAlongTheViewRay) {
+  // A camera 10 units up, pitched 45 degrees down, looking along -z.
+  glViewport(0, 0, 1024, 768);
+  set3dprojection();
+  glRotatef(45, 1, 0, 0);
+  glTranslatef(0, -10, 0);
+  float x = 0, z = 0;
+  unprojectground(512, 384, 0, &x, &z);
+  EXPECT_NEAR(x, 0, 0.01);
+  EXPECT_NEAR(z, -10, 0.05);
+  unprojectground(512, 384, 4, &x, &z);
+  EXPECT_NEAR(z, -6, 0.05);
+  // Above the camera the ray never gets there: its near end.
+  unprojectground(512, 384, 50, &x, &z);
+  EXPECT_NEAR(z, -0.7071f, 0.05);
+  set2dprojection();
+}
+
 TEST(GraphicsLevel, ViewDistanceByLevel) {
   struct {
     int32_t level;
