@@ -501,6 +501,8 @@ int32_t cng(const char *gname, int32_t net, char *out) {
   }
   EM2GI();
   if (choice == 2) randommap(name, mapname, players, humans, mapname, picname);
+  // The game's files name the picture, which the server serves and players load.
+  mystrcpy(global_mappic, picname, MAPPICLEN);
 
   startwaitscreen("Creating World", 0);
   waitscreen("Please Wait");

@@ -286,29 +286,29 @@ void ng_poll() {
 }
 
 int32_t ng_action(int32_t action) {
-  if (action == 1) {
+  if (action == NGA_START) {
     timeleft = NG_STARTMS;
-  } else if (action == 2) {
+  } else if (action == NGA_CANCEL) {
     maxfps = ng.keptfps;
     ng.active = 0;
     return -1;
-  } else if (action == 3) {
+  } else if (action == NGA_SETTINGS) {
     if (setup_hooks.gamesettings) setup_hooks.gamesettings();
     if (setup_hooks.fadein) setup_hooks.fadein();
-  } else if (action == 4) {
+  } else if (action == NGA_CLIENTSTART) {
     clientstart = !clientstart;
-  } else if (action == 6 || action == 7) {
+  } else if (action == NGA_CLOSEOPEN || action == NGA_OPENCLOSED) {
     const uint16_t closed = NG_CLOSED, open = CTRL_NONE;
-    const uint16_t from = action == 6 ? open : closed, to = action == 6 ? closed : open;
+    const uint16_t from = action == NGA_CLOSEOPEN ? open : closed, to = action == NGA_CLOSEOPEN ? closed : open;
     for (int32_t n = FIRSTNATION; n < MAXKINGDOMS; n++)
       if (kingdom[n].controller == from) kingdom[n].controller = to;
-  } else if (action >= 100 + FIRSTNATION && action < 100 + MAXKINGDOMS) {
-    ng_cycle(action - 100);
-  } else if (action >= 200 + FIRSTNATION && action < 200 + MAXKINGDOMS) {
-    int32_t &t = netteam[action - 200];
+  } else if (action >= NGA_NATION + FIRSTNATION && action < NGA_NATION + MAXKINGDOMS) {
+    ng_cycle(action - NGA_NATION);
+  } else if (action >= NGA_TEAM + FIRSTNATION && action < NGA_TEAM + MAXKINGDOMS) {
+    int32_t &t = netteam[action - NGA_TEAM];
     t = t >= NETMAXTEAM ? 0 : t + 1;
-  } else if (action >= 300 + FIRSTNATION && action < 300 + MAXKINGDOMS) {
-    int32_t &r = netrole[action - 300];
+  } else if (action >= NGA_ROLE + FIRSTNATION && action < NGA_ROLE + MAXKINGDOMS) {
+    int32_t &r = netrole[action - NGA_ROLE];
     r = r == NETROLE_DISCIPLE ? NETROLE_PRETENDER : NETROLE_DISCIPLE;
   }
   return 0;
@@ -325,12 +325,14 @@ int32_t tcpchoose(const char *gname) {
   ng_setupnations();
   ng.active = 1;
   ng.godreceived = 1;
+  ng.lasthumans = -1;
   timeleft = uploadtime < 0 ? -1 : uploadtime > INT32_MAX ? INT32_MAX : static_cast<int32_t>(uploadtime);
   if (setup_hooks.fadein) setup_hooks.fadein();
   uint32_t base = net_clock();
   bool create = false;
   while (!create) {
-    if (ng.godreceived) {
+    const bool received = ng.godreceived;
+    if (received) {
       for (int32_t n = 0; n < MAXKINGDOMS; n++)
         if (kingdom[n].controller == CTRL_HUMAN) ng_examine(n);
       ng.godreceived = 0;
@@ -345,8 +347,12 @@ int32_t tcpchoose(const char *gname) {
         mystrcpy(ng.lastline, line, sizeof ng.lastline);
       }
     }
+    // The players reaching the number set the timer when the gods change,
+    // so that a timer dropped for teams without a god stays dropped until
+    // another god comes.
     const int32_t humans = ng_humans();
-    if (uploadmaxp >= 1 && humans >= uploadmaxp) ng_cut(NG_CUTMS);
+    if (uploadmaxp >= 1 && humans >= uploadmaxp && (received || humans != ng.lasthumans)) ng_cut(NG_CUTMS);
+    ng.lasthumans = humans;
     if (ng.startrequest) {
       ng.startrequest = 0;
       if (clientstart && humans >= 1) ng_cut(NG_CUTMS);

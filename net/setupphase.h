@@ -26,16 +26,28 @@ struct setupstate {
   int32_t godreceived;          // examine the uploaded gods on the next step
   int32_t startrequest;         // a client asked to start
   int32_t keptfps;              // the frame-rate limit before the setup
+  int32_t lasthumans;           // human players at the step before
   char lastline[NG_STATUSLEN];  // the status line printed last
 };
 extern setupstate ng;
 
+// The operator's actions on "Waiting for Participants". The clicks on a
+// nation's row take a base of their own each, so that no nation's click
+// reads as another's (nations run up to 199).
+constexpr int32_t NGA_START = 1;
+constexpr int32_t NGA_CANCEL = 2;
+constexpr int32_t NGA_SETTINGS = 3;
+constexpr int32_t NGA_CLIENTSTART = 4;  // the clients-may-start toggle
+constexpr int32_t NGA_CLOSEOPEN = 6;    // key "C": every open nation closed
+constexpr int32_t NGA_OPENCLOSED = 7;   // key "O": every closed nation open
+constexpr int32_t NGA_NATION = 1000;    // + nation: its controller cycles
+constexpr int32_t NGA_TEAM = 2000;      // + nation: its team number + 1
+constexpr int32_t NGA_ROLE = 3000;      // + nation: pretender or disciple
+
 // The operator's side of a windowed server; unset members leave the
 // text-only behaviour.
 struct setuphooks {
-  // One frame of "Waiting for Participants": 0, or the action (1 Start Game,
-  // 2 Cancel, 3 Game Settings, 4 the clients-may-start toggle, 6 close the
-  // open nations, 7 open the closed ones, 100 + n, 200 + n, 300 + n).
+  // One frame of "Waiting for Participants": 0 or an NGA_ action.
   int32_t (*frame)(const char *gname);
   void (*gamesettings)();  // the game type screen in server mode
   void (*fadein)();
