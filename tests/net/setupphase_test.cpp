@@ -4,6 +4,7 @@
 // by two client processes, created and played for a turn.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/fatal.h"
 #include "foundation/strings.h"
@@ -416,6 +418,173 @@ TEST(SetupGame, TwoClientsSetUpCreateAndPlayATurn) {
   EXPECT_EQ(turn, 2) << "the turn both played was hosted";
   for (const netroot *c : {&c1, &c2})
     EXPECT_FALSE(netfile(c->maps() + "/__randommap_newgame.rgb").empty()) << "the client fetched the random map";
+}
+
+}  // namespace
+
+namespace {
+
+// A setup server of the test's own: the game information it answers with,
+// and what the client sent it.
+struct fakesetup {
+  std::atomic<int32_t> status{1}, msleft{-1}, infos{0}, goduploads{0}, godnation{0}, starts{0};
+  std::atomic<int32_t> stop{0};
+};
+
+bytes fs_info(const fakesetup &s) {
+  bytes b = {NM_INFO};
+  auto i32 = [&](int32_t v) {
+    bytes n = le32bytes(static_cast<uint32_t>(v));
+    b.insert(b.end(), n.begin(), n.end());
+  };
+  i32(NETPROTOCOL);
+  b.push_back(static_cast<uint8_t>(s.status.load()));
+  for (char c : std::string(NEWGAME)) b.push_back(static_cast<uint8_t>(c));
+  b.push_back(0);
+  b.push_back(2);
+  i32(0);
+  b.push_back(INFOMAGIC);
+  i32(s.msleft.load());
+  b.push_back(0);
+  bytes ctrl(200, 0);
+  ctrl[MIDA] = CTRL_HUMAN, ctrl[MIDB] = CTRL_AI, ctrl[MIDC] = 0xfd;
+  b.insert(b.end(), ctrl.begin(), ctrl.end());
+  b.insert(b.end(), 400, 0);
+  i32(s.status == 1 ? -1 : 1);
+  b.push_back(1);
+  i32(0);
+  return b;
+}
+
+void fs_serve(int lfd, fakesetup *s) {
+  int fd = accept(lfd, nullptr, nullptr);
+  bytes p;
+  while (!s->stop) {
+    int32_t k = rawframe(fd, &p, 200);
+    if (k == 0) continue;
+    if (k != 'H' && k != 'J') break;
+    if (p.empty()) continue;
+    if (p[0] == NM_INFOREQ) {
+      s->infos++;
+      rawsend(fd, hframe(fs_info(*s)));
+    } else if (p[0] == NM_GODUP && p.size() > 2) {
+      s->goduploads++;
+      s->godnation = p[1];
+    } else if (p[0] == NM_START) {
+      s->starts++;
+    }
+  }
+  close(fd);
+}
+
+struct chooserscript {
+  std::vector<int32_t> actions;  // one per frame, then 0
+  size_t next = 0;
+  int32_t confirm = 0;
+  std::string messages, asked;
+};
+chooserscript cs2;
+
+int32_t cs2_frame() {
+  mysleep(2);
+  return cs2.next < cs2.actions.size() ? cs2.actions[cs2.next++] : 0;
+}
+int32_t cs2_confirm(const char *q) {
+  cs2.asked += std::string(q) + "|";
+  return cs2.confirm;
+}
+int32_t cs2_browse(int32_t, int32_t, char *name, int32_t size) {
+  mystrcpy(name, "Their God", size);
+  return 0;
+}
+void cs2_message(const char *t) { cs2.messages += std::string(t) + "|"; }
+
+class SetupClient : public testing::Test {
+ protected:
+  void SetUp() override {
+    resetsettings();
+    resetgeneral();
+    dbglevel = 1;
+    dbgreset();
+    r = makenetroot("client");
+    useclientroot(r);
+    lfd = rawlisten(&fport);
+    server = std::thread(fs_serve, lfd, &fs);
+    ASSERT_EQ(socket_init(0, 0), 1);
+    tcp_init(1);
+    bool connected = false;
+    for (int32_t i = 0; i < 500 && !connected; i++) {
+      connected = socket_connect("127.0.0.1", static_cast<uint16_t>(fport)) == 1;
+      if (!connected) mysleep(5);
+    }
+    ASSERT_TRUE(connected);
+    tcpconnected = 1;
+    clearplayed();
+    requestinfo();  // the client's first information, as the client's start reads it
+    waitinfo();
+    cs2 = chooserscript();
+    client_hooks = {};
+    client_hooks.message = cs2_message;
+    choose_hooks = {cs2_frame, cs2_browse, cs2_confirm};
+  }
+  void TearDown() override {
+    fs.stop = 1;
+    tcp_close(MAINSOCKET);
+    tcp_deinit();
+    socket_shutdown();
+    server.join();
+    close(lfd);
+    choose_hooks = {};
+    client_hooks = {};
+    tcpconnected = 0;
+    infopending = 0;
+  }
+  netroot r;
+  fakesetup fs;
+  int lfd = -1;
+  int32_t fport = 0;
+  std::thread server;
+};
+
+TEST_F(SetupClient, NationsThatCannotBeChosenSayWhyAndAGodReplacesAnothersOnlyWhenConfirmed) {
+  for (int32_t n : {MIDA, MIDB, MIDC}) makesavedgod(r.save(), n, "alpha", 0);
+  cs2.actions = {100 + MIDB, 100 + MIDC, 100 + 8, 100 + MIDA, 0, 0, 0, 3};
+  EXPECT_EQ(tcpclientchoose(), 0) << "Disconnect";
+  EXPECT_EQ(cs2.messages,
+            "This nation is controlled by the AI. Choose another one.|This nation has been closed by the host. Choose "
+            "another one.|You have not created a god for this nation|");
+  EXPECT_EQ(cs2.asked,
+            "Aurelon is already controlled by someone. Are you sure you want to replace Aurelon's current Pretender "
+            "God with your one?|");
+  EXPECT_EQ(fs.goduploads.load(), 0) << "cancelled";
+  EXPECT_EQ(myplayed[MIDA], 0);
+  cs2 = chooserscript();
+  cs2.actions = {100 + MIDA, 1, 0, 0, 3};
+  cs2.confirm = 1;
+  EXPECT_EQ(tcpclientchoose(), 0);
+  EXPECT_EQ(cs2.messages, "Their God is now the ruler of Aurelon|");
+  for (int32_t i = 0; i < 200 && fs.starts == 0; i++) mysleep(5);
+  EXPECT_EQ(fs.goduploads.load(), 1);
+  EXPECT_EQ(fs.godnation.load(), MIDA);
+  EXPECT_EQ(fs.starts.load(), 1) << "Start Game asks the server";
+  EXPECT_EQ(myplayed[MIDA], 1);
+}
+
+TEST_F(SetupClient, AtTheEndOfTheTimeTheClientGoesOnOnlyOnceTheGameExists) {
+  // The time runs out while the server still sets up: the client stays.
+  fs.msleft = 300;
+  cs2.actions.assign(400, 0);
+  uint32_t start = timems();
+  std::thread later([&] {
+    while (fs.infos < 3) mysleep(5);  // the first, and one after the time ran out
+    fs.msleft = -1;
+    mysleep(1000);
+    fs.status = 2;
+  });
+  EXPECT_EQ(tcpclientchoose(), 1);
+  later.join();
+  EXPECT_GE(timems() - start, 1000u) << "not before the server reports the game";
+  EXPECT_EQ(cinfo.status, 2);
 }
 
 }  // namespace
