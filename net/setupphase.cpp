@@ -199,7 +199,9 @@ void ng_handle(int32_t conn, int32_t type) {
 
 // The nations of the era as the files and the options give them.
 void ng_setupnations() {
-  for (int32_t k = 0; k < MAXKINGDOMS; k++) kingdom[k].controller = CTRL_NONE;
+  // The special sides stay what a cleared game makes them, as in a local game.
+  for (int32_t k = 0; k < MAXKINGDOMS; k++)
+    if (kingdom[k].controller != CTRL_SPECIAL) kingdom[k].controller = CTRL_NONE;
   bool teamgods = false;
   for (int32_t n = FIRSTNATION; n < MAXKINGDOMS; n++) {
     if (!ng_eranation(n)) continue;

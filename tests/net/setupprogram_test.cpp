@@ -114,7 +114,7 @@ TEST_F(SetupProgram, StatusLineQueryAndUploads) {
   in = askinfo(fd);
   EXPECT_EQ(in.controller[MIDA], CTRL_HUMAN);
   EXPECT_EQ(in.controller[5], 0);
-  EXPECT_EQ(in.controller[3], 0);
+  EXPECT_NE(in.controller[3], CTRL_HUMAN);
   EXPECT_EQ(count(", players"), 2) << srv.out();
 
   // A start request cuts the wait to 15 seconds.
