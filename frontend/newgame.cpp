@@ -10,6 +10,7 @@
 #include "frontend/epithets.h"
 #include "frontend/gamesettings.h"
 #include "frontend/godpaths.h"
+#include "frontend/netteams.h"
 #include "frontend/savedgames.h"
 #include "frontend/teams.h"
 #include "ai/pretender.h"
@@ -165,10 +166,10 @@ int32_t checkedslot(int32_t *counter, int32_t limit, const char *message) {
 
 // The god of kingdom k in its capital: a designed one loaded from the game
 // directory or a random one for a computer player.
-void setupgod(const char *gname, int32_t k, int32_t cap) {
+void setupgod(const char *gname, int32_t k, int32_t cap, int32_t net) {
   int32_t cnr;
   if (kingdom[k].controller == CTRL_HUMAN) {
-    dbgprintf("Load user created god (net %d)\n", 0);
+    dbgprintf("Load user created god (net %d)\n", net);
     quitif(k >= MAXKINGDOMS, "cng: too high player nbr");
     checkunits(dbglevel);
     int32_t unr = checkedslot(&highestunit, UNITLIMIT, "cng44: bad highestunit");
@@ -202,7 +203,7 @@ void setupgod(const char *gname, int32_t k, int32_t cap) {
   storegodpaths(k);
 }
 
-void setupcapital(const char *gname, int32_t k) {
+void setupcapital(const char *gname, int32_t k, int32_t net) {
   dbgprintf("Setup nation %d\n", k);
   checkunits(dbglevel);
   waitscreen("");
@@ -225,7 +226,7 @@ void setupcapital(const char *gname, int32_t k) {
   kingdom[k].capital = static_cast<int16_t>(cap);
   l.population = static_cast<int16_t>(STARTPOP + dn(100));
   l.baseres = STARTRESOURCES;
-  setupgod(gname, k, cap);
+  setupgod(gname, k, cap, net);
 }
 
 // A commander in the capital with up to two squads; -1 when no slot is left.
@@ -491,13 +492,17 @@ int32_t cng(const char *gname, int32_t net, char *out) {
       if (kingdom[k].controller != CTRL_NONE && kingdom[k].controller != 65533)
         dbgprintf("%s cont %d\n", nationdata[k].name, kingdom[k].controller);
     quitif(players == 0, "no players");
-    if (!net) {
+    if (net) {
+      cdtt();
+    } else {
       designhumangods(era, name);
       setgametype(humans > 1 ? 2 : 1, players);
     }
   }
   EM2GI();
   if (choice == 2) randommap(name, mapname, players, humans, mapname, picname);
+  // The game's files name the picture, which the server serves and players load.
+  mystrcpy(global_mappic, picname, MAPPICLEN);
 
   startwaitscreen("Creating World", 0);
   waitscreen("Please Wait");
@@ -508,7 +513,7 @@ int32_t cng(const char *gname, int32_t net, char *out) {
   quitif(findstartpos() < 1, "Failed to find good start positions");
 
   for (int32_t k = 0; k < MAXKINGDOMS; k++)
-    if (inplay(k)) setupcapital(name, k);
+    if (inplay(k)) setupcapital(name, k, net);
   dbgprintf2("init kingdoms\n");
   for (int32_t k = FIRSTNATION; k < MAXKINGDOMS; k++)
     if (inplay(k)) initkingdom(k);

@@ -25,6 +25,7 @@
 #include "host/hostturn.h"
 #include "mods/modexec.h"
 #include "mods/modfiles.h"
+#include "net/delayedclose.h"
 #include "net/filebodies.h"
 #include "net/messages.h"
 #include "net/packets.h"
@@ -51,9 +52,6 @@ struct srvstate {
   int32_t reread;
   int32_t gameover;        // hostturn said the game has ended: no more hosting
   int32_t wrongpw[MAXCONNS];
-  uint32_t closeat[MAXCONNS];  // clock of a goodbye's delayed close
-  uint32_t closegen[MAXCONNS];
-  int32_t closing[MAXCONNS];
 };
 
 srvstate srv;
@@ -245,11 +243,7 @@ void srv_handle(int32_t conn, int32_t type) {
       dbgprintf("Disconnecting connection %d\n", conn);
       // The close waits a little so the answer leaves first, without
       // holding up the loop.
-      if (conn >= 0 && conn < MAXCONNS) {
-        srv.closing[conn] = 1;
-        srv.closeat[conn] = timems() + SRV_BYEDELAY;
-        srv.closegen[conn] = socket_gen(conn);
-      }
+      closelater(conn, SRV_BYEDELAY);
       srv.textstatus = 0;
       break;
     case NM_MAPPICREQ: {
@@ -340,19 +334,6 @@ void srv_host() {
   srv.textstatus = 0;
 }
 
-// A goodbye's connection closes once its answer has left and 50 ms have
-// passed; closing earlier would drop the answer still queued.
-void srv_closelater() {
-  uint32_t now = timems();
-  for (int32_t c = 0; c < MAXCONNS; c++) {
-    if (!srv.closing[c]) continue;
-    int32_t waited = static_cast<int32_t>(now - srv.closeat[c]);
-    if (waited < 0 || (tcp_sending(c) && waited < 5000)) continue;
-    srv.closing[c] = 0;
-    if (newfd[c] >= 0 && socket_gen(c) == srv.closegen[c]) tcp_close(c);
-  }
-}
-
 // The loop's pause when nothing came: 50 ms, cut short by a packet, so
 // that a stream of short requests is not served at the pause's pace.
 // A connection that comes meanwhile is accepted and handed to the next step.
@@ -375,11 +356,15 @@ void srv_newgame(const char *gname) {
     gameinfo.era = static_cast<uint16_t>(era);
     EM2GI();
     updatemods();
-    if (tcpchoose() > 0) {
+    if (tcpchoose(gname) > 0) {
       ngera = era;
       break;
     }
     ngera = 0;
+    if (srvstop) {
+      tcp_close(-1);
+      return;
+    }
   }
   cng(gname, 1, nullptr);
 }
@@ -387,6 +372,7 @@ void srv_newgame(const char *gname) {
 }  // namespace
 
 void srv_requeststop() { srvstop = 1; }
+int32_t srv_stopping() { return srvstop ? 1 : 0; }
 
 int32_t srv_passwordok(int32_t nation, const char *typed) {
   if (nation < 0 || nation >= MAXKINGDOMS) return 0;
@@ -423,7 +409,11 @@ int32_t starttcpserver(const char *gname) {
   gamefilename(mpath, sizeof mpath, gname, 1, -1, 0);
   if (!fileexists(mpath)) {
     srv_newgame(gname);
-    if (!fileexists(mpath) && ngera == 0) return 0;
+    if (!fileexists(mpath)) {
+      signal(SIGINT, SIG_DFL);
+      signal(SIGTERM, SIG_DFL);
+      return 0;
+    }
   }
   srv.base = timems();
   srv_readmaster(gname);
@@ -458,7 +448,7 @@ int32_t starttcpserver(const char *gname) {
     if (accepted >= 0) {
       dbgprintf("Got connection %d\n", accepted);
       srv.wrongpw[accepted] = 0;
-      srv.closing[accepted] = 0;
+      closelater_drop(accepted);
     }
     int32_t src = tcp_nextpacket();
     if (src != TCP_NONE) {
@@ -467,7 +457,7 @@ int32_t starttcpserver(const char *gname) {
       srv_handle(src, type);
       dbgprintf("  done with packet\n");
     }
-    srv_closelater();
+    closelater_poll();
     if (quickhost && !srv.gameover && (timeleft <= 0 || timeleft > 5000)) {
       bool waiting = false;
       for (int32_t k = 0; k < 200 && !waiting; k++)

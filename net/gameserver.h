@@ -26,3 +26,4 @@ extern serverhooks server_hooks;
 
 // Asks a running server loop to stop at its next step (the signal handlers).
 void srv_requeststop();
+int32_t srv_stopping();  // 1 once a stop was asked for

@@ -54,6 +54,10 @@ inline void fuzzreaders() {
       break;
     case NM_2HREQ:
     case NM_2H: get_2hreq(text); break;
+    case NM_GODUP:
+      get_nationbyte();
+      tcp_checkbody(NM_2HBODY);
+      break;
     case NM_MAPPIC:
     case NM_MOD: get_bytesfield(&b); break;
     case NM_MAPPICREQ: get_mappicreq(&i1, &i2); break;

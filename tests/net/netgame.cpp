@@ -149,15 +149,15 @@ bool waitnetout(const netserver &s, const std::string &text, int32_t ms) {
 }
 
 netserver startnetserver(const netroot &r, const std::vector<std::string> &extra,
-                         const std::vector<std::string> &env) {
+                         const std::vector<std::string> &env, const char *gname, const char *ready) {
   netserver s;
   s.r = r;
   s.port = freeport();
   std::vector<std::string> words{"--textonly", "--tcpserver", "--port", std::to_string(s.port)};
   words.insert(words.end(), extra.begin(), extra.end());
-  words.push_back(NETGAME);
+  words.push_back(gname);
   s.pid = netgame_spawn(r, words, r.run() + "/server.out", env);
-  if (!waitnetout(s, "Connections", 30000)) {
+  if (!waitnetout(s, ready, 30000)) {
     stopnetserver(&s);
     s.pid = -1;
   }

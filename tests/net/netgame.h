@@ -37,8 +37,11 @@ struct netserver {
 // Starts the program as a text-only server on a free port; waits until it
 // prints its first status line. pid -1 when that did not come in time.
 // env: "NAME=value" settings of its environment.
+// A game that does not exist yet gets a setup server: ready then names the
+// start of its status line.
 netserver startnetserver(const netroot &r, const std::vector<std::string> &extra = {},
-                         const std::vector<std::string> &env = {});
+                         const std::vector<std::string> &env = {}, const char *gname = NETGAME,
+                         const char *ready = "Connections");
 int stopnetserver(netserver *s);  // SIGTERM; the exit status, -1 when it had to be killed
 bool waitnetout(const netserver &s, const std::string &text, int32_t ms);  // until the output holds text
 // Runs the program's status query against the port; its standard output.
