@@ -22,7 +22,7 @@
 #include "gfx/textures.h"
 #include "gfx/window.h"
 #include "gui/gui.h"
-#include "net/netpoll.h"
+#include "net/setupphase.h"
 #include "worldmap/bigmap.h"
 #include "worldmap/screens/mapview.h"
 

@@ -1,4 +1,0 @@
-// Stand-in until the setup phase is written: there is nothing to answer.
-#include "net/netpoll.h"
-
-void ng_poll() {}
