@@ -38,7 +38,21 @@ TEST(RmgProgram, MakemapPrintsItsPhasesAndRepeatsByTheClock) {
   ASSERT_EQ(fa.size(), 2u);
   EXPECT_TRUE(fa.count("/t.map") && fa.count("/t.rgb"));
   EXPECT_EQ(fa, fq);
-  EXPECT_NE(fa.at("/t.map").find("It has 20 provinces and is 400 x 300 pixels large."), std::string::npos);
+  const std::string map = fa.at("/t.map");
+  EXPECT_NE(map.find("It has 20 provinces and is 400 x 300 pixels large."), std::string::npos);
+  // The default parts raise border mountains and make river borders.
+  int32_t raised = 0, rivers = 0;
+  for (size_t at = map.find("#terrain "); at != std::string::npos; at = map.find("#terrain ", at + 1)) {
+    const unsigned long t = std::stoul(map.substr(map.find(' ', at + 9) + 1));
+    EXPECT_FALSE(t & 0x10) << "no plain mountain in impassable mode";
+    raised += (t & 0x400000) != 0;
+  }
+  for (size_t at = map.find("#neighbourspec "); at != std::string::npos; at = map.find("#neighbourspec ", at + 1)) {
+    const size_t end = map.find('\n', at);
+    rivers += (std::stoi(map.substr(map.rfind(' ', end) + 1)) & 2) != 0;
+  }
+  EXPECT_GT(raised, 0);
+  EXPECT_GT(rivers, 0);
 }
 
 TEST(RmgProgram, KillFileAndTooSmallAreaWriteNothing) {
