@@ -1,9 +1,7 @@
 // The --makemap run mode of the program.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "tests/frontend/programrun.h"
 
@@ -57,18 +55,14 @@ TEST(RmgProgram, MakemapPrintsItsPhasesAndRepeatsByTheClock) {
 
 TEST(RmgProgram, KillFileAndTooSmallAreaWriteNothing) {
   runtree k = freshtree("rmgkill"), s = freshtree("rmgsmall");
-  // The program removes kill files when it starts: the parent writes one
-  // once the generator runs, here at its first phase line.
-  std::thread parent([&k] {
-    for (int i = 0; i < 6000 && slurpfile(k.root + "/run/stdout").find(" Filling") == std::string::npos; i++)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    writefile(k.root + "/conf/.killorv4_7", "killrmb");
-  });
+  // A kill file present from the start ends the run in its first phase.
+  writefile(k.root + "/conf/.killorv4_7", "killrmb");
   programrun rk = runorv4(k, {"--textonly", "--makemap", "t", "--mapsize", "800", "600", "--killnbr", "7"}, "7");
-  parent.join();
   EXPECT_EQ(rk.code, 0) << rk.err;
   EXPECT_NE(slurpfile(k.root + "/run/log.txt").find("orv4 exited on killfile 7\n"), std::string::npos);
   EXPECT_TRUE(filetree(k.localmaps()).empty());
+  EXPECT_EQ(slurpfile(k.root + "/run/stdout"), "") << "ended before its first phase line";
+  EXPECT_TRUE(filetree(k.root + "/conf").count("/.killorv4_7")) << "left for the other children";
   programrun rs = runorv4(s, {"--textonly", "--makemap", "t", "--mapsize", "100", "100", "--mapprov", "1495"}, "7");
   EXPECT_EQ(rs.code, 1);
   EXPECT_NE(rs.err.find("maparea too small for 1495 provinces"), std::string::npos) << rs.err;
