@@ -29,15 +29,32 @@ int32_t addmapsprite(int32_t x, int32_t y, int32_t picture, int32_t size, int32_
 static int32_t decoland(int32_t x, int32_t y) { return getheight(x, y) >= sealevel; }
 
 void paintblob(float x, float y, float radius, int32_t r, int32_t g, int32_t b, int32_t strength) {
-  for (int32_t py = (int32_t)(y - radius); (float)py <= y + radius; py++)
+  if (!mapimage) return;
+  // The blend of blendpixel, with the row looked up once: blobs under every
+  // tree make this the painting's inner loop.
+  const float r2 = radius * radius, sea = sealevel;
+  for (int32_t py = (int32_t)(y - radius); (float)py <= y + radius; py++) {
+    const float dy = (float)py - y, dyy = dy * dy;
+    const float *hrow = heights + (int64_t)std::clamp(py, 0, maph - 1) * mapw;
+    int32_t wy = py, wx0 = 0;
+    wrapclamp(&wx0, &wy);
+    uint8_t *irow = mapimage + (int64_t)wy * mapw * 4;
     for (int32_t px = (int32_t)(x - radius); (float)px <= x + radius; px++) {
-      const float d2 = ((float)px - x) * ((float)px - x) + ((float)py - y) * ((float)py - y);
-      if (d2 >= radius * radius || !decoland(px, py)) continue;
-      int32_t wx = px, wy = py;
-      wrapclamp(&wx, &wy);
+      const float dx = (float)px - x, d2 = dx * dx + dyy;
+      if (d2 >= r2 || hrow[std::clamp(px, 0, mapw - 1)] < sea) continue;
+      int32_t wx = px;
+      if (wrapew) wx = wx < 0 ? wx + mapw : wx >= mapw ? wx - mapw : wx;
+      wx = std::clamp(wx, 0, mapw - 1);
       const float shade = (crandf() - 0.5f) * 0.1f + (radius - sqrtf(d2)) / radius;
-      blendpixel(wx, wy, r, g, b, (int32_t)(shade * (float)strength));
+      const int32_t w = std::clamp((int32_t)(shade * (float)strength), 0, 255);
+      uint8_t *p = irow + (int64_t)wx * 4;
+      int32_t c[3] = {std::clamp((p[0] * (255 - w) + r * w) / 255, 0, 255),
+                      std::clamp((p[1] * (255 - w) + g * w) / 255, 0, 255),
+                      std::clamp((p[2] * (255 - w) + b * w) / 255, 0, 255)};
+      notwhite(&c[0], &c[1], &c[2]);
+      p[0] = (uint8_t)c[0], p[1] = (uint8_t)c[1], p[2] = (uint8_t)c[2];
     }
+  }
 }
 
 int32_t offprovince(int32_t x, int32_t y, int32_t p, int32_t tolerance) {
