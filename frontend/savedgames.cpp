@@ -15,6 +15,7 @@
 #include "game/settings.h"
 #include "gamedata/nations.h"
 #include "host/newturnfiles.h"
+#include "mapgen/mapbunch.h"
 #include "worldmap/bigmap.h"
 
 int32_t (*deletegamebox)(const char *gname, const char *text);
@@ -98,8 +99,8 @@ void killtmpfiles() {
   remove(path);
   snprintf(path, sizeof path, "%s/tmpmon.trs", temppath);
   remove(path);
-  snprintf(path, sizeof path, "%s/.killorv4_%d", confpath, rmkillnbr);
-  remove(path);
+  // A child generator leaves the kill file it watches to its siblings.
+  removebunchkillfile();
   if (temppath[0]) delvcrs();
   removetempdir();
 }

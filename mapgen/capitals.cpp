@@ -255,6 +255,11 @@ static capbox capscan(int32_t p) {
   return {0, mapw - 1, 0, maph - 1};
 }
 
+provrect provscan(int32_t p) {
+  const capbox b = capscan(p);
+  return {b.x0, b.x1, b.y0, b.y1};
+}
+
 int32_t provarea(int32_t p, int32_t *land, int32_t *sea) {
   const capbox b = capscan(p);
   int32_t nl = 0, ns = 0, met = 0, empty = 0;

@@ -24,6 +24,12 @@ int32_t provarea(int32_t p, int32_t *land, int32_t *sea);
 // Keeps each province's bounding box while the province map stays as it is,
 // so that provarea and raiseprov look only there; off again with 0.
 void provboxes(int32_t on);
+// The rectangle that holds province p while the boxes are kept (empty for a
+// province without pixels), else the whole map.
+struct provrect {
+  int32_t x0, x1, y0, y1;
+};
+provrect provscan(int32_t p);
 void raiseprov(int32_t p, float change);  // adds the change to every pixel of the province
 void calcsizes(int32_t showprogress);
 extern int32_t rmglandcount;  // land provinces, counted by calcsizes

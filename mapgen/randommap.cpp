@@ -11,7 +11,10 @@
 #include "game/records_gameinfo.h"
 #include "game/records_land.h"
 #include "mapgen/capitals.h"
+#include "mapgen/colouring.h"
 #include "mapgen/heightboard.h"
+#include "mapgen/plantforests.h"
+#include "mapgen/rivers.h"
 #include "mapgen/rmglog.h"
 #include "mapgen/rmgnbors.h"
 #include "mapgen/territories.h"
@@ -61,19 +64,6 @@ void rmgmountlevel(float target, int32_t showprogress) {
   realmountpart = 1.0f - waterpart(level);
 }
 
-// The ground before the colouring paints it: plain land and water.
-void rmgplainground() {
-  mapimage = (uint8_t *)workalloc((int64_t)mapw * maph, 4);
-  for (int64_t i = 0; i < (int64_t)mapw * maph; i++) {
-    uint8_t *p = mapimage + i * 4;
-    const int32_t wet = heights[i] < sealevel;
-    p[0] = (uint8_t)(wet ? 52 : 118);
-    p[1] = (uint8_t)(wet ? 78 : 124);
-    p[2] = (uint8_t)(wet ? 120 : 84);
-    p[3] = 255;
-  }
-}
-
 void rmgwritepicture(const char *dir, const char *name) {
   if (heights) myfree(heights);
   heights = nullptr;
@@ -96,7 +86,7 @@ void rmgwritepicture(const char *dir, const char *name) {
 }  // namespace
 
 void CreateRandomMap(const char *name, const char *dir, int32_t w, int32_t h, int32_t provinces, float rough,
-                     float seapart, float mountpart, int32_t showprogress, int32_t antialias, int32_t, int32_t ew,
+                     float seapart, float mountpart, int32_t showprogress, int32_t antialias, int32_t riverpart, int32_t ew,
                      int32_t ns, int32_t hills, int32_t caves, float sea) {
   dbgprintf("CreateRandomMap, %d*%d (%d prov), hills %d, caves %d\n", w, h, provinces, hills, caves);
   quitif(!name || !name[0], "CRM: bad name");
@@ -151,19 +141,27 @@ void CreateRandomMap(const char *name, const char *dir, int32_t w, int32_t h, in
   extraseawater(showprogress);
   rmglog(" Prettifying borders\n");
   prettifyborders(3, showprogress);
-  rmgplainground();
+  mapimage = (uint8_t *)workalloc((int64_t)mapw * maph, 4);
   rmglog(" Calculating sizes\n");
   calcsizes(showprogress);
   rmglog(" Finding neighbors\n");
   rmgnbors(showprogress);
   rmglog(" Rivers\n");
+  rivers(riverpart, showprogress);
+  riverborders(showprogress);
   rmglog(" Chop Sea Borders\n");
+  chopseaborders(showprogress);
   rmglog(" Putting in some color\n");
+  colourmap(showprogress);
+  dirtify(showprogress);
   rmglog(" Planting trees and grass\n");
+  plantforests(showprogress);
   rmglog(" Drawing borders\n");
   drawborders(showprogress);
   rmglog(" Drawing stuff\n");
+  sortmapsprites(showprogress);
   flip32(mapimage, mapw, maph);  // the decorations are drawn with rows upwards
+  drawsprites(showprogress);
   rmglog(" Illuminating Map Edges\n");
   lightedges(25, showprogress, !wrapew, !wrapns);
   if (antialias) halvemap();

@@ -40,56 +40,6 @@ void freeworkmap() {
   mapimage = nullptr;
 }
 
-float getheight(int32_t x, int32_t y) {
-  x = std::clamp(x, 0, mapw - 1);
-  y = std::clamp(y, 0, maph - 1);
-  return heights[(int64_t)y * mapw + x];
-}
-
-int32_t getowner(int32_t x, int32_t y) {
-  if (x < 0 || y < 0 || x >= mapw || y >= maph || !ownermap) return 0;
-  return ownermap[(int64_t)y * mapw + x];
-}
-
-void wrapclamp(int32_t *x, int32_t *y) {
-  if (wrapew) {
-    if (*x < 0) *x += mapw;
-    else if (*x >= mapw) *x -= mapw;
-  }
-  if (wrapns) {
-    if (*y < 0) *y += maph;
-    else if (*y >= maph) *y -= maph;
-  }
-  *x = std::clamp(*x, 0, mapw - 1);
-  *y = std::clamp(*y, 0, maph - 1);
-}
-
-// Pure white is the capital marker: a computed colour never becomes one.
-static void notwhite(int32_t *r, int32_t *g, int32_t *b) {
-  if (*r == 255 && *g == 255 && *b == 255) *r = *g = *b = 254;
-}
-
-void putpixel(int32_t x, int32_t y, int32_t r, int32_t g, int32_t b, int32_t a) {
-  if (!mapimage || x < 0 || y < 0 || x >= mapw || y >= maph) return;
-  r = std::clamp(r, 0, 255);
-  g = std::clamp(g, 0, 255);
-  b = std::clamp(b, 0, 255);
-  notwhite(&r, &g, &b);
-  uint8_t *p = mapimage + ((int64_t)y * mapw + x) * 4;
-  p[0] = (uint8_t)r;
-  p[1] = (uint8_t)g;
-  p[2] = (uint8_t)b;
-  p[3] = (uint8_t)a;
-}
-
-void blendpixel(int32_t x, int32_t y, int32_t r, int32_t g, int32_t b, int32_t weight) {
-  if (!mapimage || x < 0 || y < 0 || x >= mapw || y >= maph) return;
-  const uint8_t *p = mapimage + ((int64_t)y * mapw + x) * 4;
-  const int32_t w = std::clamp(weight, 0, 255);
-  putpixel(x, y, (p[0] * (255 - w) + r * w) / 255, (p[1] * (255 - w) + g * w) / 255,
-           (p[2] * (255 - w) + b * w) / 255, p[3]);
-}
-
 static void scalecentres(int32_t num, int32_t den) {
   for (int32_t l = 1; l <= landcount && l <= MAXLNR; l++) {
     landgeo[l].x = (int16_t)(landgeo[l].x * num / den);

@@ -1,10 +1,16 @@
 #include "platform/process.h"
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char **environ;
 
 int32_t plat_fork() {
   // Output still buffered would otherwise be written twice, once by each copy.
@@ -23,4 +29,32 @@ int32_t plat_waitchild() {
 int32_t plat_cpucount() {
   long n = sysconf(_SC_NPROCESSORS_ONLN);
   return n < 1 ? 1 : static_cast<int32_t>(n);
+}
+
+int32_t plat_spawn(const char *path, char *const argv[], const char *envname, const char *envvalue) {
+  if (!path || !argv || !argv[0]) return -1;
+  std::vector<std::string> env;
+  const size_t namelen = envname ? strlen(envname) : 0;
+  for (char **e = environ; e && *e; e++)
+    if (!namelen || strncmp(*e, envname, namelen) != 0 || (*e)[namelen] != '=') env.emplace_back(*e);
+  if (namelen) env.push_back(std::string(envname) + "=" + (envvalue ? envvalue : ""));
+  std::vector<char *> envp;
+  for (std::string &e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  fflush(nullptr);
+  pid_t pid;
+  if (posix_spawn(&pid, path, nullptr, nullptr, argv, envp.data()) != 0) return -1;
+  return static_cast<int32_t>(pid);
+}
+
+int32_t plat_childended(int32_t pid, int32_t *code) {
+  if (pid <= 0) return -1;
+  int status;
+  pid_t r;
+  while ((r = waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+  }
+  if (r == 0) return 0;
+  if (r < 0) return -1;
+  if (code) *code = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return 1;
 }

@@ -485,7 +485,7 @@ const optdef options[] = {
     ints("--mapsize", rmmapsize, CLAMP, 100, 11000, 2), ints("--mapprov", &rmmapprov, CLAMP, 10, 1495),
     sets("--passmount", &rmpassmount, 1), ints("--mapgcol", rmgcol, ANY, 0, 0, 4),
     ints("--mapscol", rmscol, ANY, 0, 0, 4), ints("--mapbcol", rmbcol, ANY, 0, 0, 4),
-    ints("--mapsbcol", rmsbcol, ANY, 0, 0, 4), ints("--mapnoise", &rmmapnoise, ANY),
+    ints("--mapsbcol", rmsbcol, ANY, 0, 0, 4), ints("--mapnoise", &rmmapnoise, CLAMP, 0, 255),
     ints("--borderwidth", &rmborderwidth, CLAMP, 0, 500), ints("--hills", &rmhills, ANY),
     call("--seasize", seasize, 1), sets("--mapnospr", &rmnospr, 1), sets("--vwrap", &rmvwrap, 1),
     sets("--novwrap", &rmvwrap, 0), sets("--hwrap", &rmhwrap, 1), sets("--nohwrap", &rmhwrap, 0),

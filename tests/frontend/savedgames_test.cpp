@@ -78,18 +78,19 @@ TEST_F(SavedGames, DeleteOldGameAnswers) {
   EXPECT_EQ(deleteoldgame("g", "A game with this name already exists"), -1);
 }
 
-TEST_F(SavedGames, KillTmpFilesTakesTheKillFile) {
+TEST_F(SavedGames, KillTmpFilesLeavesAChildsKillFile) {
+  // A child generator's kill file stops its siblings too: the child that
+  // ends first must not take it from them. The parent's exit removes the
+  // kill file of its last bunch (tests/mapgen).
   char buf[4096];
   ASSERT_TRUE(getcwd(buf, sizeof buf));
   mystrcpy(confpath, buf, PATHSIZE);
   temppath[0] = 0;
   rmkillnbr = 77;
-  const std::string kill = std::string(buf) + "/.killorv4_77", other = std::string(buf) + "/.killorv4_78";
+  const std::string kill = std::string(buf) + "/.killorv4_77";
   savestring(kill.c_str(), "");
-  savestring(other.c_str(), "");
   killtmpfiles();
-  EXPECT_FALSE(exists(kill));
-  EXPECT_TRUE(exists(other)) << "another run's kill file";
+  EXPECT_TRUE(exists(kill));
   rmkillnbr = 0;
 }
 

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "foundation/random.h"
 #include "foundation/strings.h"
+#include "game/provlinks.h"
 #include "game/records_gameinfo.h"
 #include "game/records_land.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "mapgen/mapfilewrite.h"
 #include "mapgen/randommap.h"
 #include "tests/frontend/programrun.h"
 #include "worldmap/bigmap.h"
@@ -23,6 +26,7 @@ namespace {
 struct rmgmade {
   std::vector<std::vector<int32_t>> nbrs;  // sorted, per province
   std::vector<std::pair<int32_t, int32_t>> centres;
+  std::map<std::pair<int32_t, int32_t>, int32_t> specs;  // border kinds of the generated links
   std::string rgb, map;
 };
 
@@ -45,6 +49,8 @@ rmgmade rmgmake(uint32_t seed, int32_t w, int32_t h, int32_t prov, int32_t aa, i
   writemapfile("./g.map", "g", 0);
   rmgmade m;
   m.nbrs = rmgnbrlists();
+  for (int32_t l = 1; l <= landcount; l++)
+    for (int32_t i = 0; i < MAXNBR && landgeo[l].nbr[i] >= 1; i++) m.specs[{l, landgeo[l].nbr[i]}] = landgeo[l].nbrspec[i];
   for (int32_t l = 1; l <= landcount; l++) m.centres.push_back({landgeo[l].x, landgeo[l].y});
   m.rgb = slurpfile("g.rgb");
   m.map = slurpfile("g.map");
@@ -78,11 +84,32 @@ TEST(RmgDriver, TheReaderFindsTheMapAsGenerated) {
     EXPECT_EQ(landgeo[l].x, m.centres[(size_t)l - 1].first) << l;
     EXPECT_EQ(landgeo[l].y, m.centres[(size_t)l - 1].second) << l;
   }
+  // A border mountain without a pass cuts its link in the file.
+  auto expected = m.nbrs;
+  int32_t cut = 0;
+  for (int32_t l = 1; l <= 20; l++)
+    for (int32_t q : m.nbrs[(size_t)l])
+      if (ismountborder(l, q) && !(m.specs.at({l, q}) & BORDER_PASS)) {
+        auto &e = expected[(size_t)l];
+        e.erase(std::find(e.begin(), e.end(), q));
+        cut++;
+      }
+  EXPECT_GT(cut, 0);
+  int32_t riverlinks = 0;
+  for (const auto &[pair, kind] : m.specs) riverlinks += (kind & BORDER_RIVER) != 0;
+  EXPECT_GT(riverlinks, 0);
+  int32_t raised = 0;
+  for (size_t at = m.map.find("#terrain "); at != std::string::npos; at = m.map.find("#terrain ", at + 1)) {
+    const uint32_t t = (uint32_t)std::stoul(m.map.substr(m.map.find(' ', at + 9) + 1));
+    EXPECT_FALSE(t & TER_MOUNTAIN);
+    raised += (t & TER_BORDERMOUNT) != 0;
+  }
+  EXPECT_GT(raised, 0);
   ASSERT_EQ(readmapfile("", "g.map", 3), 1) << maperror;
   const auto read = rmgnbrlists();
   int32_t links = 0;
   for (int32_t l = 1; l <= 20; l++) {
-    EXPECT_EQ(read[(size_t)l], m.nbrs[(size_t)l]) << l;
+    EXPECT_EQ(read[(size_t)l], expected[(size_t)l]) << l;
     links += (int32_t)read[(size_t)l].size();
     for (int32_t q : read[(size_t)l]) {
       const auto &back = read[(size_t)q];

@@ -1,9 +1,7 @@
 // The --makemap run mode of the program.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "tests/frontend/programrun.h"
 
@@ -38,23 +36,33 @@ TEST(RmgProgram, MakemapPrintsItsPhasesAndRepeatsByTheClock) {
   ASSERT_EQ(fa.size(), 2u);
   EXPECT_TRUE(fa.count("/t.map") && fa.count("/t.rgb"));
   EXPECT_EQ(fa, fq);
-  EXPECT_NE(fa.at("/t.map").find("It has 20 provinces and is 400 x 300 pixels large."), std::string::npos);
+  const std::string map = fa.at("/t.map");
+  EXPECT_NE(map.find("It has 20 provinces and is 400 x 300 pixels large."), std::string::npos);
+  // The default parts raise border mountains and make river borders.
+  int32_t raised = 0, rivers = 0;
+  for (size_t at = map.find("#terrain "); at != std::string::npos; at = map.find("#terrain ", at + 1)) {
+    const unsigned long t = std::stoul(map.substr(map.find(' ', at + 9) + 1));
+    EXPECT_FALSE(t & 0x10) << "no plain mountain in impassable mode";
+    raised += (t & 0x400000) != 0;
+  }
+  for (size_t at = map.find("#neighbourspec "); at != std::string::npos; at = map.find("#neighbourspec ", at + 1)) {
+    const size_t end = map.find('\n', at);
+    rivers += (std::stoi(map.substr(map.rfind(' ', end) + 1)) & 2) != 0;
+  }
+  EXPECT_GT(raised, 0);
+  EXPECT_GT(rivers, 0);
 }
 
 TEST(RmgProgram, KillFileAndTooSmallAreaWriteNothing) {
   runtree k = freshtree("rmgkill"), s = freshtree("rmgsmall");
-  // The program removes kill files when it starts: the parent writes one
-  // once the generator runs, here at its first phase line.
-  std::thread parent([&k] {
-    for (int i = 0; i < 6000 && slurpfile(k.root + "/run/stdout").find(" Filling") == std::string::npos; i++)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    writefile(k.root + "/conf/.killorv4_7", "killrmb");
-  });
+  // A kill file present from the start ends the run in its first phase.
+  writefile(k.root + "/conf/.killorv4_7", "killrmb");
   programrun rk = runorv4(k, {"--textonly", "--makemap", "t", "--mapsize", "800", "600", "--killnbr", "7"}, "7");
-  parent.join();
   EXPECT_EQ(rk.code, 0) << rk.err;
   EXPECT_NE(slurpfile(k.root + "/run/log.txt").find("orv4 exited on killfile 7\n"), std::string::npos);
   EXPECT_TRUE(filetree(k.localmaps()).empty());
+  EXPECT_EQ(slurpfile(k.root + "/run/stdout"), "") << "ended before its first phase line";
+  EXPECT_TRUE(filetree(k.root + "/conf").count("/.killorv4_7")) << "left for the other children";
   programrun rs = runorv4(s, {"--textonly", "--makemap", "t", "--mapsize", "100", "100", "--mapprov", "1495"}, "7");
   EXPECT_EQ(rs.code, 1);
   EXPECT_NE(rs.err.find("maparea too small for 1495 provinces"), std::string::npos) << rs.err;
