@@ -52,7 +52,8 @@ enum {
   IT_FX_INSPIRATIONAL = 368,
 };
 
-bool poolitem(int32_t item) { return item >= 1 && item < ITEMROWS && isitemrow(item); }
+// An item number from a record: inside the table and not the end or a deleted row.
+bool poolitem(int32_t item) { return item >= 1 && item < ITEMROWS && itemdata[item].constlevel < IT_ENDLEVEL; }
 
 int32_t itemtype(int32_t item) { return item >= 0 && item < ITEMROWS ? itemdata[item].type : 0; }
 

@@ -1,7 +1,7 @@
 // A small kingdom of the computer player for the tests of its order phases:
 // provinces 1..4 in a row, 1 and 2 wholly its own with a fort and a
 // laboratory in 1, 3 independent, 4 a rival computer player's. Made-up
-// spell, item and nation rows are put back after each test.
+// spell, item, site and nation rows are put back after each test.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "game/records_unit.h"
 #include "gamedata/items.h"
 #include "gamedata/nations.h"
+#include "gamedata/sites.h"
 #include "gamedata/spells.h"
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
@@ -31,6 +32,7 @@ class AiOrders : public testing::Test {
     spells.assign(spelldata, spelldata + SPELLROWS);
     items.assign(itemdata, itemdata + ITEMROWS);
     nations.assign(nationdata, nationdata + NATIONROWS);
+    sites.assign(sitedata, sitedata + SITEROWS);
     emptygame(4);
     clearwarmatrix();
     clearspellbooks();
@@ -59,6 +61,7 @@ class AiOrders : public testing::Test {
     std::copy(spells.begin(), spells.end(), spelldata);
     std::copy(items.begin(), items.end(), itemdata);
     std::copy(nations.begin(), nations.end(), nationdata);
+    std::copy(sites.begin(), sites.end(), sitedata);
   }
   static void clearaigood() {
     for (int32_t &g : aigood) g = 0;
@@ -99,4 +102,5 @@ class AiOrders : public testing::Test {
   std::vector<spellrow> spells;
   std::vector<itemrow> items;
   std::vector<nationrow> nations;
+  std::vector<siterow> sites;
 };
