@@ -69,7 +69,8 @@ void ai_buildtemple(int32_t knr) {
 void ai_buildfort(int32_t knr) {
   dbgprintf2("  ai_buildfort\n");
   if (kingdom[knr].gold < BL_FORTGOLD) return;
-  const int32_t good = getkinc(knr) / 5;
+  // The income is a walk over the map: worked out once, and only for a province that may get a fort.
+  int32_t good = -1;
   for (int32_t c = 0; c <= highestcom; c++) {
     const int32_t p = heldcomland(c, knr);
     if (p < 0) continue;
@@ -86,7 +87,9 @@ void ai_buildfort(int32_t knr) {
       exposed = hostileland(knr, n) || land[n].fort || land[n].fortinconstr;
     }
     const bool worth = (l.lab && l.temple) || (l.lflags & LF_VPMASK);
-    if ((exposed && !worth) || kingdom[knr].gold < cost || !aigive(c, good, ORD_BUILDFORT, f)) continue;
+    if ((exposed && !worth) || kingdom[knr].gold < cost) continue;
+    if (good < 0) good = getkinc(knr) / 5;
+    if (!aigive(c, good, ORD_BUILDFORT, f)) continue;
     l.fortinconstr = static_cast<int8_t>(f);
     kingdom[knr].gold -= cost;
     l.constrturns = 0;
