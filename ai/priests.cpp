@@ -76,8 +76,8 @@ void ai_prophet(int32_t knr) {
 }
 
 void ai_preach(int32_t knr) {
-  if (natattr(knr, PR_NAT_NOPREACH) > 0) return;
   dbgprintf2("  ai_preach\n");
+  if (natattr(knr, PR_NAT_NOPREACH) > 0) return;
   for (int32_t c = 0; c <= highestcom; c++) {
     const int32_t p = comland(c, knr), h = p >= 1 ? holy(c) : 0;
     if (h < 1) continue;
@@ -132,9 +132,9 @@ void ai_reanimate(int32_t knr) {
 }
 
 void ai_bloodhunt(int32_t knr) {
+  dbgprintf2("  ai_bloodhunt\n");
   if (natattr(knr, PR_NAT_BLOOD) <= 0) return;
   if (research[knr].level[PR_SCH_BLOOD] <= 0 && kingdom[knr].gems[P_BLOOD] >= 25) return;
-  dbgprintf2("  ai_bloodhunt\n");
   for (int32_t c = 0; c <= highestcom; c++) {
     const int32_t p = comland(c, knr), b = p >= 1 ? getpath(c, P_BLOOD) : 0;
     if (b < 1 || !aiheldland(knr, p)) continue;
@@ -156,8 +156,8 @@ void ai_captureslaves(int32_t knr) {
 }
 
 void ai_sacrifice(int32_t knr) {
-  if (natattr(knr, PR_NAT_SACRIFICE) <= 0) return;
   dbgprintf2("  ai_sacrifice\n");
+  if (natattr(knr, PR_NAT_SACRIFICE) <= 0) return;
   if (kingdom[knr].gems[P_BLOOD] < 10) {
     dbgprintf2("too few blood slaves\n");
     return;

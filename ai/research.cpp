@@ -153,6 +153,7 @@ void ai_research(int32_t knr) {
 }
 
 void ai_remres(int32_t knr) {
+  dbgprintf2("  ai_remres\n");
   const int32_t r = resspeed();
   int32_t threshold = 0;
   for (int32_t i = r + 1; i <= r + 9; i++) threshold += levelcost[i];

@@ -103,6 +103,7 @@ void ai_entersite(int32_t knr) {
 }
 
 void ai_claimthrones(int32_t knr) {
+  dbgprintf2("  ai_claimthrones\n");
   dbgprintf("ai_claimthrones\n");
   for (int32_t c = 0; c <= highestcom; c++) {
     if (!aiowncom(c, knr)) continue;

@@ -165,8 +165,8 @@ TEST_F(AiDriver, TurnRunsEveryPhaseInOrderAndSurvivesABadHome) {
   ai_run(K);
   std::string log = readlog();
   EXPECT_NE(log.find("-- AI running "), std::string::npos);
-  const char *order[] = {"ai_remres ", "  ai_pm\n",       "  ai_form\n",     "  ai_forge\n",
-                         "ai_claimthrones\n", "  ai_mercs\n", "  sharewars\n", "  aialchemy\n"};
+  const char *order[] = {"  ai_remres\n", "  ai_pm\n",       "  ai_form\n",     "  ai_forge\n",
+                         "  ai_claimthrones\n", "  ai_mercs\n", "  sharewars\n", "  aialchemy\n"};
   size_t at = 0;
   for (const char *p : order) {
     size_t next = log.find(p, at);
