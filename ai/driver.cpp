@@ -35,6 +35,30 @@ enum { NAT_NOARMYGOD = 269, NBONUSGEMS = 7 };
 
 void refresh() { waitscreen(""); }
 
+// The treasury as the last phase left it: a phase that takes a count below
+// 0 is named in the log.
+int32_t treasurywas[NGEMS + 1];
+
+void treasurysnap(int32_t knr) {
+  for (int32_t g = 0; g < NGEMS; g++) treasurywas[g] = kingdom[knr].gems[g];
+  treasurywas[NGEMS] = kingdom[knr].gold;
+}
+
+void treasurycheck(int32_t knr, const char *phase) {
+  const kingdomrec &k = kingdom[knr];
+  for (int32_t g = 0; g < NGEMS; g++)
+    if (k.gems[g] < 0 && treasurywas[g] >= 0)
+      dbgprintf("*** %s left gems %d of %s at %d\n", phase, g, k.name, k.gems[g]);
+  if (k.gold < 0 && treasurywas[NGEMS] >= 0) dbgprintf("*** %s left the gold of %s at %d\n", phase, k.name, k.gold);
+  treasurysnap(knr);
+}
+
+#define AIPHASE(call) \
+  do {                \
+    call;             \
+    treasurycheck(knr, #call); \
+  } while (0)
+
 // Home and target provinces may come from an orders file: no phase indexes with a bad one.
 void checkhome(int32_t knr) {
   int16_t &def = aidefendland(knr);
@@ -56,74 +80,75 @@ void ai_run(int32_t knr) {
   refresh();
   aipathreset();
   ailistsbegin(knr);
+  treasurysnap(knr);
   aiinit(knr);
   checkhome(knr);
-  ailevelbonus(knr);
-  ai_remres(knr);
-  ai_pm(knr);
-  ai_distr(knr);
-  ai_depos(knr);
-  ai_arena(knr);
-  ai_prophet(knr);
+  AIPHASE(ailevelbonus(knr));
+  AIPHASE(ai_remres(knr));
+  AIPHASE(ai_pm(knr));
+  AIPHASE(ai_distr(knr));
+  AIPHASE(ai_depos(knr));
+  AIPHASE(ai_arena(knr));
+  AIPHASE(ai_prophet(knr));
   refresh();
-  ai_form(knr);
-  ai_breaksiege(knr);
-  ai_stormcastle(knr);
-  ai_buildlab(knr);
-  ai_buildfort(knr);
+  AIPHASE(ai_form(knr));
+  AIPHASE(ai_breaksiege(knr));
+  AIPHASE(ai_stormcastle(knr));
+  AIPHASE(ai_buildlab(knr));
+  AIPHASE(ai_buildfort(knr));
   refresh();
-  ai_dedtemple(knr);
-  ai_buildtemple(knr);
-  ai_dedsearch(knr);
-  ai_search(knr);
-  ai_callgod(knr);
-  ai_forge(knr);
+  AIPHASE(ai_dedtemple(knr));
+  AIPHASE(ai_buildtemple(knr));
+  AIPHASE(ai_dedsearch(knr));
+  AIPHASE(ai_search(knr));
+  AIPHASE(ai_callgod(knr));
+  AIPHASE(ai_forge(knr));
   refresh();
-  aic(knr);
-  ai_makemonster(knr);
-  ai_captureslaves(knr);
-  ai_researchschool(knr);
-  ai_research(knr);
-  ai_bloodhunt(knr);
-  ai_sacrifice(knr);
-  ai_empowerment(knr);
-  ai_claimthrones(knr);
-  ai_magnet(knr, aidefendland(knr), 4);
+  AIPHASE(aic(knr));
+  AIPHASE(ai_makemonster(knr));
+  AIPHASE(ai_captureslaves(knr));
+  AIPHASE(ai_researchschool(knr));
+  AIPHASE(ai_research(knr));
+  AIPHASE(ai_bloodhunt(knr));
+  AIPHASE(ai_sacrifice(knr));
+  AIPHASE(ai_empowerment(knr));
+  AIPHASE(ai_claimthrones(knr));
+  AIPHASE(ai_magnet(knr, aidefendland(knr), 4));
   refresh();
-  ai_move2thrones(knr);
-  ai_reanimate(knr);
+  AIPHASE(ai_move2thrones(knr));
+  AIPHASE(ai_reanimate(knr));
   // From here to the random moves the phases only give orders, bid and buy
   // defence: the strengths of the commanders stay as they are.
   aistrmemo(true);
-  ai_sneak(knr);
-  ai_attack(knr);
-  ai_recruitcom(knr, 1, 10);
+  AIPHASE(ai_sneak(knr));
+  AIPHASE(ai_attack(knr));
+  AIPHASE(ai_recruitcom(knr, 1, 10));
   refresh();
-  ai_buydef(knr, 3);
-  ai_recruitcom(knr, 0, 10);
+  AIPHASE(ai_buydef(knr, 3));
+  AIPHASE(ai_recruitcom(knr, 0, 10));
   refresh();
-  ai_recruit(knr, 1, 100, 7);
-  ai_recruitcom(knr, 1, 0);
+  AIPHASE(ai_recruit(knr, 1, 100, 7));
+  AIPHASE(ai_recruitcom(knr, 1, 0));
   refresh();
-  ai_mercs(knr);
+  AIPHASE(ai_mercs(knr));
   refresh();
-  ai_buydef(knr, 50);
-  if (kingdom[knr].gold > 500) ai_recruit(knr, 0, 1000, 1);
+  AIPHASE(ai_buydef(knr, 50));
+  if (kingdom[knr].gold > 500) AIPHASE(ai_recruit(knr, 0, 1000, 1));
   refresh();
-  ai_recruit(knr, 1, 100, 15);
-  if (kingdom[knr].gold > 500) ai_recruit(knr, 0, 250, 3);
+  AIPHASE(ai_recruit(knr, 1, 100, 15));
+  if (kingdom[knr].gold > 500) AIPHASE(ai_recruit(knr, 0, 250, 3));
   refresh();
-  sharewars(knr);
-  ai_assassinate(knr);
-  ai_movetoarmies(knr);
-  ai_magnet(knr, aiattackland(knr), 7);
-  ai_movetofront(knr);
-  ai_randmove(knr);
+  AIPHASE(sharewars(knr));
+  AIPHASE(ai_assassinate(knr));
+  AIPHASE(ai_movetoarmies(knr));
+  AIPHASE(ai_magnet(knr, aiattackland(knr), 7));
+  AIPHASE(ai_movetofront(knr));
+  AIPHASE(ai_randmove(knr));
   aistrmemo(false);
-  ai_preach(knr);
-  ai_patrol(knr);
-  ai_entersite(knr);
-  aialchemy(knr);
+  AIPHASE(ai_preach(knr));
+  AIPHASE(ai_patrol(knr));
+  AIPHASE(ai_entersite(knr));
+  AIPHASE(aialchemy(knr));
   ailistsend();
 }
 
@@ -226,8 +251,10 @@ int32_t isenemyland(int32_t knr, int32_t l) {
 // was made from and is made again when the row differs.
 struct ailandlists {
   int32_t knr = -1;  // the kingdom whose turn it is; -1 outside one
-  bool own = false, enemy = false;
+  uint32_t epoch = 0;
+  bool own = false, enemy = false, labs = false;
   std::vector<int16_t> ownlands, enemylands;
+  std::vector<int32_t> labcoms;
   int8_t wars[MAXKINGDOMS] = {};
 };
 ailandlists ailists;
@@ -259,11 +286,46 @@ const std::vector<int16_t> &aienemylands() {
 }  // namespace
 
 void ailistsbegin(int32_t knr) {
+  static uint32_t turns;
   ailists.knr = knr;
-  ailists.own = ailists.enemy = false;
+  ailists.epoch = ++turns == 0 ? ++turns : turns;
+  ailists.own = ailists.enemy = ailists.labs = false;
 }
 
-void ailistsend() { ailists.knr = -1; }
+void ailistsend() {
+  ailists.knr = -1;
+  ailists.epoch = 0;
+}
+
+uint32_t aiturnepoch() { return ailists.epoch; }
+
+int32_t aicomland(int32_t cnr) {
+  if (cnr < 0 || cnr >= MAXCOMS) return -1;
+  int32_t u = com[cnr].unr;
+  if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0) return -1;
+  int32_t l = unit[u].lnr;
+  return l >= 1 && l <= landcount && l <= MAXLNR ? l : -1;
+}
+
+int32_t aiheldland(int32_t knr, int32_t lnr) {
+  return lnr >= 1 && lnr <= MAXLNR && land[lnr].owner == knr && land[lnr].fortowner == knr;
+}
+
+int32_t ailabland(int32_t knr, int32_t lnr) {
+  return lnr >= 1 && lnr <= MAXLNR && land[lnr].lab && land[lnr].fortowner == knr;
+}
+
+const std::vector<int32_t> &ailabcoms(int32_t knr) {
+  static std::vector<int32_t> fresh;
+  const bool keep = ailistsfor(knr);
+  if (keep && ailists.labs) return ailists.labcoms;
+  std::vector<int32_t> &l = keep ? ailists.labcoms : fresh;
+  l.clear();
+  for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
+    if (aiowncom(c, knr) && ailabland(knr, aicomland(c))) l.push_back(c);
+  if (keep) ailists.labs = true;
+  return l;
+}
 
 int32_t randownland(int32_t knr) {
   // Every province counts for -1: the n-th of them is province n + 1.

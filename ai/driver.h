@@ -2,6 +2,7 @@
 // protocol the order-giving phases share, and the small queries they use.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "game/records_kingdom.h"
 #include "game/records_numbers.h"
@@ -38,5 +39,15 @@ void ailistsbegin(int32_t knr);
 void ailistsend();
 int32_t randownland(int32_t knr);    // -1 none
 int32_t randenemyland(int32_t knr);  // 0 none
+// 0 outside a kingdom's turn, else a number new for each turn: what a phase
+// keeps for the turn is good while this stays the same.
+uint32_t aiturnepoch();
+// The commander's province when he is alive and stands in one, else -1.
+int32_t aicomland(int32_t cnr);
+int32_t aiheldland(int32_t knr, int32_t lnr);  // countryside and fort are knr's
+int32_t ailabland(int32_t knr, int32_t lnr);   // a laboratory whose fort is knr's
+// knr's living commanders standing in a laboratory province of knr's fort,
+// ascending; made once in a kingdom's turn (commanders do not move in it).
+const std::vector<int32_t> &ailabcoms(int32_t knr);
 int32_t canleadarmy(int32_t cnr);
 int32_t isdedicated(int32_t cnr);

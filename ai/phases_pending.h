@@ -1,5 +1,4 @@
-// Phases of the computer player's turn that give no orders yet: each logs its
-// name and returns.
+// The phases of the computer player's turn, in the order the driver runs them.
 #pragma once
 #include <cstdint>
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "ai/driver.h"
 #include "foundation/fatal.h"
 #include "game/landunits.h"
 #include "game/monflags.h"
@@ -82,6 +83,21 @@ int32_t monstr(int32_t mnr) {
   else
     killunit(u);
   return s;
+}
+
+int32_t aimonstr(int32_t mnr) {
+  if (mnr < 1 || mnr > MAXMNR || mnr >= MONROWS) return 0;
+  const uint32_t epoch = aiturnepoch();
+  if (epoch == 0) return monstr(mnr);
+  static std::vector<int32_t> memo;
+  static uint32_t memoepoch;
+  if (memoepoch != epoch) {
+    memo.assign(static_cast<size_t>(MAXMNR) + 1, -1);
+    memoepoch = epoch;
+  }
+  int32_t &v = memo[static_cast<size_t>(mnr)];
+  if (v < 0) v = monstr(mnr);
+  return v;
 }
 
 int32_t pdstr(int32_t lnr) {

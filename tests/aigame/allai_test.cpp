@@ -22,6 +22,7 @@
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
+#include "game/records_tables.h"
 #include "game/records_unit.h"
 #include "game/reset.h"
 #include "game/rules_move.h"
@@ -54,6 +55,8 @@ std::vector<std::string> aicreate(int32_t endturn, std::vector<std::string> extr
 
 struct aistate {
   int32_t turn = -1, winner = -1;
+  int32_t labs = 0, temples = 0, forts = 0;  // provinces with one, a fort begun counting
+  std::map<int32_t, std::vector<uint16_t>> research;  // allocation of each kingdom in play
   std::map<int32_t, int32_t> provinces, units, commanders, awayunits;
   std::vector<int32_t> players, out;
 };
@@ -76,7 +79,13 @@ aistate aiload(const runtree &t, const char *gname) {
     if (kingdom[k].controller == CTRL_AI || kingdom[k].controller == CTRL_HUMAN) s.players.push_back(k);
     if (kingdom[k].controller == CTRL_OUT || kingdom[k].controller == CTRL_ELIMINATED) s.out.push_back(k);
   }
-  for (int32_t p = 1; p <= landcount; p++) s.provinces[land[p].owner]++;
+  for (int32_t k : s.players) s.research[k].assign(research[k].alloc, research[k].alloc + 8);
+  for (int32_t p = 1; p <= landcount; p++) {
+    s.provinces[land[p].owner]++;
+    s.labs += land[p].lab != 0;
+    s.temples += land[p].temple != 0;
+    s.forts += land[p].fort != 0 || land[p].fortinconstr != 0;
+  }
   for (int32_t u = 0; u <= highestunit; u++) {
     if (unit[u].hp <= 0 || unit[u].lnr < 1) continue;
     const int32_t o = unit[u].owner;
@@ -102,7 +111,10 @@ TEST(AiGame, SmallMapPlayedByComputersOnly) {
   for (int32_t k : start.players) capitals.push_back(kingdom[k].capital);
 
   runtree t = freshtree("aigame");
-  programrun r = runorv4(t, aicreate(AITURNCAP, AICONQUEST, "g"), AIWARCLOCK);
+  // The orders of the computer players' phases are logged at the second level.
+  std::vector<std::string> verbose = AICONQUEST;
+  verbose.push_back("-d");
+  programrun r = runorv4(t, aicreate(AITURNCAP, verbose, "g"), AIWARCLOCK);
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   const std::string log = slurpfile(t.root + "/run/log.txt");
   const aistate end = aiload(t, "g");
@@ -130,6 +142,30 @@ TEST(AiGame, SmallMapPlayedByComputersOnly) {
   EXPECT_GT(aicount(log, "initbattle lnr"), 0) << "no battle was fought";
   EXPECT_GT(conquered, 0) << "no kingdom holds more provinces than it started with";
   EXPECT_GT(emptied + (int32_t)end.out.size(), 0) << "no kingdom was knocked out";
+  // The computer players build, put their research into one school, and
+  // never spend what their treasury lacks.
+  printf("laboratories %d -> %d, temples %d -> %d, forts %d -> %d\n", start.labs, end.labs, start.temples,
+         end.temples, start.forts, end.forts);
+  printf("%d laboratory, %d temple, %d fort orders\n", aicount(log, " building lab (good "),
+         aicount(log, " building tmpl (good ") + aicount(log, " dedicated temple (good "),
+         aicount(log, " building fort (good "));
+  EXPECT_GT(aicount(log, " building lab (good "), 0);
+  EXPECT_GT(aicount(log, " building tmpl (good ") + aicount(log, " dedicated temple (good "), 0);
+  EXPECT_GT(aicount(log, " building fort (good "), 0);
+  EXPECT_GT(end.labs + end.temples + end.forts, start.labs + start.temples + start.forts) << "nothing was built";
+  EXPECT_GT(aicount(log, "research school "), 0);
+  EXPECT_GT(aicount(log, " researching (good "), 0);
+  int32_t oneschool = 0;
+  for (const auto &[k, alloc] : end.research) {
+    const int32_t full = static_cast<int32_t>(std::count(alloc.begin(), alloc.end(), 100));
+    const int32_t none = static_cast<int32_t>(std::count(alloc.begin(), alloc.end(), 0));
+    const bool unchanged = start.research.count(k) && start.research.at(k) == alloc;
+    EXPECT_TRUE((full == 1 && none == 7) || unchanged) << "kingdom " << k << " researches several schools";
+    oneschool += full == 1 && none == 7;
+  }
+  EXPECT_GT(oneschool, 0);
+  EXPECT_EQ(aicount(log, " left gems "), 0) << "a treasury count went below 0";
+  EXPECT_EQ(aicount(log, " left the gold of "), 0) << "the gold went below 0";
   EXPECT_LT(end.turn, AITURNCAP) << "the game found no winner before the cap";
   ASSERT_GE(end.winner, 5) << "no winner";
   int32_t held = 0;

@@ -49,7 +49,8 @@ void battlescenario() {
   land[BATSTORMED].defleft = 0;  // the walls are down
   land[BATSIEGE].defence = 0;     // the relief meets the sieging army alone
 
-  batcoms.relief = army(a, 12, FIXA, BATRELIEFFROM, 1, BATSIEGE);
+  // Strong enough to break the siege however the month's draws fall.
+  batcoms.relief = army(a, 20, FIXA, BATRELIEFFROM, 1, BATSIEGE);
   batcoms.raider = army(a, 3, FIXA, BATRAIDFROM, 1, BATEMPTY);
   // Strong enough that they always meet on the border; A wins however C forms its army.
   batcoms.borderA = army(a, 70, FIXA, BATRAIDFROM, 1, BATCLASHC);
