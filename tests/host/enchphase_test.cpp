@@ -34,7 +34,7 @@
 #include "tests/host/hostfixture.h"
 #include "tests/support/game/testgames.h"
 
-namespace {
+namespace enchphasetest {
 
 uint32_t enchclock() { return 424242; }
 
@@ -449,4 +449,4 @@ TEST_F(EnchPhase, ArenaFightsEndWithOneChampionAtMost) {
   EXPECT_EQ(firstlandunit(0), -1);
 }
 
-}  // namespace
+}  // namespace enchphasetest

@@ -25,7 +25,7 @@
 #include "tests/host/hostfixture.h"
 #include "tests/support/game/testgames.h"
 
-namespace {
+namespace ritualphasetest {
 
 uint32_t ritclock() { return 313131; }
 
@@ -176,4 +176,4 @@ TEST_F(RitualPhase, TheDeadAndTheHomelessDoNotCast) {
   EXPECT_EQ(kingdom[FIXA].gems[NATURE], 100);
 }
 
-}  // namespace
+}  // namespace ritualphasetest
