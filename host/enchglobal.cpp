@@ -424,14 +424,14 @@ void foulair() {
 }  // namespace
 
 void globalenchs() {
-  if (const int32_t e = activeglobal(EK_STRANDS); e >= 0) strands(e);
-  if (const int32_t e = activeglobal(EK_WRATH); e >= 0) wrath(e);
-  if (const int32_t e = activeglobal(EK_LURE); e >= 0) lure(e);
+  if (const int32_t e = ownedglobal(EK_STRANDS); e >= 0) strands(e);
+  if (const int32_t e = ownedglobal(EK_WRATH); e >= 0) wrath(e);
+  if (const int32_t e = ownedglobal(EK_LURE); e >= 0) lure(e);
   if (const int32_t e = activeglobal(EK_NEXUS); e >= 0) nexus(e);
-  if (const int32_t e = activeglobal(EK_ENCHFOREST); e >= 0) enchforest(e);
-  if (const int32_t e = activeglobal(EK_HEALTH); e >= 0) health(e);
-  if (const int32_t e = activeglobal(EK_PURGATORY); e >= 0) purgatory(e);
-  if (const int32_t e = activeglobal(EK_HELL); e >= 0) hell(e);
-  if (const int32_t e = activeglobal(EK_BURDEN); e >= 0) burden(e);
-  if (activeglobal(EK_FOULAIR) >= 0) foulair();
+  if (const int32_t e = ownedglobal(EK_ENCHFOREST); e >= 0) enchforest(e);
+  if (const int32_t e = ownedglobal(EK_HEALTH); e >= 0) health(e);
+  if (const int32_t e = ownedglobal(EK_PURGATORY); e >= 0) purgatory(e);
+  if (const int32_t e = ownedglobal(EK_HELL); e >= 0) hell(e);
+  if (const int32_t e = ownedglobal(EK_BURDEN); e >= 0) burden(e);
+  if (ownedglobal(EK_FOULAIR) >= 0) foulair();
 }

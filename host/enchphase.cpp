@@ -112,6 +112,13 @@ void arenaprize(int32_t w) {
 
 int32_t activeglobal(int32_t kind) { return findench(kind, -1, -1); }
 
+int32_t ownedglobal(int32_t kind) {
+  const int32_t e = findench(kind, -1, -1);
+  if (e < 0 || (ench[e].eowner >= 0 && ench[e].eowner < MAXKINGDOMS)) return e;
+  dbgprintf("  enchantment %d of kind %d has no owner\n", e, kind);
+  return -1;
+}
+
 bool enchenemy(int32_t owner, int32_t k) {
   return k >= 0 && k < MAXKINGDOMS && kingdom[k].controller > 0 && !allied(owner, k);
 }

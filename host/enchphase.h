@@ -42,6 +42,8 @@ inline bool enchsea(int32_t lnr) { return (landgeo[lnr].terrain & TER_SEA) != 0;
 
 // The active global enchantment of the kind, -1 none.
 int32_t activeglobal(int32_t kind);
+// The same, but one whose owner is no kingdom (a damaged file) does nothing.
+int32_t ownedglobal(int32_t kind);
 // Kingdom k is in play and not on the owner's team.
 bool enchenemy(int32_t owner, int32_t k);
 // A general message to the kingdom, -1 when it takes none.

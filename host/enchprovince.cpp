@@ -251,11 +251,11 @@ void provenchs() {
     if (provinceench(ench[e], EK_MELANCHOLIA)) melancholia(ench[e].elnr);
   for (int32_t e = 0; e <= highestench && e < MAXENCH; e++)
     if (provinceench(ench[e], EK_DOMECORRUPTION)) domecorruption(ench[e].elnr);
-  if (const int32_t e = activeglobal(EK_RIMEFALL); e >= 0) rimefall(e);
+  if (const int32_t e = ownedglobal(EK_RIMEFALL); e >= 0) rimefall(e);
   if (const int32_t e = activeglobal(EK_VORTEX); e >= 0) vortex(e);
-  if (const int32_t e = activeglobal(EK_CARRION); e >= 0) carrion(e);
+  if (const int32_t e = ownedglobal(EK_CARRION); e >= 0) carrion(e);
   if (const int32_t e = activeglobal(EK_RAINBOW); e >= 0) rainbow(e);
-  if (const int32_t e = activeglobal(EK_VENGEFUL); e >= 0) vengeful(e);
+  if (const int32_t e = ownedglobal(EK_VENGEFUL); e >= 0) vengeful(e);
   for (int32_t e = 0; e <= highestench && e < MAXENCH; e++) {
     const enchrec &r = ench[e];
     if (r.kind != EK_CORD || r.elnr < 1 || r.caster < 0 || r.caster >= MAXUNITS) continue;

@@ -255,7 +255,7 @@ void kindly(int32_t e) {
 void utterdark(int32_t e) {
   dbgprintf2("  utterdark\n");
   const int32_t o = ench[e].eowner;
-  const int32_t purg = activeglobal(EK_PURGATORY);
+  const int32_t purg = ownedglobal(EK_PURGATORY);
   for (int32_t draw = 0; draw < 4; draw++) {
     const int32_t t = randland();
     if (purg >= 0 && !enchsea(t) && friendlyorv(ench[purg].eowner, t) > 0) continue;
@@ -316,9 +316,9 @@ void guardians(int32_t e) {
 }  // namespace
 
 void raidenchs() {
-  if (const int32_t e = activeglobal(EK_ARMADA); e >= 0) armada(e);
-  if (const int32_t e = activeglobal(EK_WILDHUNT); e >= 0) wildhunt(e);
-  if (const int32_t e = activeglobal(EK_KINDLY); e >= 0) kindly(e);
-  if (const int32_t e = activeglobal(EK_UTTERDARK); e >= 0) utterdark(e);
-  if (const int32_t e = activeglobal(EK_GUARDIANS); e >= 0) guardians(e);
+  if (const int32_t e = ownedglobal(EK_ARMADA); e >= 0) armada(e);
+  if (const int32_t e = ownedglobal(EK_WILDHUNT); e >= 0) wildhunt(e);
+  if (const int32_t e = ownedglobal(EK_KINDLY); e >= 0) kindly(e);
+  if (const int32_t e = ownedglobal(EK_UTTERDARK); e >= 0) utterdark(e);
+  if (const int32_t e = ownedglobal(EK_GUARDIANS); e >= 0) guardians(e);
 }
