@@ -378,6 +378,15 @@ TEST_F(EnchPhase, TheKindlyOnesWithNobodyToHuntDoNothing) {
   month();
   EXPECT_EQ(ench[e].kind, EK_KINDLY);
   EXPECT_EQ(ench[e].edata[0], 1);
+  // Nobody alive to draw at all: the month passes without a hunt.
+  SetUp();
+  const int32_t f = global(EK_KINDLY);
+  ench[f].edata[0] = ench[f].edata[1] = ench[f].edata[2] = 1;
+  for (int32_t c = 0; c <= highestcom; c++)
+    if (com[c].unr >= 0) setunithp(com[c].unr, 0);
+  host_enchar(MONTH);
+  EXPECT_EQ(ench[f].edata[0], 1);
+  EXPECT_EQ(ench[f].edata[2], 1);
 }
 
 TEST_F(EnchPhase, NegativeMonthsNeverExpire) {
