@@ -85,6 +85,11 @@ void monthly(int32_t cnr, int32_t p, int32_t spell) {
     return;
   }
   dbgprintf("monthly %d\n", spell);
+  // A caster his own ritual killed casts nothing more and pays nothing.
+  if (c.unr < 0 || c.unr >= MAXUNITS || unit[c.unr].hp <= 0) {
+    c.host_order = 0;
+    return;
+  }
   bool ok = spell > 0;
   if (!ok) {
     c.host_order = 0;

@@ -144,6 +144,21 @@ TEST_F(RitualPhase, AMonthlyRitualIsPaidForTheNextMonthOrEnds) {
   }
 }
 
+TEST_F(RitualPhase, AMonthlyRitualThatKillsItsCasterEndsUnpaid) {
+  const int32_t last = name2spell("Last Sacrifice");
+  addtospellbook(last, FIXA);
+  const int32_t c = mage(0);
+  com[c].paths[7] = 3;
+  const int32_t body = com[c].unr;
+  setunitmnr(body, unit[2].mnr);  // a plain body that stays dead
+  setunithp(body, 1);
+  order(c, ORDER_MONTHLYRITUAL, last, 5, 0);
+  phase();
+  ASSERT_LE(unit[body].hp, 0) << com[c].unr << " " << body;
+  EXPECT_EQ(com[c].host_order, 0);
+  EXPECT_EQ(kingdom[FIXA].gems[7], 100);
+}
+
 TEST_F(RitualPhase, AMonthlyScryingTakesANewTargetOrEnds) {
   const int32_t seek = name2spell("Seek Hidden Sites");
   addtospellbook(seek, FIXA);
