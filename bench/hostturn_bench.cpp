@@ -6,8 +6,9 @@
 // provinces, in the tenth month of a year, at 75000 and
 // 150000 units, with the phases built so far; the recruitment phase alone
 // turning 1000 or 2000 queued units into new ones; and the movement phase
-// with 40 or 80 battles; the two event steps at 75000 and 150000 units, and
-// at 752 and 1504 provinces with the same units per province.
+// with 40 or 80 battles; the two event steps, and the ritual and enchantment
+// steps, at 75000 and 150000 units, and at 752 and 1504 provinces with the
+// same units per province.
 #include <benchmark/benchmark.h>
 
 #include <ftw.h>
@@ -46,6 +47,11 @@
 #include "host/phases.h"
 #include "game/msgs.h"
 #include "game/armies.h"
+#include "game/enchantments.h"
+#include "game/records_ench.h"
+#include "host/hostinit.h"
+#include "host/provbattle.h"
+#include "magic/spells.h"
 #include "tests/support/game/testgames.h"
 #include "tests/support/game/fixturegame.h"
 
@@ -461,6 +467,70 @@ void BM_OrvaneSteps(benchmark::State &state) {
 }
 BENCHMARK(BM_OrvaneSteps)
     ->Args({1504, 75000})
+    ->Args({752, 37500})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The ritual and enchantment steps with every global enchantment that acts
+// active, province enchantments and casters over the map, and a ritual
+// ordered by every tenth commander: at provs provinces with units units.
+int32_t enchantmentsover(int32_t provs) {
+  clearenchs();
+  std::vector<int32_t> casters;
+  for (int32_t c = 0; c <= highestcom; c++) {
+    const int32_t u = com[c].unr;
+    if (u < 0 || unit[u].hp <= 0 || unit[u].owner != FIXC || unit[u].lnr < 1 || unit[u].lnr > provs) continue;
+    casters.push_back(u);
+    com[c].paths[4] = 4;
+    com[c].paths[7] = 1;
+  }
+  if (casters.empty()) return 0;
+  static const int32_t kinds[] = {79, 14, 50, 19, 24, 30, 26, 42, 29, 10, 43, 75, 80, 56, 52, 44, 87, 82, 90, 93};
+  size_t i = 0;
+  for (int32_t kind : kinds) {
+    const int32_t u = casters[i++ % casters.size()];
+    const int32_t e = newench(kind, -1, u, 1000);
+    ench[e].spell = 600;
+    ench[e].eaux2 = unit[u].lnr;
+    if (kind == 80) ench[e].edata[0] = ench[e].edata[1] = ench[e].edata[2] = 1;
+  }
+  for (int32_t n = 0; n < 30; n++) {
+    const int32_t u = casters[i++ % casters.size()];
+    const int32_t t = 1 + (n * 47) % provs;
+    for (int32_t kind : {72, 67, 37}) ench[newench(kind, t, u, 5)].spell = 670;
+  }
+  nexusowner = FIXC;
+  ritualpower = 400;
+  int32_t n = 0;
+  for (int32_t c = 0; c <= highestcom; c++)
+    if (com[c].unr >= 0 && n++ % 10 == 0) {
+      com[c].host_order = 9;
+      com[c]._a1 = 728;  // alchemy: a ritual without a battle
+      com[c]._a2 = 5;
+      com[c]._a3 = 0;
+    }
+  for (int32_t k = FIXA; k <= FIXC; k++) addtospellbook(728, k);
+  return static_cast<int32_t>(casters.size());
+}
+
+void BM_EnchantmentSteps(benchmark::State &state) {
+  const int32_t provs = static_cast<int32_t>(state.range(0)), units = static_cast<int32_t>(state.range(1));
+  makeeventgame(provs, units);
+  beginhostbattles();
+  for (auto _ : state) {
+    state.PauseTiming();
+    state.counters["casters"] = enchantmentsover(provs);
+    state.ResumeTiming();
+    host_cast();
+    host_enchar(gameturn);
+    state.counters["battles"] = hostbattlecount;
+    benchmark::DoNotOptimize(highestmsg);
+  }
+  state.counters["units"] = units;
+}
+BENCHMARK(BM_EnchantmentSteps)
+    ->Args({1504, 75000})
+    ->Args({1504, 150000})
     ->Args({752, 37500})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -42,7 +42,7 @@ int16_t sat16(int32_t v, int32_t add) {
 }
 
 // The commander's body when it lives, else -1.
-int32_t livingbody(int32_t c) {
+int32_t prophetbody(int32_t c) {
   const int32_t u = com[c].unr;
   return u >= 0 && u < MAXUNITS && unit[u].hp > 0 ? u : -1;
 }
@@ -183,7 +183,7 @@ void host_appoint() {
     const int32_t p = unit[com[c].unr].owner;
     com[c].host_order = ORD_DEFEND;
     // One killed earlier in the turn only loses the order.
-    if (p >= 0 && p < MAXKINGDOMS && livingbody(c) >= 0) chosen[p] = c;
+    if (p >= 0 && p < MAXKINGDOMS && prophetbody(c) >= 0) chosen[p] = c;
   }
   for (int32_t p = 0; p < MAXKINGDOMS; p++) {
     if (chosen[p] >= 0) {
@@ -207,7 +207,7 @@ void host_blood() {
   std::vector<char> hunted(static_cast<size_t>(landcount) + 1, 0);
   for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++) {
     if (com[c].host_order != ORD_BLOODHUNT) continue;
-    const int32_t u = livingbody(c);
+    const int32_t u = prophetbody(c);
     if (u >= 0 && unit[u].lnr >= 1 && unit[u].lnr <= landcount) hunted[static_cast<size_t>(unit[u].lnr)] = 1;
   }
   for (int32_t p = 0; p < MAXKINGDOMS; p++) {
@@ -215,7 +215,7 @@ void host_blood() {
       if (!hunted[static_cast<size_t>(lnr)] || land[lnr].owner != p || (landgeo[lnr].terrain & TER_SEA)) continue;
       huntresult h;
       for (int32_t c = firstlandcom(lnr); c >= 0; c = nextlandcom(lnr, c))
-        if (com[c].host_order == ORD_BLOODHUNT && livingbody(c) >= 0 && unit[com[c].unr].owner == p) hunt(p, lnr, c, h);
+        if (com[c].host_order == ORD_BLOODHUNT && prophetbody(c) >= 0 && unit[com[c].unr].owner == p) hunt(p, lnr, c, h);
       if (h.hunters > 0) huntreport(p, lnr, h);
     }
   }
@@ -224,7 +224,7 @@ void host_blood() {
 void host_train() {
   dbgprintf2("host: train\n");
   for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++) {
-    if (com[c].host_order != ORD_EMPOWER || livingbody(c) < 0) continue;
+    if (com[c].host_order != ORD_EMPOWER || prophetbody(c) < 0) continue;
     if (badargument(c, com[c]._a1, 0, NGEMS - 1, "empowerment")) continue;
     uint8_t &lv = com[c].paths[com[c]._a1];
     if (lv < 255) lv++;
@@ -235,7 +235,7 @@ void host_train() {
 void host_makepearls() {
   dbgprintf2("host: makepearls\n");
   for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++) {
-    if (com[c].host_order != ORD_PEARLS || livingbody(c) < 0) continue;
+    if (com[c].host_order != ORD_PEARLS || prophetbody(c) < 0) continue;
     if (badargument(c, com[c]._a1, 0, 100, "pearl cultivation")) continue;
     const int32_t p = unit[com[c].unr].owner;
     if (p >= 0 && p < MAXKINGDOMS) kingdom[p].gems[PATH_ASTRAL] = sat16(kingdom[p].gems[PATH_ASTRAL], com[c]._a1);
@@ -251,7 +251,7 @@ void host_upditemsinplay() {
     if (item > 0 && item < MAXITEMS && itemsinplay[item] < ITEMSCAP) itemsinplay[item]++;
   };
   for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
-    if (livingbody(c) >= 0)
+    if (prophetbody(c) >= 0)
       for (int16_t it : com[c].items) count(it);
   for (int32_t k = 0; k < MAXKINGDOMS; k++)
     if (kingdom[k].controller >= CTRL_HUMAN)

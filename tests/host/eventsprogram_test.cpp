@@ -18,6 +18,7 @@
 #include "game/files_master.h"
 #include "game/files_turn.h"
 #include "game/msgs.h"
+#include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/records_tables.h"
@@ -27,6 +28,7 @@
 #include "game/runpaths.h"
 #include "gamedata/events.h"
 #include "gamedata/monsters.h"
+#include "magic/spells.h"
 #include "tests/host/hostfixture.h"
 #include "tests/support/game/fixturegame.h"
 
@@ -36,8 +38,10 @@ const char *const GAME = "omens";
 constexpr int32_t CHAINEVENT = 237;  // the world event the omens of a province lead to
 constexpr int32_t DUEEVENT = 52;     // a wave of piety, due this month
 constexpr int32_t OMENS = 2;         // the province whose omens were read
+constexpr int32_t CALLED = 4;        // B's province a ritual calls a pestilence on
+constexpr int32_t DEATH = 5;
 
-TEST(EventsProgram, AHostedWorldEventReachesEveryHumanAndTheCalendarFillsAhead) {
+TEST(EventsProgram, AWorldEventReachesEveryHumanARitualsEventItsProvinceAndTheCalendarFillsAhead) {
   hostsetup();
   makefixturegame();
   // The program knows only the shipped monster types.
@@ -48,6 +52,17 @@ TEST(EventsProgram, AHostedWorldEventReachesEveryHumanAndTheCalendarFillsAhead) 
   eventcal.event[FIXTURETURN] = DUEEVENT;
   eventcal.lnr[FIXTURETURN] = OMENS;
   land[OMENS].evtcode = 13;
+  // A's mage calls a pestilence on B's province: the ritual queues its
+  // event, which the month's land events then play.
+  for (int16_t &l : research[FIXA].level) l = 9;
+  kingdom[FIXA].gems[DEATH] = 100;
+  comrec &mage = com[FIXSCOUTA];
+  setunitlnr(mage.unr, FIXCAPA);  // rituals are cast in a laboratory
+  mage.paths[DEATH] = 3;
+  mage.host_order = 9;
+  mage._a1 = name2spell("Call Misfortune");
+  mage._a2 = 15;
+  mage._a3 = CALLED;
   writefixturegame(GAME);
   const std::map<std::string, std::string> before = gamedirfiles(GAME);
 
@@ -60,6 +75,11 @@ TEST(EventsProgram, AHostedWorldEventReachesEveryHumanAndTheCalendarFillsAhead) 
     EXPECT_NE(all.find("Worldwide: Orvane +1"), std::string::npos) << k;
     EXPECT_EQ(all.find("##landname##"), std::string::npos) << k << all;
   }
+  const std::string called = hostedmessages(GAME, FIXB);
+  const std::string pestilence = std::string("A pestilence has been called down upon ") + land[CALLED].name;
+  const size_t at = called.find(pestilence);
+  ASSERT_NE(at, std::string::npos) << called;
+  EXPECT_NE(called.find("##EFF", at), std::string::npos);
   int32_t turn = -1;
   FILE *f = readfileheader(GAME, FIXTUREGAMENBR, FIXTURETURN + 1, 1, -1, &turn, nullptr, nullptr, nullptr, 1);
   ASSERT_TRUE(f);

@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "battle/driver.h"
 #include "foundation/fatal.h"
+#include "foundation/random.h"
+#include "game/files_replay.h"
 #include "foundation/paths.h"
 #include "foundation/strings.h"
 #include "game/guardwords.h"
@@ -152,4 +155,25 @@ monrow &hosttesttype(int32_t row, const char *name, uint64_t flags) {
   m.prec = 10;
   m.flags = flags;
   return m;
+}
+
+std::vector<replayrun> replayagain(const char *gname, int32_t k) {
+  std::vector<replayrun> out;
+  for (int32_t n = 0;; n++) {
+    int32_t got = -1;
+    FILE *f = readfileheader(gname, FIXTUREGAMENBR, FIXTURETURN + 1, 1, k, &got, nullptr, nullptr, nullptr, 1);
+    if (!f) break;
+    cleargame(1);
+    setfileversion(FILEVERSION);
+    int32_t lnr, def, att, castle, seed, lsatt, lsdef, provarg;
+    const bool ok = findvcr(f, n) && readvcr(&lnr, &def, &att, &castle, &seed, &lsatt, &lsdef, &provarg, 1, f) &&
+                    readchecksums(f) > 0;
+    fclose(f);
+    if (!ok) break;
+    seedrandom(static_cast<uint32_t>(seed));
+    initbattle(lnr, def, att, castle, static_cast<int16_t>(lsdef), static_cast<int16_t>(lsatt));
+    dobatl(def, att, 1, 1, 1, provarg);
+    out.push_back({lnr, seed, roundsequal, roundsdiffer});
+  }
+  return out;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "gamedata/monsters.h"
 
@@ -34,6 +35,14 @@ struct quietevents {
 // The texts of the messages in the kingdom's turn file of the fixture game's
 // next month, each followed by a "--" line.
 std::string hostedmessages(const char *gname, int32_t k);
+
+// Every battle replay in the kingdom's turn file of the fixture game's next
+// month, fought again from its seed: the province, the seed, and the rounds
+// whose checksums agree with and differ from the recorded ones.
+struct replayrun {
+  int32_t lnr, seed, equal, differ;
+};
+std::vector<replayrun> replayagain(const char *gname, int32_t k);
 
 // A plain man-sized type of 10 hit points in the monster row: name, flags,
 // nothing else. The row it filled.

@@ -122,6 +122,9 @@ class TestGameSiege : public testing::Test {
 };
 
 TEST_F(TestGameSiege, ThreeHostingsBesiegeBuildPayAndHire) {
+  // A random muster or plague in the besieged province would decide who
+  // besieges it, not the armies the scenario stands there.
+  const quietevents quiet;
   int32_t broken = 0, told = 0, paid = 0, hired = 0, patrols = 0;
   // Begun a month ago, done within the three months.
   const int32_t newfort = land[SIEGENEWFORT].fortinconstr;

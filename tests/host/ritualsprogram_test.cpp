@@ -1,0 +1,73 @@
+// The program hosting the shipped test game with a remote battle ritual
+// ordered and an arena due: the ritual's battle is fought and its replay
+// fights again the same from the turn file, the champions meet in the arena,
+// and a second hosting of the same files gives the same files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "game/enchantments.h"
+#include "game/records_com.h"
+#include "game/records_ench.h"
+#include "game/records_kingdom.h"
+#include "game/records_tables.h"
+#include "game/records_unit.h"
+#include "magic/enchantments.h"
+#include "magic/ritualorders.h"
+#include "magic/spells.h"
+#include "tests/host/hostfixture.h"
+#include "tests/support/game/testgames.h"
+
+namespace ritualsprogramtest {
+
+const char *const GAME = "wolfmoon";
+constexpr int32_t TARGET = 11;  // C's province, three steps from the mage
+
+TEST(RitualsProgram, ARemoteBattleIsFoughtAndReplayedAndTheArenaHeld) {
+  hostsetup();
+  ASSERT_TRUE(maketestgame("economy"));
+  for (int16_t &l : research[FIXA].level) l = 9;
+  kingdom[FIXA].gems[6] = 100;
+  comrec &mage = com[ECOMAGEA];
+  mage.paths[6] = 3;
+  mage.host_order = ORDER_RITUAL;
+  mage._a1 = name2spell("Send the Wolf Pack");
+  mage._a2 = 15;
+  mage._a3 = TARGET;
+  // The arena of this month, and a champion of each human nation.
+  ench[newench(ENCH_ARENA, 0, -1, 1)].spell = 0;
+  com[FIXPROPHETA].host_order = 49;
+  com[5].host_order = 49;
+  writetestgame(GAME);
+  const std::map<std::string, std::string> before = gamedirfiles(GAME);
+
+  ASSERT_EQ(runprogramhost(GAME, "656565", true), 0) << slurp(testdir() + "/program.out");
+  const std::map<std::string, std::string> first = gamedirfiles(GAME);
+  const std::string log = readlog();
+  EXPECT_NE(log.find("is casting spell"), std::string::npos);
+  EXPECT_NE(log.find("Resolve spell battle 11 "), std::string::npos) << log.substr(0, 3000);
+  EXPECT_NE(log.find("  Arena fight "), std::string::npos);
+  EXPECT_NE(log.find("Death match resolved"), std::string::npos);
+  EXPECT_NE(hostedmessages(GAME, FIXA).find("has cast Send the Wolf Pack"), std::string::npos);
+
+  bool wolves = false, arena = false;
+  for (const replayrun &r : replayagain(GAME, FIXA)) {
+    EXPECT_EQ(r.differ, 0) << "the replay of the battle in " << r.lnr << " fights again the same";
+    EXPECT_GT(r.equal, 0) << r.lnr;
+    wolves |= r.lnr == TARGET;
+    arena |= r.lnr == 0;
+  }
+  EXPECT_TRUE(wolves) << "the caster's nation gets the replay of the ritual's battle";
+  EXPECT_TRUE(arena) << "and that of its champion's fight";
+
+  for (const auto &[name, bytes] : first) remove((gamedirof(GAME) + "/" + name).c_str());
+  for (const auto &[name, bytes] : before) spit(gamedirof(GAME) + "/" + name, bytes);
+  ASSERT_EQ(runprogramhost(GAME, "656565"), 0);
+  const std::map<std::string, std::string> second = gamedirfiles(GAME);
+  ASSERT_EQ(first.size(), second.size());
+  for (const auto &[name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name;
+}
+
+}  // namespace ritualsprogramtest
