@@ -10,9 +10,5 @@ void pending(const char *name) { dbgprintf2("  %s: not built yet\n", name); }
 
 }  // namespace
 
-void host_forgeitems() { pending("host_forgeitems"); }
 void host_cast() { pending("host_cast"); }
-void host_magicitems() { pending("host_magicitems"); }
-void host_unitfx() { pending("host_unitfx"); }
-void comstuff() { pending("comstuff"); }
 void host_enchar(int32_t) { pending("host_enchar"); }

@@ -1,6 +1,7 @@
 // Dead gods prayed back to their capitals, and dormant or imprisoned gods
 // coming into the world by themselves.
 #include <algorithm>
+#include <cstdio>
 
 #include "foundation/fatal.h"
 #include "foundation/random.h"
