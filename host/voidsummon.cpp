@@ -123,7 +123,9 @@ void voidsummon(int32_t cnr) {
     addunitfx(u, FX_INSANITY, d < 100 ? d : 100, 1);
   }
   int32_t m = -1;
-  if (random(100) >= b.chance) {
+  const bool answered = random(100) >= b.chance;
+  dbgprintf2("  void roll %d: %d %s %s\n", roll, b.count, montypename(b.mnr, b.count), answered ? "answered" : "attacked");
+  if (answered) {
     if (b.mnr == MON_STARBORN)
       popgang(-1, MON_STARBORN, 0, owner, lnr);
     else

@@ -13,6 +13,7 @@
 #include "game/records_com.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
+#include "game/rules_abilities.h"
 #include "game/rules_predicates.h"
 #include "game/unitfx.h"
 #include "gamedata/items.h"
