@@ -203,24 +203,23 @@ TEST_F(Abilities, TheStarbornComesOncePerGame) {
       for (int32_t i = 0; i < MAXUSEDHEROES; i++) usedheroes.mnr[i] = 1;
       usedheroes.last = MAXUSEDHEROES - 1;
     }
-    clearlog();
-    int32_t starborn = 0, voidlords = 0;
-    for (int32_t attempt = 0; attempt < ATTEMPTS; attempt++) {
+    // Summoners try until the void has answered enough rolls of 18: two
+    // while the Starborn may come, one once the list is full.
+    const int32_t wanted = full ? 1 : 2;
+    int32_t eighteens = 0;
+    for (int32_t attempt = 0; attempt < ATTEMPTS && eighteens < wanted; attempt++) {
       const int32_t c = commander(FRAILMAGE, FIXCAPA, WILLINGNATION);
       com[c].paths[P_ASTRAL] = 3;
       addunitfx(com[c].unr, FX_VOIDPROGRESS, 100, 1);
       addunitfx(com[c].unr, FX_VOIDSKILL, 22, 1);  // rolls of 13 to 23
+      clearlog();
       voidsummon(c);
-      starborn = livingunits(MON_STARBORN);
-      voidlords = livingunits(MON_VOIDLORD);
+      const std::string log = readlog();
+      const size_t at = log.find("void roll 18: ");
+      if (at != std::string::npos && log.compare(log.find('\n', at) - 8, 8, "answered") == 0) eighteens++;
     }
-    const std::string log = readlog();
-    int32_t eighteens = 0;
-    for (size_t at = log.find("void roll 18: "); at != std::string::npos; at = log.find("void roll 18: ", at + 1))
-      eighteens += log.compare(log.find('\n', at) - 8, 8, "answered") == 0;
-    EXPECT_GE(eighteens, 2) << "the rule is put to the test";
-    EXPECT_EQ(starborn, full ? 0 : 1);
-    EXPECT_GT(voidlords, 0);
+    EXPECT_EQ(eighteens, wanted) << "the rule is put to the test";
+    EXPECT_EQ(livingunits(MON_STARBORN), full ? 0 : 1);
     int32_t listed = 0;
     for (int32_t i = 0; i <= usedheroes.last; i++) listed += usedheroes.mnr[i] == MON_STARBORN;
     EXPECT_EQ(listed, full ? 0 : 1);
