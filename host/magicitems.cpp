@@ -12,6 +12,7 @@
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/rules_hp.h"
+#include "game/rules_linkrepair.h"
 #include "game/rules_predicates.h"
 #include "game/unitfx.h"
 #include "game/units.h"
@@ -56,6 +57,7 @@ constexpr uint64_t MF_ANIMAL = 0x4, MF_UNDEAD = 0x20, MF_INANIMATE = 0x40000000;
 constexpr uint64_t AFF_ITEMCURSE = 0x2;
 
 bool corruption = false;  // astral corruption is active this month
+bool bearerslost = false;  // a bearer vanished or was lost this month
 
 int32_t carriedgems(int32_t cnr) {
   int32_t n = 0;
@@ -84,6 +86,7 @@ void changetype(int32_t u, int32_t mnr) {
 }
 
 void vanish(int32_t cnr, int32_t u, int32_t lnr) {
+  bearerslost = true;
   t2msg(newmsg(-1, unit[u].owner, MSG_PROVINCE, lnr), "Suddenly %s was nowhere to be found.", com[cnr].name);
   killunit(u);
 }
@@ -187,6 +190,7 @@ void itemeffect(int32_t cnr, int32_t u, int32_t code, int32_t v) {
         t2msg(newmsg(-1, p, MSG_PROVINCE, lnr), "Suddenly %s was lost in time and space.", com[cnr].name);
         setunitlnr(u, VOIDPLACE);
         com[cnr].host_order = 0;
+        bearerslost = true;
       }
       break;
     case FX_ASSASSINATION:
@@ -247,9 +251,12 @@ using namespace magicitems_file;
 void host_magicitems() {
   dbgprintf2("host: magicitems\n");
   corruption = findench(ENCH_ASTRALCORRUPTION, -1, -1) >= 0;
+  bearerslost = false;
   for (int32_t c = 0; c <= highestcom; c++) {
     const int32_t u = com[c].unr;
     if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0) continue;
     bearer(c);
   }
+  // The troops of a vanished or lost bearer no longer follow him.
+  if (bearerslost) fixunitrefs();
 }

@@ -59,8 +59,8 @@ class ItemEffects : public testing::Test {
     clearmsgs();
     seedrandom(31337);
   }
-  int32_t bearer(int32_t lnr, std::initializer_list<int32_t> items) {
-    const int32_t c = popgang(troop, leader, 0, FIXA, lnr);
+  int32_t bearer(int32_t lnr, std::initializer_list<int32_t> items, int32_t troops = 0) {
+    const int32_t c = popgang(troop, leader, troops, FIXA, lnr);
     EXPECT_GE(c, 0);
     memset(com[c].items, 0, sizeof com[c].items);
     memset(com[c].gems, 0, sizeof com[c].gems);
@@ -156,9 +156,12 @@ TEST_F(ItemEffects, NothingActsAfterTheBearerIsGone) {
   for (const auto &k : cases) {
     SCOPED_TRACE(k.first);
     land[PROV].population = 1000;
-    const int32_t c = bearer(PROV, {k.first, GEMS5, CARRIER});
+    const int32_t c = bearer(PROV, {k.first, GEMS5, CARRIER}, 3);
     host_magicitems();
     EXPECT_TRUE(unit[com[c].unr].hp <= 0 || unit[com[c].unr].lnr == -11);
+    int32_t following = 0;
+    for (int32_t u = firstlandunit(PROV); u >= 0; u = nextlandunit(PROV, u)) following += unit[u].snr != -1;
+    EXPECT_EQ(following, 0) << "his troops stay behind, without a leader";
     EXPECT_EQ(com[c].gems[P_FIRE], 0);
     EXPECT_EQ(land[PROV].population, 1000);
     setunithp(com[c].unr, 0);
