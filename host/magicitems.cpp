@@ -220,6 +220,7 @@ bool stillhere(int32_t cnr, int32_t u, int32_t lnr) {
 void bearer(int32_t cnr) {
   const int32_t u = com[cnr].unr;
   const int32_t lnr = unit[u].lnr;
+  if (unit[u].mnr < 0 || unit[u].mnr > MAXMNR) return;
   int16_t previous[3] = {0, 0, 0};  // the items of the three last non-empty slots
   for (int32_t s = 0; s < COMITEMS; s++) {
     const int32_t item = com[cnr].items[s];
@@ -236,7 +237,7 @@ void bearer(int32_t cnr) {
   }
   const int32_t mnr = unit[u].mnr;
   if (mnr < 0 || mnr > MAXMNR) return;
-  // A polymorph above changes the type whose list is read here, as the bearer is now.
+  // The type he has after his items acted: a polymorph above changes it.
   for (int32_t i = 0; i < MONFX && mondata[mnr].fxid[i] != 0; i++) {
     if (!stillhere(cnr, u, lnr)) return;
     itemeffect(cnr, u, mondata[mnr].fxid[i], mondata[mnr].fxval[i]);
