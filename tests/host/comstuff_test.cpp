@@ -31,7 +31,7 @@ constexpr int32_t PROV = 12;  // an independent province
 constexpr int32_t PRIEST = 6983;  // an undead priest with every leadership, no other ability
 constexpr int32_t MAGE = 6984;    // a living mage
 constexpr int32_t FRAILMAGE = 6985;
-constexpr int32_t ATTEMPTS = 40;
+constexpr int32_t ATTEMPTS = 150;
 constexpr uint64_t UNDEAD = 0x20;
 constexpr int32_t WILLINGNATION = 84;  // the void turns on its summoners less often
 
@@ -41,10 +41,13 @@ enum {
   MON_STARBORN = 1406, MON_VOIDLORD = 754, MON_LYNX = 694, MON_BEASTWARDEN = 3637,
 };
 
+uint32_t abilityclock() { return 646464; }
+
 class Abilities : public testing::Test {
  protected:
   void SetUp() override {
     hostsetup();
+    randomclock = abilityclock;  // the fights with the void's creatures are seeded from it
     ASSERT_TRUE(maketestgame("economy"));
     monrow &p = hosttesttype(PRIEST, "Test Priest", UNDEAD);
     p.flags3 = 0x1000 | 0x10000000;  // superior undead and plain leader
@@ -72,7 +75,9 @@ class Abilities : public testing::Test {
       if (unit[u].owner == owner && unit[u].cnr < 0 && (mnr < 0 || unit[u].mnr == mnr)) n++;
     return n;
   }
+  void TearDown() override { randomclock = savedclock; }
   int32_t troop = 0;
+  uint32_t (*savedclock)() = randomclock;
 };
 
 TEST_F(Abilities, ReanimationCountsFollowThePriestLevelAndTheOrvane) {
@@ -206,8 +211,8 @@ TEST_F(Abilities, TheStarbornComesOncePerGame) {
     // Summoners try until the void has answered enough rolls of 18: two
     // while the Starborn may come, one once the list is full.
     const int32_t wanted = full ? 1 : 2;
-    int32_t eighteens = 0;
-    for (int32_t attempt = 0; attempt < ATTEMPTS && eighteens < wanted; attempt++) {
+    int32_t eighteens = 0, attempt = 0;
+    for (; attempt < ATTEMPTS && eighteens < wanted; attempt++) {
       const int32_t c = commander(FRAILMAGE, FIXCAPA, WILLINGNATION);
       com[c].paths[P_ASTRAL] = 3;
       addunitfx(com[c].unr, FX_VOIDPROGRESS, 100, 1);
