@@ -261,6 +261,54 @@ void orvaneandsites() {
   r.featid[i] = 0;
 }
 
+// One in 1500 units each: leaders summoning beasts a month and by the Summon
+// Allies order, healers curing afflictions and diseases, undead priests
+// raising horses, bearers of gem-making and plague items, and forgers in
+// laboratories; one unit in 1500 stirs up unrest and one eats people.
+enum { BENCHSUMMONER = FIXMONSTERTYPE + 3, BENCHHEALER, BENCHPRIEST };
+
+void abilitiesandforges(int32_t units) {
+  mondata[BENCHSUMMONER] = mondata[FIXLEADERTYPE];
+  mondata[BENCHSUMMONER].fxid[0] = 139;  // one beast a month
+  mondata[BENCHSUMMONER].fxval[0] = FIXTROOPTYPE;
+  mondata[BENCHSUMMONER].fxid[1] = 164;  // and one more by the order
+  mondata[BENCHSUMMONER].fxval[1] = FIXTROOPTYPE;
+  mondata[BENCHSUMMONER].fxid[2] = 0;
+  mondata[BENCHHEALER] = mondata[FIXLEADERTYPE];
+  mondata[BENCHHEALER].fxid[0] = 354;
+  mondata[BENCHHEALER].fxval[0] = 5;
+  mondata[BENCHHEALER].fxid[1] = 355;
+  mondata[BENCHHEALER].fxval[1] = 5;
+  mondata[BENCHHEALER].fxid[2] = 0;
+  mondata[BENCHPRIEST] = mondata[FIXLEADERTYPE];
+  mondata[BENCHPRIEST].flags |= MF_UNDEAD;
+  mondata[BENCHPRIEST].fxid[0] = 0;
+  highestmon = BENCHPRIEST;
+  const int32_t gemitem = 17, plague = 71, forged = 4;  // shipped: fire gems, a disease carrier, a charm
+  const int32_t n = units / 1500;
+  int32_t made = 0;
+  for (int32_t p = FIXTUREPROVS + 1; p < MAXLNR && made < n; p++) {
+    const int32_t o = land[p].owner;
+    if (o < FIXA || o > FIXC || (landgeo[p].terrain & TER_SEA)) continue;
+    made++;
+    benchleader(BENCHSUMMONER, o, p, 17, 0, -1);
+    benchleader(BENCHHEALER, o, p, 16, 0, -1);
+    benchleader(BENCHPRIEST, o, p, 24, 0, P_HOLY);
+    benchleader(FIXLEADERTYPE, o, p, 0, 0, -1);
+    if (highestcom >= 0 && com[highestcom].unr >= 0) {
+      com[highestcom].items[0] = gemitem;
+      com[highestcom].items[1] = plague;
+    }
+    land[p].lab = 1;
+    benchleader(FIXLEADERTYPE, o, p, 11, forged, P_NATURE);
+  }
+  for (int32_t u = FIXUNITS; u < units; u += 1500) {
+    if (unit[u].hp <= 0 || unit[u].cnr >= 0) continue;
+    addunitfx(u, 223, 5, 0);
+    if (u + 1 < units && unit[u + 1].hp > 0) addunitfx(u + 1, 288, 1, 0);
+  }
+}
+
 // The fixture game grown to full size: a long chain of farmland beyond its
 // twenty provinces, and armies of every nation spread over the map.
 void makegame(int32_t units) {
@@ -302,6 +350,7 @@ void makegame(int32_t units) {
   spiesandraiders(units);
   orvaneandsites();
   horrorsagentsandlost(units);
+  abilitiesandforges(units);
   writefixturegame(GAME, FIXTURETURN + 10);  // the tenth month: everyone ages
   files = readgamedir(gamedir());
 }
@@ -532,6 +581,22 @@ BENCHMARK(BM_EnchantmentSteps)
     ->Args({1504, 75000})
     ->Args({1504, 150000})
     ->Args({752, 37500})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The forging, item effect, unit effect and commander ability steps, which
+// the summoners, healers, reanimators, bearers and forgers keep busy.
+void BM_AbilitySteps(benchmark::State &state) {
+  const int32_t provs = static_cast<int32_t>(state.range(0)), units = static_cast<int32_t>(state.range(1));
+  makeeventgame(provs, units);
+  static void (*const steps[])() = {host_forgeitems, host_magicitems, host_unitfx, comstuff};
+  for (auto _ : state)
+    for (void (*step)() : steps) step();
+  state.counters["units"] = units;
+}
+BENCHMARK(BM_AbilitySteps)
+    ->Args({1504, 75000})
+    ->Args({1504, 150000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
