@@ -7,6 +7,7 @@
 
 #include "foundation/random.h"
 #include "game/armies.h"
+#include "game/landunits.h"
 #include "game/msgs.h"
 #include "game/records_com.h"
 #include "game/records_gameinfo.h"
