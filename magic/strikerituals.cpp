@@ -117,7 +117,8 @@ void ritarrows(ritcast &c) {
     const int32_t owner = unit[vu].owner, before = unit[vu].hp;
     hitunit(-1, vu, c.dmg, EF_DAMAGE, srspec(c), srspechi(c), 1, P_AIR, 2);
     if (srdead(vu)) {
-      t2msg(srlandmsg(owner, t), "Suddenly an arrow appeared out of the sky and struck %s the %s straight in the heart. %s died instantly.",
+      t2msg(srlandmsg(owner, t),
+            "Suddenly an arrow appeared out of the sky and struck %s the %s straight in the heart. %s died instantly.",
             name, mondata[unit[vu].mnr].name, HeShe(vu));
     } else if (unit[vu].hp >= before) {
       t2msg(srcommsg(v),
@@ -273,8 +274,8 @@ void ritshatter(ritcast &c) {
     t2msg(c.report, "The spell did not find a suitable target fortification and was ineffectual.");
     return;
   }
-  const int64_t left = std::clamp<int64_t>((int64_t)l.defleft + c.dmg, 0, std::max<int16_t>(0, fortdata[l.fort].defence));
-  l.defleft = (int16_t)left;
+  const int64_t most = std::max<int16_t>(0, fortdata[l.fort].defence);
+  l.defleft = (int16_t)std::clamp<int64_t>((int64_t)l.defleft + c.dmg, 0, most);
   const int32_t holder = l.fortowner;
   int32_t hit = 0, killed = 0;
   for (int32_t u = firstlandunit(t); u >= 0; u = nextlandunit(t, u)) {

@@ -3,9 +3,6 @@
 // province 0 and their replays.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -63,8 +60,6 @@ class RemoteRitual : public MagicTest {
     leader = unit[com[FIXLEADERC].unr].mnr;
     troop = unit[17].mnr;
     killand(EMPTYLAND);
-    // The battles of province 0 on a flat field: no height map to make.
-    mystrcpy(landgeo[0].batmap, "empty", LANDPICNAMELEN);
   }
   void TearDown() override {
     randomclock = savedclock;
@@ -268,16 +263,6 @@ TEST_F(RemoteVictim, ANightmareAtSeaComesFromTheDeepAndAListWithoutOneGivesUp) {
 }
 
 TEST_F(RemoteBattle, EveryRemoteBattleIsFoughtInProvinceZeroAndReplaysTheSame) {
-  char dir[PATHSIZE];
-  ASSERT_TRUE(getcwd(dir, sizeof dir));
-  const std::string tmp = std::string(dir) + "/tmp";
-  ASSERT_LT(tmp.size(), sizeof temppath);
-  struct keeptemp {
-    std::string was = temppath;
-    ~keeptemp() { mystrcpy(temppath, was.c_str(), PATHSIZE); }
-  } kept;
-  mystrcpy(temppath, tmp.c_str(), PATHSIZE);
-  mkdir(temppath, 0700);
   delvcrs();
   const int32_t v = victim(FIXC, EMPTYLAND);
   cast("Unleash the Behemoth", EMPTYLAND);
@@ -503,7 +488,8 @@ TEST_F(RemoteStrike, TheOtherStrikesDoWhatTheyTell) {
   const std::string p = cast("Wasting Plague", EMPTYLAND);
   EXPECT_TRUE(remhas(p, "units were diseased.")) << p;
   int32_t sick = 0;
-  for (int32_t k = firstlandunit(EMPTYLAND); k >= 0; k = nextlandunit(EMPTYLAND, k)) sick += unit[k].aff & AFF_DISEASED ? 1 : 0;
+  for (int32_t k = firstlandunit(EMPTYLAND); k >= 0; k = nextlandunit(EMPTYLAND, k))
+    sick += unit[k].aff & AFF_DISEASED ? 1 : 0;
   EXPECT_GT(sick, 0);
   // A storm of fireballs on the besieged's army; none where nobody stands.
   SetUp();
