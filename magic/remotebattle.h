@@ -10,7 +10,9 @@
 void ritbattleground(int32_t target, int32_t victim);
 // The victim commander is brought to province 0 (mode 0 alone, 1 with his
 // guards), the battle is fought (viewer set: the caster's kingdom sees it),
-// a surviving victim goes back and province 0 is emptied; both reports
-// become battle reports. The battle number.
+// then ritbattleend. The battle number.
 int32_t ritremotebattle(ritcast &c, int32_t target, int32_t viccnr, int32_t mode, int32_t viewer,
                         int32_t vicreport);
+// After the battle: a surviving victim goes back to the target in the same
+// mode, province 0 is emptied, and both reports become reports of the battle.
+void ritbattleend(ritcast &c, int32_t target, int32_t viccnr, int32_t mode, int32_t battle, int32_t vicreport);

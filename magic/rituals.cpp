@@ -14,11 +14,13 @@
 #include "game/rules_paths.h"
 #include "game/rules_unitstats.h"
 #include "gamedata/spells.h"
+#include "magic/battlerituals.h"
 #include "magic/domes.h"
 #include "magic/enchrituals.h"
 #include "magic/levelvalue.h"
 #include "magic/ritualchecks.h"
 #include "magic/spells.h"
+#include "magic/strikerituals.h"
 #include "magic/summonrituals.h"
 #include "magic/travelrituals.h"
 #include "magic/wealthrituals.h"
@@ -64,10 +66,25 @@ int32_t ritdispatch(ritcast &c, int32_t effect) {
     case 26: ritrebirth(c); break;
     case 39: ritmakecaptain(c); break;
     case 92: ritconversion(c); break;
-    // Remote battles: not yet resolved.
-    case 50: case 62: case 98: case 110: case 52: case 53: break;
-    // Remote strikes: not yet resolved.
-    case 40: case 41: case 91: case 94: case 64: case 70: case 102: case 113: case 49: case 57: case 22: break;
+    // Remote battles.
+    case 50: ritbehemoth(c); break;
+    case 62: ritmanifest(c); break;
+    case 98: ritsnatchers(c); break;
+    case 110: ritdreamplane(c); break;
+    case 52: ritnightmare(c); break;
+    case 53: ritvengeance(c); break;
+    // Remote strikes.
+    case 40: ritarrows(c); break;
+    case 41: ritstorm(c); break;
+    case 91: ritbolts(c); break;
+    case 94: ritlure(c); break;
+    case 64: ritplague(c); break;
+    case 70: ritshatter(c); break;
+    case 102: rithorrorseed(c); break;
+    case 113: ritsilvercord(c); break;
+    case 49: ritwhirlwind(c); break;
+    case 57: ritmindhunt(c); break;
+    case 22: ritblindeyes(c); break;
     // Travel, the caster's body, wealth and knowledge.
     case 19: case 95: rittravelalone(c); break;
     case 77: case 78: case 80: rittravelarmy(c); break;

@@ -3,6 +3,7 @@
 #include <vector>
 #include "foundation/strings.h"
 #include "game/records_tables.h"
+#include "game/runpaths.h"
 #include "gamedata/spells.h"
 
 static std::vector<spellrow> shippedspells(spelldata, spelldata + SPELLROWS);
@@ -13,7 +14,10 @@ void MagicTest::SetUp() {
   clearresearch();
 }
 
-void MagicTest::TearDown() { std::copy(shippedspells.begin(), shippedspells.end(), spelldata); }
+void MagicTest::TearDown() {
+  std::copy(shippedspells.begin(), shippedspells.end(), spelldata);
+  temppath[0] = 0;  // a ritual test's temporary directory goes with its working directory
+}
 
 int32_t MagicTest::makespell(int32_t row, const char *name, int32_t school, int32_t level, int32_t path,
                              int32_t pathlevel) {

@@ -3,6 +3,9 @@
 // writes them, and a phase that casts every surviving order. Shared by the
 // ritual tests and the ritual fuzz target.
 #pragma once
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,6 +21,7 @@
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
+#include "game/runpaths.h"
 #include "game/settings.h"
 #include "gamedata/general.h"
 #include "gamedata/spells.h"
@@ -26,6 +30,18 @@
 #include "magic/spellevents.h"
 #include "magic/spells.h"
 #include "tests/support/game/testgames.h"
+
+// The run's temporary directory, where battles keep the units they set aside
+// and write their replays, made in the working directory: tests that run
+// side by side must not share one.
+inline void ritualtemp() {
+  char d[PATHSIZE];
+  if (!getcwd(d, sizeof d)) return;
+  const std::string t = std::string(d) + "/tmp";
+  if (t.size() >= sizeof temppath) return;
+  memcpy(temppath, t.c_str(), t.size() + 1);
+  mkdir(temppath, 0700);
+}
 
 // The economy test game; every nation rich in gems; generator seeded.
 inline void ritualgame(uint32_t seed = 4711) {
@@ -37,7 +53,10 @@ inline void ritualgame(uint32_t seed = 4711) {
     once = true;
   }
   textonly = 1;
+  ritualtemp();
   maketestgame("economy");
+  // The remote battles of province 0 on a flat field: no height map to make.
+  memcpy(landgeo[0].batmap, "empty", 6);
   for (int32_t k = FIXA; k <= FIXC; k++)
     for (int32_t g = 0; g < NGEMS; g++) kingdom[k].gems[g] = 500;
   clearenchs();  // the fixture's own enchantments would take part in every contest
