@@ -27,8 +27,10 @@
 #include "gamedata/spells.h"
 #include "host/armytidy.h"
 #include "host/horrors.h"
+#include "host/planes.h"
 #include "magic/domes.h"
 #include "magic/hitunit.h"
+#include "magic/spells.h"
 #include "turn/infolevel.h"
 
 namespace {
