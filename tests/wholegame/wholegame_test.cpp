@@ -25,6 +25,7 @@
 #include "foundation/strings.h"
 #include "game/checkgame.h"
 #include "game/files_header.h"
+#include "game/files_master.h"
 #include "game/files_replay.h"
 #include "game/guardwords.h"
 #include "game/records_gameinfo.h"
@@ -270,7 +271,56 @@ TEST(WholeGame, TwentyFiveTurnsCheckedReplayedAndVerified) {
   expectnothingoutside(t);
 }
 
-TEST(WholeGame, AKilledHostGoesOnFromItsLastCompleteTurn) {
+// The game's master file with its first computer player as the winner: the
+// next hosting ends the game. The winner, -1 when the file would not read.
+int32_t declarewinner(const runtree &t) {
+  mystrcpy(savepath, t.save().c_str(), PATHSIZE);
+  cleargame(1);
+  int32_t turn = -1, key = 0;
+  FILE *f = readfileheader(GAME, 0, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1, nullptr, &key);
+  if (!f) return -1;
+  const bool ok = getfatherland(f);
+  fclose(f);
+  if (!ok) return -1;
+  int32_t winner = -1;
+  for (int32_t k = FIRSTNATION; k < MAXKINGDOMS && winner < 0; k++)
+    if (kingdom[k].controller == CTRL_AI) winner = k;
+  gameinfo.winner = static_cast<int8_t>(winner);
+  FILE *w = createfileheader(GAME, lastgamenbr, turn, 1, -1, "master", 0, key);
+  putfatherland(w);
+  return closegamefile(w) ? winner : -1;
+}
+
+TEST(GameEnd, TheEndIsToldWithTheGamesFiles) {
+  runtree t = freshtree("wholegameend");
+  const std::vector<std::string> told{"--superhost", "--scoredump", "--statfile"};
+  std::vector<std::string> capped = told;
+  capped.insert(capped.end(), {"--endturn", "3"});
+  programrun cap = runorv4(t, allai(capped), CLOCK);
+  ASSERT_EQ(cap.code, 0) << cap.out << cap.err;
+  const std::string dir = t.save() + "/" + GAME + "/";
+  EXPECT_NE(cap.out.find("Turn nbr 3\nLoading mods\nGame ended at turn 3\n"), std::string::npos) << cap.out;
+  for (const std::string &line : {"Scores: " + dir + "scores.html\n", "Statistics: " + dir + "stats.txt\n",
+                                  "End statistics: " + dir + "endstats.txt\n"})
+    EXPECT_NE(cap.out.find(line), std::string::npos) << line << " missing from\n" << cap.out;
+  EXPECT_EQ(cap.out.find("Superhost statistics"), std::string::npos) << "none before turn 5";
+
+  const int32_t winner = declarewinner(t);
+  ASSERT_GE(winner, FIRSTNATION);
+  const std::string master = slurpfile(dir + "vuzizuzu");
+  programrun won = runorv4(t, {"--textonly", "--superhost", "--scoredump", "--statfile", GAME}, CLOCK);
+  ASSERT_EQ(won.code, 0) << won.out << won.err;
+  const std::string story = "Rejoice! A true god has ascended!\n\n";
+  const size_t at = won.out.find(story);
+  ASSERT_NE(at, std::string::npos) << won.out;
+  EXPECT_NE(won.out.find(std::string(", great ruler of ") + nationdata[winner].name + ", ", at), std::string::npos)
+      << won.out;
+  EXPECT_LT(at, won.out.find("Scores: " + dir + "scores.html\n")) << won.out;
+  EXPECT_TRUE(slurpfile(dir + "vuzizuzu") == master) << "the won game was hosted on";
+  expectgamedir(t);
+}
+
+TEST(KilledHost, GoesOnFromItsLastCompleteTurn) {
   runtree t = freshtree("wholegamekilled");
   std::mt19937 draw(4242);
   int32_t pid = startorv4(t, allai({"--superhost"}), CLOCK);
