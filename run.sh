@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the Release program and runs it.
+# Installs what is missing, builds the Release program and runs it with the
+# options given. Without options it plays the demo: a new game of computer
+# players only, hosted turn after turn in text-only mode until one of them
+# wins or the turn cap is reached.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/tools/deps.sh"
@@ -10,4 +13,19 @@ if [ ! -f "$here/startup/sdlmain.cpp" ]; then
   exit 0
 fi
 cmake --build "$here/build/release" --target orv4
-exec "$here/build/release/orv4" "$@"
+orv4="$here/build/release/orv4"
+if [ $# -gt 0 ]; then
+  exec "$orv4" "$@"
+fi
+
+if [ -n "${DISPLAY:-}" ]; then
+  echo "The title menu is not built yet: the demo game is played instead."
+fi
+# The demo's working directory keeps its log.txt and superstats.txt; the
+# game itself is the saved game "demo", which a new demo replaces.
+demo="$here/build/release/demo"
+mkdir -p "$demo"
+rm -f "$demo/superstats.txt"
+cd "$demo"
+exec "$orv4" --textonly --allai --era 1 --mapfile midsize.map --capitalvp --summervp --requiredvp 5 \
+  --superhost --scoredump --statfile --endturn 300 demo </dev/null

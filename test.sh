@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Debug with the sanitizers and runs every
 # test, runs the fuzz targets a short while, then builds Release and runs
-# every test there too. Options are passed on to ctest (-L foundation).
+# every test there too, and checks that both builds host the same game.
+# Options are passed on to ctest (-L foundation).
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/tools/deps.sh" || exit 1
@@ -84,6 +85,36 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 release="$here/build/release"
 build "$release" -DCMAKE_BUILD_TYPE=Release || failed+=("Release build")
 runtests "$release" "Release" "$@"
+
+# The same game from both builds: an all-computer game on the small map,
+# hosted 25 turns on a fixed clock by the Debug program with the sanitizers
+# and by the Release program, must leave byte-identical files.
+samebuilds() {
+  local dir="$here/build/samebuilds" b pids=() bad=0
+  rm -rf "$dir"
+  for b in debug release; do
+    mkdir -p "$dir/$b/run" "$dir/$b/tmp"
+    (cd "$dir/$b/run" &&
+      env -u DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u ORV4_DATA -u ORV4_MAPS -u ORV4_MODS -u TMP -u TEMP \
+        HOME="$dir/$b" ORV4_CONF="$dir/$b/conf" ORV4_SAVE="$dir/$b/save" ORV4_LOCALMAPS="$dir/$b/maps" \
+        TMPDIR="$dir/$b/tmp" ORV4_CLOCK=1700000000 \
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "$here/build/$b/orv4" --textonly --allai --era 1 --mapfile small.map --comptrn --superhost \
+        --endturn 26 g >stdout 2>stderr) &
+    pids+=($!)
+  done
+  for b in 0 1; do
+    wait "${pids[$b]}" || bad=1
+  done
+  if [ "$bad" -ne 0 ] || [ ! -f "$dir/debug/save/g/vuzizuzu" ]; then
+    tail -n 20 "$dir"/*/run/stderr
+    return 1
+  fi
+  diff -rq "$dir/debug/save/g" "$dir/release/save/g" ||
+    { echo "the Debug and Release builds hosted different games: $dir"; return 1; }
+  echo "the Debug and Release builds host the same game"
+}
+samebuilds || failed+=("Debug against Release game")
 
 if [ ${#failed[@]} -gt 0 ]; then
   printf 'FAILED: %s\n' "${failed[@]}"

@@ -29,7 +29,13 @@ int32_t newcom(int32_t mnr, int32_t owner) {
   randpathcost = 0;
   int32_t u = newunit(mnr, owner, previewmode ? NU_SAMPLE : NU_NOAGE);
   if (u < 0) return -1;
-  if (unit[u].cnr >= 0) return unit[u].cnr;  // a unique unit that leads already
+  if (unit[u].cnr >= 0) {
+    // A unique unit that leads already comes back without his squads: they
+    // are his last owner's, and orders naming them would be refused.
+    int32_t c = unit[u].cnr;
+    for (int32_t &s : com[c].snr) s = -1;
+    return c;
+  }
   int32_t c = nextfreecom(0);
   while (c >= 0 && c <= highestcom && com[c].unr >= 0) c = nextfreecom(c + 1);
   if (c < 0 || c > highestcom) c = highestcom + 1;

@@ -6,6 +6,11 @@
 // hosting stops where it is and writes nothing. hostturn clears it.
 extern int32_t hostgameover;
 
+// The game being hosted, whose files endgame names; hostturn sets it.
+void setendgamename(const char *gname);
+
 // A text-only host or player's program ends normally; the network server
-// only stops hosting this game and returns to its other games.
+// only stops hosting this game and returns to its other games. A text-only
+// run of --superhost first names the scores page and the statistics files
+// it leaves.
 void endgame();

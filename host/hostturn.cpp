@@ -182,6 +182,7 @@ void writeturnfiles(const hosting &h) {
 
 int32_t hostturn(const char *gname, int32_t callerturn) {
   hostgameover = 0;
+  setendgamename(gname);
   if (!textonly) startwaitscreen("Generating new turn", 1);
   waitscreen("Please Wait");
   recoverstagedturn(gname);
@@ -218,6 +219,10 @@ int32_t hostturn(const char *gname, int32_t callerturn) {
 
   if (endturn >= 0 && h.turn >= endturn) {
     dbgprintf("Game ended at turn %d\n", h.turn);
+    if (textonly && netmode != 1) {
+      printf("Game ended at turn %d\n", h.turn);
+      fflush(stdout);
+    }
     writeendstats(gname);
     endgame();
     return 1;

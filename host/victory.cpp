@@ -113,21 +113,32 @@ std::string alliestext(int32_t w) {
          " ready to strike anyone who opposes the new god. ";
 }
 
+// What every other nation is told of the winner's ascension; empty when the
+// winner has no god in a body.
+std::string ascension(int32_t w) {
+  if (w < 0 || w >= MAXKINGDOMS) return "";
+  int32_t g = kingdom[w].god;
+  if (g < 0 || g >= MAXCOMS) return "";
+  int32_t u = com[g].unr;
+  if (u < 0 || u >= MAXUNITS || unit[u].mnr < 0) return "";
+  const std::string allies = alliestext(w), god = com[g].name;
+  return "Rejoice! A true god has ascended!\n\n" + god + ", " + orvanes[w].title + ", great ruler of " +
+         nationdata[w].name + ", " +
+         (allies.empty() ? std::string("has led ") + hishers(u) + " people to victory!"
+                         : "has ascended and " + allies) +
+         "\n\nIn all the temples of this world, hymns are sung to " + god +
+         "'s glory, offerings made to the great God of All. This world is now at peace. One "
+         "being rules supreme and has banished the false pretenders to places of darkness and "
+         "eternal suffering.";
+}
+
 void announce(int32_t w) {
   int32_t g = kingdom[w].god;
   quitif(g < 0 || g >= MAXCOMS, "bad wingod");
   int32_t u = com[g].unr;
   quitif(u < 0 || u >= MAXUNITS, "bad winunr");
   quitif(unit[u].mnr < 0, "bad winmnr");
-  const std::string allies = alliestext(w), god = com[g].name;
-  const std::string story = "Rejoice! A true god has ascended!\n\n" + god + ", " + orvanes[w].title +
-                            ", great ruler of " + nationdata[w].name + ", " +
-                            (allies.empty() ? std::string("has led ") + hishers(u) + " people to victory!"
-                                            : "has ascended and " + allies) +
-                            "\n\nIn all the temples of this world, hymns are sung to " + god +
-                            "'s glory, offerings made to the great God of All. This world is now at peace. One "
-                            "being rules supreme and has banished the false pretenders to places of darkness and "
-                            "eternal suffering.";
+  const std::string story = ascension(w);
   for (int32_t k = FIRSTNATION; k < MAXKINGDOMS; k++) {
     if (!allied(k, w) && kingdom[k].controller == CTRL_HUMAN) {
       kingdom[k].controller = CTRL_ELIMINATED;
@@ -260,7 +271,13 @@ void host_winners() {
     return;
   }
   // The Game Over screen of an interactive host comes with the screens; until
-  // then every host ends here as a text-only one does.
+  // then every host ends here as a text-only one does, and a program without
+  // a window tells the end on its output.
   dbgprintf0("The true God has ascended!\n");
+  if (textonly && netmode != 1) {
+    const std::string story = ascension(gameinfo.winner);
+    printf("%s\n", story.empty() ? "Game Over!" : story.c_str());
+    fflush(stdout);
+  }
   endgame();
 }

@@ -49,9 +49,8 @@ runtree freshtree(const std::string &name) {
   return t;
 }
 
-programrun runorv4(const runtree &t, const std::vector<std::string> &words, const char *clock) {
+int startorv4(const runtree &t, const std::vector<std::string> &words, const char *clock) {
   fflush(nullptr);
-  const auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
     const std::string run = t.root + "/run";
@@ -76,13 +75,23 @@ programrun runorv4(const runtree &t, const std::vector<std::string> &words, cons
     execv(ORV4_BINARY, argv.data());
     _exit(122);
   }
+  return pid;
+}
+
+programrun finishorv4(const runtree &t, int pid) {
   int status = 0;
   waitpid(pid, &status, 0);
   programrun r;
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
   r.out = slurpfile(t.root + "/run/stdout");
   r.err = slurpfile(t.root + "/run/stderr");
+  return r;
+}
+
+programrun runorv4(const runtree &t, const std::vector<std::string> &words, const char *clock) {
+  const auto start = std::chrono::steady_clock::now();
+  programrun r = finishorv4(t, startorv4(t, words, clock));
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return r;
 }
 

@@ -20,6 +20,11 @@ struct runtree {
 
 runtree freshtree(const std::string &name);
 programrun runorv4(const runtree &t, const std::vector<std::string> &words, const char *clock);
+// The same run started in the background: its process id, for finishorv4
+// (or a signal) later.
+int startorv4(const runtree &t, const std::vector<std::string> &words, const char *clock);
+// Waits for the run startorv4 started and collects what it wrote.
+programrun finishorv4(const runtree &t, int pid);
 // Every file below dir by its path relative to dir, with its bytes.
 std::map<std::string, std::string> filetree(const std::string &dir);
 std::string slurpfile(const std::string &path);

@@ -103,10 +103,13 @@ TEST_F(Commanders, NoUnitNoCommander) {
 TEST_F(Commanders, UniqueTypeThatLeadsAlreadyAnswersItsCommander) {
   int32_t c = newcom(RELIC, 7);
   com[c].kills = 12;
+  com[c].snr[0] = 7 * SQUADSPERKDM + 3;
+  com[c].snr[4] = 7 * SQUADSPERKDM + 9;
   EXPECT_EQ(newcom(RELIC, 8), c);
   EXPECT_EQ(com[c].kills, 12) << "unchanged";
   EXPECT_EQ(unit[com[c].unr].owner, 8);
   EXPECT_EQ(highestcom, c);
+  for (int32_t s = 0; s < COMSQUADS; s++) EXPECT_EQ(com[c].snr[s], -1) << "the old owner's squads stay behind";
 }
 
 TEST_F(Commanders, DuplicateLinkIsFatal) {

@@ -1,0 +1,2 @@
+// The program runner of the new-game tests, built into these tests too.
+#include "tests/frontend/programrun.cpp"
