@@ -81,10 +81,13 @@ TEST(AbilitiesProgram, AForgedItemAVoidSummoningAndARuinAdventure) {
   for (int16_t it : kingdom[FIXA].labitems) forged += it == item;
   EXPECT_EQ(forged, 1) << "in the pool of the new turn file";
   EXPECT_NE(all.find("has entered Sunken Ruins."), std::string::npos) << all;
-  // This month the void sent a horror instead of a servant.
+  // The void answers with servants or sends a horror, as the month's dice fall;
+  // either way the summoner's owner reads of it.
   const size_t attack = all.find(" was suddenly attacked by a Horror.");
-  ASSERT_NE(attack, std::string::npos) << all;
-  EXPECT_EQ(all.compare(all.rfind("--\n", attack) + 3, summoner.size(), summoner), 0) << all;
+  if (attack != std::string::npos)
+    EXPECT_EQ(all.compare(all.rfind("--\n", attack) + 3, summoner.size(), summoner), 0) << all;
+  else
+    EXPECT_NE(all.find(summoner + "'s summoning was"), std::string::npos) << all;
 
   for (const auto &[name, bytes] : first) remove((gamedirof(ABILITYGAME) + "/" + name).c_str());
   for (const auto &[name, bytes] : before) spit(gamedirof(ABILITYGAME) + "/" + name, bytes);

@@ -52,9 +52,10 @@ void battlescenario() {
   // Strong enough to break the siege however the month's draws fall.
   batcoms.relief = army(a, 20, FIXA, BATRELIEFFROM, 1, BATSIEGE);
   batcoms.raider = army(a, 3, FIXA, BATRAIDFROM, 1, BATEMPTY);
-  // Strong enough that they always meet on the border; A wins however C forms its army.
-  batcoms.borderA = army(a, 70, FIXA, BATRAIDFROM, 1, BATCLASHC);
-  batcoms.borderC = army(c, 40, FIXC, BATCLASHC, 1, BATRAIDFROM);
+  // Strong enough that they always meet on the border (each above the roll of 350
+  // in strength); A wins however C forms its army.
+  batcoms.borderA = army(a, 130, FIXA, BATRAIDFROM, 1, BATCLASHC);
+  batcoms.borderC = army(c, 90, FIXC, BATCLASHC, 1, BATRAIDFROM);
   batcoms.stormer = army(b, 15, FIXB, BATSTORMED, 31, 0);
   batcoms.keeper = army(c, 3, FIXC, BATSTORMED, 0, 0);
   // A straggler of the patrol's squad in another province drops out of it.
