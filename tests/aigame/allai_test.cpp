@@ -36,13 +36,12 @@ namespace {
 
 const char *const AICLOCK = "1700000000";
 // The conquest game's clock: its nations meet early and one capital falls.
-const char *const AIWARCLOCK = "1700000009";
-// No throne can be claimed yet: capitals are worth a victory point each, summed
-// every summer (months 4, 16, 28), and three points win. One capital alone
-// reaches three only in the third summer, so a winner before it has held a
-// conquered capital.
-const std::vector<std::string> AICONQUEST{"--capitalvp", "--summervp", "--requiredvp", "3"};
-constexpr int32_t AITURNCAP = 27;   // months hosted at most, short of the third summer
+const char *const AIWARCLOCK = "1700000011";
+// Capitals are worth a victory point each, summed every summer (months 4, 16,
+// 28, 40), and four points win. One capital alone reaches four only in the
+// fourth summer, so a winner before it has held a conquered capital.
+const std::vector<std::string> AICONQUEST{"--capitalvp", "--summervp", "--requiredvp", "4"};
+constexpr int32_t AITURNCAP = 39;   // months hosted at most, short of the fourth summer
 constexpr int32_t AISAMETURNS = 3;  // months compared with and without child processes
 
 std::vector<std::string> aicreate(int32_t endturn, std::vector<std::string> extra, const char *gname) {
