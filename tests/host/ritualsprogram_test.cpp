@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "game/armies.h"
 #include "game/enchantments.h"
 #include "game/records_com.h"
 #include "game/records_ench.h"
@@ -65,6 +66,55 @@ TEST(RitualsProgram, ARemoteBattleIsFoughtAndReplayedAndTheArenaHeld) {
   for (const auto &[name, bytes] : first) remove((gamedirof(GAME) + "/" + name).c_str());
   for (const auto &[name, bytes] : before) spit(gamedirof(GAME) + "/" + name, bytes);
   ASSERT_EQ(runprogramhost(GAME, "656565"), 0);
+  const std::map<std::string, std::string> second = gamedirfiles(GAME);
+  ASSERT_EQ(first.size(), second.size());
+  for (const auto &[name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name;
+}
+
+// A remote battle ritual on B's capital: the monster it sends fights a
+// commander of B in a battle of its own, whose report and replay both
+// nations read, and which fights again the same from either turn file.
+TEST(RitualsProgram, ARemoteBattleRitualReachesBothNationsAsABattleWithItsReplay) {
+  hostsetup();
+  ASSERT_TRUE(maketestgame("economy"));
+  for (int16_t &l : research[FIXA].level) l = 9;
+  kingdom[FIXA].gems[3] = 100;
+  comrec &mage = com[ECOMAGEA];
+  mage.paths[3] = 4;
+  mage.host_order = ORDER_RITUAL;
+  mage._a1 = name2spell("Unleash the Behemoth");
+  ASSERT_GT(mage._a1, 0);
+  mage._a2 = 40;
+  mage._a3 = FIXCAPB;
+  // The victim: a walking commander of B with a few men in B's capital; B
+  // leaves A's team, so that its commanders are A's enemies.
+  kingdom[FIXB].teamleader = FIXB;
+  const int32_t victim = popgang(unit[2].mnr, unit[1].mnr, 3, FIXB, FIXCAPB);
+  ASSERT_GE(victim, 0);
+  writetestgame(GAME);
+  const std::map<std::string, std::string> before = gamedirfiles(GAME);
+
+  ASSERT_EQ(runprogramhost(GAME, "737373", true), 0) << slurp(testdir() + "/program.out");
+  const std::map<std::string, std::string> first = gamedirfiles(GAME);
+  EXPECT_NE(hostedmessages(GAME, FIXA).find("has cast Unleash the Behemoth"), std::string::npos);
+  EXPECT_NE(hostedmessages(GAME, FIXB).find("Suddenly a huge Behemoth appeared out of nowhere and attacked "),
+            std::string::npos)
+      << hostedmessages(GAME, FIXB);
+
+  std::map<int32_t, int32_t> seeds[2];
+  for (int32_t side = 0; side < 2; side++)
+    for (const replayrun &r : replayagain(GAME, side == 0 ? FIXA : FIXB)) {
+      EXPECT_EQ(r.differ, 0) << "the replay of the battle in " << r.lnr << " fights again the same";
+      EXPECT_GT(r.equal, 0) << r.lnr;
+      seeds[side][r.seed]++;
+    }
+  int32_t shared = 0;
+  for (const auto &[seed, n] : seeds[0]) shared += seeds[1].count(seed) > 0;
+  EXPECT_GT(shared, 0) << "the caster's nation and the victim's read the replay of one battle";
+
+  for (const auto &[name, bytes] : first) remove((gamedirof(GAME) + "/" + name).c_str());
+  for (const auto &[name, bytes] : before) spit(gamedirof(GAME) + "/" + name, bytes);
+  ASSERT_EQ(runprogramhost(GAME, "737373"), 0);
   const std::map<std::string, std::string> second = gamedirfiles(GAME);
   ASSERT_EQ(first.size(), second.size());
   for (const auto &[name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name;
