@@ -1,5 +1,6 @@
 #include "foundation/sheetfile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/binio.h"
@@ -101,23 +102,7 @@ int32_t checksheet(const uint8_t *sheet, int64_t size, const char **reason) {
   if (version < 1 || version > 3) return fail("unknown version");
   const int64_t tableend = tablestart(sheet) + (int64_t)entrysize(sheet) * n;
   if (tableend > size) return fail("entry table past the end");
-  for (int32_t i = 0; i < n; i++) {
-    int32_t w, h, flags;
-    uint32_t uoff, poff;
-    entryfields(sheet, i, &w, &h, &flags, &uoff, &poff);
-    if (uoff && (int64_t)uoff + 2LL * w * h > size) return fail("unpacked data past the end");
-    if (!poff) continue;
-    int64_t pos = poff;
-    if (pos + 2 > size) return fail("packed data past the end");
-    const int32_t runs = be16(sheet + pos) + 1;
-    pos += 2;
-    for (int32_t r = 0; r < runs; r++) {
-      if (pos + 4 > size) return fail("packed run past the end");
-      const int32_t c = be16(sheet + pos + 2);
-      pos += 4 + (c == 65535 ? 0 : 2LL * (c + 1));
-      if (pos > size) return fail("packed run past the end");
-    }
-  }
+  int64_t tablesend = tableend;
   if (version == 3) {
     int64_t pos = tableend;
     for (;;) {
@@ -128,6 +113,41 @@ int32_t checksheet(const uint8_t *sheet, int64_t size, const char **reason) {
       if (!z) return fail("name not closed");
       pos = (const uint8_t *)z - sheet + 1;
     }
+    tablesend = pos + 4;
+  }
+  // PSP writes into unpacked data, so it must not share bytes with the
+  // tables or with any packed data, which would then stop being checked.
+  std::vector<std::pair<int64_t, int64_t>> unp, pak;
+  for (int32_t i = 0; i < n; i++) {
+    int32_t w, h, flags;
+    uint32_t uoff, poff;
+    entryfields(sheet, i, &w, &h, &flags, &uoff, &poff);
+    if (uoff) {
+      if ((int64_t)uoff + 2LL * w * h > size) return fail("unpacked data past the end");
+      if (uoff < tablesend) return fail("unpacked data inside the tables");
+      unp.push_back({uoff, uoff + 2LL * w * h});
+    }
+    if (!poff) continue;
+    int64_t pos = poff;
+    if (pos < tablesend) return fail("packed data inside the tables");
+    if (pos + 2 > size) return fail("packed data past the end");
+    const int32_t runs = be16(sheet + pos) + 1;
+    pos += 2;
+    for (int32_t r = 0; r < runs; r++) {
+      if (pos + 4 > size) return fail("packed run past the end");
+      const int32_t c = be16(sheet + pos + 2);
+      pos += 4 + (c == 65535 ? 0 : 2LL * (c + 1));
+      if (pos > size) return fail("packed run past the end");
+    }
+    pak.push_back({poff, pos});
+  }
+  std::sort(unp.begin(), unp.end());
+  std::sort(pak.begin(), pak.end());
+  int64_t reach = 0;  // the furthest end of the unpacked areas starting before a packed end
+  size_t u = 0;
+  for (size_t j = 0; j < pak.size(); j++) {
+    while (u < unp.size() && unp[u].first < pak[j].second) reach = std::max(reach, unp[u++].second);
+    if (reach > pak[j].first) return fail("unpacked data over packed data");
   }
   return 1;
 }

@@ -200,6 +200,10 @@ TEST(SheetFile, CheckRefusesEverySheetThatReachesPastItsEnd) {
       {"unknown version", broken(6, 4, 2)},
       {"unpacked offset past the end", broken(e0 + 4, (uint32_t)good.size() - 31, 4)},
       {"unpacked data of a larger side", broken(e0 + 0, 0, 1)},
+      {"unpacked data inside the entry table", broken(e0 + 4, 14, 4)},
+      {"unpacked data over the names", broken(e0 + 4, 36, 4)},
+      {"unpacked data over packed data", broken(e0 + 4, be32(&good[e1 + 8]) - 4, 4)},
+      {"packed data inside the entry table", broken(e1 + 8, 20, 4)},
       {"packed offset past the end", broken(e1 + 8, 0xfffffff0u, 4)},
       {"more runs than the data holds", [&] {
          std::vector<uint8_t> s = good;
