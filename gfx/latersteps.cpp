@@ -14,9 +14,7 @@ void debugmarkers() {}
 void setfxtextures(uint32_t, uint32_t) {}
 
 // Weather particles.
-void clearwp() {}
 void drawwp() {}
-void movewp(float) {}
 
 // Sky box and backdrops.
 void drawskybox(const char *) {}

@@ -8,6 +8,7 @@
 
 #include "battleview/screens/bvscene.h"
 #include "gfx/particles.h"
+#include "gfx/weather.h"
 
 // Sprite manager.
 void Draw3dSprite(int32_t file, int32_t nr, int32_t drawmode, float x, float y, float z, float w, float h);
@@ -21,10 +22,8 @@ void emberfade(float camx, float camh, float camz);
 void debugmarkers();  // a small particle on every marked battlefield square
 void setfxtextures(uint32_t explosion, uint32_t smoke);
 
-// Weather particles.
-void clearwp();
+// Weather particles: the drawing.
 void drawwp();
-void movewp(float seconds);
 
 // Sky box and backdrops.
 void drawskybox(const char *name);
