@@ -294,6 +294,7 @@ void afterpass(int32_t kind, int32_t *sizechanged) {
     tickemitters(secs);
     moveparticles(secs);
   }
+  movepart2ds(secs);  // the GUI's sparks add to them on every screen
   if (fadefx) {
     if (kind == BG_MAPFADE) {
       mapalpha = std::fmax(0.0f, mapalpha - secs);

@@ -4,8 +4,5 @@
 #include "gfx/gfxstart.h"
 
 void startbgload() {}
-void initsprites(const char *) {}
 uint32_t gettex(int32_t, int32_t, int32_t) { return 0; }
-const sprsheet *sprfile(int32_t) { return nullptr; }
-int32_t STBN(const sprsheet *, int32_t n) { return n <= 0 ? 0 : -1; }
 void makenebula() {}

@@ -7,20 +7,14 @@ void Draw3dSprite(int32_t, int32_t, int32_t, float, float, float, float, float) 
 void setspritetint(float, float, float, float) {}
 
 // Particles.
-void clearparticles() {}
-void setparticlecap(int32_t) {}
 void drawparticles(int32_t, bvrange) {}
-void tickemitters(float) {}
-void moveparticles(float) {}
 void particlering(int32_t, float, float, float, float, float, float, float, float) {}
 void emberfade(float, float, float) {}
 void debugmarkers() {}
 void setfxtextures(uint32_t, uint32_t) {}
 
 // Weather particles.
-void clearwp() {}
 void drawwp() {}
-void movewp(float) {}
 
 // Sky box and backdrops.
 void drawskybox(const char *) {}

@@ -7,27 +7,23 @@
 #include <cstdint>
 
 #include "battleview/screens/bvscene.h"
+#include "gfx/particles.h"
+#include "gfx/weather.h"
 
 // Sprite manager.
 void Draw3dSprite(int32_t file, int32_t nr, int32_t drawmode, float x, float y, float z, float w, float h);
 void setspritetint(float r, float g, float b, float a);
 
-// Particles.
-void clearparticles();
-void setparticlecap(int32_t n);
+// Particles: the drawing, the ring of the ember flight and the fx textures.
 void drawparticles(int32_t glow, bvrange vis);  // glow 0 smoke only, 1 glow only
-void tickemitters(float seconds);
-void moveparticles(float seconds);
 void particlering(int32_t n, float x, float y, float z, float radius, float r, float g, float b, float size);
 // The ember flight's particles near the camera fade in and vanish as it passes.
 void emberfade(float camx, float camh, float camz);
 void debugmarkers();  // a small particle on every marked battlefield square
 void setfxtextures(uint32_t explosion, uint32_t smoke);
 
-// Weather particles.
-void clearwp();
+// Weather particles: the drawing.
 void drawwp();
-void movewp(float seconds);
 
 // Sky box and backdrops.
 void drawskybox(const char *name);
