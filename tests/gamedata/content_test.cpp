@@ -169,6 +169,7 @@ static const struct {
     {321, "Shaman"},
     {323, nullptr},
     {324, nullptr},
+    {326, nullptr},  // the blood slave of battles, hunts and letters
     {327, nullptr},
     {328, nullptr},
     {329, "Spectral Mage"},
