@@ -385,25 +385,19 @@ struct cures {
 void autocures(int32_t cnr, int32_t p, int32_t lnr, cures &k) {
   const int32_t u = com[cnr].unr;
   int32_t helped = 0;
-  int32_t v = getitemfx(cnr, CURE_AFFLICTION, 1);
-  if (v != 0) {
-    dbgprintf2(" fx_autohealer\n");
-    const int32_t n = curedisease(u, lnr, p, CURE_AFFLICTION, v);
-    k.cured += n;
-    helped += n;
-  }
-  v = getitemfx(cnr, CURE_DISEASE, 1);
-  if (v != 0) {
-    dbgprintf2(" fx_autodishealer\n");
-    const int32_t n = curedisease(u, lnr, p, CURE_DISEASE, v);
-    k.diseases += n;
-    helped += n;
-  }
-  v = getitemfx(cnr, CURE_GRINDER, 1);
-  if (v != 0) {
-    dbgprintf2(" fx_autodisgrinder\n");
-    const int32_t n = curedisease(u, lnr, p, CURE_GRINDER, v);
-    k.ground += n;
+  const struct {
+    int32_t code;
+    int32_t cures::*count;
+    const char *log;
+  } kinds[] = {{CURE_AFFLICTION, &cures::cured, " fx_autohealer\n"},
+               {CURE_DISEASE, &cures::diseases, " fx_autodishealer\n"},
+               {CURE_GRINDER, &cures::ground, " fx_autodisgrinder\n"}};
+  for (const auto &kind : kinds) {
+    const int32_t v = getitemfx(cnr, kind.code, 1);
+    if (v == 0) continue;
+    dbgprintf2("%s", kind.log);
+    const int32_t n = curedisease(u, lnr, p, kind.code, v);
+    k.*kind.count += n;
     helped += n;
   }
   if (helped > 0) k.province = k.province == -1 || k.province == lnr ? lnr : -2;

@@ -86,42 +86,6 @@ bool holds(const std::vector<std::string> &texts, const std::string &piece) {
   return false;
 }
 
-struct replayed {
-  int32_t lnr, seed, equal, differ;
-};
-
-// Every replay record of the nation's turn file, fought again from its seed.
-std::vector<replayed> replays(int32_t k) {
-  std::vector<replayed> out;
-  for (int32_t n = 0;; n++) {
-    int32_t got = -1;
-    FILE *f = readfileheader(BATGAME, FIXTUREGAMENBR, FIXTURETURN + 1, 1, k, &got, nullptr, nullptr, nullptr, 1);
-    if (!f) break;
-    cleargame(1);
-    setfileversion(FILEVERSION);
-    int32_t lnr, def, att, castle, seed, lsatt, lsdef, provarg;
-    bool ok = findvcr(f, n) && readvcr(&lnr, &def, &att, &castle, &seed, &lsatt, &lsdef, &provarg, 1, f) &&
-              readchecksums(f) > 0;
-    fclose(f);
-    if (!ok) break;
-    seedrandom(static_cast<uint32_t>(seed));
-    initbattle(lnr, def, att, castle, static_cast<int16_t>(lsdef), static_cast<int16_t>(lsatt));
-    dobatl(def, att, 1, 1, 1, provarg);
-    out.push_back({lnr, seed, roundsequal, roundsdiffer});
-  }
-  return out;
-}
-
-std::map<std::string, std::string> battlegamefiles() {
-  std::map<std::string, std::string> out;
-  const std::string dir = gamedirof(BATGAME);
-  int32_t h = myopendir(dir.c_str());
-  while (const char *n = myreaddir(h))
-    if (strcmp(n, ".") && strcmp(n, "..")) out[n] = slurp(dir + "/" + n);
-  myclosedir(h);
-  return out;
-}
-
 class BattleTurn : public testing::Test {
  protected:
   void SetUp() override {
@@ -216,9 +180,9 @@ TEST_F(BattleTurn, ArmiesMoveFightConquerAndFleeAsOrdered) {
   // Three battles, each replayed in both humans' turn files, fight again the same.
   for (int32_t k : {FIXA, FIXB}) {
     SCOPED_TRACE(k);
-    const std::vector<replayed> r = replays(k);
+    const std::vector<replayrun> r = replayagain(BATGAME, k);
     ASSERT_EQ(r.size(), 3u);
-    for (const replayed &p : r) {
+    for (const replayrun &p : r) {
       EXPECT_GT(p.equal, 0) << "battle in " << p.lnr;
       EXPECT_EQ(p.differ, 0) << "battle in " << p.lnr;
     }
@@ -226,7 +190,7 @@ TEST_F(BattleTurn, ArmiesMoveFightConquerAndFleeAsOrdered) {
 }
 
 TEST_F(BattleTurn, SameFilesAndClockGiveTheSameNewFiles) {
-  const auto old = battlegamefiles();
+  const auto old = gamedirfiles(BATGAME);
   std::map<std::string, std::string> hosted[2];
   for (auto &files : hosted) {
     hostsetup();
@@ -234,7 +198,7 @@ TEST_F(BattleTurn, SameFilesAndClockGiveTheSameNewFiles) {
     ASSERT_TRUE(maketestgame(BATGAME));
     writetestgame(BATGAME);
     host();
-    files = battlegamefiles();
+    files = gamedirfiles(BATGAME);
   }
   EXPECT_NE(hosted[0], old);
   ASSERT_EQ(hosted[0].size(), hosted[1].size());

@@ -26,17 +26,25 @@ namespace ritualsprogramtest {
 const char *const GAME = "wolfmoon";
 constexpr int32_t TARGET = 11;  // C's province, three steps from the mage
 
-TEST(RitualsProgram, ARemoteBattleIsFoughtAndReplayedAndTheArenaHeld) {
+// The economy test game with A's researching mage ordered to cast the ritual
+// at the target, with the path level, gems and research it needs.
+void orderritual(const char *spell, int32_t path, int32_t level, int32_t gems, int32_t target) {
   hostsetup();
   ASSERT_TRUE(maketestgame("economy"));
   for (int16_t &l : research[FIXA].level) l = 9;
-  kingdom[FIXA].gems[6] = 100;
+  kingdom[FIXA].gems[path] = 100;
   comrec &mage = com[ECOMAGEA];
-  mage.paths[6] = 3;
+  mage.paths[path] = static_cast<uint8_t>(level);
   mage.host_order = ORDER_RITUAL;
-  mage._a1 = name2spell("Send the Wolf Pack");
-  mage._a2 = 15;
-  mage._a3 = TARGET;
+  mage._a1 = name2spell(spell);
+  ASSERT_GT(mage._a1, 0) << spell;
+  mage._a2 = gems;
+  mage._a3 = target;
+}
+
+TEST(RitualsProgram, ARemoteBattleIsFoughtAndReplayedAndTheArenaHeld) {
+  orderritual("Send the Wolf Pack", 6, 3, 15, TARGET);
+  if (testing::Test::HasFatalFailure()) return;
   // The arena of this month, and a champion of each human nation.
   ench[newench(ENCH_ARENA, 0, -1, 1)].spell = 0;
   com[FIXPROPHETA].host_order = 49;
@@ -75,17 +83,8 @@ TEST(RitualsProgram, ARemoteBattleIsFoughtAndReplayedAndTheArenaHeld) {
 // commander of B in a battle of its own, whose report and replay both
 // nations read, and which fights again the same from either turn file.
 TEST(RitualsProgram, ARemoteBattleRitualReachesBothNationsAsABattleWithItsReplay) {
-  hostsetup();
-  ASSERT_TRUE(maketestgame("economy"));
-  for (int16_t &l : research[FIXA].level) l = 9;
-  kingdom[FIXA].gems[3] = 100;
-  comrec &mage = com[ECOMAGEA];
-  mage.paths[3] = 4;
-  mage.host_order = ORDER_RITUAL;
-  mage._a1 = name2spell("Unleash the Behemoth");
-  ASSERT_GT(mage._a1, 0);
-  mage._a2 = 40;
-  mage._a3 = FIXCAPB;
+  orderritual("Unleash the Behemoth", 3, 4, 40, FIXCAPB);
+  if (testing::Test::HasFatalFailure()) return;
   // The victim: a walking commander of B with a few men in B's capital; B
   // leaves A's team, so that its commanders are A's enemies.
   kingdom[FIXB].teamleader = FIXB;
