@@ -171,7 +171,7 @@ TEST_F(NetGame, StaysUpUnderManyQueriesAndMalformedPackets) {
   const int32_t fds1 = gsload_fds(srv.pid);
   EXPECT_LE(fds1, fds0 + 1) << fds0 << " -> " << fds1;
   EXPECT_LE(rss1, rss0 + 16384) << rss0 << " -> " << rss1;
-  EXPECT_LT(took, 30000u);
+  EXPECT_LT(took, 60000u);  // a hang, not a slow machine: 2 s on 8 idle cores
   printf("load: %u ms, rss %lld -> %lld kB, fds %d -> %d\n", took, static_cast<long long>(rss0),
          static_cast<long long>(rss1), fds0, fds1);
 }

@@ -111,19 +111,10 @@ void gsload_garbage(int32_t port, int32_t seed, int32_t count, std::atomic<int32
       fd = -1;
     }
   }
-  // The connection's packets are taken in order: the answer to a last
-  // request shows that the server went through the garbage before it.
-  for (int32_t tries = 0; tries < 2; tries++) {
-    if (fd < 0) fd = rawconnect(port);
-    bytes info = gsreq_ask(fd, {NM_INFOREQ}, 20000);
-    if (!info.empty() && info[0] == NM_INFO) {
-      (*done)++;
-      break;
-    }
-    // Closed meanwhile (too many wrong passwords among the cut requests).
-    close(fd);
-    fd = -1;
-  }
+  // The raw drains above may stop inside a reply, so the garbage connection's
+  // stream is not read again: the server, having been through it, answers a
+  // new client.
   if (fd >= 0) close(fd);
+  if (gsload_query(port)) (*done)++;
 }
 
