@@ -5,9 +5,21 @@
 #include <vector>
 
 #include "game/records_com.h"
+#include "game/records_numbers.h"
 #include "game/records_unit.h"
 #include "game/rules_squads.h"
+#include "game/squads.h"
 #include "game/squadunits.h"
+
+namespace {
+
+// A squad number of another kingdom's own numbers; the shared temporary
+// numbers belong to none.
+bool foreignsquad(int32_t snr, int32_t owner) {
+  return snr >= 0 && owner >= 0 && snr / SQUADSPERKDM < TEMPSQUADKDM && snr / SQUADSPERKDM != owner;
+}
+
+}  // namespace
 
 void fixunitrefs() {
   // Every squad's leader, found once: the lowest living commander record
@@ -15,9 +27,15 @@ void fixunitrefs() {
   // for every unit.
   std::vector<std::pair<int32_t, int32_t>> leaders;
   for (int32_t c = 0; c <= highestcom; c++) {
-    if (com[c].unr < 0) continue;
-    for (int32_t s : com[c].snr)
+    const int32_t cu = com[c].unr;
+    if (cu < 0) continue;
+    // A commander who changed sides (charmed in battle) still names squads of
+    // his old kingdom; his new one would fill them, and its orders would then
+    // be refused. He leads none of them.
+    for (int32_t &s : com[c].snr) {
+      if (cu < MAXUNITS && foreignsquad(s, unit[cu].owner)) s = -1;
       if (s >= 0) leaders.emplace_back(s, c);
+    }
   }
   std::stable_sort(leaders.begin(), leaders.end(),
                    [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -29,6 +47,7 @@ void fixunitrefs() {
     int32_t c = r.snr >= 0 && at != leaders.end() && at->first == r.snr ? at->second : -1;
     int32_t cu = c >= 0 ? com[c].unr : -1;
     bool broken = cu < 0 || cu >= MAXUNITS || unit[cu].hp <= 0 || unit[cu].owner != r.owner ||
+                  foreignsquad(r.snr, r.owner) ||
                   (unit[cu].lnr != r.lnr && unit[cu].lnr != 0);
     if (broken) setunitsnr(u, -1);
   }

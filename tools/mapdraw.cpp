@@ -277,11 +277,11 @@ std::string scenario(const mapplan &m, bool small) {
     starts = {nearestland(m, 0, 0, false), nearestland(m, 0, m.h, false), nearestland(m, m.w * 2 / 3, 0, false),
               nearestland(m, m.w * 2 / 3, m.h, false), nearestland(m, m.w, m.h / 2, true)};
   } else {
+    // Land starts only: with more nations than starts, the first nations in
+    // number order, all land nations, take every listed start unchecked.
     for (int32_t gy = 0; gy < 4; gy++)
       for (int32_t gx = 0; gx < 4; gx++)
         starts.push_back(nearestland(m, m.w * (2 * gx + 1) / 10, m.h * (2 * gy + 1) / 8, false));
-    starts.push_back(nearestland(m, m.w * 7 / 8, m.h / 4, true));
-    starts.push_back(nearestland(m, m.w * 7 / 8, m.h * 3 / 4, true));
   }
   for (int32_t p : starts) {
     snprintf(line, sizeof line, "#start %d\n", p);

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,8 @@
 #include "game/reset.h"
 #include "game/rules_move.h"
 #include "game/runpaths.h"
+#include "gamedata/monsters.h"
+#include "gamedata/nations.h"
 #include "tests/frontend/programrun.h"
 #include "turn/movecheck.h"
 
@@ -241,6 +245,62 @@ TEST(AiGame, KeptTablesAnswerAsThePathfinder) {
   }
   EXPECT_GT(moves, 0);
   printf("%d pathfinder questions, %d within a month, %d beyond\n", asked, month, far);
+}
+
+// Every type on a nation's recruitment lists, of home and foreign provinces.
+std::set<int32_t> ownlist(int32_t k) {
+  std::set<int32_t> out;
+  for (int32_t i = 0; i < NATIONRECRUIT && nationdata[k].recruit[i] != NR_END; i++)
+    if (nationdata[k].recruit[i] >= 0) out.insert(nationdata[k].recruit[i]);
+  return out;
+}
+
+// The rows the shipped monster table keeps free for later content.
+bool sparerow(int32_t m) { return m <= 0 || m > MAXMNR || strcmp(mondata[m].name, "Unused Type") == 0; }
+
+TEST(AiGame, MidSizeMapNationsRecruitTheirOwnAndResearch) {
+#ifdef ORV4_SANITIZED
+  GTEST_SKIP() << "sixty months of thirty nations are played in the Release build";
+#endif
+  // Sixty months on the mid-size map with every early nation, no victory
+  // condition to end it.
+  auto create = [](int32_t endturn) {
+    return std::vector<std::string>{"--textonly", "--allai",     "--era",    "1", "--mapfile", "midsize.map",
+                                    "--comptrn",  "--superhost", "--endturn", std::to_string(endturn), "g"};
+  };
+  runtree first = freshtree("midfirst");
+  ASSERT_EQ(runorv4(first, create(1), AICLOCK).code, 0);
+  const aistate start = aiload(first, "g");
+  ASSERT_EQ(start.turn, 1);
+  ASSERT_EQ(start.players.size(), 30u);
+  const int32_t firstnew = highestunit + 1;
+  std::map<int32_t, int32_t> levels0;
+  for (int32_t k : start.players)
+    for (int32_t s = 0; s < NSCHOOLS; s++) levels0[k] += research[k].level[s];
+
+  runtree t = freshtree("midgame");
+  programrun r = runorv4(t, create(60), AICLOCK);
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  const aistate end = aiload(t, "g");
+  ASSERT_EQ(end.turn, 60);
+  std::map<int32_t, int32_t> own, levels;
+  for (int32_t u = firstnew; u <= highestunit; u++) {
+    if (unit[u].owner < FIRSTNATION || unit[u].hp <= 0) continue;
+    ASSERT_FALSE(sparerow(unit[u].mnr)) << "unit " << u << " of " << unit[u].owner << " is of the spare row "
+                                         << unit[u].mnr;
+    own[unit[u].owner] += ownlist(unit[u].owner).count(unit[u].mnr) > 0;
+  }
+  int32_t playing = 0;
+  for (int32_t k : start.players) {
+    if (!end.provinces.count(k)) continue;  // knocked out
+    playing++;
+    for (int32_t s = 0; s < NSCHOOLS; s++) levels[k] += research[k].level[s];
+    printf("%-24s provinces %3d, own types recruited %4d, research levels %d -> %d\n", nationdata[k].name,
+           end.provinces.at(k), own[k], levels0[k], levels[k]);
+    EXPECT_GT(own[k], 0) << nationdata[k].name << " recruits none of its own types";
+    EXPECT_GT(levels[k], levels0[k]) << nationdata[k].name << " does not research";
+  }
+  EXPECT_GE(playing, 15) << "most nations are knocked out";
 }
 
 }  // namespace

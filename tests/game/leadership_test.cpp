@@ -218,6 +218,24 @@ TEST_F(Leadership, StaleSquadLinksAreCut) {
   EXPECT_EQ(unit[ok].snr, -1) << "a dead leader";
 }
 
+// A commander charmed over to ME in battle still names THEM's squads: he
+// leads none of them, and no unit of ME stays in one.
+TEST_F(Leadership, ACommanderWhoChangedSidesLeadsNoSquadOfHisOldKingdom) {
+  const int32_t theirs = THEM * 5000 + 7;
+  int32_t c = lord(0);
+  com[c].snr[0] = SQ;
+  com[c].snr[1] = theirs;
+  int32_t ok = member(SOLDIER, SQ);
+  int32_t left = member(SOLDIER, theirs, LAND, THEM);
+  int32_t filled = member(SOLDIER, theirs);
+  fixunitrefs();
+  EXPECT_EQ(com[c].snr[0], SQ);
+  EXPECT_EQ(com[c].snr[1], -1);
+  EXPECT_EQ(unit[ok].snr, SQ);
+  EXPECT_EQ(unit[left].snr, -1);
+  EXPECT_EQ(unit[filled].snr, -1);
+}
+
 TEST_F(Leadership, EmptySquadSlotsAreCleared) {
   int32_t c = lord(0);
   com[c].snr[0] = SQ;

@@ -128,6 +128,21 @@ TEST(ShippedMaps, MidsizeMapHasAFifthSeaAndThroneSites) {
   EXPECT_EQ(mapallowedflag, 0);
 }
 
+TEST(ShippedMaps, MidsizeMapStartsOnLand) {
+  loadshipped(MAPS[1]);
+  // Its thirty nations outnumber the starts, so the land nations first in
+  // number order take every one of them: a start in the sea drowns an army.
+  const std::string file = readfile(shippedmaps() + "/midsize.map");
+  int32_t starts = 0;
+  for (size_t at = file.find("\n#start "); at != std::string::npos; at = file.find("\n#start ", at + 1)) {
+    const int32_t p = atoi(file.c_str() + at + 8);
+    ASSERT_TRUE(p >= 1 && p <= landcount) << p;
+    EXPECT_EQ(landgeo[p].terrain & TER_SEA, 0u) << p;
+    starts++;
+  }
+  EXPECT_EQ(starts, 16);
+}
+
 TEST(ShippedMaps, WriteBackToTheSameBytes) {
   for (const shipped &m : MAPS) {
     loadshipped(m);
