@@ -22,6 +22,8 @@ uint32_t rgba2t(int32_t w, int32_t h, uint8_t *pixels, int32_t alpha, int32_t wr
 uint32_t rgb2t(int32_t w, int32_t h, const uint8_t *rgb, int32_t alphamode, int32_t wrap);
 uint32_t CreateMaxTexture(const char *file, int32_t alphamode, int32_t brightness, int32_t wrap, int32_t maxsize);
 uint32_t maxtex(const char *file, int32_t alphamode, int32_t brightness, int32_t wrap);
+// Channels times brightness / 100 (at most 255); alpha mode 5 turns grey.
+void brightengrey(uint8_t *pix, int32_t w, int32_t h, int32_t brightness, int32_t alphamode);
 void fillalphaedges(int32_t w, int32_t h, uint8_t *pixels);
 
 // The tint of colour effect 2, multiplied in and divided by 256.
