@@ -18,6 +18,7 @@
 #include "gamedata/nations.h"
 #include "startup/main.h"
 #include "startup/runmodes.h"
+#include "foundation/sprfiles.h"
 #include "startup/spritelabels.h"
 
 namespace {
