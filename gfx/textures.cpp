@@ -20,6 +20,7 @@
 int32_t texmipmaps = 1, texminlinear = 1, texmaglinear = 1, textrilinear, texreduced;
 int32_t lastimgw, lastimgh;
 int32_t alphaedgecol[3] = {128, 128, 128};
+int32_t texmade;
 
 void fillalphaedges(int32_t w, int32_t h, uint8_t *pix) {
   for (int32_t y = 0; y < h; y++)
@@ -53,6 +54,7 @@ uint32_t RGBA2Tex(int32_t w, int32_t h, uint8_t *pixels, int32_t alpha, int32_t 
   GLuint name = 0;
   glGenTextures(1, &name);
   quitif(name == 0, "glGenTextures failed");
+  texmade++;
   // Bound through the cache, so that it knows which texture is current.
   settexmode(static_cast<int32_t>(name), -1);
   const GLint edge = clamptoedge_ok ? GL_CLAMP_TO_EDGE : GL_CLAMP;

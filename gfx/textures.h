@@ -12,6 +12,7 @@ extern int32_t textrilinear;  // interpolate between mipmap levels too
 extern int32_t texreduced;    // fewer bits per pixel, or compressed where the GL can
 extern int32_t lastimgw, lastimgh;  // size of the last picture loaded
 extern int32_t alphaedgecol[3];     // the last average colour of the edge fill
+extern int32_t texmade;             // textures made so far; tests count them
 
 // pixels: an rgbaimage memblock of at least w x h x 4 bytes, bottom row first.
 uint32_t RGBA2Tex(int32_t w, int32_t h, uint8_t *pixels, int32_t alpha, int32_t wrap, int32_t mipmaps,
