@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "foundation/fatal.h"
+#include "foundation/files.h"
 #include "foundation/random.h"
 #include "foundation/timers.h"
 #include "gfx/bgload.h"
@@ -87,6 +88,15 @@ void pass2d(bool smoke, int32_t layer, uint32_t clock) {
   glEnd();
 }
 
+// A picture that is missing leaves the screen particles untextured, as the
+// 3D ones, rather than ending the program.
+void texname(char *name, size_t size, const char *datadir, const char *file) {
+  snprintf(name, size, "%s/%s", datadir, file);
+  if (fileexists(name)) return;
+  dbgprintf("*** Warning: no particle picture %s\n", name);
+  name[0] = 0;
+}
+
 }  // namespace
 
 void setfxtextures(uint32_t explosion, uint32_t smoke) {
@@ -116,8 +126,8 @@ void particlering(int32_t n, float x, float y, float z, float radius, float r, f
 }
 
 void setpart2dtexnames(const char *datadir) {
-  snprintf(p2dexplname, sizeof p2dexplname, "%s/expl_white.tga", datadir);
-  snprintf(p2dsmokename, sizeof p2dsmokename, "%s/smoke_white.tga", datadir);
+  texname(p2dexplname, sizeof p2dexplname, datadir, "expl_white.tga");
+  texname(p2dsmokename, sizeof p2dsmokename, datadir, "smoke_white.tga");
 }
 
 void CreatePart2DTex() {
@@ -126,9 +136,8 @@ void CreatePart2DTex() {
     startbgload();
     p2dstarted = true;
   }
-  if (!p2dexplname[0]) return;  // no data directory named yet
-  if (!p2dexpl) p2dexpl = bgload_CreateMaxTexture(p2dexplname, 2, 100, 0, maxtexsize);
-  if (!p2dsmoke) p2dsmoke = bgload_CreateMaxTexture(p2dsmokename, 2, 100, 0, maxtexsize);
+  if (!p2dexpl && p2dexplname[0]) p2dexpl = bgload_CreateMaxTexture(p2dexplname, 2, 100, 0, maxtexsize);
+  if (!p2dsmoke && p2dsmokename[0]) p2dsmoke = bgload_CreateMaxTexture(p2dsmokename, 2, 100, 0, maxtexsize);
 }
 
 void freepart2dtex() {
