@@ -159,7 +159,7 @@ std::vector<sheetname> monsterlabels() {
 bool dt_sheets(const std::string &dir) {
   const auto sym = [](int32_t side) { return [side](int32_t nr) { return symbol(nr, side); }; };
   std::vector<sheetplan> plans(SPRFILES);
-  for (int32_t f = 0; f < SPRFILES; f++) plans[f] = {f, 64, 2, true, sym(24)};
+  for (int32_t f = 0; f < SPRFILES; f++) plans[f] = {f, 64, 2, true, sym(16)};
   plans[3] = {3, 128, 2, true, sym(24)};    // blasts: a kind and its frames
   plans[0] = {0, 128, 2, true, sym(32)};    // guistuff
   plans[1] = {1, 64, 2, false, decoration};  // mapstuff
