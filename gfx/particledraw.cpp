@@ -1,7 +1,8 @@
-// Drawing the effect particles: camera-facing squares of the explosion or
-// the smoke texture for the 3D table, flat squares for the screen particles.
-// Also the additions that need a window around them (rings, bursts of the
-// screen particles) and the particle textures.
+// Camera-facing squares of the explosion or the smoke texture for the 3D
+// particles, flat squares for the screen particles, small turning squares of
+// a sprite for the weather.
+#include "gfx/particledraw.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
@@ -13,7 +14,6 @@
 #include "foundation/timers.h"
 #include "gfx/bgload.h"
 #include "gfx/frame.h"
-#include "gfx/latersteps.h"
 #include "gfx/renderstate.h"
 #include "gfx/sprites.h"
 #include "gfx/window.h"

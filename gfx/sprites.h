@@ -49,7 +49,8 @@ int32_t findreplspr(int32_t file, int32_t nr);
 void clearreplsprites();
 void logreplsprites();
 void flushsprites();  // deletes every sprite texture and forgets every cached size
-// Writes a sprite as a TGA picture; 1, 0 for a file outside 0..34.
+// Writes a sprite as a TGA picture; 1, 0 for a file outside 0..34 or a
+// name ending in ".png" (no converter is called).
 int32_t ES(int32_t file, int32_t nr, int32_t drawmode, const char *outfile);
 // Registers the replacement operations in the mods' hooks.
 void sprmodhooks();
