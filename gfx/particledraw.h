@@ -24,6 +24,12 @@ void freepart2dtex();
 void drawpart2ds(int32_t glow, int32_t smoke, int32_t layer);
 void shiftpart2ds(float dx, float dy);
 void zoompart2ds(float f, float cx, float cy);
+void part2dburst(float x, float y, float r, float g, float b, float alpha, float size, int32_t n, float spread,
+                 float gravity, float rate, int32_t kind);
+void part2dring(int32_t n, float x, float y, float radius, float r, float g, float b, float size);
+// n faint still specks around a point, each first moved by ten seconds.
+void particledust(float x, float y, float z, float r, float g, float b, int32_t n, float size);
+void part2ddust(float x, float y, float r, float g, float b, int32_t n, float size);
 
 // The live weather specks between the camera and half the view distance.
 void drawwp();
