@@ -23,3 +23,20 @@ uint32_t rgb2t(int32_t w, int32_t h, const uint8_t *rgb, int32_t alphamode, int3
 uint32_t CreateMaxTexture(const char *file, int32_t alphamode, int32_t brightness, int32_t wrap, int32_t maxsize);
 uint32_t maxtex(const char *file, int32_t alphamode, int32_t brightness, int32_t wrap);
 void fillalphaedges(int32_t w, int32_t h, uint8_t *pixels);
+
+// The tint of colour effect 2, multiplied in and divided by 256.
+extern int32_t spritetint[3];
+// Of the last sheet entry made a texture: its final size, the rightmost
+// column holding a visible pixel and the highest alpha in that column (-1
+// and 0 when it has none).
+extern int32_t cstw, csth, cstcol, cstalpha;
+
+// A texture of entry nr of a sheet in memory. alphamode 0 opaque, 1 white
+// keyed, 2 alpha from brightness, 3 alpha from darkness, 5 grey, others the
+// decoded alpha; coloureffect 1 inverts, 2 tints, 3 frosts.
+uint32_t cst(const uint8_t *sheet, int32_t nr, int32_t alphamode, int32_t coloureffect, int32_t brightness,
+             int32_t wrap);
+// Textures of the first max entries of a sheet file into tex; the sheet's
+// entry count.
+int32_t cstfile(const char *file, uint32_t *tex, int32_t max, int32_t alphamode, int32_t coloureffect,
+                int32_t brightness);
