@@ -14,8 +14,7 @@ namespace {
 
 enum { FORMATSIZE = 3000 };
 
-// Sub-box levels: the frame item and the style of each open level.
-int32_t sublevel;
+// The frame item and the style of each open sub-box level.
 int32_t subitem[MAXSUBBOXES], substyle[MAXSUBBOXES];
 
 #define FORMAT(buf, size, fmt)     \
@@ -64,6 +63,10 @@ void tint(boxitem &it, float r, float g, float b, float a) {
   paint(it, r, g == 1 && !white ? 0.99f : g, b, a);
   if (it.drawmode == 4) it.drawmode = 14;
 }
+
+// Width over height of a fetched sprite; until the sprite manager keeps
+// sizes, every sprite counts as square.
+float spriteaspect(int32_t, int32_t) { return 1; }
 
 // A sprite item with the sprite fetched; its width over its height.
 int32_t spriteitem(int32_t type, int32_t action, int32_t file, int32_t nr, int32_t mode, float *aspect) {

@@ -50,15 +50,12 @@ uint8_t *loadsheet(const char *file) {
   return sheet;
 }
 
-// The glyph's pixels as the texture gets them: alpha from the brightness,
-// rows from the bottom.
+// The glyph's pixels with the alpha its texture gets: from the brightness.
 std::vector<uint8_t> glyphpixels(const uint8_t *sheet, int32_t k, int32_t *w, int32_t *h) {
   *w = sprwidth(sheet, k);
   *h = sprheight(sheet, k);
-  std::vector<uint8_t> top(static_cast<size_t>(*w) * *h * 4), px(top.size());
-  dss(sheet, k, top.data(), *w, *h);
-  const size_t row = static_cast<size_t>(*w) * 4;
-  for (int32_t y = 0; y < *h; y++) memcpy(&px[(*h - 1 - y) * row], &top[y * row], row);
+  std::vector<uint8_t> px(static_cast<size_t>(*w) * *h * 4);
+  dss(sheet, k, px.data(), *w, *h);
   for (size_t i = 0; i < px.size(); i += 4) {
     const int32_t a = (px[i] + px[i + 1] + px[i + 2]) / 3;
     px[i + 3] = static_cast<uint8_t>(a < 8 ? 0 : a);
@@ -88,7 +85,7 @@ void readentries(const uint8_t *sheet, bool textures) {
     int32_t w = 0, h = 0;
     std::vector<uint8_t> px = glyphpixels(sheet, k, &w, &h);
     entrywidth[k] = advance(px, w, h);
-    if (textures) entrytex[k] = rgba2t(w, h, px.data(), 1, 0);
+    if (textures) entrytex[k] = cst(sheet, k, 2, 0, 100, 0);
     if (k % 32 == 31) dbgprintf2("  %d\n", k);
   }
 }
@@ -213,8 +210,9 @@ float printchar(int32_t code) {
   return w;
 }
 
-float printn(const char *text, int32_t limit) {
-  glPushMatrix();
+// The steps of printn; draws only with draw set.
+static float printwalk(const char *text, int32_t limit, bool draw) {
+  if (draw) glPushMatrix();
   int32_t blank = 1;
   float total = 0;
   const char *p = text;
@@ -224,22 +222,26 @@ float printn(const char *text, int32_t limit) {
       if (!blank) blank = 1, adv = 0.25f;
       p++;
     } else if (iscolourcode(p)) {
-      colourcode(p + 2);
+      if (draw) colourcode(p + 2);
       p += 5;
       blank = 1;
     } else {
-      adv = printchar(static_cast<unsigned char>(*p)) + 0.02f;
+      adv = (draw ? printchar(static_cast<unsigned char>(*p)) : charwidth[static_cast<unsigned char>(*p)]) + 0.02f;
       blank = 0;
       p++;
     }
     if (adv != 0) {
-      glTranslatef(adv, 0, 0);
+      if (draw) glTranslatef(adv, 0, 0);
       total += adv;
     }
   }
-  glPopMatrix();
+  if (draw) glPopMatrix();
   return total;
 }
+
+float printn(const char *text, int32_t limit) { return printwalk(text, limit, true); }
+
+float printnwidth(const char *text, int32_t limit) { return printwalk(text, limit, false); }
 
 float printtext(const char *text) { return printn(text, 500); }
 

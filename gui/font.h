@@ -33,6 +33,7 @@ int32_t PrintLoadWidths(const char *sheetfile);
 void FlushPrint();
 float printchar(int32_t code);  // its advance, without spacing
 float printn(const char *text, int32_t limit);
+float printnwidth(const char *text, int32_t limit);  // what printn would advance, drawing nothing
 float printtext(const char *text);
 float printcent(const char *text);
 double textwidth(const char *text);

@@ -32,6 +32,7 @@ int32_t closeaction;
 int32_t boxframemode = 1;
 int32_t firstnewitem;
 float widestrow, rowwidth, widestradio;
+int32_t sublevel;
 
 guiframestate guiframe = {-1, -1, -1, 0, -1, -1, 0, -1, -1, 1};
 float clickoffx, clickoffy;
@@ -61,6 +62,8 @@ void cleargui() {
   highestbox = highestitem = highestarea = highestshortcut = highesthelp = -1;
   for (shortcut &s : shortcuts) s.action = 0;
   guiframe = {-1, -1, -1, 0, -1, -1, 0, -1, -1, 1};
+  // The open sub-boxes' frame items are gone with the items.
+  sublevel = 0;
   resetboxdefaults();
 }
 

@@ -108,6 +108,7 @@ extern int32_t boxframemode;       // boxes get their frame and title
 extern int32_t firstnewitem;       // first item of the box being built
 extern float widestrow, rowwidth;  // row bookkeeping of the box being built
 extern float widestradio;          // widest radio label + 20
+extern int32_t sublevel;           // open sub-boxes
 
 // The input pass's state, emptied by cleargui.
 struct guiframestate {

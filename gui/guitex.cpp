@@ -27,7 +27,7 @@ guisound guisounds[3] = {{-1, 100}, {-1, 150}, {-1, 150}};
 
 namespace {
 
-char guidir[GUINAMESIZE];
+char guidir[GUINAMESIZE - 100];  // leaves room for the file names
 
 struct borderset {
   char name[GUINAMESIZE];
@@ -66,7 +66,7 @@ void loadguitex(const char *datadir) {
   activeborder = -1;
   activebordername[0] = 0;
   activebordertex = 0;
-  mystrcpy(guidir, datadir, GUINAMESIZE);
+  mystrcpy(guidir, datadir, sizeof guidir);
   dirfile(guiborderfile, "guiborder.tga");
   dirfile(guiborderfile2, "guiborder.tga");
   dirfile(guititlefile, "guititle.tga");

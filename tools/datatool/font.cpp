@@ -3,16 +3,15 @@
 // starts one cell from the left edge, so the advance that the program reads
 // from its rightmost lit column leaves a gap before the next glyph.
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "foundation/files.h"
 #include "foundation/sheetfile.h"
+#include "tools/datatool/datatool.h"
 
 namespace {
 
-enum { SIDE = 64, SCALE = 5, CELLROWS = 11, LEFT = 1, TOP = 1, WHITE = 0xffff };
+enum { SIDE = 64, SCALE = 5, CELLROWS = 11, LEFT = 1, TOP = 1 };
 
 // Rows of '#' (lit) and '.', separated by '|', from grid row top down.
 // Capitals and digits span rows 2..8, the x-height rows 4..8, descenders
@@ -101,7 +100,7 @@ const glyph symbols[9] = {
 
 const glyph quote = {2, "#.#|#.#|#.#"};
 
-void stamp(std::vector<uint16_t> &pix, const glyph &g) {
+void stamp(dtpic &pic, const glyph &g) {
   int32_t row = g.top, col = 0;
   for (const char *p = g.rows;; p++) {
     if (*p == 0) break;
@@ -113,22 +112,19 @@ void stamp(std::vector<uint16_t> &pix, const glyph &g) {
     if (*p == '#' && row < CELLROWS) {
       for (int32_t y = 0; y < SCALE; y++)
         for (int32_t x = 0; x < SCALE; x++)
-          pix[(size_t)((TOP + row) * SCALE + y) * SIDE + (LEFT + col) * SCALE + x] = WHITE;
+          pic.dot((LEFT + col) * SCALE + x, (TOP + row) * SCALE + y, 0xffffff);
     }
     col++;
   }
 }
 
+// Packed: a glyph is mostly black, which the runs skip.
 sheetentry entry(const glyph &g, const glyph *mark = nullptr) {
-  sheetentry e;
-  e.w = e.h = SIDE;
-  e.unpacked.assign((size_t)SIDE * SIDE, 0);
-  stamp(e.unpacked, g);
-  if (mark) stamp(e.unpacked, *mark);
-  return e;
+  dtpic pic(SIDE, SIDE);
+  stamp(pic, g);
+  if (mark) stamp(pic, *mark);
+  return dt_entry(pic, true);
 }
-
-}  // namespace
 
 // The sheet's entries in the order of the character map.
 std::vector<uint8_t> fontsheet() {
@@ -149,8 +145,6 @@ std::vector<uint8_t> fontsheet() {
   return writesheet(2, es);
 }
 
-bool dt_font(const std::string &dir) {
-  const std::vector<uint8_t> f = fontsheet();
-  savefile((dir + "/smallfont.trs").c_str(), f.data(), (int32_t)f.size());
-  return true;
-}
+}  // namespace
+
+bool dt_font(const std::string &dir) { return dt_write(dir, "smallfont.trs", fontsheet()); }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files.h"
+#include "tools/datatool/datatool.h"
 
 namespace {
 
@@ -110,9 +110,7 @@ painter titleplate(int32_t w, int32_t h) {
 }
 
 bool write(const std::string &dir, const char *name, int32_t w, int32_t h, const painter &p) {
-  const std::vector<uint8_t> f = rletga(w, h, p);
-  savefile((dir + "/" + name).c_str(), f.data(), (int32_t)f.size());
-  return true;
+  return dt_write(dir, name, rletga(w, h, p));
 }
 
 }  // namespace

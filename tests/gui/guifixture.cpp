@@ -1,0 +1,30 @@
+#include "tests/gui/guifixture.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "gfx/frame.h"
+#include "gui/font.h"
+#include "gui/guidata.h"
+
+std::string shippedfont() { return ORV4_DATADIR "/smallfont.trs"; }
+
+std::string guilog() {
+  std::ifstream f("log.txt");
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+int32_t logcount(const std::string &text) {
+  const std::string log = guilog();
+  int32_t n = 0;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) n++;
+  return n;
+}
+
+void GuiTest::SetUp() {
+  static const bool loaded = PrintLoadWidths(shippedfont().c_str()) == 1;
+  ASSERT_TRUE(loaded) << shippedfont();
+  vscrw = 800, vscrh = 600;
+  guicolor = savedguicolor = {1, 1, 1, 1};
+  cleargui();
+}
