@@ -77,10 +77,14 @@ float advance(const std::vector<uint8_t> &px, int32_t w, int32_t h) {
   return (col + 1 + alpha / 256.0f) / 64;
 }
 
-// Reads every entry's advance, and its texture when textures is set.
+// Reads every entry's advance, and makes its texture when textures is set
+// (the textures of a loaded font stay otherwise).
 void readentries(const uint8_t *sheet, bool textures) {
   const int32_t n = sfs(sheet) < MAXENTRIES ? sfs(sheet) : MAXENTRIES;
-  for (int32_t k = 0; k < MAXENTRIES; k++) entrytex[k] = 0, entrywidth[k] = 0;
+  for (int32_t k = 0; k < MAXENTRIES; k++) {
+    entrywidth[k] = 0;
+    if (textures) entrytex[k] = 0;
+  }
   for (int32_t k = 0; k < n; k++) {
     int32_t w = 0, h = 0;
     std::vector<uint8_t> px = glyphpixels(sheet, k, &w, &h);

@@ -2,6 +2,8 @@
 
 #include "gfx/frame.h"
 #include "gfx/renderstate.h"
+#include "gui/font.h"
+#include "gui/guitex.h"
 #include "worldmap/screens/mapview.h"
 
 float grxviewdist(int32_t level) {
@@ -19,10 +21,12 @@ float grxviewdist(int32_t level) {
 void applygrxquality(int32_t level, int32_t) { viewdist = grxviewdist(level); }
 
 // Only the GL objects that exist so far: the map textures, the frame
-// driver's picture and the render-state cache.
+// driver's picture, the font and GUI textures and the render-state cache.
 void flushopengl() {
   freemaptex();
   freeframepic();
+  FlushPrint();
+  FlushGUI();
   resetglcache();
 }
 

@@ -3,9 +3,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "game/settings.h"
 #include "gfx/frame.h"
+#include "gfx/input.h"
+#include "gfx/window.h"
 #include "gui/font.h"
 #include "gui/guidata.h"
+#include "tests/support/display/vdisplay.h"
 
 std::string shippedfont() { return ORV4_DATADIR "/smallfont.trs"; }
 
@@ -27,4 +31,16 @@ void GuiTest::SetUp() {
   vscrw = 800, vscrh = 600;
   guicolor = savedguicolor = {1, 1, 1, 1};
   cleargui();
+}
+
+void GuiWindowTest::SetUp() {
+  resetsettings();
+  const std::string why = vdisplay_window();
+  ASSERT_EQ(why, "") << "the windowed tests need Xvfb and Mesa's software renderer";
+  if (scrw != 1024 || scrh != 768) {
+    pushresize(1024, 768);
+    pollevents();
+  }
+  vdisplay_settle();
+  GuiTest::SetUp();
 }

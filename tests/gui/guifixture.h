@@ -18,3 +18,10 @@ class GuiTest : public testing::Test {
  protected:
   void SetUp() override;
 };
+
+// Under the virtual display: the program's window of 1024 x 768 with the
+// graphics start-up done, the font and the GUI textures loaded.
+class GuiWindowTest : public GuiTest {
+ protected:
+  void SetUp() override;
+};
