@@ -10,17 +10,25 @@
 #include "gfx/particles.h"
 #include "gfx/weather.h"
 
-// Sprite manager.
-void Draw3dSprite(int32_t file, int32_t nr, int32_t drawmode, float x, float y, float z, float w, float h);
-void setspritetint(float r, float g, float b, float a);
+#include "gfx/sprites.h"
 
 // Particles: the drawing, the ring of the ember flight and the fx textures.
-void drawparticles(int32_t glow, bvrange vis);  // glow 0 smoke only, 1 glow only
+// The live particles inside the box: the smoke ones, then the glowing ones.
+void drawparticles(int32_t glow, int32_t smoke, bvrange vis);
 void particlering(int32_t n, float x, float y, float z, float radius, float r, float g, float b, float size);
 // The ember flight's particles near the camera fade in and vanish as it passes.
 void emberfade(float camx, float camh, float camz);
 void debugmarkers();  // a small particle on every marked battlefield square
 void setfxtextures(uint32_t explosion, uint32_t smoke);
+void freefxtextures();
+// The screen particles: their own two textures, made through the background
+// loader on first use, and their drawing; layer 0 or 1, any other all.
+void setpart2dtexnames(const char *datadir);
+void CreatePart2DTex();
+void freepart2dtex();
+void drawpart2ds(int32_t glow, int32_t smoke, int32_t layer);
+void shiftpart2ds(float dx, float dy);
+void zoompart2ds(float f, float cx, float cy);
 
 // Weather particles: the drawing.
 void drawwp();

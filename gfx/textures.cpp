@@ -20,6 +20,7 @@
 int32_t texmipmaps = 1, texminlinear = 1, texmaglinear = 1, textrilinear, texreduced;
 int32_t lastimgw, lastimgh;
 int32_t alphaedgecol[3] = {128, 128, 128};
+int32_t texmade;
 
 void fillalphaedges(int32_t w, int32_t h, uint8_t *pix) {
   for (int32_t y = 0; y < h; y++)
@@ -53,6 +54,7 @@ uint32_t RGBA2Tex(int32_t w, int32_t h, uint8_t *pixels, int32_t alpha, int32_t 
   GLuint name = 0;
   glGenTextures(1, &name);
   quitif(name == 0, "glGenTextures failed");
+  texmade++;
   // Bound through the cache, so that it knows which texture is current.
   settexmode(static_cast<int32_t>(name), -1);
   const GLint edge = clamptoedge_ok ? GL_CLAMP_TO_EDGE : GL_CLAMP;
@@ -108,6 +110,19 @@ uint32_t rgb2t(int32_t w, int32_t h, const uint8_t *rgb, int32_t alphamode, int3
 
 static uint8_t cap255(int32_t v) { return static_cast<uint8_t>(v > 255 ? 255 : v); }
 
+void brightengrey(uint8_t *pix, int32_t w, int32_t h, int32_t brightness, int32_t alphamode) {
+  const int64_t n = static_cast<int64_t>(w) * h;
+  if (brightness != 100)
+    for (int64_t i = 0; i < n; i++)
+      for (int32_t c = 0; c < 3; c++) pix[i * 4 + c] = cap255(pix[i * 4 + c] * brightness / 100);
+  if (alphamode == 5)
+    for (int64_t i = 0; i < n; i++) {
+      uint8_t *p = pix + i * 4;
+      const uint8_t grey = cap255((35 * p[0] + 50 * p[1] + 15 * p[2] + 50) / 100);
+      p[0] = p[1] = p[2] = grey;
+    }
+}
+
 uint32_t CreateMaxTexture(const char *file, int32_t alphamode, int32_t brightness, int32_t wrap, int32_t maxsize) {
   dbgprintf("CreateMaxTexture %s, alpha %d, mipmaps %d, magfilt %d, minfilt %d, compr %d, mx %d\n", file, alphamode,
             texmipmaps, texmaglinear, texminlinear, texreduced, maxsize);
@@ -121,16 +136,7 @@ uint32_t CreateMaxTexture(const char *file, int32_t alphamode, int32_t brightnes
       w /= 2;
       h /= 2;
     }
-  const int64_t n = pix ? static_cast<int64_t>(w) * h : 0;
-  if (brightness != 100)
-    for (int64_t i = 0; i < n; i++)
-      for (int32_t c = 0; c < 3; c++) pix[i * 4 + c] = cap255(pix[i * 4 + c] * brightness / 100);
-  if (alphamode == 5)
-    for (int64_t i = 0; i < n; i++) {
-      uint8_t *p = pix + i * 4;
-      const uint8_t grey = cap255((35 * p[0] + 50 * p[1] + 15 * p[2] + 50) / 100);
-      p[0] = p[1] = p[2] = grey;
-    }
+  if (pix) brightengrey(pix, w, h, brightness, alphamode);
   // A picture the decoder refused ends the program at the block check.
   const uint32_t t = rgba2t(w, h, pix, alphamode != 0, wrap);
   myfree(pix);
@@ -156,7 +162,7 @@ static void cstalphamode(uint8_t *p, int32_t alphamode) {
       break;
     }
     case 3: {
-      const int32_t rr = cap255(r + 7), gg = cap255(g + 3), bb = cap255(b + 7);
+      const int32_t rr = cap255(r + 7), gg = cap255(g + 3), bb = cap255(b + 7);  // raised, capped
       p[0] = static_cast<uint8_t>(rr), p[1] = static_cast<uint8_t>(gg), p[2] = static_cast<uint8_t>(bb);
       p[3] = static_cast<uint8_t>(255 - (rr + gg + bb) / 3);
       break;

@@ -12,6 +12,7 @@ extern int32_t textrilinear;  // interpolate between mipmap levels too
 extern int32_t texreduced;    // fewer bits per pixel, or compressed where the GL can
 extern int32_t lastimgw, lastimgh;  // size of the last picture loaded
 extern int32_t alphaedgecol[3];     // the last average colour of the edge fill
+extern int32_t texmade;             // textures made so far; tests count them
 
 // pixels: an rgbaimage memblock of at least w x h x 4 bytes, bottom row first.
 uint32_t RGBA2Tex(int32_t w, int32_t h, uint8_t *pixels, int32_t alpha, int32_t wrap, int32_t mipmaps,
@@ -22,6 +23,8 @@ uint32_t rgba2t(int32_t w, int32_t h, uint8_t *pixels, int32_t alpha, int32_t wr
 uint32_t rgb2t(int32_t w, int32_t h, const uint8_t *rgb, int32_t alphamode, int32_t wrap);
 uint32_t CreateMaxTexture(const char *file, int32_t alphamode, int32_t brightness, int32_t wrap, int32_t maxsize);
 uint32_t maxtex(const char *file, int32_t alphamode, int32_t brightness, int32_t wrap);
+// Channels times brightness / 100 (at most 255); alpha mode 5 turns grey.
+void brightengrey(uint8_t *pix, int32_t w, int32_t h, int32_t brightness, int32_t alphamode);
 void fillalphaedges(int32_t w, int32_t h, uint8_t *pixels);
 
 // The tint of colour effect 2, multiplied in and divided by 256.

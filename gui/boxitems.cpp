@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "foundation/strings.h"
-#include "gfx/gfxstart.h"
+#include "gfx/sprites.h"
 #include "gui/font.h"
 #include "gui/guitex.h"
 
@@ -64,9 +64,11 @@ void tint(boxitem &it, float r, float g, float b, float a) {
   if (it.drawmode == 4) it.drawmode = 14;
 }
 
-// Width over height of a fetched sprite; until the sprite manager keeps
-// sizes, every sprite counts as square.
-float spriteaspect(int32_t, int32_t) { return 1; }
+// Width over height of a fetched sprite; 1 for one without a height.
+float spriteaspect(int32_t file, int32_t nr) {
+  const int32_t h = spriteheight(file, nr);
+  return h > 0 ? static_cast<float>(spritewidth(file, nr)) / h : 1;
+}
 
 // A sprite item with the sprite fetched; its width over its height.
 int32_t spriteitem(int32_t type, int32_t action, int32_t file, int32_t nr, int32_t mode, float *aspect) {

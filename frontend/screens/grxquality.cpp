@@ -1,6 +1,9 @@
 #include "frontend/screens/grxquality.h"
 
+#include "game/runpaths.h"
 #include "gfx/frame.h"
+#include "gfx/glsetup.h"
+#include "gfx/latersteps.h"
 #include "gfx/renderstate.h"
 #include "gui/font.h"
 #include "gui/guitex.h"
@@ -21,13 +24,20 @@ float grxviewdist(int32_t level) {
 void applygrxquality(int32_t level, int32_t) { viewdist = grxviewdist(level); }
 
 // Only the GL objects that exist so far: the map textures, the frame
-// driver's picture, the font and GUI textures and the render-state cache.
+// driver's picture, the particle, sprite, font and GUI textures and the
+// render-state cache.
 void flushopengl() {
   freemaptex();
+  freefxtextures();
+  freepart2dtex();
+  flushsprites();
   freeframepic();
   FlushPrint();
   FlushGUI();
   resetglcache();
 }
 
-void reloadopengl() { initglstate(); }
+void reloadopengl() {
+  initglstate();
+  loadfxtextures(datapath, "expl_white.tga", "smoke_white.tga");
+}

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "foundation/sprfiles.h"
 #include "game/settings.h"
 #include "gfx/frame.h"
 #include "gfx/input.h"
@@ -42,5 +43,6 @@ void GuiWindowTest::SetUp() {
     pollevents();
   }
   vdisplay_settle();
+  initsprites(ORV4_DATADIR);
   GuiTest::SetUp();
 }

@@ -11,6 +11,7 @@
 #include "foundation/tga.h"
 #include "game/runpaths.h"
 #include "gfx/glsetup.h"
+#include "gfx/sprites.h"
 #include "gui/boxitems.h"
 #include "gui/guistart.h"
 #include "gui/guitex.h"
@@ -131,6 +132,7 @@ TEST_F(GuiTextures, TintedSpritesKeepGreenBelowOne) {
     EXPECT_FLOAT_EQ(boxitems[i].green, c.green) << c.r << c.g << c.b;
     EXPECT_EQ(boxitems[i].drawmode, 14) << "tinted";
     EXPECT_EQ(boxitems[i].sprfile, 28);
+    EXPECT_FLOAT_EQ(boxitems[i].w, 15.0f * spritewidth(28, 35) / spriteheight(28, 35)) << "as high as the font";
   }
   EXPECT_EQ(boxitems[boxsprite80c(0, 28, 35, 4, 1, 1, 0, 1)].green, 0.99f);
   EXPECT_EQ(boxitems[boxsprite40(0, 28, 35, 4)].val1, 40);
