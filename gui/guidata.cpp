@@ -7,7 +7,9 @@
 #include "foundation/fatal.h"
 #include "foundation/strings.h"
 #include "gfx/frame.h"
+#include "gui/font.h"
 #include "gui/guistart.h"
+#include "gui/guitex.h"
 
 box boxes[MAXBOXES];
 int32_t highestbox = -1;
@@ -111,11 +113,20 @@ static void settitle(const char *fmt, va_list ap) {
   vsnprintf(pendingtitle, sizeof pendingtitle, fmt, ap);
 }
 
+// Over a border texture the title plate needs room above the box.
+static void titleroom() {
+  if (activeborder < 0) return;
+  const float w = static_cast<float>(textwidth(pendingtitle) * 20);
+  if (boxminw < w) boxminw = w;
+  if (boxminw < 100) boxminw = 100;
+}
+
 void boxtitle(const char *fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
   settitle(fmt, ap);
   va_end(ap);
+  titleroom();
 }
 
 void boxtitlec(float r, float g, float b, float a, const char *fmt, ...) {
@@ -127,6 +138,7 @@ void boxtitlec(float r, float g, float b, float a, const char *fmt, ...) {
   if (g != -1) titlecolor.g = g;
   if (b != -1) titlecolor.b = b;
   if (a != -1) titlecolor.a = a;
+  titleroom();
 }
 
 void setcloseaction(int32_t action) { closeaction = action; }

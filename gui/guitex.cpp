@@ -123,10 +123,10 @@ void LoadActiveBorderTex() {
   if (!activebordername[0] || activebordertex || activeborder < 0) return;
   dbgprintf("LoadActiveBorderTex guitex %d, guitexidx %d\n", activebordertex, activeborder);
   quitif(sets[activeborder].tex != 0, "already have gui tex here");
-  const int32_t mip = texmipmaps, reduced = texreduced;
-  texmipmaps = texreduced = 0;
+  const int32_t mip = texmipmaps, compression = has_texcompression;
+  texmipmaps = has_texcompression = 0;
   activebordertex = maxtex(activebordername, 6, 100, 0);
-  texmipmaps = mip, texreduced = reduced;
+  texmipmaps = mip, has_texcompression = compression;
   sets[activeborder].tex = activebordertex;
 }
 

@@ -4,7 +4,9 @@
 
 #include "gui/boxitems.h"
 #include "gfx/frame.h"
+#include "gui/font.h"
 #include "gui/guidata.h"
+#include "gui/guitex.h"
 #include "tests/gui/guifixture.h"
 
 using GuiData = GuiTest;
@@ -93,4 +95,15 @@ TEST_F(GuiData, ClearedStyle) {
   EXPECT_EQ(titlecolor.g, 0);
   boxtitle(nullptr);
   EXPECT_STREQ(pendingtitle, "<null>");
+}
+
+TEST_F(GuiData, TitlesWidenBoxesWithABorderTexture) {
+  const std::string title = "A long title for a box";
+  activeborder = -1;
+  boxtitle("%s", title.c_str());
+  EXPECT_EQ(boxminw, 100) << "no border texture";
+  activeborder = 0;
+  boxtitle("%s", title.c_str());
+  EXPECT_FLOAT_EQ(boxminw, static_cast<float>(textwidth(title.c_str()) * 20));
+  activeborder = -1;
 }
