@@ -1,7 +1,8 @@
-// Drawing the effect particles: camera-facing squares of the explosion or
-// the smoke texture for the 3D table, flat squares for the screen particles.
-// Also the additions that need a window around them (rings, bursts of the
-// screen particles) and the particle textures.
+// Camera-facing squares of the explosion or the smoke texture for the 3D
+// particles, flat squares for the screen particles, small turning squares of
+// a sprite for the weather.
+#include "gfx/particledraw.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
@@ -13,7 +14,6 @@
 #include "foundation/timers.h"
 #include "gfx/bgload.h"
 #include "gfx/frame.h"
-#include "gfx/latersteps.h"
 #include "gfx/renderstate.h"
 #include "gfx/sprites.h"
 #include "gfx/window.h"
@@ -199,5 +199,42 @@ void drawwp() {
     glVertex3f(-h, h, 0);
     glEnd();
     glPopMatrix();
+  }
+}
+
+void part2dburst(float x, float y, float r, float g, float b, float alpha, float size, int32_t n, float spread,
+                 float gravity, float rate, int32_t kind) {
+  for (int32_t k = 0; k < n; k++) {
+    const int32_t i = addpart2drand(x, y, spread, gravity, size, rate, kind, r, g, b);
+    if (i >= 0) part2ds[i].alpha = alpha;
+  }
+}
+
+void part2dring(int32_t n, float x, float y, float radius, float r, float g, float b, float size) {
+  for (int32_t i = 0; i < n; i++) {
+    const float a = crandf() * 6.283f, f = crandf();
+    if (f < 0.2f && crandf() < 0.8f) continue;
+    addpart2d(x + f * radius * std::cos(a), y + f * radius * std::sin(a), size, 0, r, g, b, 0.011f);
+  }
+}
+
+void particledust(float x, float y, float z, float r, float g, float b, int32_t n, float size) {
+  for (int32_t k = 0; k < n; k++) {
+    const float px = x + 2 * crandf() - 1, py = y + 2 * crandf() - 1, pz = z + 2 * crandf() - 1;
+    const int32_t i = addparticlerand(px, py, pz, 0.1f, 0, size, 0.02f, 0, r, g, b);
+    if (i < 0) continue;
+    moveparticle(i, 10);
+    particles[i].alpha = 0.03f;
+    particles[i].vz = 0;
+  }
+}
+
+void part2ddust(float x, float y, float r, float g, float b, int32_t n, float size) {
+  for (int32_t k = 0; k < n; k++) {
+    const float px = x + 2 * crandf() - 1, py = y + 2 * crandf() - 1;
+    const int32_t i = addpart2drand(px, py, 0.1f, 0, size, 0.02f, 0, r, g, b);
+    if (i < 0) continue;
+    movepart2d(i, 10);
+    part2ds[i].alpha = 0.03f;
   }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "foundation/fatal.h"
 #include "foundation/heap.h"
@@ -61,6 +62,15 @@ void deltex(uint32_t t) {
   glDeleteTextures(1, &n);
 }
 
+// The common check, and a negative file too: every table here is indexed by
+// the file.
+void addrcheck(int32_t file, int32_t nr) {
+  ConvArmyNbr(file, nr);
+  if (file >= 0) return;
+  dbgprintf("sprfile %d spr %d\n", file, nr);
+  quit("ConvArmyNbr: error!");
+}
+
 void drawcheck(int32_t file, int32_t nr, const char *bad) {
   quitif(file > 34, "bad sprite filenbr");
   if (nr >= SPRMAX) failf("%s %d %d", bad, file, nr);
@@ -72,7 +82,7 @@ float toscry(float v) { return v * scrh / vscrh; }
 }  // namespace
 
 int32_t fsa(int32_t file, int32_t nr, int32_t drawmode, int32_t wrap) {
-  ConvArmyNbr(file, nr);
+  addrcheck(file, nr);
   quitif(nr >= SPRMAX, "fsa: bad spritenbr");
   const int32_t t = drawmode >= 10 ? drawmode - 10 : drawmode;
   slots(file);
@@ -142,7 +152,7 @@ int32_t sprtexmode(int32_t file, int32_t nr, int32_t slot) {
 }
 
 void setsprtex(int32_t file, int32_t nr, int32_t slot, uint32_t tex) {
-  ConvArmyNbr(file, nr);
+  addrcheck(file, nr);
   if (nr >= SPRMAX || slot < 0 || slot >= SPRSLOTS) return;
   slots(file);
   sprtexs[file][nr * SPRSLOTS + slot] = tex;
@@ -154,25 +164,25 @@ void setspritetint(float r, float g, float b, float) {
 }
 
 void spritedim(int32_t file, int32_t nr, int32_t *w, int32_t *h) {
-  ConvArmyNbr(file, nr);
+  addrcheck(file, nr);
   quitif(nr >= SPRMAX || !sprsize[file][nr][0], "spritedim: unfetched spr");
   *w = sprsize[file][nr][0];
   *h = sprsize[file][nr][1];
 }
 
 int32_t spritewidth(int32_t file, int32_t nr) {
-  ConvArmyNbr(file, nr);
+  addrcheck(file, nr);
   quitif(nr >= SPRMAX || !sprsize[file][nr][0], "spritewidth: unfetched spr");
   return sprsize[file][nr][0];
 }
 
 int32_t spriteheight(int32_t file, int32_t nr) {
-  ConvArmyNbr(file, nr);
+  addrcheck(file, nr);
   return nr < SPRMAX ? sprsize[file][nr][1] : 0;
 }
 
 void RSD(int32_t file, int32_t nr, int32_t *w, int32_t *h) {
-  ConvArmyNbr(file, nr);
+  addrcheck(file, nr);
   *w = *h = 0;
   const int32_t r = findreplspr(file, nr);
   if (r >= 0) {
@@ -189,7 +199,7 @@ void RSD(int32_t file, int32_t nr, int32_t *w, int32_t *h) {
 }
 
 void rsprdim(int32_t file, int32_t nr, int32_t *w, int32_t *h) {
-  ConvArmyNbr(file, nr);
+  addrcheck(file, nr);
   quitif(nr >= SPRMAX || !sprsize[file][nr][0], "rsprdim: unfetched spr");
   const int32_t r = findreplspr(file, nr);
   uint8_t *img = nullptr;
@@ -307,7 +317,7 @@ int32_t findreplspr(int32_t file, int32_t nr) {
 
 int32_t replacesprite(int32_t file, int32_t nr, int32_t flags, const char *image) {
   dbgprintf("Replacing sprite %d(%d) %d(%d)\n", file, SPRFILES, nr, SPRMAX);
-  ConvArmyNbr(file, nr);
+  addrcheck(file, nr);
   dbgprintf("   replacing spr %d(%d) %d(%d)\n", file, SPRFILES, nr, SPRMAX);
   if (nr >= SPRMAX) {
     dbgprintf("*** Warning: failed to replace sprite (%s)(%d)\n", image ? image : "", highreplspr);
@@ -365,6 +375,11 @@ void flushsprites() {
 
 int32_t ES(int32_t file, int32_t nr, int32_t, const char *outfile) {
   if (file < 0 || file >= SPRFILES || nr < 0 || nr >= SPRMAX) return 0;
+  const size_t n = strlen(outfile);
+  if (n >= 4 && strcasecmp(outfile + n - 4, ".png") == 0) {
+    dbgprintf("*** Warning: no PNG export, %s not written\n", outfile);
+    return 0;
+  }
   loadsprfile(file);
   quitif(!sprfile(file) || nr >= sfs(sprfile(file)), "ES failed");
   sprtotga(sprfile(file), nr, outfile, -1, -1, 0, 0, 0);

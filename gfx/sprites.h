@@ -18,7 +18,8 @@ struct replspr {
 extern replspr replsprs[MAXREPLSPR];
 extern int32_t highreplspr;  // -1 empty
 
-// The slot 0..3 holding the sprite's texture for the mode, made when needed.
+// Fetch sprite: the slot 0..3 holding the sprite's texture for the mode,
+// made when needed.
 int32_t fsa(int32_t file, int32_t nr, int32_t drawmode, int32_t wrap);
 uint32_t gettex(int32_t file, int32_t nr, int32_t drawmode);  // fetches; answers the texture
 uint32_t sprtex(int32_t file, int32_t nr, int32_t slot);      // 0 when none
@@ -32,10 +33,13 @@ int32_t spriteheight(int32_t file, int32_t nr);                   // 0 when neve
 void RSD(int32_t file, int32_t nr, int32_t *w, int32_t *h);         // without fetching
 void rsprdim(int32_t file, int32_t nr, int32_t *w, int32_t *h);     // the visible size
 
-// Screen quads in virtual GUI units; umax -1 mirrors left to right.
+// Draw sprite: a screen quad in virtual GUI units with texture positions up
+// to (umax, vmax); umax -1 mirrors left to right.
 void dsa(int32_t file, int32_t nr, int32_t drawmode, float x, float y, float w, float h, float umax, float vmax);
 void drawspr(int32_t file, int32_t nr, int32_t drawmode, float x, float y, float w, float h);
 void drawsprcentred(int32_t file, int32_t nr, int32_t drawmode, float x, float y, float w, float h);
+// Draw a part of a sprite turned by angle degrees about (x, y): the quad's
+// corners as fractions of w x h, the texture positions s0..s1, t0..t1.
 void dcsp(int32_t file, int32_t nr, int32_t drawmode, float x, float y, float w, float h, float angle, float left,
           float right, float bottom, float top, float s0, float s1, float t0, float t1);
 void drawrotspr(int32_t file, int32_t nr, int32_t drawmode, float x, float y, float w, float h, float angle);
@@ -49,7 +53,8 @@ int32_t findreplspr(int32_t file, int32_t nr);
 void clearreplsprites();
 void logreplsprites();
 void flushsprites();  // deletes every sprite texture and forgets every cached size
-// Writes a sprite as a TGA picture; 1, 0 for a file outside 0..34.
+// Writes a sprite as a TGA picture; 1, 0 for a file outside 0..34 or a
+// name ending in ".png" (no converter is called).
 int32_t ES(int32_t file, int32_t nr, int32_t drawmode, const char *outfile);
 // Registers the replacement operations in the mods' hooks.
 void sprmodhooks();

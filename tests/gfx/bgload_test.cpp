@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/files.h"
 #include "foundation/heap.h"
 #include "foundation/timers.h"
 
@@ -48,8 +49,12 @@ TEST(BgLoad, AFileAndModeShareAJobAndCollectingFreesIt) {
   EXPECT_EQ(posted(GLOW), 1);
   bgload(GLOW.c_str(), nullptr, nullptr, 0, nullptr);  // another mode: another job
   EXPECT_EQ(posted(GLOW), 2);
+  // The worker reads with a size of its own: the main thread's last-load
+  // size stays as it was.
+  loadsize = 12345;
   int32_t w = 0, h = 0;
   EXPECT_EQ(collect(GLOW, 2, &w, &h), 1);
+  EXPECT_EQ(loadsize, 12345);
   EXPECT_EQ(w, 64);
   EXPECT_EQ(h, 64);
   EXPECT_EQ(collect(GLOW, 0), 1);

@@ -82,6 +82,9 @@ TEST_F(Sprites, SizesAreKnownOnlyOnceFetched) {
   EXPECT_EQ(spriteheight(UNITS, 20), 32);
   flushsprites();
   EXPECT_EQ(spriteheight(UNITS, 20), 0);
+  // Every table is indexed by the file: a negative one is refused too.
+  EXPECT_EXIT(gettex(-1, 0, 4), testing::ExitedWithCode(1), "ConvArmyNbr: error!");
+  EXPECT_EXIT(spriteheight(-1, 0), testing::ExitedWithCode(1), "ConvArmyNbr: error!");
   // A number equal to the count passes the manager and is refused by cst.
   EXPECT_EXIT(gettex(BUTTONS, 64, 4), testing::ExitedWithCode(1), "cst: bad sprnr");
 }

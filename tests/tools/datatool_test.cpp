@@ -45,7 +45,7 @@ TEST(DataTool, TwoRunsWriteTheSameBytes) {
 TEST(DataTool, SheetsHoldWhatTheProgramAsks) {
   struct {
     int32_t file, least;
-  } cases[] = {{1, 64}, {8, 300}, {27, 251}, {28, 41}, {33, 999}, {2, 203}, {10, 66}};
+  } cases[] = {{1, 64}, {8, 300}, {27, 251}, {28, 41}, {33, 999}, {2, 203}, {10, 212}, {3, 100}};
   std::vector<std::vector<uint8_t>> sheets(SPRFILES);
   for (int32_t f = 0; f < SPRFILES; f++) {
     sheets[f] = slurp(std::string(ORV4_DATADIR "/") + sprfilenames[f]);

@@ -159,12 +159,13 @@ std::vector<sheetname> monsterlabels() {
 bool dt_sheets(const std::string &dir) {
   const auto sym = [](int32_t side) { return [side](int32_t nr) { return symbol(nr, side); }; };
   std::vector<sheetplan> plans(SPRFILES);
-  for (int32_t f = 0; f < SPRFILES; f++) plans[f] = {f, 64, 2, true, sym(24)};
+  for (int32_t f = 0; f < SPRFILES; f++) plans[f] = {f, 64, 2, true, sym(16)};
+  plans[3] = {3, 128, 2, true, sym(24)};    // blasts: a kind and its frames
   plans[0] = {0, 128, 2, true, sym(32)};    // guistuff
   plans[1] = {1, 64, 2, false, decoration};  // mapstuff
   plans[2] = {2, 256, 2, true, sym(24)};    // items
   plans[8] = {8, 300, 2, false, flag};      // flags: makeflags writes into them
-  plans[10] = {10, 80, 2, true, sym(16)};   // res
+  plans[10] = {10, 224, 2, true, sym(16)};  // res: the ability icons 0..211
   plans[27] = {27, 256, 2, true, misc};
   plans[28] = {28, 64, 2, true, misc2};
   plans[33] = {33, 1024 + 64 * 6, 3, true, figure};  // the unit sheet
