@@ -17,6 +17,9 @@
 #include "gfx/renderstate.h"
 #include "gfx/textures.h"
 #include "gfx/window.h"
+#include "gui/font.h"
+#include "gui/guidata.h"
+#include "gui/guitex.h"
 
 int32_t firsttreemodel = -1;
 
@@ -134,9 +137,24 @@ void initglext() {
   glinfo();
 }
 
-void setborders() { setguiborders("guiborder.tga", "guititle.tga", 11, 15, 497, "guiborder_thin.tga"); }
+// A frame style: the main border, the title plate and its height, the
+// main border's inner rectangle and the second border; the second one is
+// made active.
+static void borderstyle(const char *main, int32_t titleh, float lo, float hi, const char *second) {
+  char path[PATHSIZE + 40];
+  snprintf(path, sizeof path, "%s/%s", datapath, main);
+  setborderfile(path);
+  snprintf(path, sizeof path, "%s/guititle.tga", datapath);
+  settitlefile(path, titleh);
+  setborderuv(lo, lo, hi, hi);
+  snprintf(path, sizeof path, "%s/%s", datapath, second);
+  setborderfile2(path);
+  SetActiveGUIBorderTexture(path);
+}
 
-void setthinborders() { setguiborders("guiborder_thin.tga", "guititle.tga", 5, 17, 495, "guiborder_thin.tga"); }
+void setborders() { borderstyle("guiborder.tga", 11, 15, 497, "guiborder_thin.tga"); }
+
+void setthinborders() { borderstyle("guiborder_thin.tga", 5, 17, 495, "guiborder_thin.tga"); }
 
 void loadtrees() {
   char path[PATHSIZE + 20];
@@ -177,18 +195,24 @@ int32_t InitGLStuff() {
   dbgprintf("orvdata_path = %s\n", datapath);
   setguicolor(1, 1, 1, 1);
   loadguitex(datapath);
-  loadborderfiles(datapath);
+  char path[PATHSIZE + 40];
+  snprintf(path, sizeof path, "%s/guiborder.tga", datapath);
+  setborderfile(path);
+  snprintf(path, sizeof path, "%s/guititle.tga", datapath);
+  settitlefile(path, titleheight);
+  snprintf(path, sizeof path, "%s/guiborder_thin.tga", datapath);
+  setborderfile2(path);
+  setborderuv2(17, 17, 495, 495);
   setguicolor(1, 1, 1, 1);
   setboxcolor(0, 0, 0, 0.75f);
   setborders();
-  setspritetint(1, 1, 1, guiopacity >= 0 ? guiopacity / 100.0f : 0.85f);
+  setspritecolor(1, 1, 1, guiopacity >= 0 ? guiopacity / 100.0f : 0.85f);
   setguicolor(1, 1, 1, 1);
   if (optgamma > 0) setgamma(optgamma);
   virtualscreen(scrw, scrh, &vscrw, &vscrh);
   layoutw = vscrw;
   layouth = vscrh;
   if (texqual < 3) texreduced = 1;
-  char path[PATHSIZE + 20];
   snprintf(path, sizeof path, "%s/smallfont.trs", datapath);
   InitPrint(path, -0.08f);
   pleasewait();

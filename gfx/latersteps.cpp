@@ -18,16 +18,6 @@ void introstep(int32_t) {}
 void battleweather(int32_t) {}
 void battlecamkeys(float) {}
 
-// Bitmap-font text.
-void InitPrint(const char *, float) {}
-
-// GUI textures and border sets.
-void loadguitex(const char *) {}
-void setguiborders(const char *, const char *, int32_t, int32_t, int32_t, const char *) {}
-void loadborderfiles(const char *) {}
-void setguicolor(float, float, float, float) {}
-void setboxcolor(float, float, float, float) {}
-
 // Models.
 void modelstart() {}
 int32_t loadmodelfile(const char *, int32_t) { return -1; }

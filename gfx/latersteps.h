@@ -1,9 +1,8 @@
 // The steps of the frame driver and the graphics start-up that belong to
 // drawing not written yet: the ember flight, the debug markers, sky,
-// backdrop, the title scene and battle camera, the font, the GUI's textures
-// and border sets, and models. Each is an empty step here until its drawing
-// lands, so that the frame driver and InitGLStuff already call them in their
-// order.
+// backdrop, the title scene and battle camera, and models. Each is an empty
+// step here until its drawing lands, so that the frame driver and
+// InitGLStuff already call them in their order.
 #pragma once
 #include <cstdint>
 
@@ -26,17 +25,6 @@ void titlescenesetup();  // the random battlefield of the title and its camera p
 void introstep(int32_t ms);
 void battleweather(int32_t ms);
 void battlecamkeys(float seconds);
-
-// Bitmap-font text.
-void InitPrint(const char *sheetfile, float spacing);
-
-// GUI textures and border sets.
-void loadguitex(const char *datadir);
-void setguiborders(const char *main, const char *title, int32_t titleh, int32_t innerlo, int32_t innerhi,
-                   const char *second);
-void loadborderfiles(const char *datadir);
-void setguicolor(float r, float g, float b, float a);
-void setboxcolor(float r, float g, float b, float a);
 
 // Models.
 void modelstart();

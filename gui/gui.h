@@ -14,14 +14,14 @@ void drawapop();
 void showboxes();
 void clearguiareas();  // empties the area table; the boxes keep their items
 int32_t mouseinbox(float x, float y);
-void cleargui();
+void cleargui();  // guidata.h
 void guitextc(int32_t action, float x, float y, float size, float r, float g, float b, float a, const char *fmt, ...)
     __attribute__((format(printf, 9, 10)));
 
 // What the stand-in keeps until the toolkit is written: the calls counted,
 // the last text area, and one action a test hands to the next input pass.
 struct guistandinrec {
-  int32_t events, draws, layouts, clears;
+  int32_t events, draws, layouts;
   int32_t areas;       // text areas since the last clear
   char lasttext[250];
   int32_t nextaction;  // returned once by the next guievent, then 0

@@ -24,11 +24,6 @@ void clearguiareas() { guistandin.areas = 0; }
 
 int32_t mouseinbox(float, float) { return 0; }
 
-void cleargui() {
-  guistandin.clears++;
-  guistandin.areas = 0;
-}
-
 void guitextc(int32_t, float, float, float, float, float, float, float, const char *fmt, ...) {
   va_list ap;
   va_start(ap, fmt);

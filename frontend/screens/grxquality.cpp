@@ -5,6 +5,8 @@
 #include "gfx/glsetup.h"
 #include "gfx/latersteps.h"
 #include "gfx/renderstate.h"
+#include "gui/font.h"
+#include "gui/guitex.h"
 #include "worldmap/screens/mapview.h"
 
 float grxviewdist(int32_t level) {
@@ -22,14 +24,16 @@ float grxviewdist(int32_t level) {
 void applygrxquality(int32_t level, int32_t) { viewdist = grxviewdist(level); }
 
 // Only the GL objects that exist so far: the map textures, the frame
-// driver's picture, the particle and sprite textures and the render-state
-// cache.
+// driver's picture, the particle, sprite, font and GUI textures and the
+// render-state cache.
 void flushopengl() {
   freemaptex();
   freefxtextures();
   freepart2dtex();
   flushsprites();
   freeframepic();
+  FlushPrint();
+  FlushGUI();
   resetglcache();
 }
 

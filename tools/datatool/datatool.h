@@ -1,4 +1,5 @@
-// The data tool: draws the shipped data (sprite sheets, particle pictures)
+// The data tool: draws the shipped data (sprite sheets, particle pictures,
+// the font and the GUI pictures)
 // into a directory. Every picture is drawn by code from fixed numbers, so
 // that two runs write the same bytes. One generator per topic file.
 #pragma once
@@ -34,3 +35,5 @@ uint32_t dt_colour(int32_t i);
 // The generators, each writing its files into dir.
 bool dt_sheets(const std::string &dir);     // the 35 sprite sheets
 bool dt_particles(const std::string &dir);  // the particle pictures
+bool dt_font(const std::string &dir);       // the bitmap font sheet
+bool dt_guipics(const std::string &dir);    // the GUI's frames, title plate and bars

@@ -13,7 +13,9 @@
 #include <cstring>
 #include <fcntl.h>
 
+#include "foundation/strings.h"
 #include "foundation/tga.h"
+#include "game/runpaths.h"
 #include "gfx/glsetup.h"
 #include "gfx/input.h"
 #include "gfx/window.h"
@@ -143,6 +145,8 @@ std::string vdisplay_window(int32_t w, int32_t h) {
   if (!initvideo("orv4 test", w, h, 32, 1, 1, 0)) return "initvideo failed: " + std::string(SDL_GetError());
   windowopen = 1;
   beforeswap_hook = capture;
+  // The graphics start-up reads the font and the GUI pictures of the build's data.
+  if (!datapath[0]) mystrcpy(datapath, ORV4_SHIPPEDDATA, PATHSIZE);
   InitGLStuff();
   vdisplay_settle();
   return "";
