@@ -224,7 +224,9 @@ int32_t ord_g(int32_t unr, int32_t a1) {
   }
   // A guard strikes and still keeps close to its charge.
   int32_t r = automeele(unr);
-  if (g < 0 || unit[g].x < 1) return r;
+  // A guard slain by what it struck (a blood slave is taken off the field)
+  // has no step left to take.
+  if (g < 0 || unit[g].x < 1 || !present(unr)) return r;
   return closein(unr, unit[g].x, unit[g].y) | r;
 }
 

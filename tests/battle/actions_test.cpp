@@ -11,6 +11,7 @@
 #include "game/monflags.h"
 #include "game/records_unit.h"
 #include "game/squads.h"
+#include "game/unitfx.h"
 #include "gamedata/monsters.h"
 #include "gamedata/weapons.h"
 #include "tests/battle/battlefixture.h"
@@ -132,6 +133,25 @@ TEST(ActionsTarget, AnAttackerStepsTowardsItsTargetAndStrikesWhenNext) {
   EXPECT_EQ(unit[u].x, 21);  // struck instead of stepping
   EXPECT_LT(unit[u].ap, ap);
   EXPECT_GE(unit[t].atk, 1);
+}
+
+// A guard that dies of the fire shield it struck takes no step after.
+TEST(ActionsGuard, AGuardSlainByItsOwnStrikeStaysWhereItFell) {
+  battlegame();
+  int32_t charge = fieldunit(T_MAN, ATT, 10, 10);
+  int32_t g = fieldunit(T_MAN, ATT, 20, 10);
+  int32_t t = fieldunit(T_MAN, DEF, 21, 10);
+  addunitfx(t, 163, 200, 0);
+  unit[g].order = UO_FOLLOW;
+  unit[g].a1 = charge;
+  int32_t struck = 0;
+  for (int32_t tries = 0; tries < 20 && unit[g].hp > 0; tries++) {
+    unit[g].ap = 12;
+    struck += ord_g(g, charge);
+  }
+  EXPECT_GT(struck, 0);
+  EXPECT_LE(unit[g].hp, 0) << "the fire shield never burnt the guard";
+  EXPECT_GE(unit[charge].hp, 1);
 }
 
 TEST(ActionsFly, AFlightEndsInAnAttackOnTheSquadNamed) {
