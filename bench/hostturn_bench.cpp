@@ -503,16 +503,22 @@ BENCHMARK(BM_EventSteps)
 
 // The orvane, preaching, claim, blessing, feat and knowledge steps at provs
 // provinces with the same units per province.
-void BM_OrvaneSteps(benchmark::State &state) {
+// The steps run one after the other in the event game of the arguments.
+template <size_t N>
+void runsteps(benchmark::State &state, void (*const (&steps)[N])()) {
   const int32_t provs = static_cast<int32_t>(state.range(0)), units = static_cast<int32_t>(state.range(1));
   makeeventgame(provs, units);
+  for (auto _ : state)
+    for (void (*step)() : steps) step();
+  state.counters["units"] = units;
+}
+
+void BM_OrvaneSteps(benchmark::State &state) {
   static void (*const steps[])() = {host_preach,  host_fhtagn,   host_tartarian, host_claim,
                                     host_blessings, host_spreadorv, host_scales,  host_orvanefx,
                                     host_hybrids, host_featfx,   host_deadeater, host_conscription,
                                     host_undefence, updknowby};
-  for (auto _ : state)
-    for (void (*step)() : steps) step();
-  state.counters["units"] = units;
+  runsteps(state, steps);
 }
 BENCHMARK(BM_OrvaneSteps)
     ->Args({1504, 75000})
@@ -587,12 +593,8 @@ BENCHMARK(BM_EnchantmentSteps)
 // The forging, item effect, unit effect and commander ability steps, which
 // the summoners, healers, reanimators, bearers and forgers keep busy.
 void BM_AbilitySteps(benchmark::State &state) {
-  const int32_t provs = static_cast<int32_t>(state.range(0)), units = static_cast<int32_t>(state.range(1));
-  makeeventgame(provs, units);
   static void (*const steps[])() = {host_forgeitems, host_magicitems, host_unitfx, comstuff};
-  for (auto _ : state)
-    for (void (*step)() : steps) step();
-  state.counters["units"] = units;
+  runsteps(state, steps);
 }
 BENCHMARK(BM_AbilitySteps)
     ->Args({1504, 75000})
