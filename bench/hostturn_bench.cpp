@@ -14,6 +14,7 @@
 #include <ftw.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -68,6 +69,15 @@ gamedirfiles files;
 
 std::string gamedir() { return std::string(savepath) + "/" + GAME; }
 
+
+// The three fixture nations' rows as shipped, put back before every game: the
+// game below rewrites their recruitment lists and adds feats, and a later
+// benchmark of the same run makes its game from the shipped lists.
+void shippednations() {
+  static std::vector<nationrow> rows;
+  if (rows.empty()) rows.assign(nationdata + FIXA, nationdata + FIXC + 1);
+  std::copy(rows.begin(), rows.end(), nationdata + FIXA);
+}
 
 // Every fort province of a nation queues ten paid units; the prophets research.
 void queuesandresearch() {
@@ -318,6 +328,7 @@ void makegame(int32_t units) {
   dbglevel = 0;
   initgeneral();
   setguardwords();
+  shippednations();
   makefixturegame();
   highestmon = FIXMONSTERTYPE;
   for (int32_t p = FIXTUREPROVS + 1; p <= MAXLNR; p++) {
@@ -417,6 +428,7 @@ void BM_MoveBattles(benchmark::State &state) {
     initgeneral();
     setguardwords();
     if (troop < 0) {  // two shipped types that can fight, before a game changes the tables
+      shippednations();
       maketestgame("economy");
       troop = unit[2].mnr;
       leader = unit[1].mnr;
