@@ -14,6 +14,7 @@
 #include <ftw.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -68,6 +69,15 @@ gamedirfiles files;
 
 std::string gamedir() { return std::string(savepath) + "/" + GAME; }
 
+
+// The three fixture nations' rows as shipped, put back before every game: the
+// game below rewrites their recruitment lists and adds feats, and a later
+// benchmark of the same run makes its game from the shipped lists.
+void shippednations() {
+  static std::vector<nationrow> rows;
+  if (rows.empty()) rows.assign(nationdata + FIXA, nationdata + FIXC + 1);
+  std::copy(rows.begin(), rows.end(), nationdata + FIXA);
+}
 
 // Every fort province of a nation queues ten paid units; the prophets research.
 void queuesandresearch() {
@@ -318,6 +328,7 @@ void makegame(int32_t units) {
   dbglevel = 0;
   initgeneral();
   setguardwords();
+  shippednations();
   makefixturegame();
   highestmon = FIXMONSTERTYPE;
   for (int32_t p = FIXTUREPROVS + 1; p <= MAXLNR; p++) {
@@ -417,6 +428,7 @@ void BM_MoveBattles(benchmark::State &state) {
     initgeneral();
     setguardwords();
     if (troop < 0) {  // two shipped types that can fight, before a game changes the tables
+      shippednations();
       maketestgame("economy");
       troop = unit[2].mnr;
       leader = unit[1].mnr;
@@ -503,16 +515,22 @@ BENCHMARK(BM_EventSteps)
 
 // The orvane, preaching, claim, blessing, feat and knowledge steps at provs
 // provinces with the same units per province.
-void BM_OrvaneSteps(benchmark::State &state) {
+// The steps run one after the other in the event game of the arguments.
+template <size_t N>
+void runsteps(benchmark::State &state, void (*const (&steps)[N])()) {
   const int32_t provs = static_cast<int32_t>(state.range(0)), units = static_cast<int32_t>(state.range(1));
   makeeventgame(provs, units);
+  for (auto _ : state)
+    for (void (*step)() : steps) step();
+  state.counters["units"] = units;
+}
+
+void BM_OrvaneSteps(benchmark::State &state) {
   static void (*const steps[])() = {host_preach,  host_fhtagn,   host_tartarian, host_claim,
                                     host_blessings, host_spreadorv, host_scales,  host_orvanefx,
                                     host_hybrids, host_featfx,   host_deadeater, host_conscription,
                                     host_undefence, updknowby};
-  for (auto _ : state)
-    for (void (*step)() : steps) step();
-  state.counters["units"] = units;
+  runsteps(state, steps);
 }
 BENCHMARK(BM_OrvaneSteps)
     ->Args({1504, 75000})
@@ -587,12 +605,8 @@ BENCHMARK(BM_EnchantmentSteps)
 // The forging, item effect, unit effect and commander ability steps, which
 // the summoners, healers, reanimators, bearers and forgers keep busy.
 void BM_AbilitySteps(benchmark::State &state) {
-  const int32_t provs = static_cast<int32_t>(state.range(0)), units = static_cast<int32_t>(state.range(1));
-  makeeventgame(provs, units);
   static void (*const steps[])() = {host_forgeitems, host_magicitems, host_unitfx, comstuff};
-  for (auto _ : state)
-    for (void (*step)() : steps) step();
-  state.counters["units"] = units;
+  runsteps(state, steps);
 }
 BENCHMARK(BM_AbilitySteps)
     ->Args({1504, 75000})

@@ -47,24 +47,24 @@ static void scalecentres(int32_t num, int32_t den) {
   }
 }
 
+// A plane of the work map at nw x nh, each point taken from the old plane at
+// src(x, y).
+template <class T, class Src>
+static void pickplane(T *&plane, int32_t nw, int32_t nh, Src src) {
+  if (!plane) return;
+  T *d = (T *)workalloc((int64_t)nw * nh, sizeof(T));
+  for (int32_t y = 0; y < nh; y++)
+    for (int32_t x = 0; x < nw; x++) d[(int64_t)y * nw + x] = plane[src(x, y)];
+  myfree(plane);
+  plane = d;
+}
+
 void doublemap() {
   const int32_t nw = mapw * 2, nh = maph * 2;
   const int64_t n = (int64_t)nw * nh;
   auto src = [&](int32_t X, int32_t Y) { return (int64_t)(Y / 2) * mapw + X / 2; };
-  if (heights) {
-    float *d = (float *)workalloc(n, sizeof(float));
-    for (int32_t Y = 0; Y < nh; Y++)
-      for (int32_t X = 0; X < nw; X++) d[(int64_t)Y * nw + X] = heights[src(X, Y)];
-    myfree(heights);
-    heights = d;
-  }
-  if (ownermap) {
-    int16_t *d = (int16_t *)workalloc(n, sizeof(int16_t));
-    for (int32_t Y = 0; Y < nh; Y++)
-      for (int32_t X = 0; X < nw; X++) d[(int64_t)Y * nw + X] = ownermap[src(X, Y)];
-    myfree(ownermap);
-    ownermap = d;
-  }
+  pickplane(heights, nw, nh, src);
+  pickplane(ownermap, nw, nh, src);
   if (mapimage) {
     uint8_t *d = (uint8_t *)workalloc(n, 4);
     for (int32_t Y = 0; Y < nh; Y++)
@@ -97,20 +97,8 @@ void halvemap() {
     myfree(mapimage);
     mapimage = d;
   }
-  if (ownermap) {
-    int16_t *d = (int16_t *)workalloc(n, sizeof(int16_t));
-    for (int32_t y = 0; y < nh; y++)
-      for (int32_t x = 0; x < nw; x++) d[(int64_t)y * nw + x] = ownermap[src(x, y)];
-    myfree(ownermap);
-    ownermap = d;
-  }
-  if (heights) {
-    float *d = (float *)workalloc(n, sizeof(float));
-    for (int32_t y = 0; y < nh; y++)
-      for (int32_t x = 0; x < nw; x++) d[(int64_t)y * nw + x] = heights[src(x, y)];
-    myfree(heights);
-    heights = d;
-  }
+  pickplane(ownermap, nw, nh, src);
+  pickplane(heights, nw, nh, src);
   scalecentres(1, 2);
   capdist *= 0.5f;
   mapw = nw;

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 
 #include "foundation/strings.h"
@@ -274,28 +275,48 @@ int32_t modweaponblock(modcursor &c) {
   return 0;
 }
 
-int32_t modweaponcommand(modcursor &c) {
-  if (modopenweapon >= 0) return modweaponblock(c);
-  if (modis(c, "selectweapon")) {
-    const int32_t n = modarmsslot(c, "selectweapon", WEAPONROWS, weaponnr, "weapon", "Bad #selectweapon command");
+// A table of arms as the #select... and #new... commands open its rows.
+struct modarmstable {
+  const char *select, *make, *what;
+  int32_t rows, firstnew;
+  int32_t (*bynr)(const char *);
+  modtable table;
+  void (*prep)();
+  void (*clear)(int32_t);
+};
+
+// #select... by number or name, #new... by a number from the first new row:
+// the row opens for the block that follows.
+int32_t modarmsopen(modcursor &c, const modarmstable &t, int32_t *open) {
+  char bad[40];
+  if (modis(c, t.select)) {
+    snprintf(bad, sizeof bad, "Bad #%s command", t.select);
+    const int32_t n = modarmsslot(c, t.select, t.rows, t.bynr, t.what, bad);
     if (n >= 0) {
-      modopenweapon = n;
-      touchtable(MT_WEAPONS, prepweapons);
+      *open = n;
+      touchtable(t.table, t.prep);
     }
-    return 12;
+    return (int32_t)strlen(t.select);
   }
-  if (modis(c, "newweapon")) {
+  if (modis(c, t.make)) {
     int32_t n = -1;
-    if (!modvalue(modafter(c, "newweapon"), &n) || n < FIRSTNEWWEAPON || n >= WEAPONROWS) {
-      modrefuse(c, "Bad #newweapon command");
-      return 9;
+    if (!modvalue(modafter(c, t.make), &n) || n < t.firstnew || n >= t.rows) {
+      modrefuse(c, "Bad #%s command", t.make);
+      return (int32_t)strlen(t.make);
     }
-    touchtable(MT_WEAPONS, prepweapons);
-    clearweapon(n);
-    modopenweapon = n;
-    return 9;
+    touchtable(t.table, t.prep);
+    t.clear(n);
+    *open = n;
+    return (int32_t)strlen(t.make);
   }
   return 0;
+}
+
+int32_t modweaponcommand(modcursor &c) {
+  static const modarmstable weapons = {"selectweapon", "newweapon", "weapon", WEAPONROWS, FIRSTNEWWEAPON,
+                                       weaponnr, MT_WEAPONS, prepweapons, clearweapon};
+  if (modopenweapon >= 0) return modweaponblock(c);
+  return modarmsopen(c, weapons, &modopenweapon);
 }
 
 int32_t modarmorblock(modcursor &c) {
@@ -342,27 +363,10 @@ int32_t modarmorblock(modcursor &c) {
 }
 
 int32_t modarmorcommand(modcursor &c) {
+  static const modarmstable armors = {"selectarmor", "newarmor", "armor", ARMORROWS, FIRSTNEWARMOR,
+                                      armornr, MT_ARMORS, preparmors, cleararmor};
   if (modopenarmor >= 0) return modarmorblock(c);
-  if (modis(c, "selectarmor")) {
-    const int32_t n = modarmsslot(c, "selectarmor", ARMORROWS, armornr, "armor", "Bad #selectarmor command");
-    if (n >= 0) {
-      modopenarmor = n;
-      touchtable(MT_ARMORS, preparmors);
-    }
-    return 11;
-  }
-  if (modis(c, "newarmor")) {
-    int32_t n = -1;
-    if (!modvalue(modafter(c, "newarmor"), &n) || n < FIRSTNEWARMOR || n >= ARMORROWS) {
-      modrefuse(c, "Bad #newarmor command");
-      return 8;
-    }
-    touchtable(MT_ARMORS, preparmors);
-    cleararmor(n);
-    modopenarmor = n;
-    return 8;
-  }
-  return 0;
+  return modarmsopen(c, armors, &modopenarmor);
 }
 
 }  // namespace

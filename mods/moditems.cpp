@@ -291,19 +291,7 @@ int32_t moditemcommand(modcursor &c) {
     if (v > 0 && v < ITEMROWS) moditem = v;
     return 10;
   }
-  if (modis(c, "newitem")) {
-    moditemtouch();
-    const int32_t v = freeitemslot();
-    if (v < 0) {
-      modrefuse(c, "#newitem, too many magic items");
-      return 7;
-    }
-    clearitem(v);
-    dbgprintf("newitem %d\n", v);
-    moditem = v;
-    return 7;
-  }
-  return 0;
+  return modnewrow(c, "newitem", moditemtouch, freeitemslot, clearitem, "#newitem, too many magic items", &moditem);
 }
 
 }  // namespace

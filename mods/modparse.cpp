@@ -94,6 +94,22 @@ int32_t modis(const modcursor &c, const char *keyword) {
 
 const char *modafter(const modcursor &c, const char *keyword) { return c.text + c.pos + 1 + strlen(keyword); }
 
+int32_t modnewrow(modcursor &c, const char *keyword, void (*touch)(), int32_t (*freeslot)(), void (*clear)(int32_t),
+                  const char *full, int32_t *open) {
+  if (!modis(c, keyword)) return 0;
+  const int32_t len = (int32_t)strlen(keyword);
+  touch();
+  const int32_t v = freeslot();
+  if (v < 0) {
+    modrefuse(c, "%s", full);
+    return len;
+  }
+  clear(v);
+  dbgprintf("%s %d\n", keyword, v);
+  *open = v;
+  return len;
+}
+
 static char modrestbuf[RESTOFLINE];
 
 int32_t modnumbers(const char *p, int32_t *v, int32_t n) {

@@ -44,6 +44,11 @@ int32_t modclamp(int64_t v, int32_t lo, int32_t hi);
 // 1 when the text right after the '#' begins with the keyword (case-sensitive).
 int32_t modis(const modcursor &c, const char *keyword);
 const char *modafter(const modcursor &c, const char *keyword);  // text after the keyword
+// The command #<keyword> that makes a row: after touch, the first free row of
+// the table is cleared and opened; refused with full when there is none.
+// The characters consumed, 0 for another command.
+int32_t modnewrow(modcursor &c, const char *keyword, void (*touch)(), int32_t (*freeslot)(), void (*clear)(int32_t),
+                  const char *full, int32_t *open);
 
 // The rest of the line after p as a decimal number: 0 when it is no number.
 int32_t modnumber(const char *p);

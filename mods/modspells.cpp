@@ -264,19 +264,7 @@ int32_t modspellcommand(modcursor &c) {
     else if (v > 0) modspell = v;
     return 11;
   }
-  if (modis(c, "newspell")) {
-    modspelltouch();
-    const int32_t v = freespellslot();
-    if (v < 0) {
-      modrefuse(c, "#newspell: too many spells");
-      return 8;
-    }
-    clearspell(v);
-    dbgprintf("newspell %d\n", v);
-    modspell = v;
-    return 8;
-  }
-  return 0;
+  return modnewrow(c, "newspell", modspelltouch, freespellslot, clearspell, "#newspell: too many spells", &modspell);
 }
 
 }  // namespace

@@ -147,6 +147,17 @@ int32_t srv_checkpw(int32_t conn, int32_t n, const char *pw) {
   return 0;
 }
 
+// The password check of a request for player n: 1 right, 0 wrong, -1 when
+// the connection is closed (no such player, or too many wrong passwords).
+int32_t srv_checkreq(int32_t conn, int32_t n, const char *pw, const char *what) {
+  if (n < 0) {
+    dbgprintf("Bad %s player!!\n", what);
+    tcp_close(conn);
+    return -1;
+  }
+  return srv_checkpw(conn, n, pw);
+}
+
 void srv_info(int32_t conn) {
   static netinfo in;
   memset(&in, 0, sizeof in);
@@ -201,27 +212,15 @@ void srv_handle(int32_t conn, int32_t type) {
       break;
     }
     case NM_TRNREQ: {
-      int32_t n = get_trnreq(pw);
-      if (n < 0) {
-        dbgprintf("Bad trn player!!\n");
-        tcp_close(conn);
-        break;
-      }
-      int32_t ok = srv_checkpw(conn, n, pw);
+      const int32_t n = get_trnreq(pw), ok = srv_checkreq(conn, n, pw, "trn");
       if (ok < 0) break;
       put_trnreply(ok, srv.gname, n);
       tcp_send(conn);
       break;
     }
     case NM_2HUP: {
-      int32_t n = get_trnreq(pw);
-      if (n < 0) {
-        dbgprintf("Bad 2h player!!\n");
-        tcp_close(conn);
-        break;
-      }
-      int32_t ok = srv_checkpw(conn, n, pw);
-      srv.reread = 1;
+      const int32_t n = get_trnreq(pw), ok = srv_checkreq(conn, n, pw, "2h");
+      if (n >= 0) srv.reread = 1;
       if (ok < 0) break;
       if (ok) {
         if (!tcp_checkbody(NM_2HBODY)) {
@@ -286,13 +285,7 @@ void srv_handle(int32_t conn, int32_t type) {
       break;
     }
     case NM_2HREQ: {
-      int32_t n = get_2hreq(pw);
-      if (n < 0) {
-        dbgprintf("Bad 2h req player!!\n");
-        tcp_close(conn);
-        break;
-      }
-      int32_t ok = srv_checkpw(conn, n, pw);
+      const int32_t n = get_2hreq(pw), ok = srv_checkreq(conn, n, pw, "2h req");
       if (ok < 0) break;
       gamefilename(path, sizeof path, srv.gname, 0, n, 0);
       put_2hreply(n, ok && fileexists(path) ? 1 : 0, srv.gname);

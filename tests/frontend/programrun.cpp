@@ -1,10 +1,8 @@
 #include "tests/frontend/programrun.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +10,7 @@
 #include <cstdlib>
 
 #include "foundation/paths.h"
+#include "tests/support/childrun.h"
 
 namespace {
 
@@ -50,39 +49,22 @@ runtree freshtree(const std::string &name) {
 }
 
 int startorv4(const runtree &t, const std::vector<std::string> &words, const char *clock) {
-  fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    const std::string run = t.root + "/run";
-    if (chdir(run.c_str()) != 0) _exit(120);
-    for (const char *v : {"DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "ORV4_DATA", "ORV4_MAPS", "ORV4_MODS",
-                          "TMP", "TEMP", "ORV4_CLOCK"})
-      unsetenv(v);
-    if (clock) setenv("ORV4_CLOCK", clock, 1);
-    setenv("HOME", t.root.c_str(), 1);
-    setenv("ORV4_SAVE", (t.root + "/save").c_str(), 1);
-    setenv("ORV4_CONF", (t.root + "/conf").c_str(), 1);
-    setenv("ORV4_LOCALMAPS", (t.root + "/localmaps").c_str(), 1);
-    setenv("TMPDIR", (t.root + "/tmp").c_str(), 1);
-    int fin = open("/dev/null", O_RDONLY), fout = creat("stdout", 0600), ferr = creat("stderr", 0600);
-    if (fin < 0 || fout < 0 || ferr < 0) _exit(121);
-    dup2(fin, 0);
-    dup2(fout, 1);
-    dup2(ferr, 2);
-    std::vector<char *> argv{const_cast<char *>(ORV4_BINARY)};
-    for (const std::string &w : words) argv.push_back(const_cast<char *>(w.c_str()));
-    argv.push_back(nullptr);
-    execv(ORV4_BINARY, argv.data());
-    _exit(122);
-  }
-  return pid;
+  childrun c;
+  c.dir = t.root + "/run";
+  c.unset = {"DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "ORV4_DATA", "ORV4_MAPS", "ORV4_MODS",
+             "TMP", "TEMP", "ORV4_CLOCK"};
+  if (clock) c.env.emplace_back("ORV4_CLOCK", clock);
+  c.env.insert(c.env.end(), {{"HOME", t.root},
+                             {"ORV4_SAVE", t.root + "/save"},
+                             {"ORV4_CONF", t.root + "/conf"},
+                             {"ORV4_LOCALMAPS", t.root + "/localmaps"},
+                             {"TMPDIR", t.root + "/tmp"}});
+  return startchild(ORV4_BINARY, words, c);
 }
 
 programrun finishorv4(const runtree &t, int pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
   programrun r;
-  if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
+  r.code = waitchild(pid);
   r.out = slurpfile(t.root + "/run/stdout");
   r.err = slurpfile(t.root + "/run/stderr");
   return r;

@@ -1,7 +1,5 @@
 // The program itself under the virtual display: the window it opens, the
 // full-screen fall-back, and what it does without a display.
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/childrun.h"
 #include "tests/support/display/vdisplay.h"
 
 namespace {
@@ -33,32 +32,14 @@ std::string slurp(const std::string &path) {
 result orv4(const std::vector<std::string> &words, const std::string &display) {
   char cwd[4096];
   if (!getcwd(cwd, sizeof cwd)) return {};
-  const std::string dir = cwd;
-  fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    for (const char *v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "ORV4_DATA", "ORV4_SAVE", "ORV4_CONF", "ORV4_MAPS",
-                          "ORV4_LOCALMAPS", "ORV4_MODS", "TMP", "TEMP", "ORV4_CLOCK", "SDL_VIDEODRIVER"})
-      unsetenv(v);
-    if (display.empty()) unsetenv("DISPLAY");
-    else setenv("DISPLAY", display.c_str(), 1);
-    setenv("HOME", dir.c_str(), 1);
-    setenv("TMPDIR", dir.c_str(), 1);
-    const int fin = open("/dev/null", O_RDONLY), fout = creat("stdout", 0600), ferr = creat("stderr", 0600);
-    if (fin < 0 || fout < 0 || ferr < 0) _exit(121);
-    dup2(fin, 0);
-    dup2(fout, 1);
-    dup2(ferr, 2);
-    std::vector<char *> argv{const_cast<char *>(ORV4_BINARY)};
-    for (const std::string &w : words) argv.push_back(const_cast<char *>(w.c_str()));
-    argv.push_back(nullptr);
-    execv(ORV4_BINARY, argv.data());
-    _exit(122);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  childrun c;
+  c.unset = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "ORV4_DATA", "ORV4_SAVE", "ORV4_CONF", "ORV4_MAPS",
+             "ORV4_LOCALMAPS", "ORV4_MODS", "TMP", "TEMP", "ORV4_CLOCK", "SDL_VIDEODRIVER"};
+  if (display.empty()) c.unset.push_back("DISPLAY");
+  else c.env.emplace_back("DISPLAY", display);
+  c.env.insert(c.env.end(), {{"HOME", cwd}, {"TMPDIR", cwd}});
   result r;
-  if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
+  r.code = waitchild(startchild(ORV4_BINARY, words, c));
   r.out = slurp("stdout");
   r.err = slurp("stderr");
   r.log = slurp("log.txt");

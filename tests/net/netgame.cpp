@@ -1,7 +1,6 @@
 #include "tests/net/netgame.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -22,6 +21,7 @@
 #include "game/records_tables.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "tests/support/childrun.h"
 #include "tests/support/game/testgames.h"
 
 namespace {
@@ -40,35 +40,21 @@ void netgame_spit(const std::string &path, const std::string &bytes) {
 
 pid_t netgame_spawn(const netroot &r, const std::vector<std::string> &words, const std::string &outname,
                     const std::vector<std::string> &env = {}) {
-  fflush(nullptr);
-  pid_t pid = fork();
-  if (pid != 0) return pid;
-  if (chdir(r.run().c_str()) != 0) _exit(120);
-  for (const char *v : {"DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "ORV4_DATA", "ORV4_MAPS", "ORV4_CLOCK"})
-    unsetenv(v);
-  setenv("HOME", r.root.c_str(), 1);
-  setenv("ORV4_SAVE", r.save().c_str(), 1);
-  setenv("ORV4_CONF", (r.root + "/conf").c_str(), 1);
-  setenv("ORV4_LOCALMAPS", r.maps().c_str(), 1);
-  setenv("ORV4_MODS", r.mods().c_str(), 1);
-  setenv("TMPDIR", (r.root + "/tmp").c_str(), 1);
+  childrun c;
+  c.dir = r.run();
+  c.unset = {"DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "ORV4_DATA", "ORV4_MAPS", "ORV4_CLOCK"};
+  c.env = {{"HOME", r.root},          {"ORV4_SAVE", r.save()}, {"ORV4_CONF", r.root + "/conf"},
+           {"ORV4_LOCALMAPS", r.maps()}, {"ORV4_MODS", r.mods()}, {"TMPDIR", r.root + "/tmp"}};
   for (const std::string &e : env) {
     size_t eq = e.find('=');
     std::string name = e.substr(0, eq), value = e.substr(eq + 1);
     const char *old = getenv(name.c_str());
     if (old && old[0]) value = std::string(old) + ":" + value;  // sanitizer options add up
-    setenv(name.c_str(), value.c_str(), 1);
+    c.env.emplace_back(name, value);
   }
-  int fin = open("/dev/null", O_RDONLY), fout = creat(outname.c_str(), 0600), ferr = creat((outname + ".err").c_str(), 0600);
-  if (fin < 0 || fout < 0 || ferr < 0) _exit(121);
-  dup2(fin, 0);
-  dup2(fout, 1);
-  dup2(ferr, 2);
-  std::vector<char *> argv{const_cast<char *>(ORV4_BINARY)};
-  for (const std::string &w : words) argv.push_back(const_cast<char *>(w.c_str()));
-  argv.push_back(nullptr);
-  execv(ORV4_BINARY, argv.data());
-  _exit(122);
+  c.out = outname;
+  c.err = outname + ".err";
+  return startchild(ORV4_BINARY, words, c);
 }
 
 }  // namespace
@@ -184,10 +170,7 @@ int stopnetserver(netserver *s) {
 
 std::string runnetquery(const netroot &r, int32_t port) {
   std::string out = r.run() + "/query.out";
-  pid_t pid = netgame_spawn(
-      r, {"--textonly", "--tcpquery", "--ipadr", "127.0.0.1", "--port", std::to_string(port)}, out);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  waitchild(netgame_spawn(r, {"--textonly", "--tcpquery", "--ipadr", "127.0.0.1", "--port", std::to_string(port)}, out));
   return netfile(out);
 }
 

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <ftw.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,6 +32,7 @@
 #include "gamedata/items.h"
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
+#include "tests/support/childrun.h"
 #include "tests/support/game/fixturegame.h"
 
 namespace {
@@ -66,34 +65,15 @@ result orv4(const std::vector<std::string> &words, const std::string &input = ""
   FILE *in = fopen((rundir() + "/stdin").c_str(), "wb");
   fputs(input.c_str(), in);
   fclose(in);
-  const std::string home = homedir(), tmp = tmpbase(), dir = rundir();
-  fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(120);
-    for (const char *v : {"DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "ORV4_DATA", "ORV4_SAVE", "ORV4_CONF",
-                          "ORV4_MAPS", "ORV4_LOCALMAPS", "ORV4_MODS", "TMP", "TEMP"})
-      unsetenv(v);
-    unsetenv("ORV4_CLOCK");
-    if (clock) setenv("ORV4_CLOCK", clock, 1);
-    setenv("HOME", home.c_str(), 1);
-    setenv("TMPDIR", tmp.c_str(), 1);
-    int fin = open("stdin", O_RDONLY), fout = creat("stdout", 0600), ferr = creat("stderr", 0600);
-    if (fin < 0 || fout < 0 || ferr < 0) _exit(121);
-    dup2(fin, 0);
-    dup2(fout, 1);
-    dup2(ferr, 2);
-    std::vector<char *> argv{(char *)ORV4_BINARY};
-    for (const std::string &w : words) argv.push_back((char *)w.c_str());
-    argv.push_back(nullptr);
-    execv(ORV4_BINARY, argv.data());
-    _exit(122);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  childrun c;
+  c.dir = rundir();
+  c.unset = {"DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "ORV4_DATA", "ORV4_SAVE", "ORV4_CONF",
+             "ORV4_MAPS", "ORV4_LOCALMAPS", "ORV4_MODS", "TMP", "TEMP", "ORV4_CLOCK"};
+  if (clock) c.env.emplace_back("ORV4_CLOCK", clock);
+  c.env.insert(c.env.end(), {{"HOME", homedir()}, {"TMPDIR", tmpbase()}});
+  c.in = "stdin";
   result r;
-  if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
+  r.code = waitchild(startchild(ORV4_BINARY, words, c), &r.signal);
   r.out = slurp(rundir() + "/stdout");
   r.err = slurp(rundir() + "/stderr");
   r.log = slurp(rundir() + "/log.txt");
