@@ -435,12 +435,8 @@ int32_t guitextw(int32_t action, float x, float y, float size, float width, floa
   int32_t last = -1;
   float ly = y + height - size;
   for (int32_t k = 0; k < rows && ly >= y; k++, ly -= size) {
-    char line[ITEMTEXTSIZE];
-    int32_t n = strowlen[k];
-    if (n > 0 && (strowstart[k][n - 1] == '\n' || strowstart[k][n - 1] == ' ' || strowstart[k][n - 1] == 0)) n--;
-    if (n > ITEMTEXTSIZE - 2) n = ITEMTEXTSIZE - 2;
-    memcpy(line, strowstart[k], static_cast<size_t>(n));
-    line[n] = 0;
+    char line[ITEMTEXTSIZE - 1];
+    splitrow(k, line, sizeof line);
     const int32_t i = guitextca(action, x, ly, size, r, g, b, a, line);
     if (i >= 0) last = i;
   }
@@ -600,6 +596,15 @@ void guiinput(int32_t layer, int32_t skiplayer) {
   fonthilite = 0;
   fontcolor[0] = fontcolor[1] = fontcolor[2] = 1;
   glColor4f(1, 1, 1, 1);
+}
+
+void splitrow(int32_t row, char *out, int32_t size) {
+  int32_t n = strowlen[row];
+  const char *t = strowstart[row];
+  if (n > 0 && strchr(" \n^", t[n - 1])) n--;
+  if (n > size - 1) n = size - 1;
+  memcpy(out, t, static_cast<size_t>(n));
+  out[n] = 0;
 }
 
 float toscreenx(float v) { return v * scrw / static_cast<float>(vscrw > 0 ? vscrw : 1); }

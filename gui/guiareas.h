@@ -72,6 +72,9 @@ int32_t screenmodeof(int32_t drawmode);  // the render mode of a sprite drawing 
 // The per-frame animation of fading and blinking areas (the input pass).
 void animateareas(float dt);
 
+// Row of SplitText's last split without its closing character, cut to size.
+void splitrow(int32_t row, char *out, int32_t size);
+
 // Primitives, in virtual units.
 float toscreenx(float v);
 float toscreeny(float v);

@@ -207,10 +207,7 @@ void shape(int32_t ai, const boxitem &it, const box &b, float widest, float boxw
       const float top = g.y + g.h;
       for (int32_t r = 0; r < rows && r < 12; r++) {
         char line[ITEMTEXTSIZE];
-        int32_t n = strowlen[r];
-        if (n > ITEMTEXTSIZE - 1) n = ITEMTEXTSIZE - 1;
-        memcpy(line, strowstart[r], static_cast<size_t>(n));
-        line[n] = 0;
+        splitrow(r, line, sizeof line);
         guitextca(0, g.x, top - lh * (r + 1), lh, it.red, it.green, it.blue, it.alpha, line);
       }
       if (guiframe.focusinput < 0) guiframe.focusinput = ai;

@@ -88,15 +88,10 @@ void drawapop() {
       drawborder2(1, 1, 1, a, x, y, w, h);
     }
   }
-  // SplitText's rows are overwritten by nothing below; copy each line out.
   float ly = y + 14.0f * (rows - 1);
   for (int32_t r = 0; r < rows; r++, ly -= 14) {
     char line[200];
-    int32_t n = strowlen[r];
-    if (n > 0 && (strowstart[r][n - 1] == '\n' || strowstart[r][n - 1] == ' ' || strowstart[r][n - 1] == 0)) n--;
-    if (n > 199) n = 199;
-    memcpy(line, strowstart[r], static_cast<size_t>(n));
-    line[n] = 0;
+    splitrow(r, line, sizeof line);
     drawtext(x + 2, ly, 14, line, guicolor.r, guicolor.g, guicolor.b, guicolor.a);
   }
 }
