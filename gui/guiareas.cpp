@@ -14,6 +14,7 @@
 #include "gfx/frame.h"
 #include "gfx/renderstate.h"
 #include "gfx/sprites.h"
+#include "gfx/window.h"
 #include "gui/boxitems.h"
 #include "gui/font.h"
 #include "gui/gui.h"
