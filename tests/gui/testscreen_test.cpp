@@ -24,21 +24,10 @@
 
 namespace {
 
-int32_t wx(float vx) { return static_cast<int32_t>(vx * scrw / vscrw); }
-int32_t wy(float vy) { return scrh - 1 - static_cast<int32_t>(vy * scrh / vscrh); }  // SDL counts from the top
-
-// Pushes a click of the SDL button at a point of an area (fx, fy of its size).
+// A click of the SDL button at a point of an area (fx, fy of its size).
 void click(int32_t area, int32_t button, float fx = 0.5f, float fy = 0.5f) {
   const guiarea &g = guiareas[area];
-  const int32_t x = wx(g.x + g.w * fx), y = wy(g.y + g.h * fy);
-  pushmotion(x, y);
-  pushbutton(button, true, x, y);
-  pushbutton(button, false, x, y);
-}
-
-void key(int32_t sym, int32_t mod = 0) {
-  pushkey(sym, sym, mod, true);
-  pushkey(sym, sym, mod, false);
+  pushclick(g.x + g.w * fx, g.y + g.h * fy, button);
 }
 
 std::string here() {
@@ -62,13 +51,13 @@ std::vector<uint8_t> shrunk(const vframe &f, int32_t *w, int32_t *h) {
 }
 
 const char *pushed[2];
-void (*keptswap)();
+void (*screenswap)();
 void typeafterfirstswap() {
   for (const char *k : pushed)
     if (k)
-      for (const char *c = k; *c; c++) key(*c);
+      for (const char *c = k; *c; c++) pushtyped(*c);
   pushed[0] = pushed[1] = nullptr;
-  keptswap();
+  screenswap();
 }
 
 }  // namespace
@@ -163,31 +152,31 @@ TEST_F(TestScreen, EveryControlByScriptedInput) {
   ASSERT_GE(input, 0);
   click(input, 1);
   pushed[0] = "ag";
-  keptswap = beforeswap_hook;
+  screenswap = beforeswap_hook;
   beforeswap_hook = typeafterfirstswap;
   EXPECT_EQ(guitestpass(&v, 40), 0);
-  beforeswap_hook = keptswap;
+  beforeswap_hook = screenswap;
   EXPECT_STREQ(v.input, "ag") << "'g' typed, not its shortcut";
   pushmotion(1, 1);
   guitestpass(&v, 0);
 
   // Both shortcuts of one key, then Esc and Enter.
-  key('g');
+  pushtyped('g');
   EXPECT_EQ(guitestpass(&v, 0), TS_KEY);
   pushkey(SDLK_LCTRL, 0, KMOD_LCTRL, true);
-  key('g', KMOD_LCTRL);
+  pushtyped('g', KMOD_LCTRL);
   EXPECT_EQ(guitestpass(&v, 0), TS_CTRLKEY);
   pushkey(SDLK_LCTRL, 0, 0, false);
   guitestpass(&v, 0);
-  key(SDLK_ESCAPE);
+  pushtyped(SDLK_ESCAPE);
   EXPECT_EQ(guitestpass(&v, 0), ACTION_EXIT);
-  key(SDLK_RETURN);
+  pushtyped(SDLK_RETURN);
   EXPECT_EQ(guitestpass(&v, 0), ACTION_EXIT);
 
   // Hovering the sprite shows its help; the popup is drawn.
   const int32_t spr = findarea(TS_SPRITE);
   const guiarea &g = guiareas[spr];
-  pushmotion(wx(g.x + g.w * 0.5f), wy(g.y + g.h * 0.5f));
+  pushmotion(windowx(g.x + g.w * 0.5f), windowy(g.y + g.h * 0.5f));
   guitestpass(&v, 0);
   ASSERT_GE(guiframe.helpshown, 0);
   EXPECT_STREQ(helptexts[guiframe.helpshown], "A sprite with a help text");
@@ -195,7 +184,7 @@ TEST_F(TestScreen, EveryControlByScriptedInput) {
   int32_t lit = 0;
   for (int32_t y = static_cast<int32_t>(popuprect[1] * scrh / vscrh);
        y < static_cast<int32_t>((popuprect[1] + popuprect[3]) * scrh / vscrh); y++)
-    for (int32_t x = wx(popuprect[0]); x < wx(popuprect[0] + popuprect[2]); x++) lit += lastframe.at(x, y, 0) > 100;
+    for (int32_t x = windowx(popuprect[0]); x < windowx(popuprect[0] + popuprect[2]); x++) lit += lastframe.at(x, y, 0) > 100;
   EXPECT_GT(lit, 50) << "the popup's text and frame in the frame read back";
   savescreen("guitest_popup");
   pushmotion(1, 1);
