@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/random.h"
+#include "foundation/sheetfile.h"
 #include "foundation/sprfiles.h"
 #include "game/settings.h"
 #include "gfx/frame.h"
@@ -113,21 +114,30 @@ TEST_F(GuiAreas, AThreeLinePopupLiesFromTenToFiftyTwo) {
 }
 
 TEST_F(GuiAreas, SparksDrawFromTheRuntimeGenerator) {
-  // A sprite without an opaque pixel emits nothing.
-  int32_t blankfile = -1, blanknr = -1;
-  for (int32_t f = 0; f < SPRFILES && blankfile < 0; f++)
-    for (int32_t n = 0; n < 64 && blankfile < 0; n++) {
-      int32_t w = 0, h = 0;
-      RSD(f, n, &w, &h);
-      if (w > 0 && h > 0 && SpriteIsBlank(f, n)) blankfile = f, blanknr = n;
+  // A sprite without an opaque pixel emits nothing: one of the loaded
+  // sheet's sprites with its pixels all made transparent.
+  int32_t file = -1, blank = -1, w = 0, h = 0, flags = 0;
+  uint8_t *sheet = nullptr;
+  for (int32_t f = 0; f < SPRFILES && blank < 0; f++) {
+    loadsprfile(f);
+    sheet = sprfile(f);
+    for (int32_t n = 0; sheet && n < sfs(sheet) && blank < 0; n++) {
+      uint32_t uoff = 0, poff = 0;
+      if (sprmeta(sheet, n, &w, &h, &flags, &uoff, &poff) && uoff) blank = n, file = f;
     }
-  clearpart2d();
-  if (blankfile >= 0) {
-    const int32_t a = guisprite(0, blankfile, blanknr, 4, 100, 100, 50, 50);
-    guiareas[a].effect = 10;
-    for (int32_t i = 0; i < 50; i++) guisparks(20);
-    EXPECT_EQ(part2dhigh, -1) << "file " << blankfile << " sprite " << blanknr;
   }
+  ASSERT_GE(blank, 0) << "a sprite with unpacked pixels";
+  for (int32_t y = 0; y < h; y++)
+    for (int32_t x = 0; x < w; x++) PSP(sheet, blank, x, y, 0);
+  ASSERT_TRUE(ISB(sheet, blank));
+  clearpart2d();
+  const int32_t b = guisprite(0, file, blank, 4, 100, 100, 50, 50);
+  guiareas[b].effect = 10;
+  for (int32_t i = 0; i < 50; i++) guisparks(20);
+  EXPECT_EQ(part2dhigh, -1);
+  flushsprites();
+  unloadsprfile(file);  // the sheet as shipped for the next tests
+
   // 100 frames of sparks leave the game's generator where it was.
   cleargui();
   const int32_t a = guisprite(0, BUTTONS, 35, 4, 100, 100, 100, 100);

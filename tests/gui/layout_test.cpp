@@ -127,6 +127,23 @@ TEST_F(Layout, Cases) {
   }
 }
 
+TEST_F(Layout, AnEmptyScrollRangeKeepsTheKnobAtTheTop) {
+  setboxtextw(10000);
+  setfontsize(600);  // one row taller than the box: nothing to scroll to
+  boxtext(0, "Tall");
+  showbox(-1, -1);
+  const int32_t sa = guiframe.scrollarea;
+  ASSERT_GE(sa, 0);
+  EXPECT_EQ(guiareas[sa].lo, guiareas[sa].hi);
+  placeknob();
+  EXPECT_FLOAT_EQ(boxes[0].knoby, boxes[0].top);
+  const guiarea g = guiareas[sa];
+  guievent(0, g.x + g.w * 0.5f, g.y + g.h * 0.5f, 0, 1, 1);  // takes the knob
+  guievent(0, g.x + g.w * 0.5f, g.y - 50, 0, 1, 1);          // and drags it
+  EXPECT_EQ(boxes[0].scroll, guiareas[sa].lo);
+  guievent(0, -50, -50, 0, 0, 1);
+}
+
 TEST_F(Layout, AnEmptySliderSitsAtTheStart) {
   int32_t v = 5;
   boxslider(100, 5, 5, 1, &v, 1, 1, 1, 1, 0, 5);
