@@ -193,6 +193,13 @@ void drawarea(int32_t i) {
         drawspr(g.sprfile, g.sprnr, g.drawmode, g.x, g.y, g.w, g.h);
       }
       break;
+    case GA_SHEETSPRITE: {
+      if (!hovered) colour(g);
+      float cut = g.h > 0 ? (g.h - g.w) / g.h : 0;
+      if (cut < 0) cut = 0;
+      dcsp(g.sprfile, g.sprnr, 14, g.x, g.y, g.w, 2 * g.h, g.u, 0, 1, 0.5f, 1, 0, 1, cut, 1);
+      break;
+    }
     case GA_ROTSPRITE:
       if (!hovered) colour(g);
       drawrotspr(g.sprfile, g.sprnr, 14, g.x, g.y, g.w, g.h, g.u);
@@ -225,10 +232,7 @@ void drawarea(int32_t i) {
       if (!hovered) colour(g);
       settexmode(0, RM_OVERLAY);
       glLineWidth(g.du > 0 ? g.du : 1);
-      glBegin(GL_LINES);
-      glVertex2f(toscreenx(g.x), toscreeny(g.y));
-      glVertex2f(toscreenx(g.u), toscreeny(g.v));
-      glEnd();
+      drawline(g.x, g.y, g.u, g.v);
       glLineWidth(1);
       break;
     case IT_CUSTOM:
@@ -388,6 +392,37 @@ int32_t guispriteanim(int32_t action, int32_t file, int32_t nr, int32_t mode, fl
     guiareas[i].type = GA_BLINK;
     guiareas[i].u = period;
     guiareas[i].v = static_cast<float>(timems() % 1024) * period / 1024;
+  }
+  return i;
+}
+
+int32_t guisheetsprite(int32_t action, int32_t file, int32_t nr, float x, float y, float w, float targeth,
+                       float angle, float h, float targetalpha, float alpha) {
+  const int32_t i = guisprite(action, file, nr, 14, x, y, w, h > 0 ? h : 0.001f);
+  if (i < 0) return -1;
+  guiarea &g = guiareas[i];
+  g.type = GA_SHEETSPRITE;
+  g.u = angle, g.v = targeth;
+  g.alpha = alpha, g.alpha1 = targetalpha;
+  g.green = 0.99f;
+  return i;
+}
+
+namespace {
+int32_t outlinefile = -1, outlinenr, outlinemode = 4;
+float outlinealpha = 1;
+}  // namespace
+
+void SetOutlineTex(int32_t file, int32_t nr, int32_t mode, float alpha) {
+  outlinefile = file, outlinenr = nr, outlinemode = mode, outlinealpha = alpha;
+}
+
+int32_t guioutline(int32_t, float x, float y, float w, float h) {
+  if (outlinefile < 0) return -1;
+  const int32_t i = guisprite(0, outlinefile, outlinenr, outlinemode, x, y, w, h);
+  if (i >= 0) {
+    guiareas[i].alpha = outlinealpha < 0 ? 0 : outlinealpha > 1 ? 1 : outlinealpha;
+    guiareas[i].green = 0.99f;
   }
   return i;
 }
@@ -573,6 +608,10 @@ void animateareas(float dt) {
         }
         if (g.alpha > g.alpha1) g.alpha = g.alpha1;
         break;
+      case GA_SHEETSPRITE:
+        if (g.h < g.v) g.h = std::fmin(g.v, g.h + g.w * dt * 10);
+        if (g.alpha < g.alpha1) g.alpha = std::fmin(g.alpha1, g.alpha + dt);
+        break;
       case IT_BAR:
         if (g.alpha < g.alpha1) {
           g.alpha += 0.35f * dt;
@@ -632,6 +671,38 @@ void drawrectframe(float x, float y, float w, float h, float t) {
   drawrect(x + w, y - t, t, h + 2 * t);
   drawrect(x, y - t, w, t);
   drawrect(x, y + h, w, t);
+}
+
+void drawline(float x1, float y1, float x2, float y2) {
+  glBegin(GL_LINES);
+  glVertex2f(toscreenx(x1), toscreeny(y1));
+  glVertex2f(toscreenx(x2), toscreeny(y2));
+  glEnd();
+}
+
+void drawtexquadclip(float x, float y, float w, float h, float u, float v, float du, float dv, float cx, float cy,
+                     float cw, float ch) {
+  float x0 = std::fmax(cx, 0.0f), y0 = std::fmax(cy, 0.0f);
+  const float x1c = std::fmin(cx + cw, static_cast<float>(vscrw)), y1c = std::fmin(cy + ch, static_cast<float>(vscrh));
+  const float ax0 = std::fmax(x, x0), ay0 = std::fmax(y, y0), ax1 = std::fmin(x + w, x1c), ay1 = std::fmin(y + h, y1c);
+  if (ax1 <= ax0 || ay1 <= ay0 || w == 0 || h == 0) return;
+  const float su = (du - u) / w, sv = (dv - v) / h;
+  drawtexquad(ax0, ay0, ax1 - ax0, ay1 - ay0, u + (ax0 - x) * su, v + (ay0 - y) * sv, u + (ax1 - x) * su,
+              v + (ay1 - y) * sv);
+}
+
+void drawimage(const char *name, float u, float v, float wl, float hl, float x, float y, float w, float h, float r,
+               float g, float b, float a) {
+  if (offscreen(x, y, w, h)) return;
+  const int32_t t = mtt(name, 1);
+  if (t < 0) return;
+  const float tw = static_cast<float>(mttwidth(t)), th = static_cast<float>(mttheight(t));
+  if (tw <= 0 || th <= 0) return;
+  if (u + wl > tw) wl = tw - u;
+  if (v + hl > th) hl = th - v;
+  settexmode(static_cast<int32_t>(mtttex(t)), RM_OVERLAY);
+  glColor4f(r, g, b, a);
+  drawtexquad(x, y, w, h, u / tw, v / th, (u + wl) / tw, (v + hl) / th);
 }
 
 void drawtexquad(float x, float y, float w, float h, float u, float v, float du, float dv) {

@@ -42,6 +42,11 @@ int32_t guisprite50hf(int32_t action, int32_t file, int32_t nr, int32_t mode, fl
 int32_t guisprite100h(int32_t action, int32_t file, int32_t nr, int32_t mode, float x, float y, float w, float h);
 int32_t guispriteanim(int32_t action, int32_t file, int32_t nr, int32_t mode, float x, float y, float w, float h,
                       float period);
+// Grows to the target height at 10 x w per second and fades in at 1 per second.
+int32_t guisheetsprite(int32_t action, int32_t file, int32_t nr, float x, float y, float w, float targeth,
+                       float angle, float h, float targetalpha, float alpha);
+void SetOutlineTex(int32_t file, int32_t nr, int32_t mode, float alpha);
+int32_t guioutline(int32_t ignored, float x, float y, float w, float h);
 // A component of -1 takes guicolor's.
 void guitextc(int32_t action, float x, float y, float size, float r, float g, float b, float a, const char *fmt,
               ...) __attribute__((format(printf, 9, 10)));
@@ -81,6 +86,13 @@ float toscreeny(float v);
 void drawrect(float x, float y, float w, float h);
 void drawrectc(float x, float y, float w, float h, float r, float g, float b, float a);
 void drawrectframe(float x, float y, float w, float h, float thickness);
+void drawline(float x1, float y1, float x2, float y2);
 void drawtexquad(float x, float y, float w, float h, float u, float v, float du, float dv);
+// Cut to the clip rectangle (itself cut to the screen), the texture in proportion.
+void drawtexquadclip(float x, float y, float w, float h, float u, float v, float du, float dv, float cx, float cy,
+                     float cw, float ch);
+// Texture pixels u .. u + wl and v .. v + hl of a named GUI picture over the rectangle.
+void drawimage(const char *name, float u, float v, float wl, float hl, float x, float y, float w, float h, float r,
+               float g, float b, float a);
 void drawninepatch(float x, float y, float w, float h, float border);
 void drawtext(float x, float y, float size, const char *text, float r, float g, float b, float a);
