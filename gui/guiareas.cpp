@@ -599,7 +599,11 @@ void animateareas(float dt) {
         break;
       case GA_TEXTURED:
         if (g.alpha >= g.alpha1) break;
-        if (guifadestart) {
+        if (g.guilayer == 1) {
+          // Layer 1 fades in from the moment the pointer came onto its area.
+          if (hoverstart && static_cast<int32_t>(now - hoverstart) >= 0)
+            g.alpha = std::fmin(1.0f, (now - hoverstart) * 0.00075f) * (g.alpha1 - g.alpha0) + g.alpha0;
+        } else if (guifadestart) {
           float t = static_cast<int32_t>(now - guifadestart) < 0 ? 0 : (now - guifadestart) * 0.00075f;
           if (t > 1) t = 1;
           g.alpha = t * g.alpha1 + (1 - t) * g.alpha0;
