@@ -3,13 +3,17 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "foundation/strings.h"
+#include "foundation/timers.h"
 #include "game/settings.h"
 
 int32_t msgtimeout;
 char inputpreset[INPUTFIELD];
 dialoghooks dialog_hooks;
+char progresstext[200];
+uint32_t progresstime;
 
 static bool windowed(const void *hook) { return !textonly && hook; }
 
@@ -60,5 +64,23 @@ int32_t inputbox(const char *prompt, char *buf, int32_t length, int32_t cancel, 
   fflush(stdout);
   if (readword(buf, n)) return 1;
   buf[0] = 0;
+  return 0;
+}
+
+int32_t showprogress(const char *title, int32_t percent, const char *fmt, ...) {
+  char text[DIALOGTEXT];
+  va_list ap;
+  va_start(ap, fmt);
+  vsnprintf(text, sizeof text, fmt, ap);
+  va_end(ap);
+  if (percent < 0) percent = 0;
+  if (percent > 100) percent = 100;
+  if (windowed((const void *)dialog_hooks.showprogress)) return dialog_hooks.showprogress(title, percent, text);
+  const uint32_t now = timems();
+  if (now - progresstime < 1000 && strncmp(text, progresstext, sizeof progresstext - 1) == 0) return 0;
+  mystrcpy(progresstext, text, sizeof progresstext);
+  progresstime = now;
+  printf("%s, %s [%d]\n", title, text, percent);
+  fflush(stdout);
   return 0;
 }

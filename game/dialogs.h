@@ -19,8 +19,15 @@ struct dialoghooks {
   // The windowed input box on a field of n bytes (n already cut to
   // INPUTFIELD, the preset already in buf): 1 Ok, 0 Cancel, -1 as inputbox.
   int32_t (*inputbox)(const char *prompt, char *buf, int32_t n, int32_t cancel, int32_t keepwaiting);
+  // The windowed progress box (percent already clamped): the action of its
+  // frame, 0 when it was not redrawn.
+  int32_t (*showprogress)(const char *title, int32_t percent, const char *text);
 };
 extern dialoghooks dialog_hooks;
+
+// What the progress box showed last, and when (timems).
+extern char progresstext[200];
+extern uint32_t progresstime;
 
 void setmsgtimeout(int32_t seconds);
 
@@ -35,3 +42,9 @@ int32_t msgbox(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // writes "<prompt>: " and takes one word from standard input; at the end of
 // the input there is no answer, and that is a Cancel.
 int32_t inputbox(const char *prompt, char *buf, int32_t length, int32_t cancel, int32_t keepwaiting);
+
+// Shows or refreshes the progress box: at most every 100 ms in a window and
+// every second without one, unless the text changes. Without a window it
+// writes "<title>, <text> [<percent>]" and a line feed. The action of the
+// box's frame, 0 when nothing was shown.
+int32_t showprogress(const char *title, int32_t percent, const char *fmt, ...) __attribute__((format(printf, 3, 4)));

@@ -258,7 +258,7 @@ void drawscene(int32_t kind) {
   if (kind == BG_PICTURE) drawpicture();
   glcheck("ME pregui");
   guiinput(-1, -1);
-  guisparks();
+  guisparks(framedt);
   drawpart2ds(1, 1, -1);  // after the sparks the GUI added
   drawapop();
   glcheck("ME gui");

@@ -17,6 +17,7 @@
 #include "gfx/renderstate.h"
 #include "gfx/textures.h"
 #include "gfx/window.h"
+#include "gui/dialogs.h"
 #include "gui/font.h"
 #include "gui/guidata.h"
 #include "gui/guitex.h"
@@ -195,6 +196,7 @@ int32_t InitGLStuff() {
   dbgprintf("orvdata_path = %s\n", datapath);
   setguicolor(1, 1, 1, 1);
   loadguitex(datapath);
+  registerdialoghooks();
   char path[PATHSIZE + 40];
   snprintf(path, sizeof path, "%s/guiborder.tga", datapath);
   setborderfile(path);

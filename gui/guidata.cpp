@@ -218,6 +218,7 @@ int32_t pophelp(const char *fmt, ...) {
   va_start(ap, fmt);
   vsnprintf(text, sizeof text, fmt, ap);
   va_end(ap);
+  guiframe.helprecheck = 1;
   if (guiframe.generalhelp >= 0 && guiframe.generalhelp <= highesthelp) {
     mystrcpy(helptexts[guiframe.generalhelp], text, HELPTEXTSIZE);
     return guiframe.generalhelp;

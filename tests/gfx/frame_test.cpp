@@ -14,6 +14,8 @@
 #include "gfx/frame.h"
 #include "gfx/window.h"
 #include "gui/gui.h"
+#include "gui/guiareas.h"
+#include "gui/guidata.h"
 #include "tests/gfx/gfxfixture.h"
 
 namespace {
@@ -98,7 +100,10 @@ TEST_F(Frame, AnActionReturnsAtOnceWithoutDrawing) {
   fakeclock_on();
   drawframe(0, BG_BLACK);
   const int32_t frames = framesread;
-  guistandin.nextaction = -5;
+  cleargui();
+  addshortcut(-5, 'q');
+  pushkey('q', 'q', 0, true);
+  pushkey('q', 'q', 0, false);
   EXPECT_EQ(drawframe(3, BG_BLACK), -5);
   EXPECT_EQ(framesread, frames);
   EXPECT_EQ(framedt, 0);
@@ -107,7 +112,9 @@ TEST_F(Frame, AnActionReturnsAtOnceWithoutDrawing) {
 TEST_F(Frame, IconifiedFramesSleepAndDrawNothing) {
   fakeclock_on();
   drawframe(0, BG_BLACK);
-  const int32_t frames = framesread, events = guistandin.events;
+  const int32_t frames = framesread;
+  cleargui();
+  const int32_t zone = guiclick(7, 0, 0, static_cast<float>(vscrw), static_cast<float>(vscrh));
   appactive = 0;
   const uint32_t start = fakeclock_now();
   drawframe(0, BG_BLACK);
@@ -115,7 +122,7 @@ TEST_F(Frame, IconifiedFramesSleepAndDrawNothing) {
   EXPECT_EQ(framesread, frames);
   EXPECT_EQ(framedt, 16);
   EXPECT_EQ(fakeclock_now() - start, 16u);
-  EXPECT_EQ(guistandin.events, events + 1) << "the GUI still gets its input";
+  EXPECT_EQ(guiframe.hoverarea, zone) << "the GUI still gets its input";
 }
 
 TEST_F(Frame, PictureBackgroundAndItsReductionToBlack) {

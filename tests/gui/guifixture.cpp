@@ -46,3 +46,18 @@ void GuiWindowTest::SetUp() {
   initsprites(ORV4_DATADIR);
   GuiTest::SetUp();
 }
+
+int32_t windowx(float vx) { return static_cast<int32_t>(vx * scrw / vscrw); }
+int32_t windowy(float vy) { return scrh - 1 - static_cast<int32_t>(vy * scrh / vscrh); }
+
+void pushclick(float vx, float vy, int32_t button) {
+  const int32_t x = windowx(vx), y = windowy(vy);
+  pushmotion(x, y);
+  pushbutton(button, true, x, y);
+  pushbutton(button, false, x, y);
+}
+
+void pushtyped(int32_t sym, int32_t mod) {
+  pushkey(sym, sym, mod, true);
+  pushkey(sym, sym, mod, false);
+}

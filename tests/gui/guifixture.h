@@ -25,3 +25,11 @@ class GuiWindowTest : public GuiTest {
  protected:
   void SetUp() override;
 };
+
+// Window pixels of a virtual point; SDL counts y from the top.
+int32_t windowx(float vx);
+int32_t windowy(float vy);
+// The SDL events of the pointer moving to a virtual point and a click of the
+// SDL button there, and of a key typed.
+void pushclick(float vx, float vy, int32_t button = 1);
+void pushtyped(int32_t sym, int32_t mod = 0);
