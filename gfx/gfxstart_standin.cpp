@@ -5,4 +5,3 @@
 
 void startbgload() {}
 uint32_t gettex(int32_t, int32_t, int32_t) { return 0; }
-void makenebula() {}

@@ -14,7 +14,9 @@
 #include "game/settings.h"
 #include "gfx/frame.h"
 #include "gfx/latersteps.h"
+#include "gfx/models.h"
 #include "gfx/renderstate.h"
+#include "gfx/sky.h"
 #include "gfx/textures.h"
 #include "gfx/window.h"
 

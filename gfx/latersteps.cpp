@@ -16,18 +16,6 @@ void setfxtextures(uint32_t, uint32_t) {}
 // Weather particles.
 void drawwp() {}
 
-// Sky box and backdrops.
-void drawskybox(const char *) {}
-void setskynames(const char *, const char *, const char *) {}
-void DrawNebula(float, float) {}
-void fadenebula(int32_t) {}
-
-// Title scene and battle camera.
-void titlescenesetup() {}
-void introstep(int32_t) {}
-void battleweather(int32_t) {}
-void battlecamkeys(float) {}
-
 // Bitmap-font text.
 void InitPrint(const char *, float) {}
 
@@ -39,8 +27,4 @@ void setguicolor(float, float, float, float) {}
 void setboxcolor(float, float, float, float) {}
 
 // Models.
-void modelstart() {}
-int32_t loadmodelfile(const char *, int32_t) { return -1; }
-void scalemodels(float) {}
-void setmodeltexlimit(int32_t) {}
 void settiletexlimit(int32_t) {}

@@ -25,18 +25,6 @@ void setfxtextures(uint32_t explosion, uint32_t smoke);
 // Weather particles: the drawing.
 void drawwp();
 
-// Sky box and backdrops.
-void drawskybox(const char *name);
-void setskynames(const char *datadir, const char *mapdir, const char *localmapdir);
-void DrawNebula(float driftx, float drifty);
-void fadenebula(int32_t ms);
-
-// Title scene and battle camera.
-void titlescenesetup();  // the random battlefield of the title and its camera path
-void introstep(int32_t ms);
-void battleweather(int32_t ms);
-void battlecamkeys(float seconds);
-
 // Bitmap-font text.
 void InitPrint(const char *sheetfile, float spacing);
 
@@ -49,8 +37,4 @@ void setguicolor(float r, float g, float b, float a);
 void setboxcolor(float r, float g, float b, float a);
 
 // Models.
-void modelstart();
-int32_t loadmodelfile(const char *path, int32_t append);  // number of its first model, -1 none
-void scalemodels(float f);
-void setmodeltexlimit(int32_t side);
 void settiletexlimit(int32_t side);

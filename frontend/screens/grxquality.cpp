@@ -1,7 +1,9 @@
 #include "frontend/screens/grxquality.h"
 
 #include "gfx/frame.h"
+#include "gfx/models.h"
 #include "gfx/renderstate.h"
+#include "gfx/sky.h"
 #include "worldmap/screens/mapview.h"
 
 float grxviewdist(int32_t level) {
@@ -19,10 +21,13 @@ float grxviewdist(int32_t level) {
 void applygrxquality(int32_t level, int32_t) { viewdist = grxviewdist(level); }
 
 // Only the GL objects that exist so far: the map textures, the frame
-// driver's picture and the render-state cache.
+// driver's picture, the models, the sky and backdrop and the render-state cache.
 void flushopengl() {
   freemaptex();
   freeframepic();
+  delmod();
+  freeskybox();
+  FlushNebula();
   resetglcache();
 }
 
