@@ -153,8 +153,8 @@ void *myloadmallocf(const char *fmt, ...) {
   return myloadmalloc(path);
 }
 
-void *tryloadmalloc(const char *path) {
-  loadsize = 0;
+void *tryloadsized(const char *path, int32_t *got) {
+  *got = 0;
   int64_t size = filesize(path);
   if (size < 1 || size > INT32_MAX - MEMHEAD - MEMTAIL) return nullptr;
   FILE *f = fopen(path, "rb");
@@ -164,12 +164,20 @@ void *tryloadmalloc(const char *path) {
     fclose(f);
     return nullptr;
   }
-  int32_t got = (int32_t)fread(p, 1, (size_t)size, f);
+  const int32_t n = (int32_t)fread(p, 1, (size_t)size, f);
   fclose(f);
-  if (got < 1) {
+  if (n < 1) {
     myfree(p);
     return nullptr;
   }
+  *got = n;
+  return p;
+}
+
+void *tryloadmalloc(const char *path) {
+  loadsize = 0;
+  int32_t got = 0;
+  void *p = tryloadsized(path, &got);
   loadsize = got;
   return p;
 }

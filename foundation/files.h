@@ -25,6 +25,9 @@ void appendfile(const char *path, const void *buf, int32_t n);
 void *myloadmalloc(const char *path);
 void *myloadmallocf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void *tryloadmalloc(const char *path);  // none for a missing or empty file
+// As tryloadmalloc, with the size in got and loadsize left alone: safe on
+// any thread.
+void *tryloadsized(const char *path, int32_t *got);
 
 // Bytes copied; -1 source unreadable, -2 target not creatable, -3 short write.
 int64_t copyfile(const char *src, const char *dst);

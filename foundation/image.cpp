@@ -29,9 +29,10 @@ uint8_t *decodenew(rgbadecoder decode, const uint8_t *data, int32_t len, int32_t
   return img;
 }
 
-uint8_t *loadimage(const char *path, int32_t *w, int32_t *h, int32_t alphamode) {
-  uint8_t *data = (uint8_t *)myloadmallocf("%s", path);
-  int32_t len = loadsize, storage = 0;
+// The picture in data (len bytes) by its content; path names it in the log.
+static uint8_t *decodeimage(const uint8_t *data, int32_t len, const char *path, int32_t *w, int32_t *h,
+                            int32_t alphamode) {
+  int32_t storage = 0;
   *w = *h = 0;
   int32_t r = sgiheader(data, len, w, h, &storage);
   dbgprintf2("sgi %d\n", r);
@@ -47,7 +48,25 @@ uint8_t *loadimage(const char *path, int32_t *w, int32_t *h, int32_t alphamode) 
     else
       dbgprintf("Unsupported image format %s", path);
   }
-  uint8_t *img = decode ? decodenew(decode, data, len, w, h, alphamode) : nullptr;
+  return decode ? decodenew(decode, data, len, w, h, alphamode) : nullptr;
+}
+
+uint8_t *loadimage(const char *path, int32_t *w, int32_t *h, int32_t alphamode) {
+  uint8_t *data = (uint8_t *)myloadmallocf("%s", path);
+  uint8_t *img = decodeimage(data, loadsize, path, w, h, alphamode);
+  myfree(data);
+  return img;
+}
+
+uint8_t *tryloadimage(const char *path, int32_t *w, int32_t *h, int32_t alphamode) {
+  int32_t len = 0;
+  *w = *h = 0;
+  uint8_t *data = (uint8_t *)tryloadsized(path, &len);
+  if (!data) {
+    dbgprintf("*** Warning: cannot read picture %s\n", path);
+    return nullptr;
+  }
+  uint8_t *img = decodeimage(data, len, path, w, h, alphamode);
   myfree(data);
   return img;
 }

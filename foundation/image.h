@@ -7,6 +7,9 @@
 // picture that is unsupported, damaged or too large (logged). A missing or
 // empty file is fatal. Safe on any thread: it keeps no state.
 uint8_t *loadimage(const char *path, int32_t *w, int32_t *h, int32_t alphamode);
+// As loadimage, but a missing or empty file is none too (logged), and the
+// shared last-load size is left alone: for worker threads.
+uint8_t *tryloadimage(const char *path, int32_t *w, int32_t *h, int32_t alphamode);
 
 // The picture last read by getimgpixel, so that repeated queries into one
 // file load it once.

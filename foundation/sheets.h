@@ -9,7 +9,7 @@ enum { SHEET_MAPSTUFF = 1 };  // the map decoration sheet, "mapstuff.trs"
 void loadsheetfile(int32_t file);      // loads sheet file 0..34 unless it is in memory
 int32_t sheetloaded(int32_t file);     // 1 when the sheet is in memory
 // Draws picture nr of the sheet into an RGBA picture of w x h (rows from the
-// top) with its top-left corner at (x, y) and side size, blended by its
-// alpha; what falls outside is left out. Never writes pure white.
+// top) with its top-left corner at (x, y) and side size, supersampled and
+// blended by its alpha; what falls outside is left out.
 void drawsheetpic(int32_t file, int32_t nr, uint8_t *img, int32_t w, int32_t h, int32_t x, int32_t y,
                   int32_t size);

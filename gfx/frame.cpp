@@ -231,8 +231,8 @@ void drawscene(int32_t kind) {
     if (world) drawmassboxes(framedt / 1000.0f, cam.x, cam.z, vis);
     glcheck("ME mb");
   }
-  drawparticles(0, vis);
-  drawparticles(1, vis);
+  drawparticles(0, 1, vis);
+  drawparticles(1, 0, vis);
   drawfloattexts();
   if (world) drawwp();
   if (kind == BG_BATTLE) {
@@ -261,6 +261,7 @@ void drawscene(int32_t kind) {
   glcheck("ME pregui");
   guiinput(-1, -1);
   guisparks();
+  drawpart2ds(1, 1, -1);  // after the sparks the GUI added
   drawapop();
   glcheck("ME gui");
   swapbuffers();

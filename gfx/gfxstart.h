@@ -7,11 +7,11 @@
 
 #include "foundation/sheetfile.h"
 #include "foundation/sprfiles.h"
+#include "gfx/bgload.h"
 #include "gfx/glsetup.h"
+#include "gfx/sprites.h"
 #include "gfx/window.h"
 
 enum { UNITSHEET = 33 };  // the unit sprite sheet
 
-void startbgload();                     // the background image loader, once
-uint32_t gettex(int32_t sheet, int32_t spr, int32_t mode);  // texture of a sprite, loading its sheet
 void makenebula();  // the star and nebula backdrop's parameters

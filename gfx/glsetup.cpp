@@ -196,6 +196,7 @@ int32_t InitGLStuff() {
   pleasewait();
   texreduced = 0;
   loadfxtextures(datapath, "expl_white.tga", "smoke_white.tga");
+  setpart2dtexnames(datapath);
   setparticlemax(5000 * (partamount >= 0 ? partamount : 4));
   if (texqual < 3) texreduced = 1;
   setmodeltexlimit(maxtexsize);

@@ -2,19 +2,9 @@
 // nothing and answers "none".
 #include "gfx/latersteps.h"
 
-// Sprite manager.
-void Draw3dSprite(int32_t, int32_t, int32_t, float, float, float, float, float) {}
-void setspritetint(float, float, float, float) {}
-
 // Particles.
-void drawparticles(int32_t, bvrange) {}
-void particlering(int32_t, float, float, float, float, float, float, float, float) {}
 void emberfade(float, float, float) {}
 void debugmarkers() {}
-void setfxtextures(uint32_t, uint32_t) {}
-
-// Weather particles.
-void drawwp() {}
 
 // Bitmap-font text.
 void InitPrint(const char *, float) {}

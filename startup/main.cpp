@@ -77,6 +77,7 @@ static void openwindow() {
   int32_t ok = fullscreen ? initvideo(CAPTION, fullscrw, fullscrh, bitplanes, zbuffer, 1, fullscreen)
                           : initvideo(CAPTION, windoww, windowh, bitplanes, zbuffer, 1, 0);
   quitif(!ok, "Failed to init OpenGL");
+  sprmodhooks();
   setfullsize(fullscrw, fullscrh);
   setwindowsize(windoww, windowh);
   if (optmaxtexsize > 0) maxtexsize = optmaxtexsize;

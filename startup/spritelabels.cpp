@@ -13,7 +13,7 @@ void spritelabels() {
   if (done) return;
   memset(unitlabels, 0, sizeof unitlabels);
   for (int32_t i = 0; i < UNITLABELS; i++) {
-    gettex(UNITSHEET, 0, 0);
+    loadsprfile(UNITSHEET);  // the labels need the sheet, not a texture
     int32_t s = STBN(sprfile(UNITSHEET), i);
     if (s < 0) break;
     unitlabels[i] = s;

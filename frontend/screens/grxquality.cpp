@@ -1,6 +1,9 @@
 #include "frontend/screens/grxquality.h"
 
+#include "game/runpaths.h"
 #include "gfx/frame.h"
+#include "gfx/glsetup.h"
+#include "gfx/latersteps.h"
 #include "gfx/models.h"
 #include "gfx/renderstate.h"
 #include "gfx/sky.h"
@@ -21,9 +24,13 @@ float grxviewdist(int32_t level) {
 void applygrxquality(int32_t level, int32_t) { viewdist = grxviewdist(level); }
 
 // Only the GL objects that exist so far: the map textures, the frame
-// driver's picture, the models, the sky and backdrop and the render-state cache.
+// driver's picture, the particle and sprite textures, the models, the sky
+// and backdrop and the render-state cache.
 void flushopengl() {
   freemaptex();
+  freefxtextures();
+  freepart2dtex();
+  flushsprites();
   freeframepic();
   delmod();
   freeskybox();
@@ -31,4 +38,7 @@ void flushopengl() {
   resetglcache();
 }
 
-void reloadopengl() { initglstate(); }
+void reloadopengl() {
+  initglstate();
+  loadfxtextures(datapath, "expl_white.tga", "smoke_white.tga");
+}

@@ -104,3 +104,12 @@ TEST(WindowProgram, TextOnlyRunsNeverTouchTheDisplay) {
   EXPECT_FALSE(has(r.out, "Could not init SDL")) << r.out;
   EXPECT_FALSE(has(r.log, "SetVideoMode")) << r.log;
 }
+
+TEST(WindowProgram, TakesTheShippedDataAndReadsTheUnitLabels) {
+  ASSERT_EQ(vdisplay_start(), "");
+  const result r = orv4({"--window", "-d", "-d"}, vdisplay_name());
+  EXPECT_TRUE(has(r.log, "Loading 33 (")) << r.log << r.err;
+  EXPECT_TRUE(has(r.log, "/data/monster.trs)\n")) << r.log;
+  EXPECT_TRUE(has(r.log, "Unit sprite label 1 = 1024\n")) << r.log;
+  EXPECT_FALSE(has(r.log, "*** Warning: no particle picture")) << r.log;
+}

@@ -100,10 +100,11 @@ TEST(RmgColours, SpritesSortAndDrawAcrossTheSeam) {
     addmapsprite(2, 10, 5, 10, 0);
     addmapsprite(20, 10, -1, 10, 0);
     drawsprites(0);
-    // The diamond of the sheet's stand-in: its left tip in row Y + 5 = 5.
-    EXPECT_NE(rgbof(rmgpixel(1, 5)), "10 10 10");
-    EXPECT_EQ(rgbof(rmgpixel(37, 5)) != "10 10 10", wraps == 1);
-    EXPECT_EQ(rgbof(rmgpixel(20, 5)), "10 10 10");
+    // Picture 5, two rocks, fills the lower left of its square: row 7, the
+    // columns 2 and 4 of the picture.
+    EXPECT_NE(rgbof(rmgpixel(1, 7)), "10 10 10");
+    EXPECT_EQ(rgbof(rmgpixel(39, 7)) != "10 10 10", wraps == 1);
+    EXPECT_EQ(rgbof(rmgpixel(20, 7)), "10 10 10");
   }
 }
 

@@ -4,10 +4,14 @@
 #include <cstring>
 
 #include "foundation/fatal.h"
+#include "foundation/sprfiles.h"
 #include "game/records_land.h"
 #include "game/settings.h"
 #include "mapgen/workmap.h"
 #include "tests/frontend/programrun.h"
+
+// The generator draws its decorations from the shipped sheet.
+static const bool shippedsheets = (initsprites(ORV4_DATADIR), true);
 
 void rmgmap(int32_t w, int32_t h, float height) {
   resetsettings();

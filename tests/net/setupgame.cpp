@@ -6,6 +6,7 @@
 #include "foundation/binio.h"
 #include "foundation/paths.h"
 #include "foundation/random.h"
+#include "foundation/sprfiles.h"
 #include "foundation/strings.h"
 #include "frontend/participants.h"
 #include "game/files_pretender.h"
@@ -19,6 +20,9 @@
 #include "net/messages.h"
 #include "tests/net/netgame.h"
 #include "tests/net/netload.h"
+
+// Random maps of the setup phase draw their decorations from the shipped sheet.
+static const bool shippedsheets = (initsprites(ORV4_DATADIR), true);
 
 std::string makesavedgod(const std::string &save, int32_t nation, const char *password, int32_t godtype,
                          int32_t extra) {

@@ -18,6 +18,7 @@
 #include "gamedata/nations.h"
 #include "startup/main.h"
 #include "startup/runmodes.h"
+#include "foundation/sprfiles.h"
 #include "startup/spritelabels.h"
 
 namespace {
@@ -109,9 +110,10 @@ TEST(FullScreen, RefusedSizesAreLoweredTwiceAtMost) {
   }
 }
 
-// Without a loaded unit sheet every label is sprite 0.
+// The labels of the shipped unit sheet.
 TEST(SpriteLabels, ReferencesBecomeSpritesOfTheLabel) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  initsprites(ORV4_DATADIR);
   EXPECT_EXIT(
       {
         mondata[0].spr = 100000;
@@ -121,7 +123,8 @@ TEST(SpriteLabels, ReferencesBecomeSpritesOfTheLabel) {
   int32_t keep = mondata[0].spr;
   mondata[0].spr = 1999;
   spritelabels();
-  EXPECT_EQ(mondata[0].spr, 999);
+  EXPECT_GT(unitlabels[1], 0);
+  EXPECT_EQ(mondata[0].spr, unitlabels[1] + 999);
   mondata[0].spr = 1999;
   spritelabels();  // once per process
   EXPECT_EQ(mondata[0].spr, 1999);

@@ -1,0 +1,36 @@
+// The data tool: draws the shipped data (sprite sheets, particle pictures)
+// into a directory. Every picture is drawn by code from fixed numbers, so
+// that two runs write the same bytes. One generator per topic file.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/sheetfile.h"
+
+// Writes the bytes to dir/name through a temporary file and a rename; false
+// with a message on standard error when that fails.
+bool dt_write(const std::string &dir, const std::string &name, const std::vector<uint8_t> &bytes);
+
+// An RGBA picture being drawn, rows from the top. Colours are 0xRRGGBB.
+struct dtpic {
+  int32_t w, h;
+  std::vector<uint8_t> rgba;
+  dtpic(int32_t width, int32_t height);
+  void dot(int32_t x, int32_t y, uint32_t rgb, int32_t a = 255);  // clipped
+  void fill(uint32_t rgb, int32_t a = 255);
+  void rect(int32_t x, int32_t y, int32_t rw, int32_t rh, uint32_t rgb, int32_t a = 255);
+  void disc(float cx, float cy, float r, uint32_t rgb, int32_t a = 255);
+  void ring(float cx, float cy, float r, float thick, uint32_t rgb, int32_t a = 255);
+  void line(float x0, float y0, float x1, float y1, float thick, uint32_t rgb, int32_t a = 255);
+  void tri(float x0, float y0, float x1, float y1, float x2, float y2, uint32_t rgb, int32_t a = 255);
+};
+
+// The picture as a sheet entry: unpacked data, or packed runs when packed.
+sheetentry dt_entry(const dtpic &p, bool packed = false, int32_t flags = 0);
+// A colour of a small fixed palette, picked by number.
+uint32_t dt_colour(int32_t i);
+
+// The generators, each writing its files into dir.
+bool dt_sheets(const std::string &dir);     // the 35 sprite sheets
+bool dt_particles(const std::string &dir);  // the particle pictures

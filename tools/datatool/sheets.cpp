@@ -1,0 +1,184 @@
+// The 35 sprite sheets: small shapes in colours, numbered as the program
+// asks for them. Sheets not drawn by a topic of their own get a row of plain
+// symbols.
+#include <cmath>
+#include <functional>
+
+#include "foundation/sprfiles.h"
+#include "tools/datatool/datatool.h"
+
+namespace {
+
+// A symbol of its own for each number: shape by number, colour by number.
+dtpic symbol(int32_t nr, int32_t side) {
+  dtpic p(side, side);
+  const float c = side / 2.0f, r = side * 0.4f;
+  const uint32_t col = dt_colour(nr), rim = dt_colour(nr / 6 + 3);
+  switch (nr % 6) {
+    case 0: p.disc(c, c, r, col); break;
+    case 1: p.ring(c, c, r, side * 0.15f, col); break;
+    case 2: p.rect(side / 5, side / 5, side * 3 / 5, side * 3 / 5, col); break;
+    case 3: p.tri(c, side * 0.1f, side * 0.9f, side * 0.9f, side * 0.1f, side * 0.9f, col); break;
+    case 4: p.rect(side / 8, side * 3 / 8, side * 3 / 4, side / 4, col); break;
+    default:
+      p.line(side * 0.2f, side * 0.2f, side * 0.8f, side * 0.8f, side * 0.15f, col);
+      p.line(side * 0.8f, side * 0.2f, side * 0.2f, side * 0.8f, side * 0.15f, col);
+  }
+  p.disc(c, c, side * 0.08f + (nr / 36 % 3), rim);
+  return p;
+}
+
+// A small standing figure; odd numbers are the second frame, arm raised.
+dtpic figure(int32_t nr) {
+  const int32_t s = 32, base = nr / 2;
+  dtpic p(s, s);
+  const uint32_t body = dt_colour(base), skin = 0xd0a080, legs = dt_colour(base / 12 + 5);
+  const float wide = 4 + base % 4;  // stouter and slimmer kinds
+  p.disc(16, 26, 3, 0x202020, 120);  // shadow at the feet
+  p.line(14, 20, 13, 28, 2.5f, legs);
+  p.line(18, 20, 19, 28, 2.5f, legs);
+  p.rect((int32_t)(16 - wide), 11, (int32_t)(2 * wide), 10, body);
+  p.disc(16, 8, 3.5f, skin);
+  if (nr % 2) p.line(16 + wide, 12, 16 + wide + 5, 4, 2, 0x909090);  // weapon up
+  else p.line(16 + wide, 12, 16 + wide + 5, 20, 2, 0x909090);
+  return p;
+}
+
+// Map decorations on a transparent ground: trees, hills, huts, rocks and
+// marks, never pure white (the map keeps white for itself).
+dtpic decoration(int32_t nr) {
+  const int32_t s = 32;
+  dtpic p(s, s);
+  const int32_t kind = nr % 8;
+  const uint32_t shade = dt_colour(nr / 8 + 2) & 0xe0e0e0;
+  switch (kind) {
+    case 0: case 1:  // trees
+      p.rect(15, 20, 3, 10, 0x604020);
+      p.disc(16, 14, 8 - kind * 2, kind ? 0x2a6a2a : 0x3a8a30);
+      break;
+    case 2:  // fir
+      p.rect(15, 24, 2, 6, 0x604020);
+      p.tri(16, 2, 6, 26, 26, 26, 0x205a30);
+      break;
+    case 3:  // hill
+      p.disc(16, 30, 14, 0x8a7a50);
+      break;
+    case 4:  // hut
+      p.rect(8, 16, 16, 12, 0x9a6a3a);
+      p.tri(16, 6, 5, 17, 27, 17, 0x7a3020);
+      break;
+    case 5:  // rocks
+      p.disc(12, 24, 6, 0x707070);
+      p.disc(21, 25, 5, 0x5a5a5a);
+      break;
+    case 6:  // reeds
+      for (int32_t i = 0; i < 5; i++) p.line(8 + 4 * i, 30, 7 + 4 * i + (i % 2) * 2, 12, 1.5f, 0x6a8a3a);
+      break;
+    default:  // a mark of a colour of its own
+      p.ring(16, 16, 10, 3, shade);
+  }
+  return p;
+}
+
+// Flags of 64 x 64 on a pole; frames 201..203 are the base and the two
+// layers that take the nation colours, 205.. the emblems.
+dtpic flag(int32_t nr) {
+  dtpic p(64, 64);
+  if (nr <= 201) {
+    p.rect(6, 4, 4, 58, 0x5a4a30);  // pole
+    p.rect(10, 6, 46, 30, nr == 201 ? 0x808080 : dt_colour(nr));
+    if (nr < 201) p.rect(10, 18, 46, 6, dt_colour(nr / 12 + 4));
+  } else if (nr == 202) {
+    p.rect(10, 6, 46, 15, 0xf8f8f8);
+  } else if (nr == 203) {
+    p.rect(10, 21, 46, 15, 0xf8f8f8);
+  } else if (nr >= 205) {
+    const int32_t k = nr - 200;
+    p.disc(33, 21, 7 + k % 4, dt_colour(k + 7));
+    if (k % 3 == 0) p.ring(33, 21, 12, 2, 0x202020);
+  }
+  return p;
+}
+
+// Weather specks and the little symbols of the map and the screens.
+dtpic misc(int32_t nr) {
+  if (nr == 73) {  // snow flake
+    dtpic p(16, 16);
+    p.disc(8, 8, 6, 0xf0f0f8);
+    return p;
+  }
+  if (nr == 74 || nr == 75) {  // rain streaks
+    dtpic p(16, 16);
+    p.line(nr == 74 ? 9 : 11, 1, 6, 15, nr == 74 ? 1.5f : 2.5f, 0x90a8d8);
+    return p;
+  }
+  if (nr == 223) {  // a speck under water
+    dtpic p(16, 16);
+    p.disc(8, 8, 4, 0x80c0a0);
+    return p;
+  }
+  return symbol(nr, 24);
+}
+
+// The screens' buttons and markers; 35 and 40 are the close buttons.
+dtpic misc2(int32_t nr) {
+  if (nr == 35 || nr == 40) {
+    dtpic p(24, 24);
+    p.rect(1, 1, 22, 22, nr == 35 ? 0x803030 : 0x505050);
+    p.line(6, 6, 18, 18, 3, 0xe0e0e0);
+    p.line(18, 6, 6, 18, 3, 0xe0e0e0);
+    return p;
+  }
+  if (nr == 13 || nr == 14) {  // warning markers
+    dtpic p(24, 24);
+    p.tri(12, 2, 2, 22, 22, 22, nr == 13 ? 0xe0c040 : 0xe06030);
+    p.rect(11, 8, 3, 8, 0x202020);
+    p.rect(11, 18, 3, 2, 0x202020);
+    return p;
+  }
+  return symbol(nr, 24);
+}
+
+struct sheetplan {
+  int32_t file, count, version;
+  bool packed;
+  std::function<dtpic(int32_t)> draw;
+};
+
+std::vector<sheetname> monsterlabels() {
+  // Labels of the unit sheet: a monster sprite label * 1000 + offset names
+  // the label's sprite plus the offset.
+  static const char *const names[] = {"humans", "beasts", "undead", "demons", "giants", "spirits"};
+  std::vector<sheetname> v;
+  for (int32_t i = 0; i < 6; i++) v.push_back({1024 + 64 * i, names[i]});
+  return v;
+}
+
+}  // namespace
+
+bool dt_sheets(const std::string &dir) {
+  const auto sym = [](int32_t side) { return [side](int32_t nr) { return symbol(nr, side); }; };
+  std::vector<sheetplan> plans(SPRFILES);
+  for (int32_t f = 0; f < SPRFILES; f++) plans[f] = {f, 64, 2, true, sym(16)};
+  plans[3] = {3, 128, 2, true, sym(24)};    // blasts: a kind and its frames
+  plans[0] = {0, 128, 2, true, sym(32)};    // guistuff
+  plans[1] = {1, 64, 2, false, decoration};  // mapstuff
+  plans[2] = {2, 256, 2, true, sym(24)};    // items
+  plans[8] = {8, 300, 2, false, flag};      // flags: makeflags writes into them
+  plans[10] = {10, 224, 2, true, sym(16)};  // res: the ability icons 0..211
+  plans[27] = {27, 256, 2, true, misc};
+  plans[28] = {28, 64, 2, true, misc2};
+  plans[33] = {33, 1024 + 64 * 6, 3, true, figure};  // the unit sheet
+  for (const sheetplan &pl : plans) {
+    std::vector<sheetentry> entries;
+    entries.reserve(pl.count);
+    for (int32_t nr = 0; nr < pl.count; nr++) {
+      // Flags 0..201 need unpacked data: makeflags writes into them.
+      const bool packed = pl.file == 8 ? nr > 201 : pl.packed;
+      entries.push_back(dt_entry(pl.draw(nr), packed));
+    }
+    const std::vector<sheetname> names = pl.file == 33 ? monsterlabels() : std::vector<sheetname>{};
+    if (!dt_write(dir, sprfilenames[pl.file], writesheet(pl.version, entries, names))) return false;
+  }
+  return true;
+}
