@@ -1,6 +1,7 @@
 // The program itself under the virtual display: the window it opens, the
 // full-screen fall-back, and what it does without a display.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,8 +56,16 @@ result orv4(const std::vector<std::string> &words, const std::string &display) {
     execv(ORV4_BINARY, argv.data());
     _exit(122);
   }
+  // A windowed run stays in the title scene until it is closed: once the
+  // scene has run a while, it is closed as the window's close button does
+  // (SDL turns the signal into a quit event).
   int status = 0;
-  waitpid(pid, &status, 0);
+  for (int tenths = 0, shown = 0; waitpid(pid, &status, WNOHANG) == 0; tenths++) {
+    usleep(100000);
+    if (shown == 0 && slurp("log.txt").find("setintropath") != std::string::npos) shown = tenths;
+    if ((shown > 0 && tenths - shown == 30) || tenths == 1200) kill(pid, SIGTERM);
+    if (tenths == 1800) kill(pid, SIGKILL);
+  }
   result r;
   if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
   r.out = slurp("stdout");
@@ -112,4 +121,17 @@ TEST(WindowProgram, TakesTheShippedDataAndReadsTheUnitLabels) {
   EXPECT_TRUE(has(r.log, "/data/monster.trs)\n")) << r.log;
   EXPECT_TRUE(has(r.log, "Unit sprite label 1 = 1024\n")) << r.log;
   EXPECT_FALSE(has(r.log, "*** Warning: no particle picture")) << r.log;
+}
+
+// The title menu's stand-in shows the title scene until the window closes:
+// frames of the random battlefield, no OpenGL error, a normal end.
+TEST(WindowProgram, ShowsTheTitleSceneUntilClosed) {
+  ASSERT_EQ(vdisplay_start(), "");
+  const result r = orv4({"--window", "-d"}, vdisplay_name());
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(has(r.log, "RandomizeLand 0\n")) << r.log;
+  EXPECT_TRUE(has(r.log, "setintropath 2\n")) << r.log;
+  EXPECT_FALSE(has(r.log, "OpenGL Error")) << r.log;
+  EXPECT_FALSE(has(r.log, "*** Refused model file")) << r.log;
+  EXPECT_FALSE(has(r.log, "Can't open file")) << r.log;
 }

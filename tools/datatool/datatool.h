@@ -34,3 +34,5 @@ uint32_t dt_colour(int32_t i);
 // The generators, each writing its files into dir.
 bool dt_sheets(const std::string &dir);     // the 35 sprite sheets
 bool dt_particles(const std::string &dir);  // the particle pictures
+bool dt_models(const std::string &dir);     // the model files
+bool dt_sky(const std::string &dir);        // the sky, backdrop and title pictures
