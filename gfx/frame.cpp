@@ -266,6 +266,7 @@ void drawscene(int32_t kind) {
   glcheck("ME gui");
   swapbuffers();
   framesdrawn++;
+  resetglstate();  // the GUI pass leaves depth writes off, and a clear obeys them
   if (scene3d(kind)) {
     if (!fog) glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -12,6 +12,9 @@ batfieldrec batfield = {-1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
 batfogrec batfog = {0, GL_LINEAR, 2.0f, 50.0f, 0.5f, {0.5f, 0.5f, 0.5f}, 0, 1024, "",
                     {0.1f, 1, -1, 0}, 0, 255, 0, 0, 0, 0, 0, 0, 0};
 
+// The colours are stored for a lit ground, which doubles them.
+static uint8_t lit(uint8_t c) { return static_cast<uint8_t>(c > 127 ? 255 : 2 * c); }
+
 void drawworld(float, float, float, bvrange vis) {
   if (!hfverts || !hfcolors) return;
   settexmode(0, -1);
@@ -22,7 +25,7 @@ void drawworld(float, float, float, bvrange vis) {
     for (int32_t x = x0; x <= x1; x++)
       for (int32_t k = 0; k < 2; k++) {
         const int32_t i = (z + k) * hfw + x;
-        glColor4ub(hfcolors[4 * i], hfcolors[4 * i + 1], hfcolors[4 * i + 2], 255);
+        glColor4ub(lit(hfcolors[4 * i]), lit(hfcolors[4 * i + 1]), lit(hfcolors[4 * i + 2]), 255);
         glVertex3fv(hfverts + 3 * i);
       }
     glEnd();
