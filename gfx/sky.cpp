@@ -13,6 +13,7 @@
 #include "foundation/random.h"
 #include "gamedata/nations.h"
 #include "game/runpaths.h"
+#include "gfx/bgload.h"
 #include "gfx/frame.h"
 #include "gfx/renderstate.h"
 #include "gfx/textures.h"
@@ -33,6 +34,18 @@ uint32_t nebtex[3];       // nebula, galaxy, cloud
 int32_t nebmissing[3];    // said once
 const int32_t LAYERTEX[NEBLAYERS] = {0, 1, 2, 2};
 
+// Decoded pixels as a texture, halved to the largest size; the pixels go.
+uint32_t pixtex(uint8_t *pix, int32_t w, int32_t h, int32_t alpha, int32_t wrap) {
+  while (maxtexsize >= 1 && (w > maxtexsize || h > maxtexsize)) {
+    halveimg(pix, w, h);
+    w /= 2;
+    h /= 2;
+  }
+  const uint32_t t = rgba2t(w, h, pix, alpha, wrap);
+  myfree(pix);
+  return t;
+}
+
 // A picture as a texture, or 0 with a warning when it is missing or cannot
 // be decoded: the pictures come with maps and data sets.
 uint32_t picturetex(const char *path, int32_t alphamode, int32_t wrap) {
@@ -46,14 +59,7 @@ uint32_t picturetex(const char *path, int32_t alphamode, int32_t wrap) {
     dbgprintf("*** Warning: picture %s cannot be read\n", path);
     return 0;
   }
-  while (maxtexsize >= 1 && (w > maxtexsize || h > maxtexsize)) {
-    halveimg(pix, w, h);
-    w /= 2;
-    h /= 2;
-  }
-  const uint32_t t = rgba2t(w, h, pix, alphamode != 0, wrap);
-  myfree(pix);
-  return t;
+  return pixtex(pix, w, h, alphamode != 0, wrap);
 }
 
 // Maps come from other players and servers: their sky is a file name
@@ -252,24 +258,46 @@ void nebquad(float x, float y, float w, float h, float us, float vs, float du, f
   glEnd();
 }
 
-void LoadNebula() {
+// Backdrop picture i from the background loader: its texture once decoded,
+// 0 while it is not ready; a missing or undecodable picture is said once
+// and leaves the backdrop undrawn.
+uint32_t nebtexture(int32_t i) {
+  if (nebtex[i] || nebmissing[i]) return nebtex[i];
+  char path[PATHSIZE + 20];
+  snprintf(path, sizeof path, "%s/%s", datapath, NEBFILES[i]);
+  if (!fileexists(path) || filesize(path) <= 0) {
+    dbgprintf("*** Warning: no picture %s\n", path);
+    nebmissing[i] = 1;
+    return 0;
+  }
+  int32_t w = 0, h = 0;
+  uint8_t *pix = nullptr;
+  const int32_t r = bgload(path, &w, &h, 6, &pix);
+  if (r == 0) return 0;
+  if (r < 0 || !pix) {
+    dbgprintf("*** Warning: picture %s cannot be read\n", path);
+    nebmissing[i] = 1;
+    return 0;
+  }
   const int32_t mip = texmipmaps;
   texmipmaps = 0;
+  nebtex[i] = pixtex(pix, w, h, 1, 1);
+  texmipmaps = mip;
+  return nebtex[i];
+}
+
+void LoadNebula() {
   for (int32_t i = 0; i < 3; i++) {
     if (nebtex[i] || nebmissing[i]) continue;
     dbgprintf("LoadNebula%d\n", i + 1);
-    char path[PATHSIZE + 20];
-    snprintf(path, sizeof path, "%s/%s", datapath, NEBFILES[i]);
-    nebtex[i] = picturetex(path, 6, 1);
-    if (!nebtex[i]) nebmissing[i] = 1;
+    nebtexture(i);
   }
-  texmipmaps = mip;
 }
 
 void DrawNebula(float a, float b) {
-  LoadNebula();
-  for (uint32_t t : nebtex)
-    if (!t) return;
+  bool ready = true;
+  for (int32_t i = 0; i < 3; i++) ready = nebtexture(i) != 0 && ready;
+  if (!ready) return;
   const float aspect = nebaspect(scrw, scrh);
   for (int32_t i = 0; i <= highestneb; i++) {
     const neblayer &l = neb[i];

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <string>
@@ -14,6 +15,8 @@
 #include "foundation/random.h"
 #include "foundation/tga.h"
 #include "gamedata/nations.h"
+#include "game/runpaths.h"
+#include "gfx/bgload.h"
 #include "gfx/frame.h"
 #include "gfx/renderstate.h"
 #include "gfx/sky.h"
@@ -139,6 +142,35 @@ TEST_F(Sky, LoadsByNameAndRefusesPaths) {
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   freeskybox();
+}
+
+}  // namespace
+
+namespace {
+
+// The backdrop's pictures come through the background loader; once they are
+// there the layers light the screen.
+TEST_F(Sky, BackdropDrawsOnceItsPicturesAreLoaded) {
+  startbgload();
+  snprintf(datapath, PATHSIZE, "%s", ORV4_DATADIR);
+  csrand(9);
+  makenebula();
+  FlushNebula();
+  resetglstate();
+  set2dprojection();
+  glClearColor(0, 0, 0, 0);
+  int32_t polls = 0;
+  uint8_t px[4] = {0, 0, 0, 0};
+  for (; polls < 400 && px[0] + px[1] + px[2] == 0; polls++) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawNebula(0, 0);
+    glReadPixels(scrw / 2, scrh / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    usleep(5000);
+  }
+  EXPECT_GT(px[0] + px[1] + px[2], 0) << "after " << polls << " polls";
+  FlushNebula();
+  resetglstate();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace
