@@ -17,7 +17,6 @@
 
 #include "foundation/fatal.h"
 #include "foundation/random.h"
-#include "game/settings.h"
 #include "gfx/frame.h"
 #include "gfx/renderstate.h"
 #include "gfx/sky.h"
@@ -35,8 +34,7 @@ bool openwindow() {
     const std::string why = vdisplay_window();
     if (!why.empty()) fprintf(stderr, "no window: %s\n", why.c_str());
     ok = why.empty();
-    fakeclock_on();
-    maxfps = 1000;
+    fakeclock_on();  // the frame limiter sleeps on the test clock: no real wait
   }
   return ok == 1;
 }

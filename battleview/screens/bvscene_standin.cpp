@@ -20,11 +20,13 @@ void drawworld(float, float, float, bvrange vis) {
   settexmode(0, -1);
   const int32_t x0 = vis.x0 < 0 ? 0 : vis.x0, x1 = vis.x1 >= hfw ? hfw - 1 : vis.x1;
   const int32_t z0 = vis.z0 < 0 ? 0 : vis.z0, z1 = vis.z1 >= hfh ? hfh - 1 : vis.z1;
-  for (int32_t z = z0; z < z1; z++) {
+  // Every fourth cell: a stand-in view of the ground, cheap enough for every frame.
+  const int32_t step = 4;
+  for (int32_t z = z0; z + step <= z1; z += step) {
     glBegin(GL_TRIANGLE_STRIP);
-    for (int32_t x = x0; x <= x1; x++)
+    for (int32_t x = x0; x <= x1; x += step)
       for (int32_t k = 0; k < 2; k++) {
-        const int32_t i = (z + k) * hfw + x;
+        const int32_t i = (z + k * step) * hfw + x;
         glColor4ub(lit(hfcolors[4 * i]), lit(hfcolors[4 * i + 1]), lit(hfcolors[4 * i + 2]), 255);
         glVertex3fv(hfverts + 3 * i);
       }
