@@ -123,6 +123,7 @@ uint32_t skytexture() { return skytex; }
 
 void DrawSkybox(const char *name) {
   quitif(!name, "DrawSkybox, bad pic");
+  if (!name[0]) return;  // no sky named
   if (strncmp(name, skyname, SKYNAMELEN - 1) != 0 || !skyname[0]) loadsky(name);
   if (!skytex) return;
   const float d = viewdist, r = 1.2f * d;
@@ -167,7 +168,9 @@ void freeskybox() {
 
 void makenebula() {
   highestneb = NEBLAYERS - 1;
-  const int32_t type = random(3);
+  // The runtime generator: start-up precedes every game, whose draws must
+  // not depend on whether a window is shown.
+  const int32_t type = crandom(3);
   dbgprintf("highestneb %d, type %d\n", highestneb, type);
   for (int32_t i = 0; i <= highestneb; i++) {
     neblayer &l = neb[i];
