@@ -127,6 +127,9 @@ bool scan(cursor &c, int32_t version, std::vector<modelblock> &mods, std::vector
     if (t.w <= 0) continue;
     if (!c.i32(&t.h) || t.h <= 0) return refuse(reason, "a picture without height");
     t.material = c.at;
+    // Each side against the bytes left first, so that the size cannot overflow.
+    const int64_t room = c.size - c.at;
+    if (t.w > room / 4 || t.h > room / 4 / t.w) return refuse(reason, "a picture larger than the file");
     const int64_t bytes = 52 + 1 + static_cast<int64_t>(t.w) * t.h * 4;
     if (!c.has(bytes)) return refuse(reason, "a picture larger than the file");
     c.at += bytes;
@@ -221,6 +224,7 @@ void freelistarrays(tmod &m) {
 
 int32_t readt3f(const uint8_t *data, int64_t size, const char **reason) {
   cursor c = {data, size, 0};
+  if (size > 0x7fffffff) return refuse(reason, "larger than a model file can be"), -1;  // the blocks' sizes are 32-bit
   if (!c.has(6) || memcmp(data, MAGIC, 3) != 0) return refuse(reason, "Not a tavrel file"), -1;
   c.at = 6;
   int32_t version;

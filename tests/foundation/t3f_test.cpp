@@ -254,6 +254,8 @@ TEST_F(T3F, RefusesBadFilesWithTheTablesUnchanged) {
       {"more triangles than bytes", [](filespec &s) { s.models[0].ntri = 0x7fffffff; }},
       {"negative triangles", [](filespec &s) { s.models[0].ntri = -1; }},
       {"a picture larger than the file", [](filespec &s) { s.texs[0].w = 40000, s.texs[0].h = 40000, s.texs[0].pixelbytes = 8; }},
+      {"picture sides whose size overflows",
+       [](filespec &s) { s.texs[0].w = 0x7fffffff, s.texs[0].h = 0x7fffffff, s.texs[0].pixelbytes = 8; }},
       {"a picture without height", [](filespec &s) { s.texs[0].h = 0, s.texs[0].pixelbytes = 0; }},
       {"a triangle past the pictures", [](filespec &s) { s.models[0].tris[1].tex = 2; }},
       {"a triangle on a record without picture", [](filespec &s) { s.models[0].tris[0].tex = 1; }},
