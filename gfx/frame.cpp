@@ -19,7 +19,9 @@
 #include "gfx/input.h"
 #include "gfx/latersteps.h"
 #include "gfx/renderstate.h"
+#include "gfx/sky.h"
 #include "gfx/textures.h"
+#include "gfx/titlescene.h"
 #include "gfx/window.h"
 #include "gui/gui.h"
 #include "net/setupphase.h"
@@ -206,7 +208,7 @@ void drawscene(int32_t kind) {
     if (world) {
       if (batfog.skybox[0]) {
         glDisable(GL_FOG);
-        drawskybox(batfog.skybox);
+        DrawSkybox(batfog.skybox);
         if (fog) glEnable(GL_FOG);
       }
       if (!batfog.noworld) {
@@ -264,6 +266,7 @@ void drawscene(int32_t kind) {
   glcheck("ME gui");
   swapbuffers();
   framesdrawn++;
+  resetglstate();  // the GUI pass leaves depth writes off, and a clear obeys them
   if (scene3d(kind)) {
     if (!fog) glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -308,7 +311,7 @@ void afterpass(int32_t kind, int32_t *sizechanged) {
   }
   if (kind == BG_MAPDIM) mapbright = fadefx ? std::fmax(0.6f, mapbright - framedt / 3500.0f) : 0.6f;
   if (kind == BG_EMBERS) emberflight();
-  if (kind == BG_BATTLE) battlecamkeys(secs);
+  if (kind == BG_BATTLE) keycamera(secs);
   if (kind == BG_MAP) {
     const int32_t changed = keyscrollmap(secs) | scrollmap(secs, 0);
     if (changed || framewheel != lastwheel) *sizechanged = 1;
@@ -383,7 +386,7 @@ int32_t drawframe(int32_t wait, int32_t kind) {
     }
     afterpass(kind, &sizechanged);
     ng_poll();
-    if (kind == BG_TITLE) introstep(framedt);
+    if (kind == BG_TITLE) introstep(framedt / 1000.0f);
     if (budget) wait -= framedt;
     if (action) break;
     if (wait > 0) {

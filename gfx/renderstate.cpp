@@ -13,6 +13,7 @@
 #include "gfx/window.h"
 
 int32_t rs_glcalls;
+int32_t rs_calls, rs_idlecalls;
 int32_t has_vbo, has_multitex, has_texenvcombine, has_genmipmap, has_texcompression = -1, has_pointsprite;
 int32_t has_swapcontrol;
 int32_t clamptoedge_ok = 1, pointsprite_ok = 1;
@@ -108,6 +109,8 @@ void lightingbase() {
 }  // namespace
 
 void settexmode(int32_t tex, int32_t mode) {
+  rs_calls++;
+  if ((tex == -1 || tex == cachetex) && (mode == -1 || mode == cachemode)) rs_idlecalls++;
   if (tex != -1 && tex != cachetex) {
     if (tex != 0) {
       if (cachetex == 0) on(GL_TEXTURE_2D);

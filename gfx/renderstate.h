@@ -25,6 +25,7 @@ enum {
 };
 
 extern int32_t rs_glcalls;  // GL calls made by settexmode so far; tests count the changes
+extern int32_t rs_calls, rs_idlecalls;  // settexmode calls so far, and those that changed nothing
 
 // GL capability flags of the extension probe.
 extern int32_t has_vbo, has_multitex, has_texenvcombine, has_genmipmap, has_texcompression, has_pointsprite;

@@ -21,6 +21,8 @@
 replspr replsprs[MAXREPLSPR];
 int32_t highreplspr = -1;
 
+int32_t sprtexhits, sprtexmisses;
+
 namespace {
 
 // Per file, made on the first texture stored: SPRMAX x SPRSLOTS names and
@@ -90,9 +92,13 @@ int32_t fsa(int32_t file, int32_t nr, int32_t drawmode, int32_t wrap) {
   uint8_t *mode = sprmodes[file] + nr * SPRSLOTS;
   int32_t slot = -1;
   for (int32_t s = 0; s < SPRSLOTS; s++) {
-    if (tex[s] && mode[s] == t) return s;
+    if (tex[s] && mode[s] == t) {
+      sprtexhits++;
+      return s;
+    }
     if (!tex[s] && slot < 0) slot = s;
   }
+  sprtexmisses++;
   if (slot < 0) slot = crandom(SPRSLOTS);
   const int32_t keepreduced = texreduced;
   texreduced = sprtexreduced;

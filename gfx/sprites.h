@@ -17,6 +17,7 @@ struct replspr {
 };
 extern replspr replsprs[MAXREPLSPR];
 extern int32_t highreplspr;  // -1 empty
+extern int32_t sprtexhits, sprtexmisses;  // sprite texture lookups that found their texture, and the others
 
 // Fetch sprite: the slot 0..3 holding the sprite's texture for the mode,
 // made when needed.

@@ -185,7 +185,7 @@ int32_t progmain(int32_t argc, char **argv) {
     quit("");
   }
   checkrandtab("main4: corrupt randtab");
-  makenebula();
+  if (!textonly) makenebula();  // text-only runs show no backdrop and keep the generators untouched
   makeflags();
   start();
   return 0;

@@ -4,9 +4,11 @@
 #include "gfx/frame.h"
 #include "gfx/glsetup.h"
 #include "gfx/latersteps.h"
+#include "gfx/models.h"
 #include "gfx/renderstate.h"
 #include "gui/font.h"
 #include "gui/guitex.h"
+#include "gfx/sky.h"
 #include "worldmap/screens/mapview.h"
 
 float grxviewdist(int32_t level) {
@@ -24,8 +26,8 @@ float grxviewdist(int32_t level) {
 void applygrxquality(int32_t level, int32_t) { viewdist = grxviewdist(level); }
 
 // Only the GL objects that exist so far: the map textures, the frame
-// driver's picture, the particle, sprite, font and GUI textures and the
-// render-state cache.
+// driver's picture, the particle, sprite, font and GUI textures, the models,
+// the sky and backdrop and the render-state cache.
 void flushopengl() {
   freemaptex();
   freefxtextures();
@@ -34,6 +36,9 @@ void flushopengl() {
   freeframepic();
   FlushPrint();
   FlushGUI();
+  delmod();
+  freeskybox();
+  FlushNebula();
   resetglcache();
 }
 

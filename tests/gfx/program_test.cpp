@@ -1,5 +1,7 @@
 // The program itself under the virtual display: the window it opens, the
 // full-screen fall-back, and what it does without a display.
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,8 +40,19 @@ result orv4(const std::vector<std::string> &words, const std::string &display) {
   if (display.empty()) c.unset.push_back("DISPLAY");
   else c.env.emplace_back("DISPLAY", display);
   c.env.insert(c.env.end(), {{"HOME", cwd}, {"TMPDIR", cwd}});
+  const int pid = startchild(ORV4_BINARY, words, c);
+  // A windowed run stays in the title scene until it is closed: once the
+  // scene has run a while, it is closed as the window's close button does
+  // (SDL turns the signal into a quit event).
+  int status = 0;
+  for (int tenths = 0, shown = 0; pid > 0 && waitpid(pid, &status, WNOHANG) == 0; tenths++) {
+    usleep(100000);
+    if (shown == 0 && slurp("log.txt").find("setintropath") != std::string::npos) shown = tenths;
+    if ((shown > 0 && tenths - shown == 30) || tenths == 1200) kill(pid, SIGTERM);
+    if (tenths == 1800) kill(pid, SIGKILL);
+  }
   result r;
-  r.code = waitchild(startchild(ORV4_BINARY, words, c));
+  r.code = pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.out = slurp("stdout");
   r.err = slurp("stderr");
   r.log = slurp("log.txt");
@@ -93,4 +106,17 @@ TEST(WindowProgram, TakesTheShippedDataAndReadsTheUnitLabels) {
   EXPECT_TRUE(has(r.log, "/data/monster.trs)\n")) << r.log;
   EXPECT_TRUE(has(r.log, "Unit sprite label 1 = 1024\n")) << r.log;
   EXPECT_FALSE(has(r.log, "*** Warning: no particle picture")) << r.log;
+}
+
+// The title menu's stand-in shows the title scene until the window closes:
+// frames of the random battlefield, no OpenGL error, a normal end.
+TEST(WindowProgram, ShowsTheTitleSceneUntilClosed) {
+  ASSERT_EQ(vdisplay_start(), "");
+  const result r = orv4({"--window", "-d"}, vdisplay_name());
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(has(r.log, "RandomizeLand 0\n")) << r.log;
+  EXPECT_TRUE(has(r.log, "setintropath 2\n")) << r.log;
+  EXPECT_FALSE(has(r.log, "OpenGL Error")) << r.log;
+  EXPECT_FALSE(has(r.log, "*** Refused model file")) << r.log;
+  EXPECT_FALSE(has(r.log, "Can't open file")) << r.log;
 }

@@ -1,0 +1,121 @@
+// The model files: "orv3mod.t3f" with a small hut, "trees.t3f" with a
+// cut-out tree of two crossing quads and a tree with a distance billboard.
+// Built in the model tables and written by the model-file writer.
+#include <cstring>
+
+#include "foundation/heap.h"
+#include "foundation/t3f.h"
+#include "tools/datatool/datatool.h"
+
+namespace {
+
+// A picture record drawn from a dtpic (rows from the top) into rows from
+// the bottom, as model pictures are stored.
+int32_t addpicture(const dtpic &p, float specular) {
+  const int32_t t = NewTexObj();
+  texobj &o = texobjs[t];
+  o.w = p.w;
+  o.h = p.h;
+  o.alpha = 1;
+  o.specular[0] = specular;
+  o.pixels = static_cast<uint8_t *>(mymalloc(p.w * p.h * 4));
+  for (int32_t y = 0; y < p.h; y++)
+    memcpy(o.pixels + static_cast<size_t>(y) * p.w * 4, &p.rgba[static_cast<size_t>(p.h - 1 - y) * p.w * 4],
+           static_cast<size_t>(p.w) * 4);
+  return t;
+}
+
+struct vtx {
+  float x, y, z, u, v;
+};
+
+int32_t newmodel(const char *name, uint32_t flags, int32_t ntri) {
+  const int32_t n = NewTmod();
+  tmod &m = tmods[n];
+  snprintf(m.name, TMODNAMELEN, "%s", name);
+  m.flags = flags;
+  m.tag = 3;
+  m.ntri = ntri;
+  m.pos = static_cast<float *>(mymalloc(36 * ntri));
+  m.norm = static_cast<float *>(mymalloc(36 * ntri));
+  m.tex = static_cast<int32_t *>(mymalloc(4 * ntri));
+  m.uv = static_cast<float *>(mymalloc(24 * ntri));
+  return n;
+}
+
+// Quad k of model n: corners a, b, c, d in order, as two triangles.
+void quad(int32_t n, int32_t k, int32_t tex, const vtx &a, const vtx &b, const vtx &c, const vtx &d,
+          const float normal[3]) {
+  tmod &m = tmods[n];
+  const vtx *tris[2][3] = {{&a, &b, &c}, {&a, &c, &d}};
+  for (int32_t t = 0; t < 2; t++) {
+    const int32_t i = 2 * k + t;
+    m.tex[i] = tex;
+    for (int32_t v = 0; v < 3; v++) {
+      const vtx &p = *tris[t][v];
+      float *pos = m.pos + 9 * i + 3 * v, *nrm = m.norm + 9 * i + 3 * v;
+      pos[0] = p.x, pos[1] = p.y, pos[2] = p.z;
+      memcpy(nrm, normal, 12);
+      m.uv[6 * i + 2 * v] = p.u, m.uv[6 * i + 2 * v + 1] = p.v;
+    }
+  }
+}
+
+// A tree picture: a trunk and a crown on a clear background with clear
+// margins, which the drawing trims.
+dtpic treepicture(uint32_t crown) {
+  dtpic p(32, 32);
+  p.rect(14, 20, 4, 10, 0x5a3a1a);
+  p.disc(16, 13, 10, crown);
+  p.disc(12, 10, 4, crown + 0x101010);
+  return p;
+}
+
+bool hut(const std::string &dir) {
+  DeinitTavrelModel();
+  dtpic wall(16, 16);
+  wall.fill(0x8a6a40);
+  for (int32_t y = 2; y < 16; y += 4) wall.rect(0, y, 16, 1, 0x5a4020);
+  const int32_t t = addpicture(wall, 0.15f);
+  const int32_t n = newmodel("hut", 0, 8);
+  const float s = 2;
+  const float nf[3] = {0, 0, 1}, nb[3] = {0, 0, -1}, nl[3] = {-1, 0, 0}, nr[3] = {1, 0, 0};
+  quad(n, 0, t, {-s, 0, s, 0, 0}, {s, 0, s, 1, 0}, {s, s, s, 1, 1}, {-s, s, s, 0, 1}, nf);
+  quad(n, 1, t, {s, 0, -s, 0, 0}, {-s, 0, -s, 1, 0}, {-s, s, -s, 1, 1}, {s, s, -s, 0, 1}, nb);
+  quad(n, 2, t, {-s, 0, -s, 0, 0}, {-s, 0, s, 1, 0}, {-s, s, s, 1, 1}, {-s, s, -s, 0, 1}, nl);
+  quad(n, 3, t, {s, 0, s, 0, 0}, {s, 0, -s, 1, 0}, {s, s, -s, 1, 1}, {s, s, s, 0, 1}, nr);
+  int32_t size;
+  uint8_t *bytes = writet3f(&size);
+  const bool ok = dt_write(dir, "orv3mod.t3f", std::vector<uint8_t>(bytes, bytes + size));
+  myfree(bytes);
+  return ok;
+}
+
+bool trees(const std::string &dir) {
+  DeinitTavrelModel();
+  const int32_t pine = addpicture(treepicture(0x2a6a2a), 0.15f);
+  const int32_t oak = addpicture(treepicture(0x4a7a20), 0.15f);
+  const float nf[3] = {0, 0, 1}, nr[3] = {1, 0, 0};
+  // Two crossing quads, a flat cut-out.
+  const int32_t cut = newmodel("pine", TMF_CUTOUT, 4);
+  quad(cut, 0, pine, {-2, 0, 0, 0, 0}, {2, 0, 0, 1, 0}, {2, 4, 0, 1, 1}, {-2, 4, 0, 0, 1}, nf);
+  quad(cut, 1, pine, {0, 0, -2, 0, 0}, {0, 0, 2, 1, 0}, {0, 4, 2, 1, 1}, {0, 4, -2, 0, 1}, nr);
+  // The same shape, blended, with a billboard of its own picture for the distance.
+  const int32_t far = newmodel("oak", TMF_BLENDED, 4);
+  quad(far, 0, oak, {-2, 0, 0, 0, 0}, {2, 0, 0, 1, 0}, {2, 4, 0, 1, 1}, {-2, 4, 0, 0, 1}, nf);
+  quad(far, 1, oak, {0, 0, -2, 0, 0}, {0, 0, 2, 1, 0}, {0, 4, 2, 1, 1}, {0, 4, -2, 0, 1}, nr);
+  tmods[far].lodkind = 1;
+  tmods[far].lodtex = oak;
+  const float rect[4] = {-2, 2, 0, 4};
+  memcpy(tmods[far].lodrect, rect, sizeof rect);
+  int32_t size;
+  uint8_t *bytes = writet3f(&size);
+  const bool ok = dt_write(dir, "trees.t3f", std::vector<uint8_t>(bytes, bytes + size));
+  myfree(bytes);
+  DeinitTavrelModel();
+  return ok;
+}
+
+}  // namespace
+
+bool dt_models(const std::string &dir) { return hut(dir) && trees(dir); }
