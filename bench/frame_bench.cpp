@@ -1,4 +1,5 @@
-// One frame of the title scene against a frame that only clears and swaps,
+// One frame of the title scene with the GUI test screen over it against a
+// frame that only clears and swaps,
 // on one renderer in one run, with the frame limiter out of the way through
 // the test clock: the title frame should cost at most twice the bare one.
 // Counters: the sprite texture cache's hit rate and the share of settexmode
@@ -23,6 +24,7 @@
 #include "gfx/sprites.h"
 #include "gfx/titlescene.h"
 #include "gfx/window.h"
+#include "gui/testscreen.h"
 #include "tests/support/display/vdisplay.h"
 
 namespace {
@@ -73,12 +75,15 @@ void BM_TitleSceneFrame(benchmark::State &state) {
   titlebenchrun = 1;  // the fixed province and path of benchmark runs
   seedrandom(1);
   setbackground(-1);
+  guitestvalues v = {0, 0, 50, "Name"};
+  guitestscreen(&v);
   drawframe(0, BG_TITLE);
   const double bare = clearswapms(50);
   const int32_t hits = sprtexhits, misses = sprtexmisses, calls = rs_calls, idle = rs_idlecalls;
   const auto t0 = std::chrono::steady_clock::now();
   int64_t frames = 0;
   for (auto _ : state) {
+    guitestscreen(&v);
     drawframe(0, BG_TITLE);
     frames++;
   }

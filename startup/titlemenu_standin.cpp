@@ -3,17 +3,20 @@
 #include "startup/titlemenu.h"
 
 #include "gfx/frame.h"
-#include "gfx/input.h"
+#include "gui/boxitems.h"
 #include "gui/gui.h"
+#include "gui/guidata.h"
+#include "gui/layout.h"
 
 void titlemenu() {
   setbackground(BG_TITLE);
   for (;;) {
     cleargui();
-    guitextc(0, vscrw / 2.0f - 150, vscrh / 2.0f, 16, 1, 1, 1, 0.85f, "The title menu is not built yet (Esc quits)");
-    const int32_t action = drawframe(0, BG_TITLE);
-    if (action == 999) return;
-    while (haskey())
-      if (getkey() == k_esc) return;
+    boxtitle("orv4");
+    boxtext(0, "The title menu is not built yet.");
+    boxtext(ACTION_EXIT, "Quit");
+    showbox(-1, -1);
+    addshortcut(ACTION_EXIT, 27);
+    if (drawframe(0, BG_TITLE) == ACTION_EXIT) return;
   }
 }
