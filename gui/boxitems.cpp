@@ -8,6 +8,7 @@
 #include "foundation/strings.h"
 #include "gfx/sprites.h"
 #include "gui/font.h"
+#include "gui/guiformat.h"
 #include "gui/guitex.h"
 
 namespace {
@@ -16,15 +17,6 @@ enum { FORMATSIZE = 3000 };
 
 // The frame item and the style of each open sub-box level.
 int32_t subitem[MAXSUBBOXES], substyle[MAXSUBBOXES];
-
-#define FORMAT(buf, size, fmt)     \
-  char buf[size];                  \
-  do {                             \
-    va_list ap;                    \
-    va_start(ap, fmt);             \
-    vsnprintf(buf, size, fmt, ap); \
-    va_end(ap);                    \
-  } while (0)
 
 float fold(float a, float b) { return a > b ? a : b; }
 

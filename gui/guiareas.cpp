@@ -18,21 +18,13 @@
 #include "gui/boxitems.h"
 #include "gui/font.h"
 #include "gui/gui.h"
+#include "gui/guiformat.h"
 #include "gui/guitex.h"
 
 int32_t guifadeon;
 uint32_t guifadestart;
 
 namespace {
-
-#define FORMAT(buf, size, fmt)     \
-  char buf[size];                  \
-  do {                             \
-    va_list ap;                    \
-    va_start(ap, fmt);             \
-    vsnprintf(buf, size, fmt, ap); \
-    va_end(ap);                    \
-  } while (0)
 
 // Green of exactly 1 means untinted; any other tint keeps it just below.
 float greenrule(float r, float g, float b, float a) {
