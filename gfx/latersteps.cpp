@@ -2,10 +2,8 @@
 // nothing and answers "none".
 #include "gfx/latersteps.h"
 
-// Particles.
-void emberfade(float, float, float) {}
+// Battle view.
 void debugmarkers() {}
 
-
-// Models.
+// World map.
 void settiletexlimit(int32_t) {}

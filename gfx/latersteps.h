@@ -1,6 +1,6 @@
 // The steps of the frame driver and the graphics start-up that belong to
-// drawing not written yet: the ember flight, the debug markers and the
-// battlefield's tiles. Each is an empty step here until its drawing lands, so
+// drawing not written yet: the battle view's debug markers and the
+// world map's tiles. Each is an empty step here until its drawing lands, so
 // that the frame driver and InitGLStuff already call them in their order.
 #pragma once
 #include <cstdint>
@@ -9,9 +9,8 @@
 #include "gfx/particledraw.h"
 #include "gfx/sprites.h"
 
-// The ember flight's particles near the camera fade in and vanish as it passes.
-void emberfade(float camx, float camh, float camz);
+// Battle view.
 void debugmarkers();  // a small particle on every marked battlefield square
 
-// Models.
+// World map.
 void settiletexlimit(int32_t side);

@@ -1,5 +1,7 @@
 #include "gfx/particles.h"
 
+#include <algorithm>
+
 #include "foundation/random.h"
 
 particle particles[MAXPARTICLES];
@@ -104,6 +106,19 @@ void moveparticle(int32_t i, float dt) {
 void moveparticles(float dt) {
   for (int32_t i = 0; i <= particlehigh; i++)
     if (particles[i].alpha > 0) moveparticle(i, dt);
+}
+
+// The camera of the ember flight looks down -z: embers close ahead fade out
+// as it nears them and those just passed vanish; the far ones brighten.
+void emberfade(float, float, float camz) {
+  for (int32_t i = 0; i <= particlehigh; i++) {
+    particle &p = particles[i];
+    if (p.alpha <= 0) continue;
+    const float ahead = camz - p.z;
+    if (ahead < 2.5f) p.size = 0;
+    else if (ahead < 3.5f) p.alpha = (ahead - 2.5f) * 0.18f;
+    else if (p.alpha < 0.18f) p.alpha = std::min(p.alpha + 0.001f, 0.18f);
+  }
 }
 
 int32_t addemitter(int32_t owner, float interval, float countdown, float x, float y, float z, float r, float g,

@@ -41,6 +41,8 @@ void particleburst(float x, float y, float z, float r, float g, float b, float a
 void killparticle(int32_t i);
 void moveparticle(int32_t i, float dt);
 void moveparticles(float dt);  // dt in seconds
+// The ember flight's pass over the particles near the camera at camz.
+void emberfade(float camx, float camh, float camz);
 
 int32_t addemitter(int32_t owner, float interval, float countdown, float x, float y, float z, float r, float g,
                    float b, int32_t count, float spread, float gravity, float rate);

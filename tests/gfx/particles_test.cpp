@@ -58,6 +58,23 @@ TEST(Particles, AFadingInParticleRisesThenFadesAndGoes) {
   EXPECT_EQ(particlehigh, -1);
 }
 
+// The ember flight's camera at z 0 looks down -z.
+TEST(Particles, TheEmberFlightFadesWhatItNearsAndBrightensTheFar) {
+  clearparticles();
+  const int32_t passed = addparticle(0, 0, 1, 0.7f, 0, 1, 1, 1, 0.1f);   // behind the camera
+  const int32_t close = addparticle(0, 0, -2, 0.7f, 0, 1, 1, 1, 0.1f);   // 2 ahead
+  const int32_t fading = addparticle(0, 0, -3, 0.7f, 0, 1, 1, 1, 0.1f);  // 3 ahead
+  const int32_t far = addparticle(0, 0, -20, 0.7f, 0, 1, 1, 1, 0.1795f);
+  const int32_t bright = addparticle(0, 0, -20, 0.7f, 0, 1, 1, 1, 0.5f);
+  emberfade(0, 0, 0);
+  EXPECT_EQ(particles[passed].size, 0);
+  EXPECT_EQ(particles[close].size, 0);
+  EXPECT_FLOAT_EQ(particles[fading].alpha, 0.5f * 0.18f);
+  EXPECT_FLOAT_EQ(particles[fading].size, 0.7f);
+  EXPECT_FLOAT_EQ(particles[far].alpha, 0.18f);
+  EXPECT_FLOAT_EQ(particles[bright].alpha, 0.5f);
+}
+
 TEST(Particles, DragSlowsTheSidewaysAndHoldsAFallAtOneASecond) {
   freshtables();
   struct Case {
