@@ -145,6 +145,16 @@ bool scan(cursor &c, int32_t version, std::vector<modelblock> &mods, std::vector
   return true;
 }
 
+// The per-triangle arrays of a model of n triangles: three corners of
+// position and normal, a texture number and three corners of texture
+// coordinates each.
+void alloctris(tmod &m, int64_t n) {
+  m.pos = static_cast<float *>(allocor(n * 36));
+  m.norm = static_cast<float *>(allocor(n * 36));
+  m.tex = static_cast<int32_t *>(allocor(n * 4));
+  m.uv = static_cast<float *>(allocor(n * 24));
+}
+
 void takemodel(const cursor &c, const modelblock &b, int32_t texbase, tmod &m) {
   memset(&m, 0, sizeof m);
   memcpy(m.name, b.name, TMODNAMELEN);
@@ -152,10 +162,7 @@ void takemodel(const cursor &c, const modelblock &b, int32_t texbase, tmod &m) {
   m.ntri = b.ntri;
   m.tag = b.tag;
   const int64_t n = b.ntri;
-  m.pos = static_cast<float *>(allocor(n * 36));
-  m.norm = static_cast<float *>(allocor(n * 36));
-  m.tex = static_cast<int32_t *>(allocor(n * 4));
-  m.uv = static_cast<float *>(allocor(n * 24));
+  alloctris(m, n);
   cursor r = c;
   r.at = b.tris;
   for (int64_t i = 0; i < n; i++) {
@@ -412,10 +419,7 @@ void CopyTmod(int32_t a, int32_t b) {
   d.ntri = s.ntri;
   d.tag = s.tag;
   const int64_t n = s.ntri;
-  d.pos = static_cast<float *>(allocor(n * 36));
-  d.norm = static_cast<float *>(allocor(n * 36));
-  d.tex = static_cast<int32_t *>(allocor(n * 4));
-  d.uv = static_cast<float *>(allocor(n * 24));
+  alloctris(d, n);
   if (n > 0) {
     memcpy(d.pos, s.pos, static_cast<size_t>(n * 36));
     memcpy(d.norm, s.norm, static_cast<size_t>(n * 36));
