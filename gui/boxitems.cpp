@@ -328,6 +328,12 @@ int32_t boxinput(char *buffer, int32_t maxlen, int32_t enteraction, float labelw
   return visible(i);
 }
 
+int32_t boxinputmask(char *buffer, int32_t maxlen, int32_t enteraction) {
+  const int32_t i = boxinput(buffer, maxlen, enteraction, 0, "%s", "");
+  if (i >= 0) boxitems[i].lo = 1;
+  return i;
+}
+
 int32_t boxinputml(int32_t enteraction, char *buffer, int32_t maxlen) {
   const int32_t i = newboxitem();
   if (i < 0) return -1;

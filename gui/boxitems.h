@@ -81,6 +81,8 @@ int32_t boxradio2(int32_t action, int32_t selected, const char *fmt, ...) __attr
 // buffer holds maxlen characters; a labelwidth of -1 is the label's own.
 int32_t boxinput(char *buffer, int32_t maxlen, int32_t enteraction, float labelwidth, const char *fmt, ...)
     __attribute__((format(printf, 5, 6)));
+// The same without a label, showing one '*' per character typed.
+int32_t boxinputmask(char *buffer, int32_t maxlen, int32_t enteraction);
 int32_t boxinputml(int32_t enteraction, char *buffer, int32_t maxlen);
 // look 0 light bar, 1 light with the value in white, 2 dark with it in black.
 int32_t boxslider(float width, int32_t lo, int32_t hi, int32_t style, int32_t *value, float r, float g, float b,

@@ -130,6 +130,33 @@ int32_t guiinputbox(const char *prompt, char *buf, int32_t n, int32_t cancel, in
   }
 }
 
+int32_t maskedinputbox(const char *prompt, char *buf, int32_t n, int32_t cancel) {
+  // The typed text stays in this buffer, which the box's field shows as
+  // stars, and is wiped before the call returns.
+  char typed[INPUTFIELD];
+  const int32_t len = n < INPUTFIELD ? n : INPUTFIELD;
+  if (len < 1) return 0;
+  typed[0] = 0;
+  int32_t answer = -1;
+  while (answer < 0) {
+    cleargui();
+    boxtitle("%s", prompt);
+    boxinputmask(typed, len, INPUTOK);
+    boxvspace(3);
+    boxtext(INPUTOK, "Ok");
+    if (cancel) boxtext(INPUTCANCEL, "Cancel");
+    showbox(-1, -1);
+    const int32_t a = drawframe(1, BG_KEEP);
+    if (a == INPUTOK) answer = 1;
+    else if (a == INPUTCANCEL && cancel) answer = 0;
+  }
+  if (answer) mystrcpy(buf, typed, len);
+  else buf[0] = 0;
+  explicit_bzero(typed, sizeof typed);
+  cleargui();  // no area may point at the wiped buffer
+  return answer;
+}
+
 int32_t inputbox1(const char *prompt, char *buf, int32_t length, int32_t cancel) {
   return inputbox(prompt, buf, length, cancel, 1);
 }

@@ -17,6 +17,10 @@ int32_t msgboxleft(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // A large message without buttons; with wait it stays until a click.
 void bigmsgbox(int32_t wait, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 int32_t inputbox1(const char *prompt, char *buf, int32_t length, int32_t cancel);
+// A password into buf of n bytes (at most the widest input field): one '*'
+// per character typed, the text wiped from the box's own storage after use.
+// 1 Ok, 0 Cancel (buf emptied).
+int32_t maskedinputbox(const char *prompt, char *buf, int32_t n, int32_t cancel);
 // 1 for choice 1, 2 for choice 2 or 3, 0 for Cancel; empty choices are left out.
 int32_t cancelbox(const char *title, const char *text, const char *choice1, const char *choice2,
                   const char *choice3, int32_t cancel);

@@ -109,7 +109,18 @@ void drawinput(const guiarea &g, bool hovered, int32_t index) {
   if (hovered) glColor4f(1, 0.2f, 0.2f, 1);
   else colour(g);
   if (g.text[0]) textquad(g.x + lw - 5 - static_cast<float>(textwidth(g.text)) * g.h, g.y, g.h, g.text, -1);
-  textquad(g.x + lw + 2, g.y, g.h, static_cast<char *>(g.ptr), -1);
+  const char *text = static_cast<char *>(g.ptr);
+  if (g.lo == 1) {
+    // A password: only its length shows.
+    char stars[ITEMTEXTSIZE];
+    size_t n = strlen(text);
+    if (n >= sizeof stars) n = sizeof stars - 1;
+    memset(stars, '*', n);
+    stars[n] = 0;
+    textquad(g.x + lw + 2, g.y, g.h, stars, -1);
+    return;
+  }
+  textquad(g.x + lw + 2, g.y, g.h, text, -1);
 }
 
 void drawsprite(const guiarea &g, bool hovered) {

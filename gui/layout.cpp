@@ -157,6 +157,7 @@ void shape(int32_t ai, const boxitem &it, const box &b, float widest, float boxw
     case IT_INPUT:
       g.du = widest - it.val2;
       g.hi = it.hi;
+      g.lo = it.lo;  // 1: masked
       break;
     case IT_SPRITESIZE:
     case IT_SPRITECENT: {

@@ -31,7 +31,7 @@
 #include "game/runpaths.h"
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
-#include "tests/frontend/programrun.h"
+#include "tests/support/display/programrun.h"
 #include "turn/movecheck.h"
 
 namespace allai_test_file {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/frontend/programrun.h"
+#include "tests/support/display/programrun.h"
 
 namespace {
 

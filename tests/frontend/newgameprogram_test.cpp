@@ -25,7 +25,7 @@
 #include "game/reset.h"
 #include "game/runpaths.h"
 #include "gamedata/nations.h"
-#include "tests/frontend/programrun.h"
+#include "tests/support/display/programrun.h"
 
 namespace {
 

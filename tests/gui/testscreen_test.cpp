@@ -4,15 +4,11 @@
 // compared with a stored picture.
 #include <SDL/SDL.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "foundation/heap.h"
-#include "foundation/image.h"
-#include "foundation/tga.h"
 #include "gfx/frame.h"
 #include "gfx/window.h"
 #include "gui/boxitems.h"
@@ -20,6 +16,7 @@
 #include "gui/guiareas.h"
 #include "gui/testscreen.h"
 #include "tests/gui/guifixture.h"
+#include "tests/support/display/picture.h"
 #include "tests/support/display/vdisplay.h"
 
 namespace {
@@ -33,21 +30,6 @@ void click(int32_t area, int32_t button, float fx = 0.5f, float fy = 0.5f) {
 std::string here() {
   const std::string f = __FILE__;
   return f.substr(0, f.rfind('/'));
-}
-
-// The frame shrunk 8 times by averaging, top row first.
-std::vector<uint8_t> shrunk(const vframe &f, int32_t *w, int32_t *h) {
-  *w = f.w / 8, *h = f.h / 8;
-  std::vector<uint8_t> out(static_cast<size_t>(*w) * *h * 4);
-  for (int32_t y = 0; y < *h; y++)
-    for (int32_t x = 0; x < *w; x++)
-      for (int32_t c = 0; c < 4; c++) {
-        int32_t s = 0;
-        for (int32_t dy = 0; dy < 8; dy++)
-          for (int32_t dx = 0; dx < 8; dx++) s += c == 3 ? 255 : f.at(x * 8 + dx, y * 8 + dy, c);
-        out[(static_cast<size_t>(*h - 1 - y) * *w + x) * 4 + c] = static_cast<uint8_t>(s / 64);
-      }
-  return out;
 }
 
 const char *pushed[2];
@@ -74,33 +56,7 @@ TEST_F(TestScreen, EveryControlByScriptedInput) {
   savescreen("guitest_start");
 
   // The stored picture, within a tolerance for renderer differences.
-  int32_t sw = 0, sh = 0;
-  const std::vector<uint8_t> now = shrunk(lastframe, &sw, &sh);
-  const std::string ref = here() + "/guitest_ref.tga";
-  int32_t rw = 0, rh = 0;
-  uint8_t *stored = tryloadimage(ref.c_str(), &rw, &rh, 0);
-  if (!stored) {
-    std::vector<uint8_t> copy = now;
-    ASSERT_EQ(savetga32(copy.data(), sw, sh, ref.c_str()), 1);
-    ADD_FAILURE() << "no stored picture: wrote " << ref;
-  } else {
-    ASSERT_EQ(rw, sw);
-    ASSERT_EQ(rh, sh);
-    double diff = 0;
-    int32_t far = 0;
-    for (int32_t y = 0; y < sh; y++)
-      for (int32_t x = 0; x < sw; x++)
-        for (int32_t c = 0; c < 3; c++) {
-          // The loader gives the bottom row first; ours is top first.
-          const int32_t a = now[(static_cast<size_t>(y) * sw + x) * 4 + c];
-          const int32_t b = stored[(static_cast<size_t>(sh - 1 - y) * sw + x) * 4 + c];
-          diff += std::abs(a - b);
-          far += std::abs(a - b) > 48;
-        }
-    EXPECT_LT(diff / (sw * sh * 3), 2.0);
-    EXPECT_LT(far, sw * sh * 3 / 100);
-    myfree(stored);
-  }
+  EXPECT_EQ(matchpicture(lastframe, here() + "/guitest_ref.tga"), "");
 
   struct {
     int32_t action, button, expect;

@@ -20,7 +20,7 @@
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "mapgen/mapbunch.h"
-#include "tests/frontend/programrun.h"
+#include "tests/support/display/programrun.h"
 
 namespace {
 

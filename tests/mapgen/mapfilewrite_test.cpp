@@ -11,7 +11,7 @@
 #include "mapgen/mapfilewrite.h"
 #include "mapgen/randommap.h"
 #include "mapgen/workmap.h"
-#include "tests/frontend/programrun.h"
+#include "tests/support/display/programrun.h"
 #include "tests/mapgen/rmgfixture.h"
 #include "worldmap/nbors.h"
 

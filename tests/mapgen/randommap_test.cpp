@@ -16,7 +16,7 @@
 #include "game/settings.h"
 #include "mapgen/mapfilewrite.h"
 #include "mapgen/randommap.h"
-#include "tests/frontend/programrun.h"
+#include "tests/support/display/programrun.h"
 #include "worldmap/bigmap.h"
 #include "worldmap/mapfile.h"
 #include "worldmap/picture.h"

@@ -8,7 +8,7 @@
 #include "game/records_land.h"
 #include "game/settings.h"
 #include "mapgen/workmap.h"
-#include "tests/frontend/programrun.h"
+#include "tests/support/display/programrun.h"
 
 // The generator draws its decorations from the shipped sheet.
 static const bool shippedsheets = (initsprites(ORV4_DATADIR), true);

@@ -16,7 +16,7 @@
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "host/hostturn.h"
-#include "tests/frontend/programrun.h"
+#include "tests/support/display/programrun.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/frontend/programrun.h"
+#include "tests/support/display/programrun.h"
 
 namespace {
 

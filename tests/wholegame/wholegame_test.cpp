@@ -39,7 +39,7 @@
 #include "host/hostturn.h"
 #include "host/phases.h"
 #include "magic/magicinit.h"
-#include "tests/frontend/programrun.h"
+#include "tests/support/display/programrun.h"
 #include "turn/infolevel.h"
 
 namespace wholegame_test_file {

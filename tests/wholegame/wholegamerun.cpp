@@ -1,2 +1,2 @@
 // The program runner of the new-game tests, built into these tests too.
-#include "tests/frontend/programrun.cpp"
+#include "tests/support/display/programrun.cpp"

@@ -87,7 +87,9 @@ std::string startonce(std::string *why) {
   return ":" + num;
 }
 
-void capture() {
+}  // namespace
+
+void captureframe() {
   framesread++;
   lastframe.w = scrw;
   lastframe.h = scrh;
@@ -96,6 +98,8 @@ void capture() {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, scrw, scrh, GL_RGBA, GL_UNSIGNED_BYTE, lastframe.rgba.data());
 }
+
+namespace {
 
 uint32_t fakenow = 0;
 uint32_t fakems() { return fakenow; }
@@ -144,7 +148,7 @@ std::string vdisplay_window(int32_t w, int32_t h) {
   if (!why.empty()) return why;
   if (!initvideo("orv4 test", w, h, 32, 1, 1, 0)) return "initvideo failed: " + std::string(SDL_GetError());
   windowopen = 1;
-  beforeswap_hook = capture;
+  beforeswap_hook = captureframe;
   // The graphics start-up reads the font and the GUI pictures of the build's data.
   if (!datapath[0]) mystrcpy(datapath, ORV4_SHIPPEDDATA, PATHSIZE);
   InitGLStuff();

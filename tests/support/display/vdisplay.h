@@ -27,6 +27,8 @@ struct vframe {
 };
 extern vframe lastframe;
 extern int32_t framesread;  // swaps seen since the window opened
+// Reads the back buffer into lastframe; the window's swap hook by default.
+void captureframe();
 // Saves the last frame as "<name>.tga" under the build tree's screens folder.
 void savescreen(const std::string &name);
 

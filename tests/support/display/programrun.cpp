@@ -1,4 +1,4 @@
-#include "tests/frontend/programrun.h"
+#include "tests/support/display/programrun.h"
 
 #include <dirent.h>
 #include <ftw.h>

@@ -1,0 +1,63 @@
+#include "tests/screens/screenfixture.h"
+
+#include "foundation/sprfiles.h"
+#include "game/settings.h"
+#include "gfx/frame.h"
+#include "gfx/input.h"
+#include "gfx/window.h"
+#include "gui/font.h"
+#include "gui/guidata.h"
+#include "tests/support/display/vdisplay.h"
+
+void ScreenTest::SetUp() {
+  resetsettings();
+  const std::string why = vdisplay_window();
+  ASSERT_EQ(why, "") << "the screen tests need Xvfb and Mesa's software renderer";
+  static const bool loaded = PrintLoadWidths(ORV4_DATADIR "/smallfont.trs") == 1;
+  ASSERT_TRUE(loaded);
+  static const bool sprites = (initsprites(ORV4_DATADIR), true);
+  (void)sprites;
+  ASSERT_EQ(windowsize(1024, 768), "");
+  fakeclock_on();
+  guicolor = savedguicolor = {1, 1, 1, 1};
+  // A still background: frames differ only by what the screen shows.
+  setbackground(BG_BLACK);
+  cleargui();
+  vdisplay_settle();
+}
+
+void ScreenTest::TearDown() {
+  fakeclock_off();
+  cleargui();
+}
+
+std::string windowsize(int32_t w, int32_t h) {
+  if (scrw != w || scrh != h) {
+    pushresize(w, h);
+    pollevents();
+  }
+  if (scrw != w || scrh != h)
+    return "the window is " + std::to_string(scrw) + " x " + std::to_string(scrh) + ", not " + std::to_string(w) +
+           " x " + std::to_string(h);
+  // One frame takes the new size in, so that no screen's first frame ends on it.
+  void (*hook)() = beforeswap_hook;
+  beforeswap_hook = nullptr;
+  cleargui();
+  drawframe(0, BG_KEEP);
+  beforeswap_hook = hook;
+  return "";
+}
+
+std::string boxesinside() {
+  const float slack = 0.5f;
+  for (int32_t b = 0; b <= highestbox; b++) {
+    const box &x = boxes[b];
+    if (x.x < -slack || x.y < -slack || x.x + x.w > vscrw + slack || x.y + x.h > vscrh + slack)
+      return "box " + std::to_string(b) + " \"" + x.title + "\" at " + std::to_string(x.x) + ", " +
+             std::to_string(x.y) + " size " + std::to_string(x.w) + " x " + std::to_string(x.h) + " on " +
+             std::to_string(vscrw) + " x " + std::to_string(vscrh);
+  }
+  return "";
+}
+
+std::string storedpictures() { return ORV4_SOURCE_DIR "/tests/screens/pictures"; }

@@ -1,0 +1,22 @@
+// What the screen tests share: the program's window under the virtual
+// display with the graphics start-up done and the shipped font and sprites
+// loaded, a fresh GUI and settings for every test, and the window sizes the
+// screens are opened at.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+class ScreenTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+// Resizes the window: empty when it took the size.
+std::string windowsize(int32_t w, int32_t h);
+// Every box lies inside the virtual screen: empty, else the first that does not.
+std::string boxesinside();
+// The folder of the stored pictures.
+std::string storedpictures();
