@@ -30,11 +30,13 @@ void advance() {
 }
 
 thread_local uint32_t crandstate = 1;
+thread_local uint32_t fxstate = 1;
 
-int32_t crandnext() {
-  crandstate = crandstate * 214013u + 2531011u;
-  return static_cast<int32_t>((crandstate >> 16) & 0x7fff);
+int32_t lcgnext(uint32_t *state) {
+  *state = *state * 214013u + 2531011u;
+  return static_cast<int32_t>((*state >> 16) & 0x7fff);
 }
+int32_t crandnext() { return lcgnext(&crandstate); }
 
 }  // namespace
 
@@ -154,3 +156,18 @@ int32_t crandom(int32_t n) {
 }
 
 float crandf() { return static_cast<float>(crandnext()) / 32767.0f; }
+
+uint32_t crandpeek() { return crandstate; }
+
+// A different start than the runtime generator's from the same clock, so the
+// two never run in step.
+void fxsrandtime() { fxsrand(randomclock() ^ 0x5bd1e995u); }
+
+void fxsrand(uint32_t seed) { fxstate = seed; }
+
+int32_t fxrandom(int32_t n) {
+  int32_t r = lcgnext(&fxstate);
+  return n < 1 ? 0 : r % n;
+}
+
+float fxrandf() { return static_cast<float>(lcgnext(&fxstate)) / 32767.0f; }

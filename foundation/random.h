@@ -52,3 +52,12 @@ void csrandtime();
 void csrand(uint32_t seed);
 int32_t crandom(int32_t n);  // next value modulo n, so never above 32767
 float crandf();              // next value / 32767, 0..1
+uint32_t crandpeek();        // its state, to show that something left it alone
+
+// The effects' generator: the same recurrence with a state of its own, for
+// what is only drawn (particles, sky, weather, the title scene, tips), so
+// that no frame moves the generator of game numbers, turn keys and maps.
+void fxsrandtime();
+void fxsrand(uint32_t seed);
+int32_t fxrandom(int32_t n);
+float fxrandf();

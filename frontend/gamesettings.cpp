@@ -1,5 +1,7 @@
 #include "frontend/gamesettings.h"
 
+#include "foundation/fatal.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -78,7 +80,12 @@ void setgametype(int32_t type, int32_t players) {
 }
 
 int32_t selectera(int32_t check) {
-  if (!textonly && selecterascreen) return selecterascreen(check);
+  if (!textonly) {
+    if (selecterascreen) return selecterascreen(check);
+    // A windowed run has no one typing on standard input.
+    dbgprintf("selectera: no era screen, cancelled\n");
+    return 0;
+  }
   printf("Choose era (1-3): ");
   fflush(stdout);
   char line[100];

@@ -10,6 +10,7 @@
 #include "foundation/fatal.h"
 #include "foundation/files.h"
 #include "foundation/paths.h"
+#include "game/dialogs.h"
 #include "game/files_replay.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
@@ -88,7 +89,7 @@ int32_t deleteoldgame(const char *gname, const char *text) {
     found = nationdata[k].stem[0] && present(dir + "/" + nationdata[k].stem + ".trn");
   if (found && !textonly && deletegamebox && deletegamebox(gname, text) != 1) return 0;
   if (delgamefiles(gname) == 0) return 1;
-  printf("Failed to delete saved game. Maybe the file is open in another program.\n");
+  msgbox("Failed to delete saved game. Maybe the file is open in another program.");
   dbgprintf("Failed to delete saved game '%s'\n", gname);
   return -1;
 }

@@ -1,5 +1,7 @@
 #include "game/settings.h"
 
+#include "foundation/strings.h"
+
 int32_t fullscreen, fullscrw, fullscrh, windoww, windowh, bitplanes, zbuffer;
 float optgamma;
 int32_t guiopacity, animback, fadefx, maxfps, secondfps, glfiltering, optmaxtexsize, texqual;
@@ -25,6 +27,7 @@ int32_t hosthour[7], hostinterval, pauseday[7], quickhost, nonationsel, onserver
 int64_t uploadtime;
 int32_t uploadmaxp;
 char statuspage[2500];
+char browserprogram[2500];
 int32_t nationai[OPTNATIONS], nationteam[OPTNATIONS], nationrole[OPTNATIONS];
 
 char ngmapfile[500];
@@ -116,6 +119,7 @@ void resetsettings() {
   uploadtime = -1;
   uploadmaxp = 0;
   statuspage[0] = 0;
+  mystrcpy(browserprogram, "xdg-open", sizeof browserprogram);
   fill(nationai, 0);
   fill(nationteam, 0);
   fill(nationrole, 0);

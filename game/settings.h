@@ -97,6 +97,7 @@ extern int32_t clientstart;               // clients may start the game
 extern int64_t uploadtime;                // milliseconds after upload starts; -1 unset
 extern int32_t uploadmaxp;                // players that create the game; 0 unset
 extern char statuspage[2500];             // path of the HTML status page
+extern char browserprogram[2500];         // opens a directory in the file browser: "xdg-open"
 extern int32_t nationai[OPTNATIONS];      // 0 as set up, -3 closed, 20..25 computer easy..impossible
 extern int32_t nationteam[OPTNATIONS];    // team 0..15
 extern int32_t nationrole[OPTNATIONS];    // 1 pretender, 2 disciple

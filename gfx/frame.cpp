@@ -59,7 +59,7 @@ queuedsprite queuecolor = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1};
 
 // Visual effects draw from the runtime generator: the frames shown never
 // move the game's generator.
-float effectrand() { return crandf(); }
+float effectrand() { return fxrandf(); }
 
 bool scene3d(int32_t kind) { return kind == BG_BATTLE || kind == BG_TITLE; }
 
@@ -284,7 +284,7 @@ void emberflight() {
   emberfade(cam.x, cam.h, cam.z);
   embercount -= framedt;
   if (embercount > 0) return;
-  const int32_t n = 75 + crandom(50);
+  const int32_t n = 75 + fxrandom(50);
   const float x = cam.x + effectrand() * 16 - 8, y = cam.h + effectrand() * 12 - 6;
   const float r = 0.4f + 0.25f * effectrand(), g = 0.5f + 0.05f * effectrand(), b = 0.4f + 0.25f * effectrand();
   particlering(n, x, y, cam.z - 20, 2.75f, r, g, b, 0.7f);

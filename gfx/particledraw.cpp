@@ -118,9 +118,9 @@ void drawparticles(int32_t glow, int32_t smoke, bvrange vis) {
 
 void particlering(int32_t n, float x, float y, float z, float radius, float r, float g, float b, float size) {
   for (int32_t i = 0; i < n; i++) {
-    const float a = crandf() * 6.283f, f = crandf();
-    if (f < 0.2f && crandf() < 0.8f) continue;
-    addparticle(x + f * radius * std::cos(a), y + f * radius * std::sin(a), z + (crandf() - 0.5f) * radius * 0.5f,
+    const float a = fxrandf() * 6.283f, f = fxrandf();
+    if (f < 0.2f && fxrandf() < 0.8f) continue;
+    addparticle(x + f * radius * std::cos(a), y + f * radius * std::sin(a), z + (fxrandf() - 0.5f) * radius * 0.5f,
                 size, 0, r, g, b, 0.011f);
   }
 }
@@ -212,15 +212,15 @@ void part2dburst(float x, float y, float r, float g, float b, float alpha, float
 
 void part2dring(int32_t n, float x, float y, float radius, float r, float g, float b, float size) {
   for (int32_t i = 0; i < n; i++) {
-    const float a = crandf() * 6.283f, f = crandf();
-    if (f < 0.2f && crandf() < 0.8f) continue;
+    const float a = fxrandf() * 6.283f, f = fxrandf();
+    if (f < 0.2f && fxrandf() < 0.8f) continue;
     addpart2d(x + f * radius * std::cos(a), y + f * radius * std::sin(a), size, 0, r, g, b, 0.011f);
   }
 }
 
 void particledust(float x, float y, float z, float r, float g, float b, int32_t n, float size) {
   for (int32_t k = 0; k < n; k++) {
-    const float px = x + 2 * crandf() - 1, py = y + 2 * crandf() - 1, pz = z + 2 * crandf() - 1;
+    const float px = x + 2 * fxrandf() - 1, py = y + 2 * fxrandf() - 1, pz = z + 2 * fxrandf() - 1;
     const int32_t i = addparticlerand(px, py, pz, 0.1f, 0, size, 0.02f, 0, r, g, b);
     if (i < 0) continue;
     moveparticle(i, 10);
@@ -231,7 +231,7 @@ void particledust(float x, float y, float z, float r, float g, float b, int32_t 
 
 void part2ddust(float x, float y, float r, float g, float b, int32_t n, float size) {
   for (int32_t k = 0; k < n; k++) {
-    const float px = x + 2 * crandf() - 1, py = y + 2 * crandf() - 1;
+    const float px = x + 2 * fxrandf() - 1, py = y + 2 * fxrandf() - 1;
     const int32_t i = addpart2drand(px, py, 0.1f, 0, size, 0.02f, 0, r, g, b);
     if (i < 0) continue;
     movepart2d(i, 10);

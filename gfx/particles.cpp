@@ -66,7 +66,7 @@ int32_t addparticlerand(float x, float y, float z, float spread, float gravity, 
     particlehint = particlecap;
     return -1;
   }
-  const float vx = (crandf() - 0.5f) * spread, vy = (crandf() - 0.5f) * spread, vz = (crandf() - 0.5f) * spread;
+  const float vx = (fxrandf() - 0.5f) * spread, vy = (fxrandf() - 0.5f) * spread, vz = (fxrandf() - 0.5f) * spread;
   particles[i] = {(int16_t)kind, size, x, y, z, vx, vy, vz, gravity, rate, r, g, b, 1};
   tookrecord(i, particlehigh, particlehint);
   return i;
@@ -173,7 +173,7 @@ int32_t addpart2drand(float x, float y, float spread, float gravity, float size,
     part2dhint = part2dcap;
     return -1;
   }
-  const float vx = (crandf() - 0.5f) * spread, vy = (crandf() - 0.5f) * spread;
+  const float vx = (fxrandf() - 0.5f) * spread, vy = (fxrandf() - 0.5f) * spread;
   part2ds[i] = {(int16_t)kind, x, y, vx, vy, gravity, size, rate, r, g, b, 1};
   tookrecord(i, part2dhigh, part2dhint);
   return i;

@@ -170,20 +170,20 @@ void makenebula() {
   highestneb = NEBLAYERS - 1;
   // The runtime generator: start-up precedes every game, whose draws must
   // not depend on whether a window is shown.
-  const int32_t type = crandom(3);
+  const int32_t type = fxrandom(3);
   dbgprintf("highestneb %d, type %d\n", highestneb, type);
   for (int32_t i = 0; i <= highestneb; i++) {
     neblayer &l = neb[i];
     for (;;) {
-      l.offu = crandf();
-      l.offv = crandf();
-      l.speed = crandf() + 1;
-      l.scaleu = crandf() * 0.4f + 0.3f;
-      l.scalev = (crandf() - 0.5f) * 0.2f + l.scaleu;
+      l.offu = fxrandf();
+      l.offv = fxrandf();
+      l.speed = fxrandf() + 1;
+      l.scaleu = fxrandf() * 0.4f + 0.3f;
+      l.scalev = (fxrandf() - 0.5f) * 0.2f + l.scaleu;
       float r, g, b;
-      if (type == 0) r = crandf() * 0.2f, g = crandf(), b = crandf();
-      else if (type == 1) r = crandf(), g = crandf() * 0.5f + 0.25f, b = crandf();
-      else r = crandf(), g = crandf(), b = crandf() * 0.2f;
+      if (type == 0) r = fxrandf() * 0.2f, g = fxrandf(), b = fxrandf();
+      else if (type == 1) r = fxrandf(), g = fxrandf() * 0.5f + 0.25f, b = fxrandf();
+      else r = fxrandf(), g = fxrandf(), b = fxrandf() * 0.2f;
       const float val = g * 0.4f + (b + r) * 0.3f;
       const bool ok = i < 2 ? val >= 0.3f : val >= 0.2f && val < 0.4f;
       if (!ok) continue;
@@ -196,11 +196,11 @@ void makenebula() {
     }
   }
   neb[0].speed = 0.35f;
-  neb[0].scaleu = (crandf() - 0.5f) * 0.1f + 0.3f;
-  neb[0].scalev = (crandf() - 0.5f) * 0.1f + 0.6f;
+  neb[0].scaleu = (fxrandf() - 0.5f) * 0.1f + 0.3f;
+  neb[0].scalev = (fxrandf() - 0.5f) * 0.1f + 0.6f;
   neb[1].speed = 0.15f;
-  neb[1].scaleu = (crandf() - 0.5f) * 0.1f + 0.6f;
-  neb[1].scalev = (crandf() - 0.5f) * 0.1f + 0.6f;
+  neb[1].scaleu = (fxrandf() - 0.5f) * 0.1f + 0.6f;
+  neb[1].scalev = (fxrandf() - 0.5f) * 0.1f + 0.6f;
   nebfading = 0;
 }
 
@@ -214,12 +214,12 @@ void nebulacolors(int32_t n) {
   for (int32_t i = 0; i <= highestneb; i++) {
     float *t = neb[i].target;
     if (n == -1) {
-      t[0] = crandf();
-      t[1] = crandf() * 0.5f + 0.25f;
-      t[2] = crandf();
+      t[0] = fxrandf();
+      t[1] = fxrandf() * 0.5f + 0.25f;
+      t[2] = fxrandf();
     } else {
       const float *base = i == 1 ? c2 : c1;
-      for (int32_t k = 0; k < 3; k++) t[k] = base[k] + (crandf() - 0.5f) * 0.25f;
+      for (int32_t k = 0; k < 3; k++) t[k] = base[k] + (fxrandf() - 0.5f) * 0.25f;
     }
     t[3] = 0.15f;
     for (int32_t k = 0; k < 4; k++) t[k] = clamp01(t[k]);

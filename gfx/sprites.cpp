@@ -99,7 +99,7 @@ int32_t fsa(int32_t file, int32_t nr, int32_t drawmode, int32_t wrap) {
     if (!tex[s] && slot < 0) slot = s;
   }
   sprtexmisses++;
-  if (slot < 0) slot = crandom(SPRSLOTS);
+  if (slot < 0) slot = fxrandom(SPRSLOTS);
   const int32_t keepreduced = texreduced;
   texreduced = sprtexreduced;
   deltex(tex[slot]);

@@ -178,7 +178,7 @@ static void cstcoloureffect(uint8_t *p, int32_t effect) {
   } else if (effect == 2) {
     for (int32_t c = 0; c < 3; c++) p[c] = cap255(p[c] * spritetint[c] / 256);
   } else if (effect == 3) {
-    const int32_t v = 50 + crandom(100);
+    const int32_t v = 50 + fxrandom(100);
     p[0] = cap255(std::max(v, 3 * p[0] / 2));
     p[1] = cap255(std::max(v, 3 * p[1] / 2));
     p[2] = cap255(std::max(176, 3 * p[2]));

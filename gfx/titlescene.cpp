@@ -28,7 +28,7 @@ namespace {
 // benchmark runs so that every run sees the same path.
 int32_t pathdraw(int32_t n) {
   if (n < 1) return 0;
-  return titlebenchrun ? random(n) : crandom(n);
+  return titlebenchrun ? random(n) : fxrandom(n);
 }
 
 float ground(float x, float z) { return hfheight(x, z); }
@@ -49,20 +49,20 @@ void RandomizeLand(int32_t lnr) {
   quitif(lnr < 0 || lnr >= MAXLANDS, "rndlnd");
   landgeorec &g = landgeo[lnr];
   uint32_t t = 0;
-  if (crandom(100) < 25) t = TER_FOREST;
-  else if (crandom(100) < 10) t = TER_SWAMP;
-  else if (crandom(100) < 15) t = TER_WASTE;
-  else if (crandom(100) < 15) t = TER_FARM;
-  else if (crandom(100) < 20) t = TER_SEA;
-  else if (crandom(100) < 10) t = TER_SEA | TER_DEEPSEA;
-  if (crandom(100) < 25) t |= TER_MOUNTAIN;
+  if (fxrandom(100) < 25) t = TER_FOREST;
+  else if (fxrandom(100) < 10) t = TER_SWAMP;
+  else if (fxrandom(100) < 15) t = TER_WASTE;
+  else if (fxrandom(100) < 15) t = TER_FARM;
+  else if (fxrandom(100) < 20) t = TER_SEA;
+  else if (fxrandom(100) < 10) t = TER_SEA | TER_DEEPSEA;
+  if (fxrandom(100) < 25) t |= TER_MOUNTAIN;
   bgskyoverride = 0;
-  if (crandom(100) < 2) bgskyoverride = 1 + crandom(3);
+  if (fxrandom(100) < 2) bgskyoverride = 1 + fxrandom(3);
   for (int32_t c = 0; c < 3; c++) g.groundcol[c] = g.rockcol[c] = g.fogcol[c] = 0xffff;
-  int8_t cold = static_cast<int8_t>(crandom(7) - 3);
+  int8_t cold = static_cast<int8_t>(fxrandom(7) - 3);
   land[lnr].scales[SC_DEATH] = 0;
   weathersnow = weatherrain = 0;
-  if (!(t & TER_SEA) && crandom(100) < 25) {
+  if (!(t & TER_SEA) && fxrandom(100) < 25) {
     if (cold >= 1) {
       weathersnow = 1;
       dbgprintf("  snow\n");
@@ -170,7 +170,7 @@ void keycamera(float dt) {
     if (held(k_kp9)) cam.yaw += 40 * s;
   }
   if (batfog.shakems > 0) {
-    const float r1 = crandf(), r2 = crandf(), r3 = crandf();
+    const float r1 = fxrandf(), r2 = fxrandf(), r3 = fxrandf();
     movecamera((r1 - 0.5f) * s, (r2 - 0.5f) * s, (r3 - 0.5f) * s);
     batfog.shakems -= static_cast<int32_t>(1000 * s);
   }
@@ -201,7 +201,7 @@ void titlescenesetup() {
   RandomizeLand(0);
   batland = 0;
   float *scratch = nullptr;
-  const float factor = titlebenchrun ? 0.25f : crandf() * 0.5f;
+  const float factor = titlebenchrun ? 0.25f : fxrandf() * 0.5f;
   randbattlemap(0, 0, factor, &scratch);
   if (scratch) myfree(scratch);
   randterrain(-1, -1, 0, 0, getlandscale(0, SC_COLD), getlandscale(0, SC_DEATH), landgeo[0].terrain);

@@ -23,7 +23,7 @@ int32_t addwp(float x, float y, float z) {
   int32_t i = wphint;
   while (i < MAXWPS && i <= wphigh && wps[i].life > 0) i++;
   if (i >= MAXWPS) return -1;
-  const float tx = crandf() * 360, ty = crandf() * 360;
+  const float tx = fxrandf() * 360, ty = fxrandf() * 360;
   wps[i] = {x, y, z, tx, ty, wpkind.life};
   if (i > wphigh) wphigh = i;
   wphint = i + 1;
@@ -32,7 +32,7 @@ int32_t addwp(float x, float y, float z) {
 
 void spawnwp(int32_t n, float x, float y, float z, float w, float h, float d) {
   for (int32_t k = 0; k < n; k++) {
-    const float px = x + crandf() * w, py = y + crandf() * h, pz = z + crandf() * d;
+    const float px = x + fxrandf() * w, py = y + fxrandf() * h, pz = z + fxrandf() * d;
     addwp(px, py, pz);
   }
 }

@@ -101,7 +101,7 @@ void drawapop() {
 // during a replay leave the game's generator alone.
 void emitsparks(int32_t area, int32_t level) {
   if (level <= 0) return;
-  if (level < 10 && crandom(100) < 75) return;
+  if (level < 10 && fxrandom(100) < 75) return;
   const guiarea &g = guiareas[area];
   if (g.sprfile >= SPRFILES) return;
   gettex(g.sprfile, g.sprnr, 4);
@@ -110,7 +110,7 @@ void emitsparks(int32_t area, int32_t level) {
   int32_t u = 0, v = 0;
   bool found = false;
   for (int32_t t = 0; t < 250 && !found; t++) {
-    u = crandom(sw), v = crandom(sh);
+    u = fxrandom(sw), v = fxrandom(sh);
     found = GetSpritePix(g.sprfile, g.sprnr, u, v) != 0;
   }
   if (!found) return;
@@ -118,7 +118,7 @@ void emitsparks(int32_t area, int32_t level) {
   const float sy = static_cast<float>(scrh) / (vscrh > 0 ? vscrh : 1);
   const float px = (g.x + static_cast<float>(u) / sw * g.w) * sx, py = (g.y + static_cast<float>(v) / sh * g.h) * sy;
   const float size = g.w * sx;
-  auto U = [] { return crandf(); };
+  auto U = [] { return fxrandf(); };
   float r, gr, b, spread, grav, sz, rate;
   int32_t kind = 0;
   switch (level) {
@@ -142,7 +142,7 @@ void emitsparks(int32_t area, int32_t level) {
     case 31: r = U(), gr = U(), b = U(), spread = 25, grav = 0, sz = 0.2f, rate = 0.5f; break;
     case 32: r = 0.8f + 0.2f * U(), gr = 0.7f + 0.2f * U(), b = 0.4f + 0.1f * U(), spread = 25, grav = 0, sz = 0.2f, rate = 0.5f; break;
     case 40:
-      if (crandom(10) != 0) return;
+      if (fxrandom(10) != 0) return;
       r = 0.5f + 0.2f * U(), gr = 0.6f + 0.2f * U(), b = 0.8f + 0.2f * U(), spread = 1, grav = 0, sz = 0.3f, rate = 10;
       break;
     default: return;

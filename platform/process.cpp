@@ -43,7 +43,10 @@ int32_t plat_spawn(const char *path, char *const argv[], const char *envname, co
   envp.push_back(nullptr);
   fflush(nullptr);
   pid_t pid;
-  if (posix_spawn(&pid, path, nullptr, nullptr, argv, envp.data()) != 0) return -1;
+  // A bare program name is looked up on the search path, as a shell would.
+  const int r = strchr(path, '/') ? posix_spawn(&pid, path, nullptr, nullptr, argv, envp.data())
+                                  : posix_spawnp(&pid, path, nullptr, nullptr, argv, envp.data());
+  if (r != 0) return -1;
   return static_cast<int32_t>(pid);
 }
 

@@ -9,7 +9,8 @@ int32_t plat_fork();
 int32_t plat_waitchild();
 int32_t plat_cpucount();  // processors online, at least 1
 
-// Starts the program at path with the argument vector (argv[0] first, ended
+// Starts the program at path (a name without '/' is looked up on the search
+// path) with the argument vector (argv[0] first, ended
 // by a null), no command interpreter between, and this process's environment
 // with the one variable set; never waits. The child's id, or -1 when it could
 // not be started.

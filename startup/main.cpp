@@ -8,6 +8,7 @@
 #include "foundation/random.h"
 #include "foundation/timers.h"
 #include "frontend/newgame.h"
+#include "frontend/screens/frontscreens.h"
 #include "frontend/savedgames.h"
 #include "frontend/screens/design.h"
 #include "frontend/screens/frontstart.h"
@@ -83,6 +84,7 @@ static void openwindow() {
   if (optmaxtexsize > 0) maxtexsize = optmaxtexsize;
   InitGLStuff();
   spritelabels();
+  registerfrontscreens();
 }
 
 static void startsound() {
@@ -129,6 +131,7 @@ int32_t progmain(int32_t argc, char **argv) {
   dbgreset();
   readclock();
   csrandtime();
+  fxsrandtime();
   seedrandomtime();
   quit_hooks.killtmpfiles = killtmpfiles;
   designgod = dg;

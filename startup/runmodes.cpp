@@ -12,7 +12,7 @@
 #include "foundation/random.h"
 #include "foundation/strings.h"
 #include "frontend/newgame.h"
-#include "frontend/screens/frontstart.h"
+#include "frontend/screens/credits.h"
 #include "game/dialogs.h"
 #include "game/files_verify.h"
 #include "game/gamenames.h"
@@ -114,8 +114,6 @@ void start() {
   if (verifymode) verify();
   if (makemapname[0]) makemap();
 
-  dbgprintf("mainmusic era %d\n", 0);
-  playsmp(mainmusic[crandom(3)], musicvol, 128, 0);
   checkrandtab("start3: corrupt randtab");
 
   if (netmode == 1)

@@ -315,7 +315,15 @@ int32_t choosemap(int32_t offerrandom, char *outname, char *outpic) {
     dbgprintf("Map preselection random %d\n", code);
   }
   while (code <= 0) {
-    code = !textonly && choosemap_hooks.screen ? choosemap_hooks.screen(offerrandom) : textchoice(offerrandom);
+    if (textonly) {
+      code = textchoice(offerrandom);
+    } else if (choosemap_hooks.screen) {
+      code = choosemap_hooks.screen(offerrandom);
+    } else {
+      // A windowed run has no one typing on standard input.
+      dbgprintf("choosemap: no map screen, cancelled\n");
+      code = CODE_CANCEL;
+    }
     const bool random = code >= CODE_SMALL && code <= CODE_LARGE;
     const bool map = code >= CODE_MAP && code <= CODE_MAP + highmapentry;
     if (!(code <= CODE_CANCEL || (random && offerrandom) || map)) code = 0;

@@ -3,4 +3,3 @@
 #include <cstdint>
 
 void SetGraphicsQuality(int32_t level);  // sets and applies the graphics level; no window needed
-void creditsroll();                      // the end credits screen

@@ -42,7 +42,7 @@ TEST(SkyWalls, CutAtTheEyeHeight) {
 }
 
 TEST(Backdrop, LayoutAndFading) {
-  csrand(3);
+  fxsrand(3);
   makenebula();
   EXPECT_EQ(highestneb, 3);
   EXPECT_EQ(nebfading, 0);
@@ -66,7 +66,7 @@ TEST(Backdrop, LayoutAndFading) {
 // A nation with a black secondary colour tints every layer near its primary
 // one; a number past the nations gives grey; -1 random colours.
 TEST(Backdrop, NationColours) {
-  csrand(5);
+  fxsrand(5);
   makenebula();
   nationdata[5].color[0] = 0.8f, nationdata[5].color[1] = 0.1f, nationdata[5].color[2] = 0.4f;
   for (float &c : nationdata[5].secondarycolor) c = 0;
@@ -153,7 +153,7 @@ namespace {
 TEST_F(Sky, BackdropDrawsOnceItsPicturesAreLoaded) {
   startbgload();
   snprintf(datapath, PATHSIZE, "%s", ORV4_DATADIR);
-  csrand(9);
+  fxsrand(9);
   makenebula();
   FlushNebula();
   resetglstate();

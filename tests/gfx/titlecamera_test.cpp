@@ -50,7 +50,7 @@ TEST_F(TitleCamera, AWaypointBelowGroundRisesToThreeAbove) {
 }
 
 TEST_F(TitleCamera, PathLoopsOverItsSegments) {
-  csrand(7);
+  fxsrand(7);
   setintropath(2);
   EXPECT_EQ(intropath.nseg, 4);
   for (const auto &p : intropath.pt) {
@@ -105,7 +105,7 @@ TEST_F(TitleCamera, KeyboardCameraInFreeMode) {
 TEST_F(TitleCamera, RandomLookAndFixedRuns) {
   int32_t snowy = 0, rainy = 0;
   for (uint32_t seed = 1; seed <= 200; seed++) {
-    csrand(seed);
+    fxsrand(seed);
     RandomizeLand(0);
     const bool sea = landgeo[0].terrain & TER_SEA;
     EXPECT_EQ(landgeo[0].fogcol[0], 0xffff);
@@ -129,7 +129,7 @@ TEST_F(TitleCamera, RandomLookAndFixedRuns) {
   for (const Case &c : cases) {
     titlebenchrun = c.bench, fpsmeasuring = c.measuring;
     for (uint32_t seed = 1; seed <= 20; seed++) {
-      csrand(seed);
+      fxsrand(seed);
       RandomizeLand(0);
       EXPECT_EQ(landgeo[0].terrain, c.terrain);
       EXPECT_EQ(land[0].scales[SC_COLD], 0);

@@ -27,7 +27,7 @@ namespace {
 // A runtime generator seed whose title province gets snow.
 uint32_t snowyseed() {
   for (uint32_t s = 1; s < 5000; s++) {
-    csrand(s);
+    fxsrand(s);
     RandomizeLand(0);
     if (issnow(0)) return s;
   }
@@ -55,7 +55,7 @@ TEST_F(TitleScene, SnowyProvinceShowsTheSkyAndFallingSnow) {
   fakeclock_on();
   setbackground(-1);
   drawframe(0, BG_BLACK);
-  csrand(seed);
+  fxsrand(seed);
   drawframe(0, BG_TITLE);
   ASSERT_EQ(curbgkind, BG_TITLE);
   ASSERT_TRUE(issnow(0));

@@ -19,7 +19,7 @@ std::vector<uint8_t> filebytes(const std::string &path) {
 
 const char *const GUIFILES[] = {"smallfont.trs",   "guiborder.tga",  "guiborder_thin.tga", "guititle.tga",
                                 "guiborder_square.tga", "guiborder2.tga", "guiborder3.tga",     "guibar.tga",
-                                "guibar_dark.tga", "guisbar.tga",    "guihbar.tga"};
+                                "guibar_dark.tga", "guisbar.tga",    "guihbar.tga",        "modbanner.tga"};
 
 }  // namespace
 

@@ -140,5 +140,7 @@ bool dt_guipics(const std::string &dir) {
            const int32_t m = std::min(x, 31 - x);
            return {mix(5, 40, m, 16), mix(5, 44, m, 16), mix(8, 60, m, 16), 170};
          }) &&
-         write(dir, "guihbar.tga", 128, 32, bar(32, {140, 100, 20, 0}, {255, 220, 120, 0}, 255));
+         write(dir, "guihbar.tga", 128, 32, bar(32, {140, 100, 20, 0}, {255, 220, 120, 0}, 255)) &&
+         // The banner of an enabled mod without a picture of its own.
+         write(dir, "modbanner.tga", 128, 32, titleplate(128, 32));
 }

@@ -16,6 +16,10 @@ mainrun runmain(const runtree &t, const std::vector<std::string> &words, const c
     r.failure = "no virtual display";
     return r;
   }
+  if (vdisplay_windowopen()) {
+    r.failure = "this process has a window of its own: run the program's suites in a process of their own";
+    return r;
+  }
   const std::string failfile = t.root + "/run/uifailure";
   remove(failfile.c_str());
   fflush(nullptr);

@@ -40,7 +40,7 @@ bool itemtextis(int32_t b, const std::string &text) {
   return false;
 }
 
-void fail(const std::string &why) {
+[[noreturn]] void fail(const std::string &why) {
   if (run.inprocess) throw uifailure(why);
   if (FILE *f = fopen(run.failfile.c_str(), "w")) {
     fputs(why.c_str(), f);
@@ -134,6 +134,8 @@ void start(const uiscript &s, bool inprocess, const std::string &failfile) {
 }
 
 }  // namespace
+
+void uifail(const std::string &why) { fail(why); }
 
 uistep uikey(const std::string &box, int32_t key, int32_t mod) {
   uistep s;

@@ -38,6 +38,9 @@ uistep uiclick(const std::string &box, int32_t action, int32_t button = 1);
 uistep uiclicktext(const std::string &box, const std::string &text);
 uistep uicheck(const std::string &box, std::function<void()> check);
 
+// Ends the script's run as a failed step does, with the reason (for checks).
+[[noreturn]] void uifail(const std::string &why);
+
 // Whether a box with that title (or item text) is up, and every box up.
 bool uiboxup(const std::string &box);
 std::string uiboxesseen();

@@ -128,6 +128,8 @@ std::string vdisplay_start() {
 
 const std::string &vdisplay_name() { return display; }
 
+bool vdisplay_windowopen() { return windowopen != 0; }
+
 void vdisplay_settle() {
   for (int32_t i = 0; i < 5; i++) {
     SDL_PumpEvents();

@@ -16,6 +16,8 @@ const std::string &vdisplay_name();
 // The window at the size (windowed) with the graphics start-up, once per
 // process. Empty on success.
 std::string vdisplay_window(int32_t w = 1024, int32_t h = 768);
+// Whether this process opened the window (a forked program must not share it).
+bool vdisplay_windowopen();
 // Drains what the X server sent since the window opened (exposure, focus).
 void vdisplay_settle();
 

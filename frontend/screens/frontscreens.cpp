@@ -1,0 +1,23 @@
+#include "frontend/screens/frontscreens.h"
+
+#include "battleview/refresh.h"
+#include "frontend/savedgames.h"
+#include "frontend/screens/credits.h"
+#include "frontend/screens/progressbox.h"
+#include "frontend/screens/savedgamescreens.h"
+#include "gfx/particles.h"
+#include "host/progress.h"
+
+namespace {
+
+uint32_t frameinterval() { return static_cast<uint32_t>(frametime()); }
+
+}  // namespace
+
+void registerfrontscreens() {
+  progress_hooks.randomtip = randomtip;
+  progress_hooks.clearparticles = clearparticles;
+  progress_hooks.frametime = frameinterval;
+  progress_hooks.draw = drawwaitbox;
+  deletegamebox = deletegamequestion;
+}

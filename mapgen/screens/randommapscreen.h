@@ -1,0 +1,4 @@
+// The Random Map Creator screen.
+#pragma once
+
+void randommapscreen();

@@ -1,0 +1,4 @@
+// The map editor's first screen.
+#pragma once
+
+void mapeditormenu();
