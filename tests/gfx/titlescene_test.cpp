@@ -91,10 +91,10 @@ TEST_F(TitleScene, SnowyProvinceShowsTheSkyAndFallingSnow) {
   drawframe(0, BG_BLACK);
 }
 
-TEST_F(TitleScene, TheTitleMenuStandInEndsOnEsc) {
+TEST_F(TitleScene, TheTitleMenuShowsItAndEndsOnQ) {
   fakeclock_on();
-  pushkey(SDLK_ESCAPE, 27, 0, true);
-  pushkey(SDLK_ESCAPE, 27, 0, false);
+  pushkey('q', 'q', 0, true);
+  pushkey('q', 'q', 0, false);
   titlemenu();  // returns
   EXPECT_EQ(curbgkind, BG_TITLE);
   setbackground(BG_BLACK);

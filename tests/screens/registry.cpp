@@ -9,8 +9,18 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include "foundation/strings.h"
+#include "frontend/screens/credits.h"
+#include "frontend/screens/progressbox.h"
+#include "frontend/screens/savedgamescreens.h"
 #include "game/dialogs.h"
+#include "game/runpaths.h"
+#include "game/settings.h"
 #include "gui/dialogs.h"
+#include "startup/titlemenu.h"
+#include "tests/support/display/programrun.h"
 #include "tests/screens/screenfixture.h"
 #include "tests/support/display/uiscript.h"
 
@@ -24,6 +34,16 @@ struct screenentry {
 };
 
 char answer[INPUTFIELD];
+char chosen[100];
+
+// A save directory with one game in it (a directory is what the list needs,
+// the master file what the exists box looks for).
+void onegame() {
+  mystrcpy(savepath, "saves", PATHSIZE);
+  mkdir("saves", 0755);
+  mkdir("saves/g1", 0755);
+  writefile("saves/g1/vuzizuzu", "x");
+}
 
 uistep esc() { return uikey("", SDLK_ESCAPE); }
 uistep clickon(int32_t action) { return uiclick("", action); }
@@ -35,6 +55,19 @@ const std::vector<screenentry> &registry() {
       {"input box", "Registry question", [] { guiinputbox("Registry question", answer, 20, 1, 1); }, clickon(2)},
       {"masked input box", "Registry password", [] { maskedinputbox("Registry password", answer, 20, 1); },
        clickon(2)},
+      {"title menu", "Orvanes 4", [] { titlemenu(); }, uikey("", 'q')},
+      {"Game Tools", "Game Tools", [] { gametoolsmenu(); }, esc()},
+      {"Choose Game", "Choose Game", [] { onegame(), choosegamemenu(chosen); }, esc()},
+      {"credits", "", [] { creditsroll(); }, esc()},
+      {"progress box", "Generating new turn",
+       [] {
+         for (int32_t i = 0; i < 3; i++)
+           drawwaitbox("Generating new turn", "Please Wait", 0.75f, "A tip of several words that fill a line.");
+       },
+       none()},
+      {"confirmation", "Confirm", [] { confirmcancel("Registry question?"); }, clickon(2)},
+      {"delete question", "Registry delete?", [] { deletegamequestion("g1", "Registry delete?"); }, esc()},
+      {"game exists", "already exists on your computer", [] { onegame(), gameexistsbox("g1"); }, esc()},
       {"progress bar", "Registry progress",
        [] {
          for (int32_t i = 0; i < 5; i++) guishowprogress("Registry progress", i * 20, "step");
@@ -44,7 +77,13 @@ const std::vector<screenentry> &registry() {
   return rows;
 }
 
-class Registry : public ScreenTest {};
+class Registry : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    animback = 0;  // the title menu over black: its boxes are what counts
+  }
+};
 
 TEST_F(Registry, EveryScreenFitsEverySizeAndLeaves) {
   const int32_t sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1600, 1200}};
@@ -62,7 +101,7 @@ TEST_F(Registry, EveryScreenFitsEverySizeAndLeaves) {
       s.steps.push_back(look);
       if (e.leave.key || e.leave.action || !e.leave.text.empty()) {
         uistep leave = e.leave;
-        if (leave.box.empty()) leave.box = e.box;
+        leave.box = e.box;
         s.steps.push_back(leave);
       }
       EXPECT_EQ(uirun(s, e.open), "") << at;

@@ -28,7 +28,7 @@
 
 namespace {
 
-const char *const CLOCK = "1700000000";
+const char *const TITLECLOCK = "1700000000";
 
 bool isdir(const std::string &path) {
   struct stat st;
@@ -74,14 +74,14 @@ TEST(TitleMenu, FirstFrameNoGamesThenPlayDeleteAndQuitThroughTheCredits) {
                          }),
                  uikey("Orvanes 4", 'p'), uikey("No games have been created", SDLK_RETURN), uikey("Orvanes 4", 'q'),
                  withkey(creditsup(), SDLK_ESCAPE)};
-  mainrun r = runmain(t, window, CLOCK, &first);
+  mainrun r = runmain(t, window, TITLECLOCK, &first);
   EXPECT_EQ(r.failure, "");
   EXPECT_EQ(r.code, 0) << r.err;
 
   for (const char *g : {"g1", "g2"}) {
     programrun made = runorv4(t, {"--textonly", "--allai", "--era", "1", "--mapfile", "small.map", "--superhost",
                                   "--endturn", "1", g},
-                              CLOCK);
+                              TITLECLOCK);
     ASSERT_EQ(made.code, 0) << made.err;
   }
   const std::string save = t.save();
@@ -106,7 +106,7 @@ TEST(TitleMenu, FirstFrameNoGamesThenPlayDeleteAndQuitThroughTheCredits) {
       uikey("Orvanes 4", 'q'),
       withkey(creditsup(), SDLK_ESCAPE),
   };
-  r = runmain(t, window, CLOCK, &play, [] { playturn_screen = noteplayed; });
+  r = runmain(t, window, TITLECLOCK, &play, [] { playturn_screen = noteplayed; });
   EXPECT_EQ(r.failure, "");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(slurpfile(t.root + "/run/played"), "g1");
