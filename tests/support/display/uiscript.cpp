@@ -166,7 +166,8 @@ uistep uicheck(const std::string &box, std::function<void()> check) {
 bool uiboxup(const std::string &box) {
   for (int32_t b = 0; b <= highestbox; b++)
     if (box == boxes[b].title || itemtextis(b, box)) return true;
-  return false;
+  // A screen without boxes (the credits) is known by its texts.
+  return highestbox < 0 && uihastext(box);
 }
 
 bool uihastext(const std::string &text) {

@@ -41,7 +41,8 @@ uistep uicheck(const std::string &box, std::function<void()> check);
 // Ends the script's run as a failed step does, with the reason (for checks).
 [[noreturn]] void uifail(const std::string &why);
 
-// Whether a box with that title (or item text) is up, and every box up.
+// Whether a box with that title (or item text) is up, or with no box up an
+// area showing the text; and every box up.
 bool uiboxup(const std::string &box);
 std::string uiboxesseen();
 // Whether an area shows the text.
