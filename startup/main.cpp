@@ -25,6 +25,7 @@
 #include "startup/options.h"
 #include "startup/runmodes.h"
 #include "startup/spritelabels.h"
+#include "mods/modexec.h"
 #include "worldmap/screens/flags.h"
 
 static const char *const CAPTION = "Orvanes 4";
@@ -78,6 +79,7 @@ static void openwindow() {
                           : initvideo(CAPTION, windoww, windowh, bitplanes, zbuffer, 1, 0);
   quitif(!ok, "Failed to init OpenGL");
   sprmodhooks();
+  modhooks.makeflags = makeflags;  // the flags follow the nation colours the mods set
   setfullsize(fullscrw, fullscrh);
   setwindowsize(windoww, windowh);
   if (optmaxtexsize > 0) maxtexsize = optmaxtexsize;
