@@ -1,7 +1,10 @@
 #include "tests/screens/mapscreens.h"
 
+#include <cstdlib>
 #include <cstring>
 
+#include "foundation/heap.h"
+#include "foundation/image.h"
 #include "foundation/sprfiles.h"
 #include "foundation/strings.h"
 #include "foundation/tga.h"
@@ -168,4 +171,44 @@ int32_t mapframe(int32_t viewer) {
     frames++;
     if (code == 1 || frames > 200) return frames;
   }
+}
+
+void matchesstored(const std::string &name) {
+  const int32_t sw = lastframe.w / 8, sh = lastframe.h / 8;
+  ASSERT_GT(sw, 0);
+  std::vector<uint8_t> now(static_cast<size_t>(sw) * sh * 4);
+  for (int32_t y = 0; y < sh; y++)
+    for (int32_t x = 0; x < sw; x++)
+      for (int32_t c = 0; c < 4; c++) {
+        int32_t s = 0;
+        for (int32_t dy = 0; dy < 8; dy++)
+          for (int32_t dx = 0; dx < 8; dx++) s += c == 3 ? 255 : lastframe.at(x * 8 + dx, y * 8 + dy, c);
+        now[(static_cast<size_t>(sh - 1 - y) * sw + x) * 4 + c] = static_cast<uint8_t>(s / 64);
+      }
+  const std::string file = __FILE__, ref = file.substr(0, file.rfind('/')) + "/" + name + "_ref.tga";
+  int32_t rw = 0, rh = 0;
+  uint8_t *stored = tryloadimage(ref.c_str(), &rw, &rh, 0);
+  if (!stored) {
+    ASSERT_EQ(savetga32(now.data(), sw, sh, ref.c_str()), 1);
+    ADD_FAILURE() << "no stored picture: wrote " << ref;
+    return;
+  }
+  EXPECT_EQ(rw, sw);
+  EXPECT_EQ(rh, sh);
+  if (rw == sw && rh == sh) {
+    double diff = 0;
+    int32_t far = 0;
+    for (int32_t y = 0; y < sh; y++)
+      for (int32_t x = 0; x < sw; x++)
+        for (int32_t c = 0; c < 3; c++) {
+          // The loader gives the bottom row first; ours is top first.
+          const int32_t d = std::abs(now[(static_cast<size_t>(y) * sw + x) * 4 + c] -
+                                     stored[(static_cast<size_t>(sh - 1 - y) * sw + x) * 4 + c]);
+          diff += d;
+          far += d > 48;
+        }
+    EXPECT_LT(diff / (sw * sh * 3), 2.0);
+    EXPECT_LT(far, sw * sh * 3 / 100);
+  }
+  myfree(stored);
 }

@@ -46,6 +46,10 @@ int32_t winx(float vx);
 int32_t winy(float vy);
 void clickat(float vx, float vy, int32_t button = 1);
 void typekey(int32_t sym);
+// Compares the last frame, shrunk 8 times, with the stored picture
+// tests/screens/<name>_ref.tga within a tolerance for renderer differences;
+// without one it writes it and fails.
+void matchesstored(const std::string &name);
 // The map frame over the current game: the map and every province's
 // overlay, until Esc; the frames drawn.
 int32_t mapframe(int32_t viewer);

@@ -250,7 +250,7 @@ TEST_F(MapView, TheSmallMapWithItsOverlay) {
   mapzoom = 1;
   // The frame before the one that leaves is kept.
   everyframe([](int32_t n) {
-    if (n == 3) savescreen("mapview"), typekey(27);
+    if (n == 3) savescreen("mapview"), matchesstored("mapview"), typekey(27);
   });
   EXPECT_EQ(mapframe(FIXA), 4);
   uint8_t centre[3];
