@@ -26,7 +26,9 @@
 #include "startup/runmodes.h"
 #include "startup/spritelabels.h"
 #include "mods/modexec.h"
+#include "turn/ordermenu.h"
 #include "worldmap/screens/flags.h"
+#include "worldmap/screens/picker.h"
 
 static const char *const CAPTION = "Orvanes 4";
 
@@ -80,6 +82,7 @@ static void openwindow() {
   quitif(!ok, "Failed to init OpenGL");
   sprmodhooks();
   modhooks.makeflags = makeflags;  // the flags follow the nation colours the mods set
+  ordermenu_hooks.pickprovince = pickprovince;
   setfullsize(fullscrw, fullscrh);
   setwindowsize(windoww, windowh);
   if (optmaxtexsize > 0) maxtexsize = optmaxtexsize;

@@ -43,6 +43,8 @@ TEST_F(ProvincePicker, EscCancelsAndAClickSelectsWithItsRange) {
   fixturemap();
   typekey(27);
   EXPECT_EQ(selectland(FIXA, FIXCAPA, 0, 10, 0x300, "Select target province"), 0);
+  typekey(27);
+  EXPECT_EQ(pickprovince(FIXA, FIXCAPA, "Select target province"), -1);  // the order menu's form
 
   // No province yet: no Ok. A click on one names it, then Ok returns it.
   const int32_t target = 8;

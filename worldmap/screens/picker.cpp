@@ -73,3 +73,8 @@ int32_t selectland(int32_t viewer, int32_t from, int32_t initial, int32_t maxran
     if (code == PICK_OK) return selected;
   }
 }
+
+int32_t pickprovince(int32_t nation, int32_t from, const char *title) {
+  const int32_t p = selectland(nation, from, from, 100, 0x300, "%s", title);
+  return p > 0 ? p : -1;
+}
