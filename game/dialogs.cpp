@@ -1,6 +1,8 @@
 #include "game/dialogs.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +67,23 @@ int32_t inputbox(const char *prompt, char *buf, int32_t length, int32_t cancel, 
   if (readword(buf, n)) return 1;
   buf[0] = 0;
   return 0;
+}
+
+int32_t inputnumber(int32_t lo, int32_t hi, const char *prompt) {
+  const int32_t below = (lo < 0 ? lo : 0) - 1;
+  char buf[INPUTFIELD];
+  const int32_t field = lo >= -99999 && hi <= 99999 ? 6 : 11;
+  if (inputbox(prompt, buf, field, 1, 1) != 1) return below - 1;
+  // Eleven digits overflow 32 bits: read wide, then check the range.
+  const char *p = buf;
+  while (*p == ' ') p++;
+  char *end = nullptr;
+  errno = 0;
+  const long long v = strtoll(p, &end, 10);
+  if (end == p || errno == ERANGE) return below;
+  while (*end == ' ') end++;
+  if (*end || v < lo || v > hi) return below;
+  return static_cast<int32_t>(v);
 }
 
 int32_t showprogress(const char *title, int32_t percent, const char *fmt, ...) {

@@ -43,6 +43,10 @@ int32_t msgbox(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // the input there is no answer, and that is a Cancel.
 int32_t inputbox(const char *prompt, char *buf, int32_t length, int32_t cancel, int32_t keepwaiting);
 
+// Asks for a whole number in lo .. hi: the number, min(lo, 0) - 1 for a text
+// that is no whole number in the range, min(lo, 0) - 2 when cancelled.
+int32_t inputnumber(int32_t lo, int32_t hi, const char *prompt);
+
 // Shows or refreshes the progress box: at most every 100 ms in a window and
 // every second without one, unless the text changes. Without a window it
 // writes "<title>, <text> [<percent>]" and a line feed. The action of the

@@ -1,14 +1,20 @@
 #include "game/rules_links.h"
 #include "foundation/fatal.h"
 #include "game/landunits.h"
+#include "game/msgs.h"
+#include "game/rules_alliance.h"
+#include "game/rules_squads.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "gamedata/monsters.h"
 
+#include <utility>
+
 int32_t comunitscacheon;
 armysizerec armysizecache[MAXLANDS];
+int32_t armyviewflags;
 
 enum { NOTCACHED = 65535 };
 static uint16_t comunitscache[MAXCOMS][3];
@@ -117,7 +123,7 @@ int32_t countcoms(int32_t lnr, int32_t owner) {
   return n;
 }
 
-void comunitscacheswitch(int32_t on) {
+void setscoutflag(int32_t on) {
   comunitscacheon = on;
   if (on) clearcomunits(-1);
 }
@@ -192,4 +198,80 @@ void cachedarmies(int32_t lnr, int32_t *type1, int32_t *count1, int32_t *type2, 
   *count1 = a.count1;
   *type2 = a.type2;
   *count2 = a.count2;
+}
+
+int32_t countunitsf(int32_t lnr, int32_t owner, int32_t mnr) {
+  int32_t n = 0;
+  const bool anywhere = lnr == -1;
+  if (!anywhere && (lnr < 0 || lnr >= MAXLANDS)) return 0;
+  const int32_t first = anywhere ? 0 : firstlandunit(lnr);
+  for (int32_t i = first; i >= 0 && i <= highestunit; i = anywhere ? i + 1 : nextlandunit(lnr, i)) {
+    const unitrec &u = unit[i];
+    if (u.hp <= 0 || u.snr != -1 || (!anywhere && u.lnr != lnr)) continue;
+    if ((mnr != -1 && u.mnr != mnr) || (owner != -1 && u.owner != owner)) continue;
+    if (u2c(i) < 0) n++;
+  }
+  return n;
+}
+
+namespace {
+
+struct scoutreport {
+  int32_t total, type[2], count[2];
+};
+
+// The report's words: total, main type, -, main count, second count, second
+// type. A type outside the unit table (a damaged or foreign report) is none.
+scoutreport readreport(const msgrec &m, int32_t lnr, bool ally) {
+  scoutreport r = {m.data[0], {m.data[1], m.data[5]}, {m.data[3], m.data[4]}};
+  if (ally && r.count[0] == 0) r.count[0] = r.total;
+  if (ally) dbgprintf("scoutally lnr %d, %d*%d, %d*%d\n", lnr, r.count[0], r.type[0], r.count[1], r.type[1]);
+  for (int32_t k = 0; k < 2; k++)
+    if (r.type[k] <= 0 || r.type[k] > MAXMNR) {
+      if (r.type[k] > MAXMNR || r.type[k] < 0) dbgprintf("scout report lnr %d: no unit type %d\n", lnr, r.type[k]);
+      r.type[k] = -1, r.count[k] = 0;
+    }
+  return r;
+}
+
+void merge(armysizerec &a, const scoutreport &r) {
+  a.total += r.total;
+  bool used[2] = {false, false};
+  for (int32_t k = 0; k < 2; k++) {
+    if (r.type[k] < 0) continue;
+    if (r.type[k] == a.type1) a.count1 += r.count[k], used[k] = true;
+    else if (r.type[k] == a.type2) a.count2 += r.count[k], used[k] = true;
+  }
+  if (!used[0] && r.type[0] >= 0 && r.count[0] > a.count2) a.type2 = r.type[0], a.count2 = r.count[0];
+  if (a.count2 > a.count1) std::swap(a.type1, a.type2), std::swap(a.count1, a.count2);
+  if (!used[1] && r.type[1] >= 0 && r.count[1] > a.count2) a.type2 = r.type[1], a.count2 = r.count[1];
+}
+
+}  // namespace
+
+void cachearmysizes(int32_t pl) {
+  dbgprintf("Cache army sizes for player %d\n", pl);
+  for (int32_t lnr = 1; lnr <= landcount && lnr < MAXLANDS; lnr++) {
+    armysizerec &a = armysizecache[lnr];
+    a = {0, 0, -1, 0, -1, 0};
+    a.coms = static_cast<int16_t>(countcoms(lnr, pl));
+    const landrec &l = land[lnr];
+    bool own = false;
+    int32_t report = -1;  // message kind to merge
+    if (l.owner == pl || l.fortowner == pl) {
+      own = true;
+      if (armyviewflags & 0x2000) report = MSG_ALLYSCOUT;
+    } else if (allied(pl, l.owner) || allied(pl, l.fortowner)) {
+      report = MSG_ALLYSCOUT;
+      own = armyviewflags & 0x1000;
+    } else {
+      report = MSG_SCOUT;
+    }
+    if (own) a.total = armycomp(pl, lnr, &a.type1, &a.count1, &a.type2, &a.count2);
+    if (report >= 0) {
+      const int32_t m = report == MSG_SCOUT ? sctmsg(pl, lnr) : sctmsg8(pl, lnr);
+      if (m >= 0) merge(a, readreport(msg[m], lnr, report == MSG_ALLYSCOUT));
+    }
+    if (a.count2 > a.count1) std::swap(a.type1, a.type2), std::swap(a.count1, a.count2);
+  }
 }

@@ -22,10 +22,14 @@ void clearcomunits(int32_t cnr);  // forgets the cached counts of one commander,
 int32_t comunits2(int32_t cnr);   // 1 when the commander has a squad slot set
 int32_t commasters(int32_t cnr);  // other living communion masters in his province
 
-// The cache of comunits is used only while it is switched on; switching it
-// on empties it.
-void comunitscacheswitch(int32_t on);
+// The cache of comunits is used only while the scouting switch is on;
+// switching it on empties it.
+void setscoutflag(int32_t on);
 extern int32_t comunitscacheon;
+
+// Free units: living, in no squad and no commander's body; province, owner
+// and type -1 for any.
+int32_t countunitsf(int32_t lnr, int32_t owner, int32_t mnr);
 
 // The army sizes one viewing player knows of, per province 1..landcount,
 // filled by the province view before it draws the map.
@@ -36,6 +40,13 @@ struct armysizerec {
   int32_t type2, count2;  // the second most numerous
 };
 extern armysizerec armysizecache[MAXLANDS];
+// Display flags of the province view that the cache reads: 0x1000 counts the
+// player's own units in allied provinces, 0x2000 adds the allies' scouting
+// to his own provinces.
+extern int32_t armyviewflags;
+// Fills the cache for the player from his units and scouting reports; report
+// types outside the unit table are dropped.
+void cachearmysizes(int32_t pl);
 int32_t cachedarmysize(int32_t lnr);
 int32_t cachedcomcount(int32_t lnr);
 void cachedarmies(int32_t lnr, int32_t *type1, int32_t *count1, int32_t *type2, int32_t *count2);

@@ -26,7 +26,10 @@
 #include "startup/options.h"
 #include "startup/runmodes.h"
 #include "startup/spritelabels.h"
+#include "mods/modexec.h"
+#include "turn/ordermenu.h"
 #include "worldmap/screens/flags.h"
+#include "worldmap/screens/picker.h"
 
 static const char *const CAPTION = "Orvanes 4";
 
@@ -79,6 +82,8 @@ static void openwindow() {
                           : initvideo(CAPTION, windoww, windowh, bitplanes, zbuffer, 1, 0);
   quitif(!ok, "Failed to init OpenGL");
   sprmodhooks();
+  modhooks.makeflags = makeflags;  // the flags follow the nation colours the mods set
+  ordermenu_hooks.pickprovince = pickprovince;
   setfullsize(fullscrw, fullscrh);
   setwindowsize(windoww, windowh);
   if (optmaxtexsize > 0) maxtexsize = optmaxtexsize;

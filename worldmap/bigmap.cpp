@@ -102,7 +102,8 @@ float L2Sx(int32_t lnr) {
 
 float L2Sy(int32_t lnr) {
   quitif(lnr < 0 || lnr > 1503, "L2Sy: bad lnr");
-  return (landgeo[lnr].y - mapcamy) * mapzoom + mapviewy + mapviewh / 2;
+  // Screen y counts up while picture rows run down: the map stands upright.
+  return mapviewy + mapviewh / 2 - (landgeo[lnr].y - mapcamy) * mapzoom;
 }
 
 // The copy of lnr's centre nearest (px, py) over shifts -k..k of the picture.

@@ -26,7 +26,9 @@ int32_t LoadBigMap(const char *gname, const char *picname);
 void freemappic();  // the pixels go, the name stays
 void setmapview(float x, float y, float w, float h);
 
-float L2Sx(int32_t lnr);  // screen position of a province centre
+// Screen position of a province centre, in virtual GUI units with y up;
+// picture y runs down the screen.
+float L2Sx(int32_t lnr);
 float L2Sy(int32_t lnr);
 float nearestcopyx(int32_t lnr, float px, float py);  // of the wraparound copy nearest the point
 float nearestcopyy(int32_t lnr, float px, float py);

@@ -121,7 +121,7 @@ TEST_F(Links, CacheIsUsedOnlyWhileSwitchedOnAndClearedPerCommander) {
   com[c].snr[0] = 35001;
   setunitsnr(placeunit(SOLDIER, 7, 3), 35001);
   int32_t und, mag;
-  comunitscacheswitch(1);
+  setscoutflag(1);
   EXPECT_EQ(comunits(c, &und, &mag), 1);
   setunitsnr(placeunit(SOLDIER, 7, 3), 35001);
   EXPECT_EQ(comunits(c, &und, &mag), 1) << "cached";
@@ -131,9 +131,9 @@ TEST_F(Links, CacheIsUsedOnlyWhileSwitchedOnAndClearedPerCommander) {
   clearcomunits(-1);
   EXPECT_EQ(comunits(c, &und, &mag), 3);
   setunitsnr(placeunit(SOLDIER, 7, 3), 35001);
-  comunitscacheswitch(0);
+  setscoutflag(0);
   EXPECT_EQ(comunits(c, &und, &mag), 4) << "off: neither read nor written";
-  comunitscacheswitch(1);
+  setscoutflag(1);
   EXPECT_EQ(comunits(c, &und, &mag), 4) << "switching on empties it";
 }
 

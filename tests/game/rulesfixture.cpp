@@ -25,7 +25,7 @@ void emptygame(int32_t lands) {
   gameturn = 0;
   resetgeneral();
   weathersnow = weatherrain = 0;
-  comunitscacheswitch(0);
+  setscoutflag(0);
 }
 
 int32_t placeunit(int32_t mnr, int32_t owner, int32_t lnr, int16_t hp) {

@@ -1,4 +1,7 @@
-// The nation flag images.
+// The nation flag images of sprite sheet 8.
 #pragma once
 
-void makeflags();  // builds them; start-up calls it once, text-only runs too
+// Composes the flags of nations 5..199 from the base, the two colour layers
+// and the emblems into their frames, after the nation colours in force.
+// Start-up, the mods and their restore call it; text-only runs do nothing.
+void makeflags();
