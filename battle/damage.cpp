@@ -41,6 +41,7 @@
 #include "game/unithooks.h"
 #include "game/units.h"
 #include "gamedata/monsters.h"
+#include "magic/battlecast.h"
 #include "magic/blast.h"
 #include "magic/hitunit.h"
 #include "magic/unitfx.h"
@@ -231,7 +232,8 @@ void sever(int32_t vic, int32_t hitloc, uint32_t spechi) {
   }
 }
 
-void wound(int32_t vic, int64_t a, int32_t hitloc) {
+// The chance in 1000 that a blow of a points wounds the unit.
+int64_t woundchance(int32_t vic, int64_t a) {
   unitrec &u = unit[vic];
   int64_t c = a * 1000 / getmaxhp(vic);
   c += c * afflictbonus / 100;
@@ -240,7 +242,10 @@ void wound(int32_t vic, int64_t a, int32_t hitloc) {
   if (regen >= 5) c = c * 100 / (regen * 20);
   int32_t w = getunitfx(vic, FX_WOUNDFEND, 1) + ((u.ben & BEN_WOUNDWARD) ? 50 : 0);
   if (w != 0) c = c * (100 - std::min(w, 90)) / 100;
-  c = std::max<int64_t>(c, 2);
+  return std::max<int64_t>(c, 2);
+}
+
+void wound(int32_t vic, int64_t c, int32_t hitloc) {
   if (random(1000) >= c) return;
   c = std::min<int64_t>(c, 333);
   if (random(1500) < c) {
@@ -384,8 +389,10 @@ int32_t damage(int32_t vic, int64_t amount, uint32_t spec, uint32_t spechi, int3
   sethp(vic, u.hp - a);
   if (a > 0) {
     u.ben2 &= ~BEN2_MIRROR;
+    // The chance is taken before a severed limb drops the items that change it.
+    int64_t c = woundchance(vic, a);
     if (capped) sever(vic, hitloc, spechi);
-    wound(vic, a, hitloc);
+    wound(vic, c, hitloc);
   }
   if (u.hp > 0 && ((u.ben2 & BEN2_RETURNING) || getunitfx(vic, FX_RETURNING, 1) > 0)) {
     dbgprintf("auto returning (unr %d, hp left %d)\n", vic, u.hp);
@@ -461,10 +468,12 @@ int32_t damage(int32_t vic, int64_t amount, uint32_t spec, uint32_t spechi, int3
     dbgprintf("Guru %s perished\n", mondata[u.mnr].name);
     offfield(vic);
     int32_t cap = u.owner >= 0 ? kingdom[u.owner].capital : -1;
-    if (!abortable && friendlyorv(u.owner, u.lnr) >= 1 && land[u.lnr].orvane >= 1) {
+    // A replay draws and changes the records as the hosted battle did, so that
+    // its checksums stay in step; only the messages are left out.
+    if (friendlyorv(u.owner, u.lnr) >= 1 && land[u.lnr].orvane >= 1) {
       int32_t need = random(35);
       if (u.xp >= need + 15 && random(100) < getunitfx(vic, FX_REINCARNATE, 1)) {
-        int32_t msg = newmsg(-1, u.owner, 2, cnr);
+        int32_t msg = abortable ? -1 : newmsg(-1, u.owner, 2, cnr);
         if (random(50) + 50 >= u.xp) {
           countdeath(cnr);
           if (cnr >= 0) loseallitems(cnr);
@@ -617,22 +626,6 @@ void shrinkgrow(int32_t unr) {
   }
 }
 
-namespace {
-
-// Living communion members of the commander's owner in the province: slaves
-// (mode 0) or other masters (mode 1).
-int32_t communionmembers(int32_t cnr, int32_t mode, int32_t lnr) {
-  int32_t me = com[cnr].unr, n = 0;
-  uint64_t bit = mode ? BEN_COMMASTER : BEN_COMSLAVE;
-  for (int32_t c = firstlandcom(lnr); c >= 0; c = nextlandcom(lnr, c)) {
-    int32_t v = com[c].unr;
-    if (v != me && alive(v) && unit[v].owner == unit[me].owner && (unit[v].ben & bit)) n++;
-  }
-  return n;
-}
-
-}  // namespace
-
 void communion(int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "communion: bad unr");
   if (batland < 0) return;
@@ -642,7 +635,9 @@ void communion(int32_t unr) {
   unitrec &u = unit[unr];
   int32_t cnr = u2c(unr);
   if (cnr < 0 || !(u.ben & BEN_COMMASTER)) return;
-  if (communionmembers(cnr, 0, batland) < 1 || communionmembers(cnr, 1, batland) != 0) return;
+  // Counted as the casting counts them: slaves by magic or the slave ability,
+  // only masters with magic of their own.
+  if (commbrs(cnr, 0, batland) < 1 || commbrs(cnr, 1, batland) != 0) return;
   dbgprintf("Last communion master is gone\n");
   for (int32_t c = firstlandcom(batland); c >= 0; c = nextlandcom(batland, c)) {
     int32_t v = com[c].unr;

@@ -11,6 +11,7 @@
 #include "battle/battlemap.h"
 #include "battle/battlestate.h"
 #include "battle/compturn.h"
+#include "battle/damage.h"
 #include "battle/autospells.h"
 #include "battle/deploy.h"
 #include "battle/grid.h"
@@ -142,6 +143,8 @@ void initbattle(int32_t lnr, int32_t def, int32_t att, int32_t castlemode, int16
   shapeundolast = -1;
   boxcachesq = -1;
   clearspawncounters();
+  // Holy Avenger triggers left pending by the last battle would smite in this one.
+  lossesatt = lossesdef = avengeratt = avengerdef = 0;
   clearbattlemsgs();
   dowatershape();
   forgetcaches();

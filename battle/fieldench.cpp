@@ -63,6 +63,7 @@ void seaplague() {
 void madness(int32_t owner) {
   for (int32_t i = firstlandunit(batland); i >= 0; i = nextlandunit(batland, i)) {
     unitrec &u = unit[i];
+    // Off the field (swallowed, fled) a unit is out of the enchantment's reach.
     if (u.hp <= 0 || u.owner != owner || u.x < 0 || ismor50(i)) continue;
     bool go = getunitfx(i, 190, 0) > 0;
     if (!go) go = random(100) < 5 || wounded(i);
@@ -75,7 +76,7 @@ void spawn(int32_t owner, bool second) {
   int32_t &count = second ? spawncount86 : spawncount78;
   for (int32_t i = firstlandunit(batland); i >= 0; i = nextlandunit(batland, i)) {
     const unitrec &u = unit[i];
-    if (u.hp <= 0 || u.x < 0 || !wounded(i) || islifeless(i) || isundead(i)) continue;
+    if (u.hp <= 0 || u.x < 0 || !wounded(i) || islifeless(i) || isundead(i)) continue;  // on the field only
     if (u.mnr == (second ? 1821 : 816)) continue;
     int32_t chance = second ? 2 * (10 - count) : 25 - 2 * count;
     if (random(100) >= chance) continue;

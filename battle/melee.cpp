@@ -259,24 +259,29 @@ int32_t landhit(strike &s, int32_t w, int32_t vic, int64_t bonus, int32_t shield
   for (int32_t step = 0; step < MAXCHAIN && cur > 0 && cur < WEAPONROWS; step++) {
     chain[step] = cur;
     const weaponrow &wd = weapondata[cur];
-    int64_t d = wd.dmg + (step == 0 ? bonus : 0);
+    int64_t d = wd.dmg + bonus;  // the charge drives every blow of the chain
     uint32_t flags = wlo(cur) | s.sharp;
     if (shieldhit && !shieldless(wd.dt) && !(flags & WF_AN)) {
       int32_t sp = getshldprt(vic);
       d -= (flags & WF_AP) ? sp / 2 : sp;
     }
-    if (dead(vic)) break;
-    int32_t loc = hitloc(unr, vic, wd.len);
-    int32_t dealt = hitunit(unr, vic, d, wd.dt, flags, whi(cur), 1, -1, loc);
-    char txt[100] = "";
-    if (const before *b = waslike(s, vic))
-      afflictiontext(txt, vic, (uint32_t)b->aff, (uint32_t)(b->aff >> 32), b->eyes, b->arms);
-    battlemsgt(2, "%s hit %s in %s for %d points of damage %s", tname(unr), tname(vic), armortypename(loc), dealt, txt);
-    int32_t c = u2c(unr);
-    if (dead(vic) && c >= 0 && !ismor50(vic) && getunitfx(unr, FX_DEATHGEMS, 1) > 0) {
-      int32_t gems = 0;
-      for (int8_t g : com[c].gems) gems += g;
-      if (gems < 30) com[c].gems[PATH_DEATH]++;
+    // A chain runs to its end after the victim's death: its sprites and the
+    // chain's real last weapon still count, only the blows fall on nobody.
+    int32_t dealt = 0;
+    if (!dead(vic)) {
+      int32_t loc = hitloc(unr, vic, wd.len);
+      dealt = hitunit(unr, vic, d, wd.dt, flags, whi(cur), 1, -1, loc);
+      char txt[100] = "";
+      if (const before *b = waslike(s, vic))
+        afflictiontext(txt, vic, (uint32_t)b->aff, (uint32_t)(b->aff >> 32), b->eyes, b->arms);
+      battlemsgt(2, "%s hit %s in %s for %d points of damage %s", tname(unr), tname(vic), armortypename(loc), dealt,
+                 txt);
+      int32_t c = u2c(unr);
+      if (dead(vic) && c >= 0 && !ismor50(vic) && getunitfx(unr, FX_DEATHGEMS, 1) > 0) {
+        int32_t gems = 0;
+        for (int8_t g : com[c].gems) gems += g;
+        if (gems < 30) com[c].gems[PATH_DEATH]++;
+      }
     }
     if (wd.flyspr[0] >= 0) addsqfx(s.x, s.y, wd.flyspr[0], wd.flyspr[1]);
     int32_t next = followup(s, cur, dealt);
@@ -399,6 +404,8 @@ int32_t useweapon(strike &s, int32_t wi, int32_t w, int32_t *skip) {
       battlemsgt(2, "%s was partially repelled by %s and missed", tname(unr), tname(vic));
     else if (!hit)
       battlemsgt(2, "%s missed %s", tname(unr), tname(vic));
+    // A dead attacker ends the whole attack: a dead unit striking on with its
+    // other weapons would be plainly wrong.
     if (dead(unr)) return 0;
     int32_t last = w;
     if (hit) {

@@ -110,6 +110,8 @@ static void releases(int32_t i) {
   const int32_t p = batland;
   if (u.aff & 0x40) {
     int32_t need = 19 + getlandscale(p, SC_DEATH);
+    // Forest and swamp by their names in the terrain table (0x80, 0x20), not
+    // by the bits 0x40 and 0x80 that the rule's text gives them.
     if (landgeo[p].terrain & TER_FOREST) need -= 1;
     if (landgeo[p].terrain & TER_SWAMP) need += 1;
     if (getstr(i) + roll() >= need) u.aff &= ~0x40ull;
@@ -157,6 +159,8 @@ static void unitstart(int32_t i, int32_t lasting) {
   u.fatigue = (int16_t)f;
   u.morbns = (int16_t)(u.morbns / 2);
   if (!lasting) auras(i);
+  // A unit killed at the start of its turn takes no further steps, not even
+  // the rolls to break free: the dead make no draws.
   if (unit[i].hp <= 0) return;
   unitroundfx(i);
   if (unit[i].hp <= 0) return;

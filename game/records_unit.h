@@ -63,9 +63,14 @@ constexpr uint64_t BEN_AITEMPLER = 1ull << 34;   // computer player's temple bui
 constexpr uint64_t BEN2_PRETENDER = 0x400;       // never reused, renamed, famous or a prophet
 
 // What survives a battle; every other status bit is a battle-time state.
-constexpr uint64_t AFF_KEEP = 0xffffffff00000000ull | 0xc7fc1407ull;
+// The high words hold lasting marks (craving, dementia, the new recruit)
+// beside a few states of the battle alone: shrinking, confusion and
+// fascination, and fool's luck ready or spent.
+constexpr uint64_t AFF_BATTLEHIGH = (0x1ull << 32) | (0x1ull << 34) | (0x1ull << 36);
+constexpr uint64_t BEN2_BATTLEHIGH = (0x1ull << 32) | (0x2ull << 32);
+constexpr uint64_t AFF_KEEP = (0xffffffff00000000ull & ~AFF_BATTLEHIGH) | 0xc7fc1407ull;
 constexpr uint64_t BEN_KEEP = (0x7ull << 32) | 0x2000000ull;
-constexpr uint64_t BEN2_KEEP = 0xffffffff00000000ull | 0xc4c00400ull;
+constexpr uint64_t BEN2_KEEP = (0xffffffff00000000ull & ~BEN2_BATTLEHIGH) | 0xc4c00400ull;
 
 // Ammunition counter of missile weapon slot 0..7; the eighth also marks a
 // once-per-battle weapon.

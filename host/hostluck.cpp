@@ -278,11 +278,13 @@ void rle() {
   for (int32_t p = 5; p < MAXKINGDOMS; p++) {
     if (!luck_playing(p)) continue;
     waitscreen("");
-    const int32_t n = landscount(p);
-    const int32_t cap = kingdom[p].capital;
-    const bool hascap = cap >= 1 && cap <= landcount && cap <= MAXLNR;
-    const int32_t turmoil = hascap ? getlandscale(cap, 0) : 0, luck = hascap ? getlandscale(cap, 4) : 0;
     for (int32_t k = 0; k < 4; k++) {
+      // Read for each try: an event of an earlier try may have taken a
+      // province or moved the capital's scales.
+      const int32_t n = k == 0 ? 0 : landscount(p);
+      const int32_t cap = kingdom[p].capital;
+      const bool hascap = cap >= 1 && cap <= landcount && cap <= MAXLNR;
+      const int32_t turmoil = hascap ? getlandscale(cap, 0) : 0, luck = hascap ? getlandscale(cap, 4) : 0;
       int32_t chance = k == 0 ? 15 : k == 1 ? 3 * n + 2 : k == 2 ? 2 * n + 2 : n + 2;
       chance += turmoil * turmoilevents + std::abs(luck) * luckevents;
       if (chance <= 3) chance = 3;

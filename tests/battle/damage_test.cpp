@@ -5,10 +5,13 @@
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "game/landunits.h"
+#include "game/records_com.h"
+#include "game/rules_size.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/squads.h"
 #include "game/units.h"
+#include "gamedata/items.h"
 #include "gamedata/monsters.h"
 #include "tests/battle/battlefixture.h"
 #include "game/squadunits.h"
@@ -167,4 +170,64 @@ TEST(DamageDraws, TheSameSeedGivesTheSameWounds) {
     return std::make_pair(unit[u].hp, randposition());
   };
   EXPECT_EQ(once(), once());
+}
+
+// The last master's going strikes the slaves the casting counts: slaves by
+// magic or the slave ability; a second master blocks it only with magic.
+TEST(DamageCommunion, TheBacklashCountsTheMembersAsTheCastingDoes) {
+  constexpr uint64_t MASTER = 0x20000000, SLAVE = 0x40000000, BACKLASH = 1ull << 36;
+  struct {
+    const char *what;
+    bool benslave, slavemagic, slaveability;
+    int32_t second;  // 0 none, 1 a master without magic, 2 one with magic
+    bool backlash;
+  } cases[] = {
+      {"a slave by the ability alone", false, false, true, 0, true},
+      {"a second master without magic", true, true, false, 1, true},
+      {"a second master with magic", true, true, false, 2, false},
+      {"a slave without magic", true, false, false, 0, false},
+  };
+  for (auto &c : cases) {
+    battlegame();
+    int32_t m = fieldcom(T_MAN, DEF, 10, 10), s = fieldcom(T_MAN, DEF, 12, 10);
+    unit[com[m].unr].ben |= MASTER;
+    int32_t su = com[s].unr;
+    if (c.benslave) unit[su].ben |= SLAVE;
+    if (c.slavemagic) com[s].paths[4] = 1;
+    if (c.slaveability) giveownfx(su, {{432, 1}});
+    if (c.second) {
+      int32_t o = fieldcom(T_MAN, DEF, 14, 10);
+      unit[com[o].unr].ben |= MASTER;
+      if (c.second == 2) com[o].paths[4] = 1;
+    }
+    communion(com[m].unr);
+    EXPECT_EQ((unit[su].aff & BACKLASH) != 0, c.backlash) << c.what;
+  }
+}
+
+// The wound chance is taken before the severed arm drops the ward that
+// lowers it: with a ward of 90 a capped arm blow of 5 wounds at 50 in 1000,
+// without one at 500.
+TEST(DamageSever, TheWoundChanceIsTakenBeforeTheArmFalls) {
+  int32_t wounds[2] = {0, 0};
+  for (int32_t ward : {0, 1}) {
+    for (uint32_t seed = 1; seed <= 60; seed++) {
+      battlegame();
+      int32_t c = fieldcom(T_MAN, DEF, 10, 10), u = com[c].unr;
+      makeitem(990, ward ? fxlist{{406, 90}} : fxlist{});
+      itemdata[990].type = 1;
+      makeitem(991, {});
+      itemdata[991].type = 1;
+      com[c].items[0] = 991;
+      com[c].items[1] = 990;  // the hand the blow takes
+      seedrandom(seed);
+      int64_t p0 = randposition();
+      damage(u, 8, 0, SPHI_SLASH, HL_ARM);
+      for (int16_t it : com[c].items) ASSERT_NE(it, 990) << "the item fell with the arm";
+      // An unwounded blow draws a fixed few numbers; a wound draws more.
+      wounds[ward] += randposition() - p0 > 4;
+    }
+  }
+  EXPECT_GT(wounds[0], 15);
+  EXPECT_LT(wounds[1], 10);
 }

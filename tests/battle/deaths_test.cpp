@@ -8,6 +8,7 @@
 #include "foundation/random.h"
 #include "game/landunits.h"
 #include "game/monflags.h"
+#include "game/msgs.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
@@ -218,17 +219,34 @@ TEST(DamageRevive, AGuruMayBeRebornUnderHisOrvane) {
   }
   EXPECT_GT(reborn, 0);
   EXPECT_GT(absorbed, 0);
-  // In a replay the guru simply dies.
-  for (uint32_t seed = 1; seed <= 5; seed++) {
-    battlegame();
-    holyground();
-    abortable = 1;
-    int32_t u = com[fieldcom(T_MAN, DEF, 10, 10)].unr;
-    giveownfx(u, {{304, 100}});
-    unit[u].xp = 80;
-    seedrandom(seed);
-    EXPECT_EQ(damage(u, 20, 0, 0, 2), 1) << seed;
-    abortable = 0;
+  // A replay draws as the hosted battle did and ends in the same records;
+  // only its owner hears nothing of it.
+  for (uint32_t seed = 1; seed <= 8; seed++) {
+    struct outcome {
+      int32_t dead, hp, lnr, mnr, orvane, msgs;
+      int64_t drawn;
+      bool operator==(const outcome &) const = default;
+    } got[2];
+    for (int32_t replay : {0, 1}) {
+      battlegame();
+      holyground();
+      kingdom[DEF].capital = BLAND;
+      abortable = replay;
+      int32_t u = com[fieldcom(T_MAN, DEF, 10, 10)].unr;
+      giveownfx(u, {{304, 100}});
+      unit[u].xp = 30;
+      int32_t m0 = highestmsg;
+      seedrandom(seed);
+      int64_t p0 = randposition();
+      int32_t d = damage(u, 20, 0, 0, 2);
+      got[replay] = {d, unit[u].hp, unit[u].lnr, unit[u].mnr, land[BLAND].orvane, highestmsg - m0,
+                     randposition() - p0};
+      abortable = 0;
+    }
+    EXPECT_GT(got[0].drawn, 1) << seed;
+    EXPECT_EQ(got[1].msgs, 0) << seed;
+    got[1].msgs = got[0].msgs;
+    EXPECT_TRUE(got[0] == got[1]) << seed;
   }
 }
 

@@ -376,3 +376,50 @@ TEST(BattleDriverTurn, ConfusionDrawsTwiceWhenTheTurnIsKept) {
     }
   }
 }
+
+// After a battle the states of the battle alone end, in the high words too;
+// the lasting marks there stay.
+TEST(BattleDriverStatus, BattleOnlyStatesEndWithTheBattleLastingMarksStay) {
+  struct {
+    const char *what;
+    uint64_t aff, ben2;
+    bool kept;
+  } cases[] = {
+      {"shrinking", 1ull << 32, 0, false},     {"confusion", 1ull << 34, 0, false},
+      {"fascination", 1ull << 36, 0, false},   {"fool's luck ready", 0, 1ull << 32, false},
+      {"fool's luck spent", 0, 2ull << 32, false}, {"craving", 1ull << 33, 0, true},
+      {"dementia", 1ull << 37, 0, true},       {"a new recruit", 0, 8ull << 32, true},
+      {"a lost head", 0x80000000, 0, true},    {"a pretender", 0, 0x400, true},
+  };
+  for (auto &c : cases) {
+    battlegame();
+    int32_t u = fieldunit(T_MAN, DEF, 10, 10);
+    unit[u].aff = c.aff;
+    unit[u].ben2 = c.ben2;
+    clearbattlestatus(u);
+    EXPECT_EQ(unit[u].aff == c.aff && unit[u].ben2 == c.ben2, c.kept) << c.what;
+  }
+}
+
+// A unit killed at the start of its own turn takes no further step of it:
+// the poisoned dead makes no roll to shake off the stun of ability 299.
+TEST(BattleDriverTurn, AUnitKilledAtItsTurnStartMakesNoReleaseRolls) {
+  for (int32_t hp : {1, 10}) {
+    battlegame();
+    int32_t u = fieldunit(T_MAN, DEF, 10, 10);
+    setunithp(u, hp);
+    unit[u].psn = 40;  // four points this turn
+    giveownfx(u, {{299, 5}});
+    newround(DEF, 0, 0);
+    int32_t left = 0;
+    for (int32_t i = 0; i < 4; i++)
+      if (unit[u].fxid[i] == 299) left = unit[u].fxval[i];
+    if (hp == 1) {
+      EXPECT_LE(unit[u].hp, 0);
+      EXPECT_EQ(left, 5);
+    } else {
+      EXPECT_GT(unit[u].hp, 0);
+      EXPECT_LT(left, 5) << "a living unit rolls and shakes some off";
+    }
+  }
+}

@@ -215,3 +215,23 @@ TEST(FieldEnch, TheSwarmPrefersThePlaguedUndead) {
   (void)ghost;
   fieldblasthook = nullptr;
 }
+
+// A swallowed unit is off the field: neither madness nor the spawning of the
+// wounded reaches it, and it costs no draw.
+TEST(FieldEnch, SwallowedUnitsAreOutOfReach) {
+  for (int32_t kind : {13, 78}) {
+    field();
+    for (int32_t t : {815, 816}) maketype(t, "Test Spawn", 10);
+    int32_t c = enchant(kind);
+    int32_t eater = fieldunit(T_GIANT, ATT, 10, 10), inside = fieldunit(T_MAN, DEF, 12, 10);
+    unit[inside].hp = 3;  // wounded
+    rmfromsq(inside);
+    unit[inside].x = -2;
+    unit[inside].y = eater;
+    randstate before = nowrand();
+    fieldenchs();
+    EXPECT_EQ(drawssince(before), kind == 13 ? 1 : 0) << kind << ": the caster's draw only";
+    EXPECT_FALSE(unit[inside].ben & 0x100) << kind;
+    (void)c;
+  }
+}

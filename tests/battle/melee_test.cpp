@@ -9,9 +9,11 @@
 #include "game/records_com.h"
 #include "game/records_unit.h"
 #include "gamedata/monsters.h"
+#include "game/rules_actionpoints.h"
 #include "gamedata/weapons.h"
 #include "magic/unitfx.h"
 #include "tests/battle/battlefixture.h"
+#include "tests/game/unitfixture.h"
 
 namespace {
 
@@ -188,4 +190,63 @@ TEST(MeleeChain, AWeaponThatFollowsItselfOrNothingStillEnds) {
     EXPECT_EQ(atkman(d.a, 11, 10), 1) << sec;
     EXPECT_GT(unit[d.v].hp, 0);
   }
+}
+
+// The charge drives every blow of its chain: a charging lance and its
+// follow-up hurt as much as two plain weapons that carry the bonus already.
+TEST(MeleeChain, TheChargeBonusRidesOnEveryFollowUp) {
+  enum { W_TIP = 1993 };
+  int32_t lost[2];
+  for (int32_t charge : {1, 0}) {
+    duel d = setupduel();
+    int32_t bonus = charge ? 0 : getmaxap(d.a, 1) / 3;
+    weapon(W_LANCE, 3 + bonus, 0, 3, charge ? WF_CHARGE : 0);
+    weapon(W_TIP, 3 + bonus, 0, 3);
+    weapondata[W_LANCE].secondary = -W_TIP;
+    arm(T_MAN, W_LANCE);
+    mondata[T_MAN].att = 60;
+    mondata[T_IMP].hp = 500;
+    setunithp(d.v, 500);
+    seedrandom(11);
+    atkman(d.a, 11, 10);
+    lost[charge] = 500 - unit[d.v].hp;
+  }
+  EXPECT_GT(lost[0], 0);
+  EXPECT_EQ(lost[1], lost[0]);
+}
+
+// A chain runs on past the victim's death to its real last weapon: a short
+// third blow lets the dead victim's barbs sting the attacker.
+TEST(MeleeChain, TheChainEndsAtItsLastWeaponAfterAKill) {
+  enum { W_SECOND = 1993, W_THIRD = 1994 };
+  duel d = setupduel();
+  weapon(W_LANCE, 40, 0, 3);
+  weapon(W_SECOND, 1, 0, 3);
+  weapon(W_THIRD, 1, 0, 1);
+  weapondata[W_LANCE].secondary = -W_SECOND;
+  weapondata[W_SECOND].secondary = -W_THIRD;
+  arm(T_MAN, W_LANCE);
+  mondata[T_MAN].att = 60;
+  mondata[T_MAN].hp = 100;
+  setunithp(d.a, 100);
+  unit[d.v].ben2 |= 0x100;  // barbs
+  seedrandom(3);
+  atkman(d.a, 11, 10);
+  EXPECT_LE(unit[d.v].hp, 0);
+  EXPECT_GT(unit[d.a].psn, 0) << "the barbs read the chain's third, short weapon";
+}
+
+// An attacker killed by the victim's shield strikes no more with any weapon.
+TEST(MeleeStrike, ADeadAttackerEndsTheWholeAttack) {
+  duel d = setupduel();
+  mondata[T_MAN].weapons[1] = W_SWORD;  // a second weapon that must not strike
+  mondata[T_MAN].att = 60;
+  mondata[T_IMP].hp = 500;
+  setunithp(d.v, 500);
+  setunithp(d.a, 1);
+  giveownfx(d.v, {{163, 30}});  // fire shield
+  seedrandom(5);
+  EXPECT_EQ(atkman(d.a, 11, 10), 1);
+  EXPECT_LE(unit[d.a].hp, 0);
+  EXPECT_EQ(unit[d.v].atk, 1);
 }

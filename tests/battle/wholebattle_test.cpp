@@ -4,16 +4,22 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "battle/aftermath.h"
 #include "battle/battlestate.h"
+#include "battle/damage.h"
 #include "battle/driver.h"
 #include "foundation/fatal.h"
 #include "foundation/strings.h"
 #include "game/files_replay.h"
 #include "game/records_com.h"
+#include "game/records_kingdom.h"
+#include "game/records_land.h"
+#include "game/records_unit.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
 #include "tests/support/battle/fixturebattles.h"
 #include "tests/support/battle/plainbattle.h"
@@ -185,4 +191,54 @@ TEST(BattleWhole, ATextOnlyRunShowsNoBattle) {
   EXPECT_EQ(shows, 0);
   textonly = 0;
   battle_hooks = saved;
+}
+
+// Holy Avenger triggers that the last blows of a battle leave pending are
+// not handed to the next battle of the process: that one's replay, alone in
+// a fresh process, keeps every slot.
+TEST(BattleWhole, PendingAvengerTriggersEndWithTheirBattle) {
+  mystrcpy(temppath, ".", sizeof temppath);
+  plainbattle(20, 0);
+  fightbattle(17, 0, 0);
+  avengeratt = 4;  // struck after the attacker's last turn start
+  avengerdef = 4;
+  plainbattle(20, 0);
+  char path[PATHSIZE + 32];
+  fightrecorded(23, path, sizeof path);
+  ASSERT_TRUE(path[0]);
+  int32_t stored = 0;
+  for (int32_t s : checksums) stored += s != 0;
+  int32_t code = childexit([&] {
+    lossesatt = lossesdef = avengeratt = avengerdef = 0;  // as a fresh process starts
+    replayrecord(path);
+    _exit(roundsdiffer == 0 && roundsequal == stored ? 0 : 1);
+  });
+  EXPECT_EQ(code, 0);
+  remove(path);
+}
+
+// Gurus dying under their own orvane are reborn or join their god in the
+// hosted battle; the replay draws for them alike and keeps every slot.
+TEST(BattleWhole, AReplayOfDyingGurusKeepsEverySlot) {
+  mystrcpy(temppath, ".", sizeof temppath);
+  plainbattle(20, 0);
+  land[PB_LAND].orvowner = PB_DEF;
+  land[PB_LAND].orvane = 3;
+  kingdom[PB_DEF].capital = PB_LAND;
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (unit[u].owner == PB_DEF && unit[u].hp > 0) {
+      giveownfx(u, {{304, 100}});
+      unit[u].xp = 30;
+    }
+  readlog();
+  char path[PATHSIZE + 32];
+  int32_t w = fightrecorded(29, path, sizeof path);
+  ASSERT_TRUE(path[0]);
+  EXPECT_NE(readlog().find("Guru"), std::string::npos) << "a guru died";
+  int32_t stored = 0;
+  for (int32_t s : checksums) stored += s != 0;
+  EXPECT_EQ(replayrecord(path), w);
+  EXPECT_EQ(roundsequal, stored);
+  EXPECT_EQ(roundsdiffer, 0);
+  remove(path);
 }

@@ -935,6 +935,88 @@ TEST(Content, SpellsTheRulesNameAndTheStarters) {
   EXPECT_EQ(spelldata[spell("Horror Mark")].damage, 261) << "gives the horror mark attribute";
 }
 
+// A status spell sets only states that the battle rules read in the word its
+// effect writes, and a spell named for a state sets that state.
+TEST(Content, StatusSpellsSetTheStatesTheirNamesSay) {
+  enum { BEN = 10, BEN2 = 23 };  // the effect that writes each word
+  struct state {
+    int16_t effect;
+    uint64_t bit;
+    const char *name;
+  };
+  static const state states[] = {
+      {BEN, 0x1, "blessing"},          {BEN, 0x2, "luck"},
+      {BEN, 0x4, "precision"},         {BEN, 0x8, "air shield"},
+      {BEN, 0x10, "barkskin"},         {BEN, 0x20, "regeneration"},
+      {BEN, 0x100, "berserk"},         {BEN, 0x200, "pain transfer"},
+      {BEN, 0x400, "fire resistance"}, {BEN, 0x800, "shock resistance"},
+      {BEN, 0x1000, "cold resistance"}, {BEN, 0x10000, "stoneskin"},
+      {BEN, 0x20000, "flying"},        {BEN, 0x40000, "quickness"},
+      {BEN, 0x80000, "sharpness"},     {BEN, 0x100000, "astral weapon"},
+      {BEN, 0x200000, "life after death"}, {BEN, 0x400000, "holy avenger"},
+      {BEN, 0x800000, "fire missiles"}, {BEN, 0x1000000, "poison resistance"},
+      {BEN, 0x4000000, "magic resistance"}, {BEN, 0x8000000, "ethereal"},
+      {BEN, 0x10000000, "ironskin"},   {BEN, 0x20000000, "communion master"},
+      {BEN, 0x40000000, "communion slave"},
+      {BEN2, 0x1, "one save"},         {BEN2, 0x8, "moss body"},
+      {BEN2, 0x20, "sea defence"},     {BEN2, 0x40, "trample"},
+      {BEN2, 0x4000, "charged body"},  {BEN2, 0x8000, "fire shield"},
+      {BEN2, 0x10000, "mist form"},    {BEN2, 0x400000, "twice born"},
+      {BEN2, 0x800000, "returning"},   {BEN2, 0x1000000, "mirror image"},
+      {BEN2, 0x4000000, "death blast"}, {BEN2, 0x8000000, "phoenix pyre"},
+      {BEN2, 0x10000000, "astral shield"}, {BEN2, 0x100000000, "fool's luck"},
+  };
+  auto statebit = [&](int16_t effect, const char *name) -> uint64_t {
+    for (const state &st : states)
+      if (st.effect == effect && !strcmp(st.name, name)) return st.bit;
+    ADD_FAILURE() << "no state " << name;
+    return 0;
+  };
+  int32_t end = rows("spelldata");
+  for (int32_t s = 95; s < end; s++) {
+    const spellrow &r = spelldata[s];
+    if (r.researchlevel == RL_FREE || (r.effect != BEN && r.effect != BEN2)) continue;
+    uint64_t known = 0;
+    for (const state &st : states)
+      if (st.effect == r.effect) known |= st.bit;
+    EXPECT_NE(r.damage, 0) << r.name;
+    EXPECT_EQ((uint64_t)r.damage & ~known, 0u) << r.name << " sets a bit no rule reads in that word";
+  }
+  struct {
+    const char *spell;
+    int16_t effect;
+    const char *state;
+  } named[] = {
+      {"Luck", BEN, "luck"},
+      {"Quickness", BEN, "quickness"},
+      {"Haste", BEN, "quickness"},
+      {"Resist Magic", BEN, "magic resistance"},
+      {"Body Ethereal", BEN, "ethereal"},
+      {"Barkskin", BEN, "barkskin"},
+      {"Stoneskin", BEN, "stoneskin"},
+      {"Ironskin", BEN, "ironskin"},
+      {"Fire Resistance", BEN, "fire resistance"},
+      {"Cold Resistance", BEN, "cold resistance"},
+      {"Resist Lightning", BEN, "shock resistance"},
+      {"Resist Poison", BEN, "poison resistance"},
+      {"Communion Master", BEN, "communion master"},
+      {"Communion Slave", BEN, "communion slave"},
+      {"Mistform", BEN2, "mist form"},
+      {"Charge Body", BEN2, "charged body"},
+      {"Mirror Image", BEN2, "mirror image"},
+      {"Fire Shield", BEN2, "fire shield"},
+      {"Astral Shield", BEN2, "astral shield"},
+  };
+  for (auto &n : named) {
+    int32_t found = -1;
+    for (int32_t s = 95; s < end && found < 0; s++)
+      if (!strcmp(spelldata[s].name, n.spell)) found = s;
+    ASSERT_GE(found, 95) << n.spell;
+    EXPECT_EQ(spelldata[found].effect, n.effect) << n.spell;
+    EXPECT_EQ((uint64_t)spelldata[found].damage, statebit(n.effect, n.state)) << n.spell;
+  }
+}
+
 // The types stand in the monster table; those still spare rows are counted.
 TEST(Content, SummoningPicksAndIndependentsSpellsNameTypesOfTheTable) {
   int32_t named = 0, spares = 0;

@@ -3,7 +3,10 @@
 // hostile table values and queues.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <functional>
 #include <string>
 
@@ -21,6 +24,7 @@
 #include "game/rules_calendar.h"
 #include "game/sitelists.h"
 #include "gamedata/events.h"
+#include "gamedata/general.h"
 #include "gamedata/items.h"
 #include "gamedata/monsters.h"
 #include "gamedata/sites.h"
@@ -470,6 +474,41 @@ TEST_F(EventsFixture, LuckFollowsTheTurnTheSettingAndTheSeers) {
     if (msg[i].receiver == FIXA) {
       EXPECT_EQ(std::string(msg[i].text).find("Test event"), std::string::npos);
     }
+}
+
+// Each luck try reads the kingdom anew: an event of the first try that sets
+// its capital in turmoil leaves the later tries only the least chance.
+TEST_F(EventsFixture, ALuckEventChangesTheChancesOfTheLaterTries) {
+  const int32_t oldturmoil = turmoilevents, oldluck = luckevents, oldrare = eventisrare;
+  turmoilevents = luckevents = 100;  // a scale point moves the chance by 100
+  eventisrare = 0;
+  int32_t tries = 0, seeds = 20;
+  for (int32_t s = 0; s < seeds; s++) {
+    makefixturegame();
+    gameturn = 100;
+    testrow(EVT_GOOD, {{59, 0}});  // turmoil 3 in the event's province
+    evtdata[0] = evtdata[EV];
+    evtdata[0].rarity = EVT_BAD;
+    const int32_t cap = kingdom[FIXA].capital;
+    ASSERT_GE(cap, 1);
+    for (int32_t p = 1; p <= landcount; p++)
+      if (land[p].owner == FIXA && p != cap) land[p].owner = FIXB;
+    land[cap].owner = FIXA;
+    std::fill(std::begin(land[cap].scales), std::end(land[cap].scales), 0);
+    land[cap].scales[4] = 3;  // every try sure while the capital is calm
+    seedrandom(s);
+    const size_t start = readlog().size();
+    rle();
+    const std::string log = readlog().substr(start);
+    char tag[40];
+    snprintf(tag, sizeof tag, "rle: luckevent p%d, lnr%d\n", FIXA, cap);
+    for (size_t at = log.find(tag); at != std::string::npos; at = log.find(tag, at + 1)) tries++;
+  }
+  turmoilevents = oldturmoil;
+  luckevents = oldluck;
+  eventisrare = oldrare;
+  EXPECT_GE(tries, seeds) << "the first try always comes";
+  EXPECT_LT(tries, seeds + seeds / 2) << "later tries mostly fail once the capital is in turmoil";
 }
 
 TEST_F(EventsFixture, SpellEventsPlayRowZeroAndSkipUnknownIds) {

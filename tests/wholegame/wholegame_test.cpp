@@ -52,8 +52,8 @@ constexpr int32_t TURNS = 25;
 
 // Every all-computer game here: the early era on the small map, turn files
 // for the computer players too, so that their battles' replays are kept.
-std::vector<std::string> allai(std::vector<std::string> extra) {
-  std::vector<std::string> w{"--textonly", "--allai", "--era", "1", "--mapfile", "small.map", "--comptrn"};
+std::vector<std::string> allai(std::vector<std::string> extra, const char *map = "small.map") {
+  std::vector<std::string> w{"--textonly", "--allai", "--era", "1", "--mapfile", map, "--comptrn"};
   w.insert(w.end(), extra.begin(), extra.end());
   w.push_back(GAME);
   return w;
@@ -269,6 +269,30 @@ TEST(WholeGame, TwentyFiveTurnsCheckedReplayedAndVerified) {
   expectverified(t, turn);
   expectgamedir(t);
   expectnothingoutside(t);
+}
+
+// The mid-size map's first turns: every battle of them, replayed from the
+// turn files, keeps every checksum slot (tools/replaycheck.sh plays the long
+// game the same way).
+TEST(WholeGame, EveryBattleOfTheMidsizeMapsFirstTurnsReplaysEqual) {
+  constexpr int32_t MIDTURNS = 3;
+  runtree t = freshtree("wholegamemid");
+  programrun made = runorv4(t, allai({"--superhost", "--endturn", "1"}, "midsize.map"), CLOCK);
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  int32_t turn = 1, battles = 0, slots = 0;
+  {
+    HostHere here(t);
+    for (int32_t n = 0; n < MIDTURNS; n++) {
+      ASSERT_EQ(hostturn(GAME, turn), 0) << "turn " << turn;
+      turn++;
+      const replayed r = replayturn(turn);
+      battles += r.battles;
+      slots += r.equal;
+      if (HasFailure()) return;
+    }
+  }
+  printf("%d turns on the mid-size map, %d battles replayed, %d slots equal\n", MIDTURNS, battles, slots);
+  EXPECT_GT(battles, 0) << "no battle was fought";
 }
 
 // The game's master file with its first computer player as the winner: the
