@@ -3,6 +3,7 @@
 // camera drawn as models or as billboards batched by texture.
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "battleview/massboxcells.h"
@@ -45,8 +46,44 @@ void InitMassBox() {
   lastmassbox = lastmassobj = -1;
 }
 
+// The side, top, bottom and near planes of the view, from the matrices of
+// the frame: a cell wholly outside them draws nothing that can be seen.
+static float planes[5][4];
+
+static void viewplanes() {
+  float mv[16], pr[16], m[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+  glGetFloatv(GL_PROJECTION_MATRIX, pr);
+  for (int32_t c = 0; c < 4; c++)
+    for (int32_t r = 0; r < 4; r++) {
+      float v = 0;
+      for (int32_t k = 0; k < 4; k++) v += pr[k * 4 + r] * mv[c * 4 + k];
+      m[c * 4 + r] = v;
+    }
+  // Row 3 plus or minus rows 0, 1 and 2 (near only).
+  static const int32_t rows[5] = {0, 0, 1, 1, 2};
+  static const float signs[5] = {1, -1, 1, -1, 1};
+  for (int32_t i = 0; i < 5; i++) {
+    float len = 0;
+    for (int32_t c = 0; c < 4; c++) {
+      planes[i][c] = m[c * 4 + 3] + signs[i] * m[c * 4 + rows[i]];
+      if (c < 3) len += planes[i][c] * planes[i][c];
+    }
+    len = len > 0 ? std::sqrt(len) : 1;
+    for (float &v : planes[i]) v /= len;
+  }
+}
+
+// A ball around the cell's objects: the tallest stand about 8 units high.
+static bool cellinview(int32_t x, int32_t z) {
+  const float p[3] = {static_cast<float>(x), hfcell(x, z) + 3, static_cast<float>(z)};
+  for (const auto &q : planes)
+    if (q[0] * p[0] + q[1] * p[1] + q[2] * p[2] + q[3] < -10) return false;
+  return true;
+}
+
 static bool boxobjects(int32_t b, int32_t x, int32_t z, int32_t *first, int32_t *end) {
-  if (!mbdrawable(b, x, z)) return false;
+  if (!mbdrawable(b, x, z) || !cellinview(x, z)) return false;
   *first = massbox[b].first;
   *end = massbox[b].first + massbox[b].count;
   if (*first < 0) *first = 0;
@@ -123,6 +160,7 @@ void drawmassboxes(float, float camx, float camz, bvrange vis) {
   const int32_t fog = glIsEnabled(GL_FOG);
   if (fog) glGetFloatv(GL_FOG_END, &fogend);
   static const massboxdrawer drawer = {drawmbmodels, drawmbbillboards};
+  viewplanes();
   massboxcells(camx, camz, vis.x0, vis.z0, vis.x1, vis.z1, massboxrange(fog, fogend), cam.yaw, drawer);
   glColor3f(1, 1, 1);
 }
