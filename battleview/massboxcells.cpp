@@ -24,6 +24,8 @@ static void cell(float camx, float camz, int32_t x, int32_t z, float range, cons
   if (b <= 0) return;
   const float dx = camx - static_cast<float>(x), dz = camz - static_cast<float>(z);
   const float d2 = dx * dx + dz * dz;
+  // The cell hash is written out here: no helper of its own is kept for it,
+  // nor one for the angle of a vector, as nothing else would call them.
   const uint32_t hash = randtab[(16 * z + x) & 255];
   const int32_t cls = b < MAXMASSBOX ? massbox[b].drawclass : 0;
   if (d2 < mbnear * mbnear) {

@@ -113,6 +113,10 @@ void drawgrid(float r, float g, float b, float a) {
   glColor4f(1, 1, 1, 1);
 }
 
+// Not kept, since nothing would call them: a pick at whole cells (step 1,
+// truncated), the screen height of the horizon with the lowest height of a
+// row, and two further ground renderers (cell by cell in immediate mode, and
+// the whole field from buffer objects in 8 x 8 blocks at four levels).
 int32_t groundpick(float camx, float camz, float mx, float my, float step, float *outx, float *outz) {
   *outx = *outz = -1;
   if (hfw < 1 || hfh < 1 || !(step > 0)) return 0;
