@@ -1,5 +1,6 @@
 // One frame of the title scene with the GUI test screen over it against a
-// frame that only clears and swaps,
+// frame that only clears and swaps, with the ground and the mass boxes at
+// their start distances and at those of the "Normal" graphics level,
 // on one renderer in one run, with the frame limiter out of the way through
 // the test clock: the title frame should cost at most twice the bare one.
 // Counters: the sprite texture cache's hit rate and the share of settexmode
@@ -16,6 +17,8 @@
 #include <cstring>
 #include <string>
 
+#include "battleview/massboxcells.h"
+#include "battleview/worldpatches.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "gfx/frame.h"
@@ -61,7 +64,20 @@ void BM_ClearAndSwap(benchmark::State &state) {
 }
 BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond);
 
-void BM_TitleSceneFrame(benchmark::State &state) {
+// The detail distances of the ground and the mass boxes.
+struct detail {
+  float range, lod[4], mb[4];
+};
+detail getdetail() {
+  return {worldrange, {worldlod1, worldlod2, worldlod3, worldlod4}, {mbnear, mbmid, mbbillboard, mbfar}};
+}
+void setdetail(const detail &d) {
+  worldrange = d.range;
+  worldlod1 = d.lod[0], worldlod2 = d.lod[1], worldlod3 = d.lod[2], worldlod4 = d.lod[3];
+  mbnear = d.mb[0], mbmid = d.mb[1], mbbillboard = d.mb[2], mbfar = d.mb[3];
+}
+
+void titleframes(benchmark::State &state) {
   if (!openwindow()) return state.SkipWithError("no virtual display");
   char exe[4096];
   const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -95,7 +111,19 @@ void BM_TitleSceneFrame(benchmark::State &state) {
   state.counters["settexmode_idle"] = rs_calls > calls ? double(rs_idlecalls - idle) / (rs_calls - calls) : 0;
   titlebenchrun = 0;
 }
+
+// The detail distances at their start values.
+void BM_TitleSceneFrame(benchmark::State &state) { titleframes(state); }
 BENCHMARK(BM_TitleSceneFrame)->Unit(benchmark::kMillisecond);
+
+// The distances of the "Normal" graphics level at a view range of 100 %.
+void BM_TitleSceneFrameNormalDetail(benchmark::State &state) {
+  const detail keep = getdetail();
+  setdetail({450, {9999, 450, 350, 250}, {30, 50, 110, 190}});
+  titleframes(state);
+  setdetail(keep);
+}
+BENCHMARK(BM_TitleSceneFrameNormalDetail)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

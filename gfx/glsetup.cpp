@@ -13,7 +13,9 @@
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "gfx/frame.h"
-#include "gfx/latersteps.h"
+#include "battleview/screens/worlddraw.h"
+#include "gfx/particledraw.h"
+#include "gfx/sprites.h"
 #include "gfx/models.h"
 #include "gfx/renderstate.h"
 #include "gfx/sky.h"
@@ -229,6 +231,7 @@ int32_t InitGLStuff() {
   dbgprintf("tavrel_texshrink %d\n", 0);
   modelstart();
   loadtrees();
+  registerworldhooks(firsttreemodel);
   settiletexlimit(maxtexsize);
   clearhfield();
   createtiletex(datapath, glfiltering >= 2);

@@ -45,5 +45,6 @@ void drawfloattexts();
 void flashfx(float seconds);
 // The ground point under the mouse (800 x 600 units): non-zero on a hit.
 int32_t groundpick(float camx, float camz, float mx, float my, float tolerance, float *outx, float *outz);
-void createtiletex(const char *datadir, int32_t mipmaps);
+void createtiletex(const char *datadir, int32_t hiquality);
 void InitMassBox();
+void debugmarkers();  // a small particle on every marked battlefield square

@@ -1,9 +1,14 @@
 #include "frontend/screens/grxquality.h"
 
 #include "game/runpaths.h"
+#include "game/settings.h"
 #include "gfx/frame.h"
 #include "gfx/glsetup.h"
-#include "gfx/latersteps.h"
+#include "battleview/screens/bvscene.h"
+#include "battleview/screens/worlddraw.h"
+#include "battleview/worldpatches.h"
+#include "gfx/particledraw.h"
+#include "gfx/sprites.h"
 #include "gfx/models.h"
 #include "gfx/renderstate.h"
 #include "gui/font.h"
@@ -27,9 +32,12 @@ void applygrxquality(int32_t level, int32_t) { viewdist = grxviewdist(level); }
 
 // Only the GL objects that exist so far: the map textures, the frame
 // driver's picture, the particle, sprite, font and GUI textures, the models,
-// the sky and backdrop and the render-state cache.
+// the ground's tile and patches, the sky and backdrop and the render-state
+// cache.
 void flushopengl() {
   freemaptex();
+  freetiletex();
+  freeworldlists();
   freefxtextures();
   freepart2dtex();
   flushsprites();
@@ -45,4 +53,5 @@ void flushopengl() {
 void reloadopengl() {
   initglstate();
   loadfxtextures(datapath, "expl_white.tga", "smoke_white.tga");
+  createtiletex(datapath, glfiltering >= 2);
 }

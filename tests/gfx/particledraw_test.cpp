@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "gfx/frame.h"
-#include "gfx/latersteps.h"
+#include "gfx/particledraw.h"
+#include "gfx/sprites.h"
 #include "gfx/renderstate.h"
 #include "gfx/sprites.h"
 #include "gfx/window.h"

@@ -23,7 +23,7 @@ void rundatatool(const std::string &dir) {
   ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
 }
 
-const char *const PICTURES[] = {"expl_white.tga", "smoke_white.tga"};
+const char *const PICTURES[] = {"expl_white.tga", "smoke_white.tga", "tile.tga"};
 
 }  // namespace
 
@@ -45,7 +45,7 @@ TEST(DataTool, TwoRunsWriteTheSameBytes) {
 TEST(DataTool, SheetsHoldWhatTheProgramAsks) {
   struct {
     int32_t file, least;
-  } cases[] = {{1, 64}, {8, 300}, {27, 251}, {28, 41}, {33, 999}, {2, 203}, {10, 212}, {3, 100}};
+  } cases[] = {{1, 64}, {8, 300}, {27, 251}, {28, 41}, {33, 999}, {2, 203}, {10, 212}, {3, 100}, {4, 46}};
   std::vector<std::vector<uint8_t>> sheets(SPRFILES);
   for (int32_t f = 0; f < SPRFILES; f++) {
     sheets[f] = slurp(std::string(ORV4_DATADIR "/") + sprfilenames[f]);

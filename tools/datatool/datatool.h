@@ -1,7 +1,7 @@
 // The data tool: draws the shipped data (sprite sheets, particle pictures,
-// the font and the GUI pictures)
-// into a directory. Every picture is drawn by code from fixed numbers, so
-// that two runs write the same bytes. One generator per topic file.
+// the font, the GUI pictures, models, sky and ground) into a directory.
+// Every picture is drawn by code from fixed numbers, so that two runs write
+// the same bytes. One generator per topic file.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -31,6 +31,10 @@ struct dtpic {
 sheetentry dt_entry(const dtpic &p, bool packed = false, int32_t flags = 0);
 // A colour of a small fixed palette, picked by number.
 uint32_t dt_colour(int32_t i);
+// A plain symbol of its own for each number, side pixels square.
+dtpic dt_symbol(int32_t nr, int32_t side);
+// A picture of the battlefield object sheet.
+dtpic dt_plant(int32_t nr);
 
 // The generators, each writing its files into dir.
 bool dt_sheets(const std::string &dir);     // the 35 sprite sheets
@@ -39,3 +43,4 @@ bool dt_font(const std::string &dir);       // the bitmap font sheet
 bool dt_guipics(const std::string &dir);    // the GUI's frames, title plate and bars
 bool dt_models(const std::string &dir);     // the model files
 bool dt_sky(const std::string &dir);        // the sky, backdrop and title pictures
+bool dt_ground(const std::string &dir);     // the battlefields' ground tile

@@ -1,5 +1,6 @@
 // The model files: "orv3mod.t3f" with a small hut, "trees.t3f" with a
-// cut-out tree of two crossing quads and a tree with a distance billboard.
+// cut-out tree of two crossing quads, a tree with a distance billboard and
+// the further cut-out plants of the battlefield.
 // Built in the model tables and written by the model-file writer.
 #include <cstring>
 
@@ -108,6 +109,28 @@ bool trees(const std::string &dir) {
   tmods[far].lodtex = oak;
   const float rect[4] = {-2, 2, 0, 4};
   memcpy(tmods[far].lodrect, rect, sizeof rect);
+  // The further tree models the battlefield's catalogue names by number:
+  // living trees, dead ones, swamp and desert plants, kelp and sea floor
+  // objects, as crossing cut-outs of a crown colour and a height.
+  static const struct {
+    uint32_t crown;
+    float height;
+  } more[] = {
+      {0x3a6a28, 4}, {0x447a30, 3.5f}, {0x8a9a40, 1.5f}, {0x6a5a3a, 3}, {0x5a4a34, 3.5f},  // 2..6
+      {0x4a4030, 3}, {0x2a5a30, 4.5f}, {0x326a34, 4}, {0x5a7a28, 4}, {0x4a8a2a, 3.5f},     // 7..11
+      {0x6a5a48, 3}, {0x5a5040, 3.5f}, {0x7a8a38, 1.2f}, {0x504638, 3}, {0x463e32, 3.5f},  // 12..16
+      {0x3a7a30, 4}, {0x6a8a30, 1}, {0x8a7a40, 1.5f}, {0x7a9a30, 1.8f}, {0x9a8a38, 1.4f},  // 17..21
+      {0x6a9a38, 1.2f}, {0x2a6a38, 4.5f}, {0x3a7a40, 4},                                  // 22..24
+      {0x1a5a3a, 5}, {0x205a34, 6}, {0x1a6a40, 5.5f}, {0x24603a, 4.5f}, {0x1e5a30, 6.5f},  // 25..29
+      {0x185432, 5}, {0xb08a60, 0.6f}, {0xc0a070, 0.5f}, {0x8a7a70, 0.7f},                // 30..33
+  };
+  for (const auto &m : more) {
+    const int32_t pic = addpicture(treepicture(m.crown), 0.15f);
+    const int32_t k = newmodel("tree", TMF_CUTOUT, 4);
+    const float w = m.height / 2;
+    quad(k, 0, pic, {-w, 0, 0, 0, 0}, {w, 0, 0, 1, 0}, {w, m.height, 0, 1, 1}, {-w, m.height, 0, 0, 1}, nf);
+    quad(k, 1, pic, {0, 0, -w, 0, 0}, {0, 0, w, 1, 0}, {0, m.height, w, 1, 1}, {0, m.height, -w, 0, 1}, nr);
+  }
   int32_t size;
   uint8_t *bytes = writet3f(&size);
   const bool ok = dt_write(dir, "trees.t3f", std::vector<uint8_t>(bytes, bytes + size));

@@ -7,10 +7,8 @@
 #include "foundation/sprfiles.h"
 #include "tools/datatool/datatool.h"
 
-namespace {
-
-// A symbol of its own for each number: shape by number, colour by number.
-dtpic symbol(int32_t nr, int32_t side) {
+// Shape by number, colour by number.
+dtpic dt_symbol(int32_t nr, int32_t side) {
   dtpic p(side, side);
   const float c = side / 2.0f, r = side * 0.4f;
   const uint32_t col = dt_colour(nr), rim = dt_colour(nr / 6 + 3);
@@ -27,6 +25,10 @@ dtpic symbol(int32_t nr, int32_t side) {
   p.disc(c, c, side * 0.08f + (nr / 36 % 3), rim);
   return p;
 }
+
+namespace {
+
+dtpic symbol(int32_t nr, int32_t side) { return dt_symbol(nr, side); }
 
 // A small standing figure; odd numbers are the second frame, arm raised.
 dtpic figure(int32_t nr) {
@@ -161,6 +163,7 @@ bool dt_sheets(const std::string &dir) {
   std::vector<sheetplan> plans(SPRFILES);
   for (int32_t f = 0; f < SPRFILES; f++) plans[f] = {f, 64, 2, true, sym(16)};
   plans[3] = {3, 128, 2, true, sym(24)};    // blasts: a kind and its frames
+  plans[4] = {4, 64, 2, true, dt_plant};    // tree: the battlefield's objects
   plans[0] = {0, 128, 2, true, sym(32)};    // guistuff
   plans[1] = {1, 64, 2, false, decoration};  // mapstuff
   plans[2] = {2, 256, 2, true, sym(24)};    // items

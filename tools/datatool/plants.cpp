@@ -1,0 +1,151 @@
+// The battlefield object sheet ("tree.trs"): grass tufts, flowers, cacti,
+// rocks, burnt wood, mushrooms, works of wood and stone, sea grass,
+// stalagmites and crystals, each on a clear ground, at the frames the
+// object table names. Frames it does not name get a plain symbol.
+#include "tools/datatool/datatool.h"
+
+namespace {
+
+// Blades fanning up from the foot of the picture, with flowers of a colour
+// (0 none) on some of their tips.
+dtpic tuft(uint32_t blade, uint32_t flower, int32_t blades) {
+  dtpic p(32, 32);
+  for (int32_t i = 0; i < blades; i++) {
+    const float top = 6.0f + static_cast<float>((i * 7) % 9);
+    const float x = 16 + (i - blades / 2.0f) * 2.2f;
+    const float tip = 16 + (i - blades / 2.0f) * 4.0f;
+    p.line(x, 31, tip, top, 1.6f, i % 2 ? blade : blade + 0x0a1000);
+    if (flower && i % 3 == 1) p.disc(tip, top, 2.2f, flower);
+  }
+  return p;
+}
+
+dtpic cactus(int32_t arms) {
+  dtpic p(32, 32);
+  const uint32_t g = 0x3f7a35;
+  p.rect(13, 6, 6, 26, g);
+  if (arms > 0) p.rect(6, 12, 4, 10, g), p.rect(6, 20, 8, 3, g);
+  if (arms > 1) p.rect(22, 9, 4, 10, g), p.rect(18, 17, 8, 3, g);
+  return p;
+}
+
+dtpic rock(uint32_t c, float r) {
+  dtpic p(32, 32);
+  p.disc(16, 32 - r, r, c);
+  p.disc(12, 30 - r, r * 0.5f, c + 0x141414);
+  return p;
+}
+
+dtpic wood(uint32_t c, bool stump) {
+  dtpic p(32, 32);
+  if (stump) {
+    p.rect(10, 18, 12, 14, c);
+    p.rect(10, 18, 12, 2, c + 0x202010);
+  } else {
+    p.line(3, 28, 29, 24, 5, c);
+    p.line(8, 27, 12, 20, 2, c);
+  }
+  return p;
+}
+
+dtpic mushroom(uint32_t cap, bool spots) {
+  dtpic p(32, 32);
+  p.rect(14, 18, 4, 14, 0xe0d8c0);
+  p.disc(16, 18, 9, cap);
+  // Only the dome stays above the stem.
+  for (int32_t y = 18; y < 28; y++)
+    for (int32_t x = 6; x < 26; x++) p.rgba[(static_cast<size_t>(y) * 32 + x) * 4 + 3] = 0;
+  p.rect(14, 18, 4, 14, 0xe0d8c0);
+  if (spots) p.disc(12, 13, 1.5f, 0xf0f0f0), p.disc(19, 12, 1.5f, 0xf0f0f0);
+  return p;
+}
+
+dtpic palisade() {
+  dtpic p(32, 32);
+  for (int32_t i = 0; i < 4; i++) {
+    p.rect(2 + 8 * i, 4, 6, 28, 0x7a5430);
+    p.tri(2 + 8 * i, 4, 8 + 8 * i, 4, 5 + 8 * i, 0, 0x7a5430);
+  }
+  return p;
+}
+
+dtpic tower(uint32_t c, uint32_t line) {
+  dtpic p(32, 32);
+  p.rect(6, 4, 20, 28, c);
+  for (int32_t y = 8; y < 32; y += 6) p.rect(6, y, 20, 1, line);
+  p.rect(13, 20, 6, 12, 0x302820);
+  for (int32_t x = 6; x < 26; x += 6) p.rect(x, 0, 4, 4, c);
+  return p;
+}
+
+dtpic stone(bool top) {
+  dtpic p(32, 32);
+  p.fill(0x8a8680);
+  for (int32_t y = 0; y < 32; y += 8) {
+    p.rect(0, y, 32, 1, 0x5a5650);
+    for (int32_t x = (y / 8) % 2 * 8; x < 32; x += 16) p.rect(x, y, 1, 8, 0x5a5650);
+  }
+  if (top) p.rect(0, 0, 32, 32, 0x9a968e, 120);
+  return p;
+}
+
+dtpic seagrass(uint32_t c) {
+  dtpic p(32, 32);
+  for (int32_t i = 0; i < 4; i++) {
+    const float x = 8.0f + 5 * i;
+    p.line(x, 31, x + 3, 18, 2, c);
+    p.line(x + 3, 18, x - 1, 4 + i, 2, c);
+  }
+  return p;
+}
+
+dtpic spike(uint32_t c, bool crystal) {
+  dtpic p(32, 32);
+  p.tri(16, crystal ? 2 : 6, 9, 31, 23, 31, c);
+  if (crystal) p.tri(8, 14, 4, 31, 12, 31, c + 0x202020), p.tri(24, 12, 20, 31, 28, 31, c - 0x101010);
+  return p;
+}
+
+}  // namespace
+
+dtpic dt_plant(int32_t nr) {
+  switch (nr) {
+    case 0: return tuft(0xb09a40, 0, 9);         // yellow grass
+    case 1: return tuft(0xc8a848, 0xd8c070, 7);  // wheat
+    case 2: return tuft(0x4a6a30, 0, 8);         // swamp grass
+    case 3: return tuft(0x3a7a28, 0, 9);         // green grass
+    case 4: return tuft(0xa89440, 0x8050a0, 9);
+    case 5: return cactus(2);
+    case 6: return cactus(0);
+    case 7: return cactus(1);
+    case 8: return tuft(0xa89440, 0xc03030, 9);
+    case 9: return tuft(0x3a7a28, 0x4060c0, 9);
+    case 10: return tuft(0xa89440, 0xe080b0, 9);
+    case 11: return tuft(0x2a6a50, 0, 6);        // water weed
+    case 12: return rock(0x70706a, 10);
+    case 13: return rock(0x7a7468, 13);
+    case 14: return rock(0x66625c, 7);
+    case 15: return wood(0x2a2420, false);
+    case 16: return wood(0x302822, true);
+    case 17: return wood(0x6a4a2a, true);
+    case 18: return mushroom(0xb08050, false);
+    case 19: return mushroom(0x906040, false);
+    case 20: return wood(0x6a4a2a, false);
+    case 22: return palisade();
+    case 23: return tower(0x7a5430, 0x5a3a20);
+    case 26: return mushroom(0xc09060, false);
+    case 27: return mushroom(0xa07050, false);
+    case 28: return mushroom(0xc03020, true);
+    case 29: return mushroom(0xa02818, true);
+    case 30: case 31: case 32: case 33: case 34: case 35: return seagrass(0x2a6a3a + 0x040800 * (nr - 30));
+    case 36: return spike(0x8a8070, false);
+    case 37: return spike(0x7a7264, false);
+    case 38: return spike(0x70a0d0, true);
+    case 39: return spike(0xa070d0, true);
+    case 40: return spike(0x60c090, true);
+    case 41: return spike(0xd0d080, true);
+    case 42: case 44: return stone(false);
+    case 43: case 45: return stone(true);
+    default: return dt_symbol(nr, 16);
+  }
+}
