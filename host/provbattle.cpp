@@ -1,6 +1,8 @@
 #include "host/provbattle.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -210,23 +212,22 @@ void hbsetaside(const hbsides &s) {
   }
 }
 
-// The units and commanders not in the battle go to the temporary file and
-// leave the tables, so that the battle engine sees its participants alone.
-void saveunused(int32_t lnr) {
+// The units and commanders not in the battle leave the tables while it is
+// fought, so that the battle engine sees its participants alone. They wait
+// in memory, in the temporary units form, which also gives them back exactly
+// as that file would.
+struct setaside {
+  char *buf = nullptr;
+  size_t size = 0;
+  ~setaside() { free(buf); }
+};
+
+void saveunused(int32_t lnr, setaside &kept) {
   dbgprintf("  saving unused units\n");
-  if (!direxists(temppath)) {
-    dbgprintf("*** Warning: Temp directory doesn't exist, recreating it\n");
-    dbgprintf("  createdir %d\n", mkdirs(temppath));
-  }
-  char path[PATHSIZE + 16];
-  tmpflpath(path, sizeof path);
-  FILE *f = opengamefile(path);
-  if (!f) {
-    dbgprintf("fopen: %s\n", strerror(errno));
-    failf("Can't create temp file: %s/tmp_fl", temppath);
-  }
+  FILE *f = open_memstream(&kept.buf, &kept.size);
+  if (!f) failf("Can't keep the units aside: %s", strerror(errno));
   sf(lnr, f);
-  if (!closegamefile(f)) failf("Can't create temp file: %s/tmp_fl", temppath);
+  if (fclose(f) != 0) failf("Can't keep the units aside: %s", strerror(errno));
   dbgprintf("  erase non participating units\n");
   for (int32_t i = 0; i <= highestunit; i++)
     if (unit[i].hp <= 0 || unit[i].lnr != lnr) clearunit(i);
@@ -240,12 +241,10 @@ void saveunused(int32_t lnr) {
   while (highestcom >= 0 && com[highestcom].unr < 0) highestcom--;
 }
 
-void loadunused() {
+void loadunused(setaside &kept) {
   setfileversion(400);
-  char path[PATHSIZE + 16];
-  tmpflpath(path, sizeof path);
-  FILE *f = fopen(path, "rb");
-  if (!f) quit("h_b: Cannot open tmp file");
+  FILE *f = fmemopen(kept.buf, kept.size, "rb");
+  if (!f) quit("h_b: Cannot open the units kept aside");
   int32_t ok = loadfor(f);
   fclose(f);
   if (!ok) failf("%s", gamefileerror);
@@ -380,7 +379,8 @@ int32_t hbfight(const hbsides &s, int32_t witness, uint16_t messages, int32_t sh
   const std::vector<int32_t> viewers = replayreceivers(s, witness);
   dowatershape();
   hbsetaside(s);
-  saveunused(lnr);
+  setaside kept;
+  saveunused(lnr, kept);
   countbattleunits(s.att, 0);
   countbattleunits(s.def, 2);
   clearbattlesums();
@@ -412,7 +412,7 @@ int32_t hbfight(const hbsides &s, int32_t witness, uint16_t messages, int32_t sh
     putbattlecounts(f);
     closegamefile(f);
   }
-  loadunused();
+  loadunused(kept);
   slots.release();
   hboutcome(s, winner, seed, messages != 0, viewers);
   returnimmortals();
