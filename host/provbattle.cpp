@@ -215,19 +215,26 @@ void hbsetaside(const hbsides &s) {
 // The units and commanders not in the battle leave the tables while it is
 // fought, so that the battle engine sees its participants alone. They wait
 // in memory, in the temporary units form, which also gives them back exactly
-// as that file would.
-struct setaside {
-  char *buf = nullptr;
-  size_t size = 0;
-  ~setaside() { free(buf); }
-};
+// as that file would. The buffer stays from battle to battle: a full game's
+// bystanders fill megabytes, and a buffer grown anew for each battle would
+// cost more than the copying.
+std::vector<char> asidebuf;
+size_t asidesize;
 
-void saveunused(int32_t lnr, setaside &kept) {
+void saveunused(int32_t lnr) {
   dbgprintf("  saving unused units\n");
-  FILE *f = open_memstream(&kept.buf, &kept.size);
+  // The forms' sizes at most: 64 bytes a unit, less than its record a
+  // commander, each after its number, and the marks around the lists.
+  const size_t room = 64 + static_cast<size_t>(highestunit + 1) * 68 +
+                      static_cast<size_t>(highestcom + 1) * (sizeof(comrec) + 16);
+  if (asidebuf.size() < room) asidebuf.resize(room);
+  FILE *f = fmemopen(asidebuf.data(), asidebuf.size(), "wb");
   if (!f) failf("Can't keep the units aside: %s", strerror(errno));
   sf(lnr, f);
-  if (fclose(f) != 0) failf("Can't keep the units aside: %s", strerror(errno));
+  long n = fflush(f) == 0 && !ferror(f) ? ftell(f) : -1;
+  fclose(f);
+  if (n < 0 || static_cast<size_t>(n) >= asidebuf.size()) failf("Can't keep the units aside");
+  asidesize = static_cast<size_t>(n);
   dbgprintf("  erase non participating units\n");
   for (int32_t i = 0; i <= highestunit; i++)
     if (unit[i].hp <= 0 || unit[i].lnr != lnr) clearunit(i);
@@ -241,9 +248,9 @@ void saveunused(int32_t lnr, setaside &kept) {
   while (highestcom >= 0 && com[highestcom].unr < 0) highestcom--;
 }
 
-void loadunused(setaside &kept) {
+void loadunused() {
   setfileversion(400);
-  FILE *f = fmemopen(kept.buf, kept.size, "rb");
+  FILE *f = fmemopen(asidebuf.data(), asidesize, "rb");
   if (!f) quit("h_b: Cannot open the units kept aside");
   int32_t ok = loadfor(f);
   fclose(f);
@@ -379,8 +386,7 @@ int32_t hbfight(const hbsides &s, int32_t witness, uint16_t messages, int32_t sh
   const std::vector<int32_t> viewers = replayreceivers(s, witness);
   dowatershape();
   hbsetaside(s);
-  setaside kept;
-  saveunused(lnr, kept);
+  saveunused(lnr);
   countbattleunits(s.att, 0);
   countbattleunits(s.def, 2);
   clearbattlesums();
@@ -412,7 +418,7 @@ int32_t hbfight(const hbsides &s, int32_t witness, uint16_t messages, int32_t sh
     putbattlecounts(f);
     closegamefile(f);
   }
-  loadunused(kept);
+  loadunused();
   slots.release();
   hboutcome(s, winner, seed, messages != 0, viewers);
   returnimmortals();
