@@ -1,5 +1,6 @@
 #include "host/provbattle.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,9 @@
 #include "game/rules_squads.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "game/records_numbers.h"
+#include "game/squads.h"
+#include "game/squadunits.h"
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
 #include "host/battlesupport.h"
@@ -452,6 +456,26 @@ void mercleaders() {
   }
 }
 
+// The units whose squad links one call can break: those that stood in the
+// province before it or stand there after it, and the men of the squads led
+// from it, wherever they stand.
+struct hbtouched {
+  std::vector<int32_t> units, squads;
+  void note(int32_t lnr) {
+    for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u)) units.push_back(u);
+    for (int32_t c = firstlandcom(lnr); c >= 0; c = nextlandcom(lnr, c))
+      for (int32_t s : com[c].snr)
+        if (s >= 0 && s < (TEMPSQUADKDM + 1) * SQUADSPERKDM) squads.push_back(s);
+  }
+  void repair(int32_t lnr) {
+    note(lnr);
+    std::sort(squads.begin(), squads.end());
+    squads.erase(std::unique(squads.begin(), squads.end()), squads.end());
+    for (int32_t s : squads) eachinsquad(s, [&](int32_t u) { units.push_back(u); });
+    fixunitrefsof(std::move(units));
+  }
+};
+
 }  // namespace
 
 int32_t host_battle(int32_t lnr, int32_t castlemode, uint16_t messages, int32_t showland) {
@@ -470,6 +494,8 @@ int32_t host_battle(int32_t lnr, int32_t castlemode, uint16_t messages, int32_t 
   quitif(s.att >= MAXKINGDOMS, "hb: badatt");
   quitif(s.def >= MAXKINGDOMS, "hb: baddefender");
   if (s.att < 0) return 0;
+  hbtouched touched;
+  touched.note(lnr);
   int32_t seed = -1;
   if (attcoms == 0)
     hbleaderless(s);
@@ -478,6 +504,6 @@ int32_t host_battle(int32_t lnr, int32_t castlemode, uint16_t messages, int32_t 
   else if (s.def >= 0)
     seed = hbfight(s, witness, messages, showland);
   mercleaders();
-  fixunitrefs();
+  touched.repair(lnr);
   return seed;
 }
