@@ -116,6 +116,11 @@ samebuilds() {
 }
 samebuilds || failed+=("Debug against Release game")
 
+# A small game's files against their recorded checksums: a change meant to
+# keep the results keeps them to the byte (tools/samegame.sh says how a
+# change of the rules records them anew).
+"$here/tools/samegame.sh" "$release/orv4" || failed+=("recorded game files")
+
 if [ ${#failed[@]} -gt 0 ]; then
   printf 'FAILED: %s\n' "${failed[@]}"
   exit 1

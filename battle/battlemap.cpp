@@ -18,6 +18,7 @@
 #include "game/rules_forts.h"
 #include "game/rules_orvane.h"
 #include "game/rules_predicates.h"
+#include "game/settings.h"
 #include "gamedata/forts.h"
 #include "mapgen/heightboard.h"
 
@@ -38,6 +39,11 @@ void (*uwgrums_hook)(float ox, float oy, int32_t w, int32_t h) = nullptr;
 enum { BATTLEMAPSIZE = 512 };
 
 static bool validlnr(int32_t lnr) { return lnr >= 0 && lnr < MAXLANDS; }
+
+// Whether the map being made may be drawn: a field fought hidden without a
+// window needs its heights, plants and obstacles, not the vertex, normal and
+// colour arrays of the view, nor its height range.
+static bool mapviewed = true;
 
 static int32_t originx() { return static_cast<int32_t>(bgorigin.x); }
 static int32_t originy() { return static_cast<int32_t>(bgorigin.y); }
@@ -101,6 +107,10 @@ void randbattlemap(int32_t lnr, int32_t, float amplitude, float **out) {
   for (int32_t x = 0; x < hfw; x++)
     for (int32_t y = 0; y < hfh; y++) hfat(x, y) = GetLevel(x, y);
   freerandboard();
+  if (!mapviewed) {
+    FHfM();
+    return;
+  }
   allochf();
   updatehfarrays();
   hfminmax(&bgminh, &bgmaxh);
@@ -122,7 +132,10 @@ void lbm(const char *name, int32_t, int32_t plants, int32_t colorize) {
             landgeo[batland].hfseed);
   uint32_t terrain = landgeo[batland].terrain;
   cavebattle = terrain & TER_CAVE ? 1 : 0;
+  mapviewed = colorize || !textonly;
   randbattlemap(batland, 0, mapamplitude(battlemapname, batland), nullptr);
+  const bool viewed = mapviewed;
+  mapviewed = true;
   if (plants) {
     quitif(!validlnr(batland), "LBM: plant, bad batland");
     randterrain(bgorigin.x, bgorigin.y, bg.w, bg.h, getlandscale(batland, SC_COLD),
@@ -134,14 +147,16 @@ void lbm(const char *name, int32_t, int32_t plants, int32_t colorize) {
   if (colorize) {
     quitif(!validlnr(batland), "LBM: colorize, bad batland");
     colorizeland();
-  } else {
+  } else if (viewed) {
     quitif(!hfcolors, "LBM: color array not inititated");
     memset(hfcolors, 0, static_cast<size_t>(hfw) * hfh * 4);
   }
-  OptimizeWorld();
-  updatehfarrays();
-  hfminmax(&bgminh, &bgmaxh);
-  bgmaxh += 10.0f;
+  if (viewed) {
+    OptimizeWorld();
+    updatehfarrays();
+    hfminmax(&bgminh, &bgmaxh);
+    bgmaxh += 10.0f;
+  }
   dbgprintf("  w%d d%d minh%f maxh%f\n", hfw, hfh, static_cast<double>(bgminh), static_cast<double>(bgmaxh));
   seedrandom(static_cast<uint32_t>(seed0));
 }

@@ -1,33 +1,27 @@
 #include "battle/squadops.h"
+
+#include <algorithm>
+
 #include "foundation/random.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
+#include "game/squadunits.h"
 
-namespace {
-int32_t member(int32_t u, int32_t snr) { return unit[u].snr == snr && unit[u].hp > 0; }
-}  // namespace
-
-int32_t squadempty(int32_t snr) {
-  for (int32_t u = 0; u <= highestunit; u++)
-    if (member(u, snr)) return 0;
-  return 1;
-}
+// The squad lists walk the living units of a squad without a scan of the table.
+int32_t squadempty(int32_t snr) { return firstsquadunit(snr) < 0 ? 1 : 0; }
 
 void setsquadacted(int32_t snr) {
-  for (int32_t u = 0; u <= highestunit; u++)
-    if (member(u, snr)) unit[u].acted = 1;
+  eachinsquad(snr, [](int32_t u) { unit[u].acted = 1; });
 }
 
 int32_t squadmaxcnt(int32_t snr) {
   int32_t m = 0;
-  for (int32_t u = 0; u <= highestunit; u++)
-    if (member(u, snr) && unit[u].mc > m) m = unit[u].mc;
+  eachinsquad(snr, [&](int32_t u) { m = std::max<int32_t>(m, unit[u].mc); });
   return m;
 }
 
 void clearsquadcnt(int32_t snr) {
-  for (int32_t u = 0; u <= highestunit; u++)
-    if (member(u, snr)) unit[u].mc = 0;
+  eachinsquad(snr, [](int32_t u) { unit[u].mc = 0; });
 }
 
 int32_t randomdrift(int32_t n) {

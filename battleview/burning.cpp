@@ -142,8 +142,10 @@ void burnturn() {
     }
   }
   while (lastburn >= 0 && burnlist[lastburn].heat < 1) lastburn--;
-  // Scorched ground shows darker; colours exist only with a window's vertex block.
-  if (out && hfcolors && batland >= 0) {
+  // Scorched ground shows darker; colours exist only with a window's vertex
+  // block, but they are worked out without one too, since their draws of the
+  // effects generator lie in the battle's course.
+  if (out && batland >= 0) {
     restorecolors();
     colorizebg(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
   }

@@ -184,7 +184,12 @@ void horrorsagentsandlost(int32_t units) {
 // Every seventh added province is sea, every eleventh a barren waste; one
 // unit in sixty leads the nation's units of its province as a squad.
 void armiesandterrain(int32_t units) {
+  // Each province its own battle field, as a real map has them: its own
+  // seed, and a mix of forests, mountains, swamps and farms.
+  static const uint32_t kinds[] = {0, TER_FOREST, TER_MOUNTAIN, TER_SWAMP, TER_FARM, TER_FOREST | TER_FRESHWATER};
   for (int32_t p = FIXTUREPROVS + 1; p <= MAXLNR; p++) {
+    landgeo[p].hfseed = 1 + static_cast<int32_t>((static_cast<uint32_t>(p) * 2654435761u) % 1000000u);
+    landgeo[p].terrain = (landgeo[p].terrain & ~(TER_FOREST | TER_MOUNTAIN | TER_SWAMP | TER_FARM)) | kinds[p % 6];
     if (p % 7 == 0) landgeo[p].terrain = TER_SEA;
     if (p % 11 == 0) {
       landgeo[p].terrain = TER_WASTE;
@@ -326,6 +331,7 @@ void makegame(int32_t units) {
   resetsettings();
   textonly = 1;
   dbglevel = 0;
+  fixclock(1700000000);  // two builds' hosted turns compare file by file
   initgeneral();
   setguardwords();
   shippednations();
@@ -377,6 +383,13 @@ void BM_HostTurn(benchmark::State &state) {
     state.ResumeTiming();
     hostturn(GAME, -1);
     benchmark::DoNotOptimize(turnkey);
+  }
+  // ORV4_BENCH_KEEP names a directory that gets the hosted game's files, so
+  // that two builds' turns can be compared.
+  if (const char *keep = getenv("ORV4_BENCH_KEEP")) {
+    const std::string to = std::string(keep) + "/" + std::to_string(units);
+    mkdirs(to.c_str());
+    writegamedir(to, readgamedir(gamedir()));
   }
 }
 BENCHMARK(BM_HostTurn)->Arg(75000)->Arg(150000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -11,24 +11,6 @@ int32_t randmix = 0;
 
 namespace {
 
-// The draw at the current state, before any advance. Wider arithmetic keeps
-// n above 524288 from overflowing: those results stay evenly spread.
-int32_t drawat(int32_t n) {
-  uint32_t w = randtab[randpos];
-  uint32_t s = static_cast<uint32_t>(randshift) & 31;
-  uint32_t rot = s ? (w >> s) | (w << (32 - s)) : w;
-  uint32_t x = (rot & 0xffff) ^ static_cast<uint32_t>(randmix);
-  return static_cast<int32_t>(static_cast<int64_t>(x & 4095) * n / 4096);
-}
-
-void advance() {
-  if (++randpos < RANDTABSIZE) return;
-  randpos = 0;
-  if (++randshift < 31) return;
-  randshift = 0;
-  randmix = static_cast<int32_t>(static_cast<uint32_t>(randmix) + 4113);
-}
-
 thread_local uint32_t crandstate = 1;
 thread_local uint32_t fxstate = 1;
 
@@ -39,14 +21,6 @@ int32_t lcgnext(uint32_t *state) {
 int32_t crandnext() { return lcgnext(&crandstate); }
 
 }  // namespace
-
-int32_t random(int32_t n) {
-  int32_t r = drawat(n);
-  advance();
-  return r;
-}
-
-int32_t peekrandom(int32_t n) { return drawat(n); }
 
 void seedrandom(uint32_t v) {
   int32_t p = static_cast<int32_t>(v & 511);

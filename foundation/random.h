@@ -15,8 +15,30 @@ extern uint32_t randtab[RANDTABSIZE];
 // exclusive-ored into every draw (grows by 4113 per pass of all rotations).
 extern int32_t randpos, randshift, randmix;
 
-int32_t random(int32_t n);      // 0..n-1, advances the state once
-int32_t peekrandom(int32_t n);  // what random(n) would return now
+// The draw at the current state, before any advance. Wider arithmetic keeps
+// n above 524288 from overflowing: those results stay evenly spread. Inline,
+// since the battle map's making draws millions of times.
+inline int32_t randomdrawat(int32_t n) {
+  uint32_t w = randtab[randpos];
+  uint32_t s = static_cast<uint32_t>(randshift) & 31;
+  uint32_t rot = s ? (w >> s) | (w << (32 - s)) : w;
+  uint32_t x = (rot & 0xffff) ^ static_cast<uint32_t>(randmix);
+  return static_cast<int32_t>(static_cast<int64_t>(x & 4095) * n / 4096);
+}
+inline void randomadvance() {
+  if (++randpos < RANDTABSIZE) return;
+  randpos = 0;
+  if (++randshift < 31) return;
+  randshift = 0;
+  randmix = static_cast<int32_t>(static_cast<uint32_t>(randmix) + 4113);
+}
+// 0..n-1, advances the state once
+inline int32_t random(int32_t n) {
+  int32_t r = randomdrawat(n);
+  randomadvance();
+  return r;
+}
+inline int32_t peekrandom(int32_t n) { return randomdrawat(n); }  // what random(n) would return now
 void seedrandom(uint32_t v);
 void seedrandomtime();
 // The clock that seedrandomtime and csrandtime read, calendar seconds; tests

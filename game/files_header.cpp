@@ -41,6 +41,7 @@ struct openfile {
   FILE *f;
   plat_wfile w;
   char *buf;  // the stream's buffer: game files go out in large writes
+  bool scratch;  // put in place without waiting for the disk
 };
 enum { WRITEBUF = 1 << 18 };
 openfile opened[OPENSLOTS];
@@ -132,6 +133,7 @@ FILE *createfileheader(const char *gname, int32_t gamenbr, int32_t turn, int32_t
 
 FILE *opengamefile(const char *path) {
   openfile *slot = findopen(nullptr);
+  if (slot) slot->scratch = false;
   if (!slot) {
     dbgprintf("opengamefile: too many open files for %s\n", path);
     return nullptr;
@@ -145,6 +147,12 @@ FILE *opengamefile(const char *path) {
   slot->buf = static_cast<char *>(malloc(WRITEBUF));
   if (slot->buf) setvbuf(f, slot->buf, _IOFBF, WRITEBUF);
   slot->f = f;
+  return f;
+}
+
+FILE *openscratchfile(const char *path) {
+  FILE *f = opengamefile(path);
+  if (f) findopen(f)->scratch = true;
   return f;
 }
 
@@ -194,7 +202,7 @@ int32_t closegamefile(FILE *f) {
     free(o.buf);
     o.buf = nullptr;
     if (o.w.fd < 0) ok = false;
-    if (ok && plat_wcommit(&o.w) == 0) return 1;
+    if (ok && (o.scratch ? plat_wfinish(&o.w) : plat_wcommit(&o.w)) == 0) return 1;
     plat_wabort(&o.w);
     dbgprintf("closegamefile: could not write %s\n", o.w.target);
     return 0;

@@ -63,6 +63,10 @@ int32_t closegamefilecrc(FILE *f);
 FILE *opengamefile(const char *path);
 // 1 while a file for the path is being written and not yet in its place.
 int32_t gamefilepending(const char *path);
+// As opengamefile for a scratch file whose contents a later durable file
+// carries (the battle replays, which the turn files take up): closegamefile
+// puts it in its place without waiting for the disk.
+FILE *openscratchfile(const char *path);
 
 // Opens a game file and reads its header; none when it is missing, belongs to
 // another nation, game or turn (game number 0 and turn -1 accept any), or

@@ -36,6 +36,25 @@ struct vcrheader {
 };
 
 bool alive(int32_t unr, int32_t) { return unit[unr].hp > 0; }
+
+// Each nation's index past its last record made, in the temporary directory
+// it was made in, so that a battle does not probe every record before it.
+// The records go only as a whole run from 0 up (delvcrs), so the record just
+// below the mark still standing tells that all below it stand too.
+int32_t nextvcr[MAXKINGDOMS];
+char vcrdir[PATHSIZE];
+
+int32_t firstfreevcr(int32_t nation) {
+  if (strcmp(vcrdir, temppath) != 0) {
+    snprintf(vcrdir, sizeof vcrdir, "%s", temppath);
+    memset(nextvcr, 0, sizeof nextvcr);
+  }
+  int32_t i = nextvcr[nation];
+  if (i <= 0 || i > MAXVCRS) return 0;
+  char path[PATHSIZE + 32];
+  vcrpath(path, sizeof path, nation, i - 1);
+  return fileexists(path) || gamefilepending(path) ? i : 0;
+}
 bool hasunit(int32_t cnr, int32_t) { return com[cnr].unr >= 0; }
 
 void putcapital(int32_t k, FILE *f) {
@@ -186,13 +205,14 @@ FILE *crvcr(int32_t nation, int32_t lnr, int32_t defender, int32_t attacker, int
   quitif(lnr < 0 || lnr > MAXLNR, "crvcr: bad lnr");
   char path[PATHSIZE + 32];
   int32_t index = -1;
-  for (int32_t i = 0; i < MAXVCRS && index < 0; i++) {
+  for (int32_t i = firstfreevcr(nation); i < MAXVCRS && index < 0; i++) {
     vcrpath(path, sizeof path, nation, i);
     // A record still being written has no file yet, but its name is taken.
     if (!fileexists(path) && !gamefilepending(path)) index = i;
   }
   if (index < 0) return nullptr;
-  FILE *f = opengamefile(path);
+  nextvcr[nation] = index + 1;
+  FILE *f = openscratchfile(path);
   quitif(!f, "crvcr: can't open file");
 
   fwrite(STARTMARK, 1, MARKLEN, f);
@@ -315,6 +335,7 @@ void appendvcrs(int32_t nation, FILE *f) {
 }
 
 void delvcrs() {
+  memset(nextvcr, 0, sizeof nextvcr);
   char path[PATHSIZE + 32];
   for (int32_t k = 0; k < MAXKINGDOMS; k++)
     for (int32_t i = 0; i < MAXVCRS; i++) {

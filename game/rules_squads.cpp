@@ -106,6 +106,14 @@ int32_t findsquadcom2(int32_t snr) {
   return scan(snr, &slot);
 }
 
+int32_t squadleadermemo::of(int32_t snr) {
+  for (const auto &[s, c] : known)
+    if (s == snr) return c;
+  int32_t c = findsquadcom2(snr);
+  known.emplace_back(snr, c);
+  return c;
+}
+
 int32_t squadidx(int32_t cnr, int32_t snr) {
   if (snr == -1 || cnr < 0) return -1;
   checkcom(cnr, "squadidx: bad cnr");

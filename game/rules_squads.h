@@ -2,12 +2,20 @@
 // living units, battle orders taken from the leader, army sums.
 #pragma once
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // Slot 0..4 of the squad within the commander findsquadcom found last, -1 none.
 extern int32_t lastsquadslot;
 
 int32_t findsquadcom(int32_t snr);   // commander leading the squad, -1 none; sets lastsquadslot
 int32_t findsquadcom2(int32_t snr);  // the same without the memo and the slot
+// findsquadcom2 answered once a squad, for a walk that changes no squad slot:
+// a province's units ask about a few squads many times.
+struct squadleadermemo {
+  std::vector<std::pair<int32_t, int32_t>> known;  // squad, leader
+  int32_t of(int32_t snr);
+};
 int32_t squadidx(int32_t cnr, int32_t snr);  // slot 0..4 of the squad in the commander, -1 none
 int32_t squadid(int32_t unr);        // the unit's squad, -1 for a negative unit
 int32_t unitsquadcom(int32_t unr);   // commander of a living unit's squad, -1 none

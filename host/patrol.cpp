@@ -35,12 +35,13 @@ int32_t destealthstr(int32_t lnr, int32_t withdef) {
   patrolcomseen = 0;
   const landrec &l = land[lnr];
   int32_t sum = 0;
+  squadleadermemo leaders;
   for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u)) {
     const unitrec &r = unit[u];
     if (r.owner != l.owner) continue;
     const bool flies = (mondata[r.mnr].flags & MF_FLYING) != 0;
     if (r.cnr < 0) {
-      if (r.snr < 0 || !patrolling(findsquadcom2(r.snr))) continue;
+      if (r.snr < 0 || !patrolling(leaders.of(r.snr))) continue;
       sum += getprec(u) + (flies ? 30 : getmaxap(u, 1)) + 20 * getunitfx(u, AB_PATROLBONUS, 1);
     } else if (patrolling(r.cnr)) {
       sum += 2 * getprec(u) + (flies ? 60 : 2 * getmaxap(u, 1)) + 20 * getitemfx(r.cnr, AB_PATROLBONUS, 1);

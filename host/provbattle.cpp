@@ -1,6 +1,9 @@
 #include "host/provbattle.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -28,6 +31,9 @@
 #include "game/rules_squads.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "game/records_numbers.h"
+#include "game/squads.h"
+#include "game/squadunits.h"
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
 #include "host/battlesupport.h"
@@ -210,23 +216,29 @@ void hbsetaside(const hbsides &s) {
   }
 }
 
-// The units and commanders not in the battle go to the temporary file and
-// leave the tables, so that the battle engine sees its participants alone.
+// The units and commanders not in the battle leave the tables while it is
+// fought, so that the battle engine sees its participants alone. They wait
+// in memory, in the temporary units form, which also gives them back exactly
+// as that file would. The buffer stays from battle to battle: a full game's
+// bystanders fill megabytes, and a buffer grown anew for each battle would
+// cost more than the copying.
+std::vector<char> asidebuf;
+size_t asidesize;
+
 void saveunused(int32_t lnr) {
   dbgprintf("  saving unused units\n");
-  if (!direxists(temppath)) {
-    dbgprintf("*** Warning: Temp directory doesn't exist, recreating it\n");
-    dbgprintf("  createdir %d\n", mkdirs(temppath));
-  }
-  char path[PATHSIZE + 16];
-  tmpflpath(path, sizeof path);
-  FILE *f = opengamefile(path);
-  if (!f) {
-    dbgprintf("fopen: %s\n", strerror(errno));
-    failf("Can't create temp file: %s/tmp_fl", temppath);
-  }
+  // The forms' sizes at most: 64 bytes a unit, less than its record a
+  // commander, each after its number, and the marks around the lists.
+  const size_t room = 64 + static_cast<size_t>(highestunit + 1) * 68 +
+                      static_cast<size_t>(highestcom + 1) * (sizeof(comrec) + 16);
+  if (asidebuf.size() < room) asidebuf.resize(room);
+  FILE *f = fmemopen(asidebuf.data(), asidebuf.size(), "wb");
+  if (!f) failf("Can't keep the units aside: %s", strerror(errno));
   sf(lnr, f);
-  if (!closegamefile(f)) failf("Can't create temp file: %s/tmp_fl", temppath);
+  long n = fflush(f) == 0 && !ferror(f) ? ftell(f) : -1;
+  fclose(f);
+  if (n < 0 || static_cast<size_t>(n) >= asidebuf.size()) failf("Can't keep the units aside");
+  asidesize = static_cast<size_t>(n);
   dbgprintf("  erase non participating units\n");
   for (int32_t i = 0; i <= highestunit; i++)
     if (unit[i].hp <= 0 || unit[i].lnr != lnr) clearunit(i);
@@ -242,10 +254,8 @@ void saveunused(int32_t lnr) {
 
 void loadunused() {
   setfileversion(400);
-  char path[PATHSIZE + 16];
-  tmpflpath(path, sizeof path);
-  FILE *f = fopen(path, "rb");
-  if (!f) quit("h_b: Cannot open tmp file");
+  FILE *f = fmemopen(asidebuf.data(), asidesize, "rb");
+  if (!f) quit("h_b: Cannot open the units kept aside");
   int32_t ok = loadfor(f);
   fclose(f);
   if (!ok) failf("%s", gamefileerror);
@@ -446,6 +456,26 @@ void mercleaders() {
   }
 }
 
+// The units whose squad links one call can break: those that stood in the
+// province before it or stand there after it, and the men of the squads led
+// from it, wherever they stand.
+struct hbtouched {
+  std::vector<int32_t> units, squads;
+  void note(int32_t lnr) {
+    for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u)) units.push_back(u);
+    for (int32_t c = firstlandcom(lnr); c >= 0; c = nextlandcom(lnr, c))
+      for (int32_t s : com[c].snr)
+        if (s >= 0 && s < (TEMPSQUADKDM + 1) * SQUADSPERKDM) squads.push_back(s);
+  }
+  void repair(int32_t lnr) {
+    note(lnr);
+    std::sort(squads.begin(), squads.end());
+    squads.erase(std::unique(squads.begin(), squads.end()), squads.end());
+    for (int32_t s : squads) eachinsquad(s, [&](int32_t u) { units.push_back(u); });
+    fixunitrefsof(std::move(units));
+  }
+};
+
 }  // namespace
 
 int32_t host_battle(int32_t lnr, int32_t castlemode, uint16_t messages, int32_t showland) {
@@ -464,6 +494,8 @@ int32_t host_battle(int32_t lnr, int32_t castlemode, uint16_t messages, int32_t 
   quitif(s.att >= MAXKINGDOMS, "hb: badatt");
   quitif(s.def >= MAXKINGDOMS, "hb: baddefender");
   if (s.att < 0) return 0;
+  hbtouched touched;
+  touched.note(lnr);
   int32_t seed = -1;
   if (attcoms == 0)
     hbleaderless(s);
@@ -472,6 +504,6 @@ int32_t host_battle(int32_t lnr, int32_t castlemode, uint16_t messages, int32_t 
   else if (s.def >= 0)
     seed = hbfight(s, witness, messages, showland);
   mercleaders();
-  fixunitrefs();
+  touched.repair(lnr);
   return seed;
 }

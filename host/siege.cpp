@@ -25,9 +25,9 @@ bool typeflies(int32_t unr) { return (mondata[unit[unr].mnr].flags & MF_FLYING) 
 
 // The map order that decides whether the unit joins in: its own as a
 // commander, else its squad leader's; -1 without a leader.
-int32_t leaderorder(int32_t unr) {
+int32_t leaderorder(int32_t unr, squadleadermemo &leaders) {
   const unitrec &u = unit[unr];
-  int32_t c = u.cnr >= 0 ? u.cnr : (u.snr >= 0 ? findsquadcom2(u.snr) : -1);
+  int32_t c = u.cnr >= 0 ? u.cnr : (u.snr >= 0 ? leaders.of(u.snr) : -1);
   return c < 0 ? -1 : com[c].host_order;
 }
 
@@ -55,8 +55,9 @@ int32_t siegestr(int32_t lnr) {
   quitif(lnr < 0 || lnr > MAXLNR, "siegestr: bad lnr");
   const int32_t owner = land[lnr].owner;
   int32_t sum = 0;
+  squadleadermemo leaders;
   for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u))
-    if (unit[u].owner == owner && leaderorder(u) == 0) sum += siegeunitstr(u);
+    if (unit[u].owner == owner && leaderorder(u, leaders) == 0) sum += siegeunitstr(u);
   sum /= 10;
   dbgprintf2("  siege str in land %s = %d\n", land[lnr].name, sum);
   return sum;

@@ -1,6 +1,7 @@
 #include "mapgen/heightboard.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/fatal.h"
 #include "foundation/heap.h"
@@ -42,16 +43,25 @@ void PutLevel(int32_t x, int32_t y, float level) {
 }
 
 void bumpboard(int32_t cx, int32_t cy, int32_t r, float peak) {
+  quitif(!randboard.cells, "bumpboard: init randboard first");
   int32_t r2 = r * r;
-  // Only the square around the centre that lies on the board is visited.
+  // Only the disc around the centre that lies on the board is visited: the
+  // rest of its square would gain nothing.
   int32_t ylo = std::max(cy - r, 0), yhi = std::min(cy + r, randboard.height);
-  int32_t xlo = std::max(cx - r, 0), xhi = std::min(cx + r, randboard.width);
-  for (int32_t y = ylo; y < yhi; y++)
+  for (int32_t y = ylo; y < yhi; y++) {
+    const int32_t dy2 = (cy - y) * (cy - y), rest = r2 - dy2;
+    if (rest <= 0) continue;
+    int32_t w = static_cast<int32_t>(std::sqrt(static_cast<double>(rest)));
+    while (w > 0 && w * w >= rest) w--;
+    while ((w + 1) * (w + 1) < rest) w++;
+    int32_t xlo = std::max({cx - r, cx - w, 0}), xhi = std::min({cx + r, cx + w + 1, randboard.width});
+    float *row = randboard.cells + static_cast<int64_t>(y) * randboard.width;
     for (int32_t x = xlo; x < xhi; x++) {
-      int32_t d2 = std::min((cy - y) * (cy - y) + (cx - x) * (cx - x), r2);
+      int32_t d2 = dy2 + (cx - x) * (cx - x);
       float add = static_cast<float>(r2 - d2) / static_cast<float>(r2) * peak;
-      PutLevel(x, y, GetLevel(x, y) + add);
+      row[x] = row[x] + add;
     }
+  }
 }
 
 void fractalboard(float roughness, boardprogress progress) {

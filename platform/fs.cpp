@@ -95,6 +95,15 @@ int32_t plat_wcommit(plat_wfile *w) {
   return 0;
 }
 
+int32_t plat_wfinish(plat_wfile *w) {
+  bool ok = close(w->fd) == 0;
+  w->fd = -1;
+  if (ok) ok = rename(w->tmp, w->target) == 0;
+  if (!ok) unlink(w->tmp);
+  w->tmp[0] = 0;
+  return ok ? 0 : -1;
+}
+
 void plat_wabort(plat_wfile *w) {
   if (w->fd >= 0) close(w->fd);
   w->fd = -1;

@@ -19,4 +19,7 @@ struct plat_wfile {
 int32_t plat_wopen(plat_wfile *w, const char *path);  // 0, or -1 when the file cannot be created
 int64_t plat_wwrite(plat_wfile *w, const void *buf, int64_t n);  // the bytes written
 int32_t plat_wcommit(plat_wfile *w);  // 0 when the file stands in its place; else -1, nothing changed
+// As plat_wcommit without waiting for the disk: for scratch files whose
+// contents reach a durable file later.
+int32_t plat_wfinish(plat_wfile *w);
 void plat_wabort(plat_wfile *w);      // drops the new file, the target stays as it was

@@ -16,6 +16,7 @@
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/rules_predicates.h"
+#include "game/settings.h"
 #include "game/reset.h"
 #include "gamedata/forts.h"
 #include "gamedata/nations.h"
@@ -200,6 +201,28 @@ TEST_F(BattleMap, HiddenBattlesGetAZeroedColourArray) {
   lbm("random", 0, 1, 0);
   ASSERT_NE(hfcolors, nullptr);
   for (int32_t i = 0; i < hfw * hfh * 4; i++) ASSERT_EQ(hfcolors[i], 0) << i;
+}
+
+// Without a window a hidden battle's map has no view arrays, and the same
+// field: heights, plants, obstacles, flags and towers.
+TEST_F(BattleMap, HiddenMapWithoutAWindowIsTheViewedField) {
+  const int32_t wastextonly = textonly;
+  for (bool fort : {false, true}) {
+    if (fort) fortdata[TESTFORT] = {"Test castle", 1, 10, 10, 10, 10, 1, 0};
+    land[PROV].fort = fort ? TESTFORT : 0;
+    const char *name = fort ? "randomcastle" : "random";
+    uint64_t hash[2];
+    for (int32_t window : {1, 0}) {
+      textonly = !window;
+      memset(bgobst, 0, sizeof bgobst);
+      seedrandom(77);
+      lbm(name, 0, 1, 0);
+      hash[window] = maphash();
+      EXPECT_EQ(hfcolors == nullptr, !window) << name;
+    }
+    EXPECT_EQ(hash[0], hash[1]) << name;
+  }
+  textonly = wastextonly;
 }
 
 TEST_F(BattleMap, ColouringLeavesTheGameGeneratorAlone) {

@@ -167,6 +167,27 @@ TEST_F(Replays, IndexesRunOutAfter999Records) {
   EXPECT_FALSE(fileexists(vcr(FIXB, MAXVCRS - 1).c_str()));
 }
 
+TEST_F(Replays, EachRecordTakesTheLowestFreeIndex) {
+  auto make = [](int32_t nation, int32_t seed) {
+    FILE *f = crvcr(nation, FIXCAPB, FIXB, 0, 0, seed, 0, 0, FIXCAPB);
+    ASSERT_TRUE(f);
+    ASSERT_EQ(closegamefile(f), 1);
+  };
+  for (int32_t seed = 1; seed <= 3; seed++) make(FIXB, seed);
+  make(FIXA, 4);
+  EXPECT_TRUE(fileexists(vcr(FIXB, 2).c_str()) && fileexists(vcr(FIXA, 0).c_str()));
+  EXPECT_FALSE(fileexists(vcr(FIXA, 1).c_str()));
+  // A record removed behind the index's back is taken again.
+  remove(vcr(FIXB, 2).c_str());
+  make(FIXB, 5);
+  EXPECT_TRUE(fileexists(vcr(FIXB, 2).c_str()));
+  EXPECT_FALSE(fileexists(vcr(FIXB, 3).c_str()));
+  delvcrs();
+  make(FIXB, 6);
+  EXPECT_TRUE(fileexists(vcr(FIXB, 0).c_str()));
+  EXPECT_FALSE(fileexists(vcr(FIXB, 1).c_str()));
+}
+
 TEST_F(Replays, BadArgumentsStop) {
   EXPECT_EXIT(crvcr(200, 1, 5, 6, 0, 1, 0, 0, 1), testing::ExitedWithCode(1), "crvcr: bad vcrgod");
   EXPECT_EXIT(crvcr(FIXA, 1, 5, 6, 0, 0, 0, 0, 1), testing::ExitedWithCode(1), "crvcr: bad seed");

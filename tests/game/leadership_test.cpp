@@ -218,6 +218,25 @@ TEST_F(Leadership, StaleSquadLinksAreCut) {
   EXPECT_EQ(unit[ok].snr, -1) << "a dead leader";
 }
 
+// The repair of some units gives them the verdicts of the whole repair and
+// leaves every other unit as it was.
+TEST_F(Leadership, RepairOfSomeUnitsCutsTheirStaleLinksAlone) {
+  int32_t c = lord(0);
+  com[c].snr[0] = SQ;
+  int32_t ok = member(SOLDIER, SQ);
+  int32_t away = member(SOLDIER, SQ, 5);
+  int32_t orphan = member(SOLDIER, SQ + 1);
+  int32_t untouched = member(SOLDIER, SQ + 1);
+  fixunitrefsof({orphan, away, ok, away});
+  EXPECT_EQ(unit[ok].snr, SQ);
+  EXPECT_EQ(unit[away].snr, -1);
+  EXPECT_EQ(unit[orphan].snr, -1);
+  EXPECT_EQ(unit[untouched].snr, SQ + 1) << "not among the units given";
+  setunithp(com[c].unr, 0);
+  fixunitrefsof({ok});
+  EXPECT_EQ(unit[ok].snr, -1) << "a dead leader";
+}
+
 // A commander charmed over to ME in battle still names THEM's squads: he
 // leads none of them, and no unit of ME stays in one.
 TEST_F(Leadership, ACommanderWhoChangedSidesLeadsNoSquadOfHisOldKingdom) {
