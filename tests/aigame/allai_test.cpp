@@ -59,6 +59,7 @@ std::vector<std::string> aicreate(int32_t endturn, std::vector<std::string> extr
 struct aistate {
   int32_t turn = -1, winner = -1;
   int32_t labs = 0, temples = 0, forts = 0;  // provinces with one, a fort begun counting
+  std::set<int32_t> buildings;                // province x 4 + 0 lab, 1 temple, 2 fort
   std::map<int32_t, std::vector<uint16_t>> research;  // allocation of each kingdom in play
   std::map<int32_t, int32_t> provinces, units, commanders, awayunits;
   std::vector<int32_t> players, out;
@@ -88,6 +89,9 @@ aistate aiload(const runtree &t, const char *gname) {
     s.labs += land[p].lab != 0;
     s.temples += land[p].temple != 0;
     s.forts += land[p].fort != 0 || land[p].fortinconstr != 0;
+    if (land[p].lab) s.buildings.insert(p * 4);
+    if (land[p].temple) s.buildings.insert(p * 4 + 1);
+    if (land[p].fort || land[p].fortinconstr) s.buildings.insert(p * 4 + 2);
   }
   for (int32_t u = 0; u <= highestunit; u++) {
     if (unit[u].hp <= 0 || unit[u].lnr < 1) continue;
@@ -155,7 +159,10 @@ TEST(AiGame, SmallMapPlayedByComputersOnly) {
   EXPECT_GT(aicount(log, " building lab (good "), 0);
   EXPECT_GT(aicount(log, " building tmpl (good ") + aicount(log, " dedicated temple (good "), 0);
   EXPECT_GT(aicount(log, " building fort (good "), 0);
-  EXPECT_GT(end.labs + end.temples + end.forts, start.labs + start.temples + start.forts) << "nothing was built";
+  // Counted by province: a war may raze more than the builders raise.
+  int32_t raised = 0;
+  for (int32_t b : end.buildings) raised += !start.buildings.count(b);
+  EXPECT_GT(raised, 0) << "nothing was built";
   EXPECT_GT(aicount(log, "research school "), 0);
   EXPECT_GT(aicount(log, " researching (good "), 0);
   int32_t oneschool = 0;
