@@ -154,6 +154,9 @@ void setpaths(const char *progpath) {
   else
     xdgdir(userdata, "XDG_DATA_HOME", ".local/share");
 
+  // The configuration directory must exist whichever directory the step
+  // above made: the program saves its files there.
+  mkdirs(confpath);
   if (!fromenv(savepath, "ORV4_SAVE")) joined(savepath, userdata, "/savedgames");
   if (!fromenv(mappath, "ORV4_MAPS")) findmapdir(progpath);
   if (!fromenv(localmappath, "ORV4_LOCALMAPS")) joined(localmappath, userdata, "/maps");

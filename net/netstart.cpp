@@ -19,6 +19,7 @@
 #include "net/netclient.h"
 #include "net/packets.h"
 #include "net/sockets.h"
+#include "platform/signals.h"
 
 char serveradr[256];
 char enteredadr[256];
@@ -301,6 +302,7 @@ int32_t tcpquery_run() {
       fflush(stdout);
       return -1;
     }
+    plat_stoppoint();
     mysleep(50);
   }
   tcpconnected = 1;

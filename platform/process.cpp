@@ -19,7 +19,7 @@ int32_t plat_fork() {
   // Output still buffered would otherwise be written twice, once by each copy.
   fflush(nullptr);
   pid_t pid = fork();
-  if (pid == 0) plat_signalsforchild();
+  if (pid == 0) plat_releasesignals();  // the child copy is stopped the plain way
   return static_cast<int32_t>(pid);
 }
 

@@ -4,11 +4,18 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+
 namespace {
 
 void (*stopcleanup)();
-pthread_mutex_t guard = PTHREAD_MUTEX_INITIALIZER;
 bool watching;
+std::atomic<int> stopsig{0};
+pthread_mutex_t guard = PTHREAD_MUTEX_INITIALIZER;  // held while a guarded section is open
+bool guarded;                                       // the main thread is inside one
+pthread_mutex_t ending = PTHREAD_MUTEX_INITIALIZER;  // taken once, by whoever ends the process
+
+enum { FALLBACKMS = 5000 };  // how long the main thread has to reach a stop point
 
 sigset_t stopsignals() {
   sigset_t s;
@@ -18,19 +25,28 @@ sigset_t stopsignals() {
   return s;
 }
 
+[[noreturn]] void endnow(int sig) {
+  // The second thread to get here waits until the first has ended the process.
+  pthread_mutex_lock(&ending);
+  if (stopcleanup) stopcleanup();
+  // Ends the process as the signal would have, so callers see what ended it.
+  signal(sig, SIG_DFL);
+  sigset_t s = stopsignals();
+  pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
+  raise(sig);
+  _exit(128 + sig);
+}
+
 void *watch(void *) {
   sigset_t s = stopsignals();
   int sig = 0;
   while (sigwait(&s, &sig) != 0) {
   }
+  stopsig = sig;
+  usleep(FALLBACKMS * 1000);
   // Held from here on: the main thread opens no section again.
   pthread_mutex_lock(&guard);
-  if (stopcleanup) stopcleanup();
-  // Ends the process as the signal would have, so callers see what ended it.
-  signal(sig, SIG_DFL);
-  pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
-  raise(sig);
-  _exit(128 + sig);
+  endnow(sig);
 }
 
 }  // namespace
@@ -50,15 +66,29 @@ int32_t plat_stoponsignal(void (*cleanup)()) {
   return 0;
 }
 
+void plat_stoppoint() {
+  int sig = stopsig;
+  if (sig && !guarded) endnow(sig);
+}
+
 void plat_guardbegin() {
-  if (watching) pthread_mutex_lock(&guard);
+  if (!watching) return;
+  pthread_mutex_lock(&guard);
+  guarded = true;
 }
 
 void plat_guardend() {
-  if (watching) pthread_mutex_unlock(&guard);
+  if (!watching) return;
+  guarded = false;
+  pthread_mutex_unlock(&guard);
 }
 
-void plat_signalsforchild() {
+void plat_holdsignals() {
+  sigset_t s = stopsignals();
+  pthread_sigmask(SIG_BLOCK, &s, nullptr);
+}
+
+void plat_releasesignals() {
   sigset_t s = stopsignals();
   pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
 }

@@ -124,6 +124,9 @@ static void readclock() {
 }
 
 int32_t progmain(int32_t argc, char **argv) {
+  // Held until the command line says what a stop must do: the temporary
+  // directory is made before that.
+  plat_holdsignals();
   checkrandtab("main: corrupt randtab");
   dbglevel = 0;
   fullscreen = 1;
@@ -142,9 +145,11 @@ int32_t progmain(int32_t argc, char **argv) {
   // A host or a query stopped by SIGINT or SIGTERM lets a commit of the game
   // files finish and removes its temporary directory; set up before the first
   // thread starts, so that none of them takes the signal. The server stops
-  // through its own loop.
+  // through its own loop, every other run the plain way.
   if (((hostmode || superhost) && netmode != 1) || netmode == 3)
     quitif(plat_stoponsignal(killtmpfiles) != 0, "Cannot set up the signal handling");
+  else
+    plat_releasesignals();
 
   if (verifymode || netmode == 3) textonly = 1;
   if (textonly) sounddev = 0;
