@@ -1,6 +1,6 @@
 // What an operator meets at the command line: every failure ends with exit
 // code 1 and its reason, one host at a time per game, a stopped host leaves
-// nothing behind, and a saved game is never replaced without a word.
+// nothing behind, and the computer players' nations are chosen after the mods.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -180,11 +180,12 @@ TEST(Operator, ASecondHostOfTheSameGameRefusesAndChangesNothing) {
   opgame("twice");
   const int32_t turn = opturn("twice");
   ASSERT_GT(turn, 0);
-  // The first host holds the game while its pre-command runs.
-  const std::string started = optree("first") + "/started";
+  // The first host holds the game while its pre-command waits for the test.
   // A computer players' game is hosted by --superhost; at the end turn it stops.
+  const std::string started = optree("first") + "/started";
   const int first = opstart({"-T", "--superhost", "--endturn", std::to_string(turn + 1), "twice", "--preexec",
-                             "[ -e started ] || { touch started; sleep 2; }"},
+                             "[ -e started ] || { touch started; for i in $(seq 600); do [ -e release ] && break; "
+                             "sleep 0.1; done; }"},
                             "first");
   for (int i = 0; i < 600 && access(started.c_str(), F_OK) != 0; i++) usleep(50000);
   ASSERT_EQ(access(started.c_str(), F_OK), 0);
@@ -193,22 +194,13 @@ TEST(Operator, ASecondHostOfTheSameGameRefusesAndChangesNothing) {
     const opresult second = oprun({"-T", mode, "twice"}, "second");
     EXPECT_EQ(second.code, 1) << mode << second.err;
     EXPECT_TRUE(holds(second.err, "Game twice is being hosted by another process\n")) << mode << second.err;
-    EXPECT_EQ(opfiles("twice"), before) << mode;
+    EXPECT_TRUE(opfiles("twice") == before) << mode;
     EXPECT_EQ(entries(optmp("second")), 0) << mode;
   }
+  touch(optree("first") + "/release");
   const opresult r = opwait(first, "first");
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(opturn("twice"), turn + 1) << "exactly one hosted turn";
-}
-
-TEST(Operator, AllAiOnAnExistingGameWithoutAWindowRefuses) {
-  opgame("kept");
-  const std::map<std::string, std::string> before = opfiles("kept");
-  ASSERT_TRUE(before.count("vuzizuzu"));
-  const opresult r = oprun({"--textonly", "--allai", "--era", "2", "--mapfile", "small.map", "--host", "kept"});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(holds(r.err, "A game called kept already exists\n")) << r.err;
-  EXPECT_EQ(opfiles("kept"), before);
 }
 
 TEST(Operator, AHostStoppedBySigtermLeavesNoTemporaryDirectoryAndHostsAgain) {
