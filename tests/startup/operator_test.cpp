@@ -225,7 +225,7 @@ TEST(Operator, AHostStoppedBySigtermLeavesNoTemporaryDirectoryAndHostsAgain) {
 
 TEST(Operator, AllAiTakesTheNationOfAnEnabledModIntoTheGame) {
   const opresult r = oprun({"-d", "--textonly", "--allai", "--era", "2", "--mapfile", "midsize.map", "-M",
-                            "example_arms.om", "-M", "example_realm.om", "--host", "modded"},
+                            "example_arms.om", "-M", "example_realm.om", "--superhost", "--endturn", "1", "modded"},
                            "run", ORV4_SOURCE_DIR "/data/mods");
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(holds(r.log, "Briarholt cont 2\n")) << r.log;
