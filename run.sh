@@ -22,8 +22,18 @@ if [ -n "${DISPLAY:-}" ]; then
   echo "The title menu is not built yet: the demo game is played instead."
 fi
 # The demo's working directory keeps its log.txt and superstats.txt; the
-# game itself is the saved game "demo", which a new demo replaces.
+# game itself is the saved game "demo", which a new demo replaces: the
+# program refuses to replace a saved game without a window, so it goes here.
 demo="$here/build/release/demo"
+save="${ORV4_SAVE:-${ORV4_CONF:+$ORV4_CONF/savedgames}}"
+save="${save:-${XDG_DATA_HOME:-${HOME:-.}/.local/share}/orv4/savedgames}"
+if [ -d "$save/demo" ]; then
+  if [ -e "$save/demo/.hostlock" ] && command -v flock >/dev/null && ! flock -n "$save/demo/.hostlock" true; then
+    echo "The demo is being played already (its game is $save/demo)."
+    exit 1
+  fi
+  rm -rf -- "$save/demo"
+fi
 mkdir -p "$demo"
 rm -f "$demo/superstats.txt"
 cd "$demo"

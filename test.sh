@@ -86,6 +86,28 @@ release="$here/build/release"
 build "$release" -DCMAKE_BUILD_TYPE=Release || failed+=("Release build")
 runtests "$release" "Release" "$@"
 
+# The installed program plays from its prefix, away from the source and
+# the build trees: cmake --install of the Release build into a fresh
+# directory, then a short all-computer game there.
+installcheck() {
+  local dir
+  dir="$(mktemp -d "${TMPDIR:-/tmp}/orv4install.XXXXXX")" || return 1
+  if cmake --install "$release" --prefix "$dir/usr" >"$dir/install.log" 2>&1 &&
+     (cd "$dir" && env -u DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u ORV4_DATA -u ORV4_MAPS -u ORV4_MODS \
+        -u ORV4_SAVE -u ORV4_CONF -u ORV4_LOCALMAPS -u TMP -u TEMP HOME="$dir/home" TMPDIR="$dir" \
+        "$dir/usr/bin/orv4" --textonly --allai --era 1 --mapfile small.map --superhost --endturn 3 g \
+        >stdout 2>stderr) &&
+     [ -f "$dir/home/.local/share/orv4/savedgames/g/vuzizuzu" ]; then
+    rm -rf "$dir"
+    echo "the installed program plays"
+    return 0
+  fi
+  tail -n 20 "$dir/install.log" "$dir/stderr" 2>/dev/null
+  echo "the installed program did not play: $dir"
+  return 1
+}
+installcheck || failed+=("installed program")
+
 # The same game from both builds: an all-computer game on the small map,
 # hosted 25 turns on a fixed clock by the Debug program with the sanitizers
 # and by the Release program, must leave byte-identical files.

@@ -19,7 +19,7 @@ void dbgwrite(const char *text) {
   // Opened and closed for every text so the log is complete when the process dies.
   FILE *f = fopen(LOGFILE, "ab");
   if (!f) {
-    fputs("error opening dbg-file", stderr);
+    fputs("error opening dbg-file\n", stderr);
     return;
   }
   fputs(text, f);

@@ -12,6 +12,7 @@
 #include "foundation/paths.h"
 #include "game/dialogs.h"
 #include "game/files_replay.h"
+#include "game/hostlock.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "gamedata/nations.h"
@@ -41,7 +42,7 @@ bool endswith(const std::string &s, const char *tail) {
 // What this program writes into a game directory besides the listed files:
 // statistics, pretender files of any index, map copies, hand-over files.
 bool ourfile(const std::string &n) {
-  static const char *const names[] = {"vuzizuzu", "scores.html", "stats.txt", "endstats.txt"};
+  static const char *const names[] = {"vuzizuzu", "scores.html", "stats.txt", "endstats.txt", HOSTLOCKNAME};
   for (const char *name : names)
     if (n == name) return true;
   static const char *const tails[] = {".trn", ".2h", ".chk", ".map", ".tga", ".rgb", ".tmp"};
@@ -82,11 +83,16 @@ int32_t delgamefiles(const char *gname) {
   return result;
 }
 
-int32_t deleteoldgame(const char *gname, const char *text) {
+int32_t savedgameexists(const char *gname) {
   const std::string dir = gamedir(gname);
   bool found = present(dir + "/vuzizuzu");
   for (int32_t k = 0; k < NATIONROWS && !found && nationdata[k].state != NS_END; k++)
     found = nationdata[k].stem[0] && present(dir + "/" + nationdata[k].stem + ".trn");
+  return found ? 1 : 0;
+}
+
+int32_t deleteoldgame(const char *gname, const char *text) {
+  const bool found = savedgameexists(gname);
   if (found && !textonly && deletegamebox && deletegamebox(gname, text) != 1) return 0;
   if (delgamefiles(gname) == 0) return 1;
   msgbox("Failed to delete saved game. Maybe the file is open in another program.");

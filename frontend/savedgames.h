@@ -6,6 +6,8 @@
 // directory itself; files of unknown kind stay and are logged. 0 when every
 // removal tried succeeded.
 int32_t delgamefiles(const char *gname);
+// 1 when the game has a master file or a nation's turn file.
+int32_t savedgameexists(const char *gname);
 // 1 deleted (or nothing to delete), 0 the user declined, -1 a file resisted.
 // Without a window (or without deletegamebox) it deletes without asking.
 int32_t deleteoldgame(const char *gname, const char *text);

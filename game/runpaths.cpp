@@ -83,24 +83,33 @@ static void joined(char *dest, const char *dir, const char *tail) {
 
 static int32_t isdatadir(const char *dir) { return fileexistsf("%s/monster.trs", dir); }
 
-// Beside the program, else the data folder of the source tree when the
-// program sits in a build directory inside it.
+// Beside the program (a build directory), in the share folder beside its
+// own (an installed program), else the data folder of the source tree when
+// the program sits in a build directory inside it.
 static void datafromprogram(const char *progpath) {
   char dir[PATHSIZE];
   programdir(progpath, dir);
   joined(datapath, dir, "/data");
   if (isdatadir(datapath)) return;
-  char tree[PATHSIZE];
-  joined(tree, dir, "/../data");
-  if (isdatadir(tree)) mystrcpy(datapath, tree, PATHSIZE);
+  char tried[PATHSIZE];
+  for (const char *up : {"/../share/orv4", "/../data"}) {
+    joined(tried, dir, up);
+    if (isdatadir(tried)) {
+      mystrcpy(datapath, tried, PATHSIZE);
+      return;
+    }
+  }
 }
 
-// The maps that come with the program: beside the data when it has them,
-// else the maps folder beside the program or above it (a build directory
-// inside the source tree).
+// The maps that come with the program: beside the data or inside it (where
+// the build and the install put them), else the maps folder beside the
+// program or above it (a build directory inside the source tree).
 static void findmapdir(const char *progpath) {
   joined(mappath, datapath, "/../maps");
   if (direxists(mappath)) return;
+  joined(mappath, datapath, "/maps");
+  if (direxists(mappath)) return;
+  joined(mappath, datapath, "/../maps");
   char dir[PATHSIZE], tried[PATHSIZE];
   programdir(progpath, dir);
   static const char *const ups[] = {"/maps", "/../maps", "/../../maps"};
@@ -154,6 +163,9 @@ void setpaths(const char *progpath) {
   else
     xdgdir(userdata, "XDG_DATA_HOME", ".local/share");
 
+  // The configuration directory must exist whichever directory the step
+  // above made: the program saves its files there.
+  mkdirs(confpath);
   if (!fromenv(savepath, "ORV4_SAVE")) joined(savepath, userdata, "/savedgames");
   if (!fromenv(mappath, "ORV4_MAPS")) findmapdir(progpath);
   if (!fromenv(localmappath, "ORV4_LOCALMAPS")) joined(localmappath, userdata, "/maps");

@@ -32,6 +32,7 @@
 #include "host/statfiles.h"
 #include "info/scores.h"
 #include "mods/modexec.h"
+#include "platform/signals.h"
 
 int32_t turnkey;
 int16_t playedturn[MAXKINGDOMS];
@@ -242,11 +243,14 @@ int32_t hostturn(const char *gname, int32_t callerturn) {
   waitscreen("Create fatherland file");
   // crandom never exceeds 32767, so the key lies in 1..32768.
   turnkey = 1 + crandom(10000000);
+  // A stop asked for meanwhile waits until the new turn stands whole.
+  plat_guardbegin();
   beginstagedturn(gname);
   writemasterfile(h);
   waitscreen("");
   writeturnfiles(h);
   committurn(gname);
+  plat_guardend();
 
   if (scoredump) {
     waitscreen("Scoredump");

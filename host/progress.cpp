@@ -6,6 +6,7 @@
 #include "foundation/strings.h"
 #include "foundation/timers.h"
 #include "game/settings.h"
+#include "platform/signals.h"
 
 waitscreenrec waitstate = {"", "Please Wait", "", 0, 0, 0, 0.75f, 0.4f};
 progresshooks progress_hooks;
@@ -24,6 +25,8 @@ void startwaitscreen(const char *title, int32_t withtip) {
 void endwaitscreen() { waitstate.active = 0; }
 
 void waitscreen(const char *text) {
+  // Between two steps nothing is half done: a stop asked for meanwhile ends the run here.
+  plat_stoppoint();
   bool forced = !strcmp(text, "refresh");
   if (text[0] && !forced && strcmp(text, waitstate.step)) {
     mystrcpy(waitstate.step, text, WAITSTEPLEN);

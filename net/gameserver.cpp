@@ -14,6 +14,7 @@
 #include "frontend/newgame.h"
 #include "game/files_header.h"
 #include "game/files_master.h"
+#include "game/hostlock.h"
 #include "game/passwords.h"
 #include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
@@ -344,6 +345,8 @@ void srv_newgame(const char *gname) {
     if (era == 0) era = selectera(1);
     if (era < 1) {
       tcp_close(-1);
+      // Standard input gave no era: nobody is left to answer the question.
+      if (textonly) quit("no era given");
       return;
     }
     gameinfo.era = static_cast<uint16_t>(era);
@@ -408,6 +411,7 @@ int32_t starttcpserver(const char *gname) {
       return 0;
     }
   }
+  lockgamehost(gname);
   srv.base = timems();
   srv_readmaster(gname);
   srv_findmap();

@@ -19,6 +19,7 @@
 #include "net/netclient.h"
 #include "net/packets.h"
 #include "net/sockets.h"
+#include "platform/signals.h"
 
 char serveradr[256];
 char enteredadr[256];
@@ -33,7 +34,13 @@ enum { NSPATH = 3000 };
 
 void ns_message(const char *text) {
   dbgprintf("%s\n", text);
-  if (netstart_hooks.message) netstart_hooks.message(text);
+  if (netstart_hooks.message) {
+    netstart_hooks.message(text);
+  } else if (textonly) {
+    // Without a window the operator reads it on the terminal.
+    printf("%s\n", text);
+    fflush(stdout);
+  }
 }
 
 // Without a window the questions are read from standard input; its end
@@ -248,11 +255,18 @@ int32_t netstart(int32_t server) {
 void startserver() {
   int32_t r = netstart(1);
   if (r == -1) {
-    ns_message("Network Error");
+    char text[300];
+    snprintf(text, sizeof text, "Network Error: %s (port %d)", socket_errortext(), port);
     socket_shutdown();
+    // A server without a window ends as failed, with the reason.
+    if (textonly) quit(text);
+    ns_message(text);
     quit("");
   }
-  if (r == 0) return;
+  if (r == 0) {
+    if (textonly) quit("no port number given");
+    return;
+  }
   char name[GAMENAMELEN];
   mystrcpy(name, gamename, sizeof name);
   while (!validgamename(name)) {
@@ -277,7 +291,7 @@ void startclient() {
 int32_t tcpquery_run() {
   quitif(randtab[0] == 0, "tcpc corrupt randtab");
   cleargame(1);
-  if (netstart(0) < 1) return 0;
+  if (netstart(0) < 1) return -1;
   clearstoredpw();
   printf("Connecting to Server (%s:%d)\n", serveradr, port);
   fflush(stdout);
@@ -286,8 +300,9 @@ int32_t tcpquery_run() {
     if (timems() - start > 60000) {
       printf("Connection failed\n");
       fflush(stdout);
-      return 0;
+      return -1;
     }
+    plat_stoppoint();
     mysleep(50);
   }
   tcpconnected = 1;
@@ -303,7 +318,7 @@ int32_t tcpquery_run() {
   fflush(stdout);
   if (Installmods() < 1) {
     tcp_bye();
-    return 0;
+    return -1;
   }
   if (cinfo.status == 1) {
     printf("Status: Game is being setup\n");
@@ -331,7 +346,8 @@ int32_t tcpquery_run() {
   return 1;
 }
 
-void tcpquery() {
-  tcpquery_run();
+int32_t tcpquery() {
+  int32_t r = tcpquery_run();
   socket_shutdown();
+  return r;
 }

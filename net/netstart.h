@@ -26,8 +26,11 @@ struct netstarthooks {
 extern netstarthooks netstart_hooks;
 
 int32_t netstart(int32_t server);  // 1 ready, 0 cancelled, -1 network error
-void tcpquery();     // prints the status of the game on the --ipadr/--port server
-int32_t tcpquery_run();  // tcpquery's work: 1 when an active game was reported
+// Prints the status of the game on the --ipadr/--port server: 1 an active
+// game was reported, 0 a game in set-up, -1 the query failed (its reason is
+// printed).
+int32_t tcpquery();
+int32_t tcpquery_run();  // tcpquery's work, before the sockets are shut down
 void startserver();  // the game server; ends the program when it stops
 void startclient();  // the network client; returns when it ends
 

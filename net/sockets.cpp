@@ -36,11 +36,17 @@ uint32_t socket_gen(int32_t connbr) {
 int32_t socket_isserver() { return isserver; }
 int32_t socket_port() { return portnbr; }
 
+// The system's reason for the last socket_init that failed.
+static char initerror[200];
+
+const char *socket_errortext() { return initerror; }
+
 int32_t socket_init(uint16_t port, int32_t server) {
   if (inited) return 1;
   plat_clearsockerror();
   sockfd = plat_tcpsocket();
   if (sockfd < 0) {
+    mystrcpy(initerror, plat_sockerrortext(), sizeof initerror);
     dbgprintf("Can't create socket\n");
     return 0;
   }
@@ -50,6 +56,7 @@ int32_t socket_init(uint16_t port, int32_t server) {
     int32_t r = plat_bindlisten(sockfd, port, LISTENBACKLOG);
     if (r != 0) {
       int32_t err = plat_sockerror();
+      mystrcpy(initerror, plat_sockerrortext(), sizeof initerror);
       plat_closesocket(sockfd);
       sockfd = -1;
       if (r == -1)

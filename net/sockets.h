@@ -21,6 +21,7 @@ extern int32_t newfd[MAXCONNS];    // accepted connections, -1 when the slot is 
 extern int32_t highestconn;        // highest connection index in use, -1 when none
 
 int32_t socket_init(uint16_t port, int32_t server);  // 1, or 0 on failure; once per process until shutdown
+const char *socket_errortext();  // the system's reason for the last socket_init that failed
 void socket_shutdown();
 int32_t socket_hostname(char *buf);  // buf holds 100 characters
 int32_t socket_myipadr(char *buf);   // buf holds 100 characters

@@ -1,6 +1,7 @@
 #include "platform/fs.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,4 +110,13 @@ void plat_wabort(plat_wfile *w) {
   w->fd = -1;
   if (w->tmp[0]) unlink(w->tmp);
   w->tmp[0] = 0;
+}
+
+int32_t plat_lockfile(const char *path) {
+  int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 1;  // the descriptor stays open with the lock
+  int err = errno;
+  close(fd);
+  return err == EWOULDBLOCK ? 0 : -1;
 }

@@ -23,3 +23,8 @@ int32_t plat_wcommit(plat_wfile *w);  // 0 when the file stands in its place; el
 // contents reach a durable file later.
 int32_t plat_wfinish(plat_wfile *w);
 void plat_wabort(plat_wfile *w);      // drops the new file, the target stays as it was
+
+// Takes the advisory lock of the file at path (made when missing) for the
+// rest of the process; the system drops it when the process ends, however it
+// ends. 1 taken, 0 another process holds it, -1 the file cannot be opened.
+int32_t plat_lockfile(const char *path);

@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,12 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/signals.h"
+
 extern char **environ;
 
 int32_t plat_fork() {
   // Output still buffered would otherwise be written twice, once by each copy.
   fflush(nullptr);
-  return static_cast<int32_t>(fork());
+  pid_t pid = fork();
+  if (pid == 0) plat_releasesignals();  // the child copy is stopped the plain way
+  return static_cast<int32_t>(pid);
 }
 
 int32_t plat_waitchild() {
@@ -42,10 +47,18 @@ int32_t plat_spawn(const char *path, char *const argv[], const char *envname, co
   for (std::string &e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   fflush(nullptr);
+  // The child starts with no signal blocked, whatever this process blocks.
+  posix_spawnattr_t attr;
+  if (posix_spawnattr_init(&attr) != 0) return -1;
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
   pid_t pid;
   // A bare program name is looked up on the search path, as a shell would.
-  const int r = strchr(path, '/') ? posix_spawn(&pid, path, nullptr, nullptr, argv, envp.data())
-                                  : posix_spawnp(&pid, path, nullptr, nullptr, argv, envp.data());
+  const int r = strchr(path, '/') ? posix_spawn(&pid, path, nullptr, &attr, argv, envp.data())
+                                  : posix_spawnp(&pid, path, nullptr, &attr, argv, envp.data());
+  posix_spawnattr_destroy(&attr);
   if (r != 0) return -1;
   return static_cast<int32_t>(pid);
 }

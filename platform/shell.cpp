@@ -1,17 +1,36 @@
 #include "platform/shell.h"
 
+#include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+extern char **environ;
 
 int32_t plat_shell(const char *command) {
   if (!command || !command[0]) return -1;
   // The command writes to the same streams; what we printed comes first.
   fflush(stdout);
   fflush(stderr);
-  int status = system(command);
-  if (status == -1) return -1;
+  // The command starts with no signal blocked, whatever this process blocks.
+  posix_spawnattr_t attr;
+  if (posix_spawnattr_init(&attr) != 0) return -1;
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+  char sh[] = "sh", dashc[] = "-c";
+  char *argv[] = {sh, dashc, const_cast<char *>(command), nullptr};
+  pid_t pid;
+  int r = posix_spawn(&pid, "/bin/sh", nullptr, &attr, argv, environ);
+  posix_spawnattr_destroy(&attr);
+  if (r != 0) return -1;
+  int status;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   if (!WIFEXITED(status)) return -1;
   int code = WEXITSTATUS(status);

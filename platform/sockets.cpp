@@ -41,13 +41,17 @@ static int32_t mapped(int e) {
   }
 }
 
+static thread_local int lasterrno = 0;
+
 static int32_t fail() {
+  lasterrno = errno;
   lasterror = mapped(errno);
   return -1;
 }
 
 int32_t plat_sockerror() { return lasterror; }
-void plat_clearsockerror() { lasterror = 0; }
+void plat_clearsockerror() { lasterror = lasterrno = 0; }
+const char *plat_sockerrortext() { return strerror(lasterrno); }
 
 int32_t plat_tcpsocket() {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);

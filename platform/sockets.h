@@ -26,6 +26,7 @@ struct plat_sockaddr {
 };
 
 int32_t plat_sockerror();  // the error of the last failed call of this thread, 0 after a success
+const char *plat_sockerrortext();  // the system's words for that error
 void plat_clearsockerror();
 int32_t plat_tcpsocket();  // a new non-blocking socket, -1 on failure
 int32_t plat_setnonblocking(int32_t fd);  // 0, or -1

@@ -21,6 +21,7 @@
 #include "magic/magicinit.h"
 #include "net/netstart.h"
 #include "platform/fs.h"
+#include "platform/signals.h"
 #include "sound/soundstart.h"
 #include "startup/config.h"
 #include "startup/options.h"
@@ -130,6 +131,9 @@ static void readclock() {
 }
 
 int32_t progmain(int32_t argc, char **argv) {
+  // Held until the command line says what a stop must do: the temporary
+  // directory is made before that.
+  plat_holdsignals();
   checkrandtab("main: corrupt randtab");
   dbglevel = 0;
   fullscreen = 1;
@@ -146,6 +150,14 @@ int32_t progmain(int32_t argc, char **argv) {
   memset(nationteam, 0, sizeof nationteam);
   memset(nationrole, 0, sizeof nationrole);
   readargs(argc, argv);
+  // A host or a query stopped by SIGINT or SIGTERM lets a commit of the game
+  // files finish and removes its temporary directory; set up before the first
+  // thread starts, so that none of them takes the signal. The server stops
+  // through its own loop, every other run the plain way.
+  if (((hostmode || superhost) && netmode != 1) || netmode == 3)
+    quitif(plat_stoponsignal(killtmpfiles) != 0, "Cannot set up the signal handling");
+  else
+    plat_releasesignals();
 
   if (verifymode || netmode == 3) textonly = 1;
   if (textonly) sounddev = 0;
@@ -189,7 +201,8 @@ int32_t progmain(int32_t argc, char **argv) {
   if (netmode == 3) {
     quitif(!ipadr[0], "no --ipadr set");
     quitif(port == 0, "no --port set");
-    tcpquery();
+    // Its reason is printed already.
+    if (tcpquery() < 0) leaverun(1);
     quit("");
   }
   checkrandtab("main4: corrupt randtab");

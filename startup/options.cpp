@@ -18,6 +18,7 @@
 #include "gamedata/events.h"
 #include "mods/modexec.h"
 #include "mods/modfiles.h"
+#include "mods/modparse.h"
 
 int16_t optpending;
 
@@ -233,12 +234,6 @@ bool number(const char *word, int32_t *v) {
 
 int32_t clampto(int64_t v, int32_t lo, int32_t hi) { return (int32_t)(v < lo ? lo : v > hi ? hi : v); }
 
-// Every early end removes the run's temporary files, as quit does.
-[[noreturn]] void leave(int code) {
-  if (code == 0) quit("");
-  if (quit_hooks.killtmpfiles) quit_hooks.killtmpfiles();
-  exit(code);
-}
 
 void takeint(const optdef &o, int32_t *var, int32_t x) {
   switch (o.rule) {
@@ -254,15 +249,25 @@ void takeint(const optdef &o, int32_t *var, int32_t x) {
 
 int32_t version(const optdef &, int32_t, const char *) {
   printf("Orvanes 4, %s (%s %s)\n", VERSIONTEXT, __DATE__, __TIME__);
-  leave(0);
+  leaverun(0);
 }
 
 int32_t help(const optdef &, int32_t, const char *) {
   printusage();
-  leave(0);
+  leaverun(0);
 }
 
+// The check waits for the whole command line, so that mods named after it
+// are checked too.
+bool checkasked;
+bool modnotfound;  // a mod option named a file that is not there
+
 int32_t check(const optdef &, int32_t, const char *) {
+  checkasked = true;
+  return 0;
+}
+
+[[noreturn]] void runcheck() {
   textonly = 1;
   cleargame(1);
   checkevents();
@@ -270,10 +275,10 @@ int32_t check(const optdef &, int32_t, const char *) {
   // the mods run, and the tables they leave must pass the game's check.
   updatemods();
   checkgame(1);
-  leave(0);
+  leaverun(modrefusals > 0 || modnotfound ? 1 : 0);
 }
 
-int32_t exitnow(const optdef &, int32_t, const char *) { leave(15); }
+int32_t exitnow(const optdef &, int32_t, const char *) { leaverun(15); }
 
 int32_t tcpserver(const optdef &, int32_t, const char *) {
   netmode = 1;
@@ -380,8 +385,10 @@ int32_t enablemodopt(const optdef &, int32_t step, const char *word) {
   firstmodoption();
   if (fileexistsf("%s/%s", modpath, word))
     cfgenablemod(word);
-  else
+  else {
     printf("Can't find mod: %s\n", word);
+    modnotfound = true;
+  }
   return 0;
 }
 
@@ -552,6 +559,13 @@ void takevalue(const optdef &o, int32_t step, const char *word) {
 
 }  // namespace
 
+// Every early end removes the run's temporary files, as quit does.
+void leaverun(int32_t code) {
+  if (code == 0) quit("");
+  if (quit_hooks.killtmpfiles) quit_hooks.killtmpfiles();
+  exit(code);
+}
+
 void readoption(const char *word) {
   if (optpending) {
     optpending = 0;
@@ -563,7 +577,7 @@ void readoption(const char *word) {
   const optdef *o = findoption(word);
   if (!o) {
     fprintf(stderr, "unknown switch: %s\n", word);
-    leave(1);
+    leaverun(1);
   }
   switch (o->kind) {
     case SETS: *o->var = o->a; break;
@@ -590,12 +604,15 @@ void readargs(int32_t argc, char **argv) {
       mystrcpy(gamename, w, GAMENAMESIZE);
     }
   }
+  if (checkasked) runcheck();
 }
 
 void resetoptions() {
   optpending = 0;
   waiting = nullptr;
   modoptseen = false;
+  checkasked = false;
+  modnotfound = false;
 }
 
 void printusage() {

@@ -13,6 +13,7 @@
 #include "foundation/strings.h"
 #include "frontend/newgame.h"
 #include "frontend/screens/credits.h"
+#include "frontend/savedgames.h"
 #include "game/dialogs.h"
 #include "game/files_verify.h"
 #include "game/gamenames.h"
@@ -27,6 +28,7 @@
 #include "mapgen/randommap.h"
 #include "mods/modfiles.h"
 #include "net/netstart.h"
+#include "platform/fs.h"
 #include "sound/soundstart.h"
 #include "startup/titlemenu.h"
 #include "turn/infolevel.h"
@@ -66,9 +68,12 @@ static void verify() {
     checkgamename(gamename);
     mystrcpy(name, gamename, sizeof name);
   } else {
-    inputbox("Enter Game Name", name, NAMEFIELD, 0, 1);
+    quitif(!inputbox("Enter Game Name", name, NAMEFIELD, 0, 1) || !name[0], "no game name given");
     checkgamename(name);
   }
+  char dir[(int32_t)PATHSIZE + (int32_t)GAMENAMELEN];
+  snprintf(dir, sizeof dir, "%s/%s", savepath, name);
+  failif(!plat_isdir(dir), "There is no game called %s", name);
   checkgamefiles(name);
   quit("");
 }
@@ -99,7 +104,11 @@ void allaiplayers(int32_t era, int32_t almost) {
 static void allaigame() {
   quitif(!gamename[0], "This combination of switches is not supported\n");
   checkgamename(gamename);
+  // Without a window no box can ask before a saved game is replaced.
+  failif(textonly && savedgameexists(gamename), "A game called %s already exists", gamename);
   cleargame(1);
+  // The mods first, so that a nation a mod adds or moves to the era takes part.
+  updatemods();
   int32_t era = ngera > 0 ? ngera : DEFAULTERA;
   gameinfo.era = (uint16_t)era;
   allaiplayers(era, allai == 2);
@@ -116,6 +125,8 @@ void start() {
 
   checkrandtab("start3: corrupt randtab");
 
+  // A host with nothing to host would end as if it had hosted.
+  quitif((hostmode || superhost) && netmode != 1 && !allai && !gamename[0], "no game name given");
   if (netmode == 1)
     startserver();
   else if (netmode == 2)

@@ -6,6 +6,7 @@
 #include "game/dialogs.h"
 #include "game/files_header.h"
 #include "game/files_turn.h"
+#include "game/hostlock.h"
 #include "game/records_gameinfo.h"
 #include "game/records_numbers.h"
 #include "game/reset.h"
@@ -76,6 +77,7 @@ void playturn(const char *gname) {
     else if (!textonly) dbgprintf("playturn: the Play a Nation screen is not built yet\n");
     return;
   }
+  lockgamehost(gname);
   while (quitflag < 2) {
     dbgprintf("  for real\n");
     cleargame(1);

@@ -80,5 +80,5 @@ TEST(Log, UnwritableLogReportsAndGoesOn) {
   dbgprintf("lost\n");
   std::string err = testing::internal::GetCapturedStderr();
   ASSERT_EQ(system("rmdir log.txt"), 0);
-  EXPECT_EQ(err, "error opening dbg-file");
+  EXPECT_EQ(err, "error opening dbg-file\n");
 }

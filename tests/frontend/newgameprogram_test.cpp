@@ -67,11 +67,6 @@ int32_t provincesof(int32_t k) {
   return n;
 }
 
-bool exists(const std::string &path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
-
 TEST(NewGameProgram, CreatesAndHostsTheFirstTurn) {
   runtree t = freshtree("host");
   programrun r = runorv4(t, create("small.map", {"--era", "1"}, true), CLOCK);
@@ -199,8 +194,10 @@ TEST(NewGameProgram, SameClockSameGameOtherClockOtherGame) {
   EXPECT_NE(fa.at("/g/vuzizuzu"), fc.at("/g/vuzizuzu"));
 }
 
-TEST(NewGameProgram, TheSameNameReplacesTheOldGame) {
-  runtree t = freshtree("again"), fresh = freshtree("fresh");
+// Without a window no box can ask whether the old game may go: the run is
+// refused with the game's name, and every file of it stays as it was.
+TEST(NewGameProgram, WithoutAWindowTheSameNameLeavesTheOldGame) {
+  runtree t = freshtree("again");
   ASSERT_EQ(runorv4(t, create("small.map", {"--era", "1"}, true), CLOCK).code, 0);
   const std::string dir = t.save() + "/g";
   // What an interrupted hosting and the statistics leave, and a file of the user's.
@@ -209,17 +206,16 @@ TEST(NewGameProgram, TheSameNameReplacesTheOldGame) {
   savestring((dir + "/newturn.tmp/complete").c_str(), "");
   savestring((dir + "/stats.txt").c_str(), "old");
   savestring((dir + "/notes.txt").c_str(), "mine");
-  ASSERT_EQ(runorv4(t, create("small.map", {"--era", "1"}, false), CLOCK).code, 0);
-  ASSERT_EQ(runorv4(fresh, create("small.map", {"--era", "1"}, false), CLOCK).code, 0);
-  auto got = filetree(t.save()), want = filetree(fresh.save());
-  EXPECT_EQ(got.at("/g/notes.txt"), "mine") << "unknown files stay";
-  got.erase("/g/notes.txt");
-  EXPECT_FALSE(exists(dir + "/newturn.tmp"));
-  EXPECT_EQ(got.size(), want.size());
-  for (const auto &[name, bytes] : want) {
-    auto it = got.find(name);
-    ASSERT_NE(it, got.end()) << name;
-    EXPECT_TRUE(it->second == bytes) << name << " is not the new game's";
+  const auto before = filetree(t.save());
+  const programrun r = runorv4(t, create("small.map", {"--era", "1"}, false), CLOCK);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("A game called g already exists\n"), std::string::npos) << r.err;
+  const auto after = filetree(t.save());
+  EXPECT_EQ(after.size(), before.size());
+  for (const auto &[name, bytes] : before) {
+    auto it = after.find(name);
+    ASSERT_NE(it, after.end()) << name;
+    EXPECT_TRUE(it->second == bytes) << name << " changed";
   }
 }
 

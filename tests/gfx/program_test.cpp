@@ -93,7 +93,8 @@ TEST(WindowProgram, WithoutADisplayTheWindowFails) {
 TEST(WindowProgram, TextOnlyRunsNeverTouchTheDisplay) {
   // A display that cannot be reached: any attempt to open it would say so.
   const result r = orv4({"--tcpserver", "--textonly", "-d"}, ":4711");
-  EXPECT_EQ(r.code, 0) << r.err;
+  // Standard input ends where the port is asked: nothing to serve.
+  EXPECT_EQ(r.code, 1) << r.err;
   EXPECT_TRUE(has(r.out, "Enter port number (1024-65535): ")) << r.out;
   EXPECT_FALSE(has(r.out, "Could not init SDL")) << r.out;
   EXPECT_FALSE(has(r.log, "SetVideoMode")) << r.log;

@@ -42,7 +42,7 @@ TEST_F(ModCheck, TheProgramChecksTheEnabledModsAndTellsRefusedLines) {
                               "' -M example_arms.om -M bad.om --check >check.out 2>check.err";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << modcheckslurp("check.err");
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "a refused line fails the check: " << modcheckslurp("check.err");
   const std::string err = modcheckslurp("check.err");
   EXPECT_NE(err.find("bad.om:5: site 1700 would have rarity 2 with loc 0\n"), std::string::npos) << err;
   EXPECT_NE(err.find("bad.om:7: Bad #newweapon command\n"), std::string::npos) << err;

@@ -186,9 +186,9 @@ TEST(Program, TextOnlyRunsAcceptedWithABatchMode) {
     const char *message;
   } cases[] = {
       {{"--makemap", "newmap", "--textonly", "--mapsize", "10", "10"}, 1, false, "maparea too small"},
-      // The server asks for its port, and standard input ends: cancelled.
-      {{"--tcpserver", "--textonly"}, 0, true, "Enter port number (1024-65535): "},
-      {{"-S", "-T"}, 0, true, "Enter port number (1024-65535): "},
+      // The server asks for its port, and standard input ends: nothing to serve.
+      {{"--tcpserver", "--textonly"}, 1, true, "Enter port number (1024-65535): "},
+      {{"-S", "-T"}, 1, true, "Enter port number (1024-65535): "},
       {{"--tcpquery", "--port", "6000"}, 1, false, "no --ipadr set"},
   };
   for (auto &c : cases) {
@@ -386,7 +386,7 @@ TEST(Program, VerifyWritesTheReports) {
   // No answer at all is no game name.
   r = orv4({"--verify"}, "");
   EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(has(r.err, "Bad game name ''")) << r.err;
+  EXPECT_TRUE(has(r.err, "no game name given")) << r.err;
   EXPECT_EQ(entries(tmpbase()), 0);
 }
 

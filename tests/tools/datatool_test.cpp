@@ -23,7 +23,7 @@ void rundatatool(const std::string &dir) {
   ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
 }
 
-const char *const PICTURES[] = {"expl_white.tga", "smoke_white.tga", "tile.tga"};
+const char *const PICTURES[] = {"expl_white.tga", "smoke_white.tga", "tile.tga", "orv4icon32.bmp"};
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include "game/files_master.h"
 #include "game/files_replay.h"
 #include "game/guardwords.h"
+#include "game/hostlock.h"
 #include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
 #include "game/reset.h"
@@ -78,9 +79,10 @@ std::vector<int32_t> hostedturns(const std::string &out) {
 }
 
 // The names a game directory may hold: master file, the nations' turn,
-// orders and report files, the statistics.
+// orders and report files, the statistics, the host lock.
 bool ofthegame(const std::string &name) {
-  static const std::set<std::string> plain{"vuzizuzu", "vuzizuzu.chk", "scores.html", "stats.txt", "endstats.txt"};
+  static const std::set<std::string> plain{"vuzizuzu", "vuzizuzu.chk", "scores.html", "stats.txt", "endstats.txt",
+                                           HOSTLOCKNAME};
   if (plain.count(name)) return true;
   for (int32_t k = 0; k < NATIONROWS && nationdata[k].state != NS_END; k++) {
     const std::string stem = nationdata[k].stem;

@@ -42,5 +42,6 @@ bool dt_particles(const std::string &dir);  // the particle pictures
 bool dt_font(const std::string &dir);       // the bitmap font sheet
 bool dt_guipics(const std::string &dir);    // the GUI's frames, title plate and bars
 bool dt_models(const std::string &dir);     // the model files
+bool dt_icon(const std::string &dir);       // the window icon
 bool dt_sky(const std::string &dir);        // the sky, backdrop and title pictures
 bool dt_ground(const std::string &dir);     // the battlefields' ground tile
