@@ -6,9 +6,13 @@
 #include <cstring>
 #include <sys/wait.h>
 
+#include <deque>
+#include <vector>
+
 #include "foundation/fatal.h"
 #include "foundation/files.h"
 #include "foundation/strings.h"
+#include "foundation/threads.h"
 #include "foundation/timers.h"
 #include "frontend/gamesettings.h"
 #include "frontend/newgame.h"
@@ -23,15 +27,18 @@
 #include "game/settings.h"
 #include "gamedata/nations.h"
 #include "host/hostturn.h"
+#include "host/newturnfiles.h"
 #include "mods/modexec.h"
 #include "mods/modfiles.h"
 #include "net/delayedclose.h"
 #include "net/filebodies.h"
 #include "net/messages.h"
+#include "net/packetcurrent.h"
 #include "net/packets.h"
 #include "net/schedule.h"
 #include "net/setupphase.h"
 #include "net/sockets.h"
+#include "platform/fs.h"
 
 serverhooks server_hooks = {nullptr};
 
@@ -60,6 +67,7 @@ volatile sig_atomic_t srvstop = 0;
 void srv_onsignal(int) { srvstop = 1; }
 
 void srv_readmaster(const char *gname) {
+  finishstagedturn(gname);
   cleargame(1);
   int32_t turn = 0;
   FILE *f = readfileheader(gname, 0, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1, nullptr, &srv.turnkey);
@@ -91,6 +99,7 @@ void srv_findmap() {
 
 void srv_refresh() {
   dbgprintf2("updinfo\n");
+  finishstagedturn(srv.gname);
   int32_t turn = 0, key = 0;
   FILE *f = readfileheader(srv.gname, 0, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1, nullptr, &key);
   quitif(!f, "tcpserver: can't open fatherland");
@@ -136,26 +145,133 @@ void srv_statusline() {
 // A nation a peer may ask about: a player's, in play.
 bool srv_playable(int32_t n) { return n >= 5 && n < 200 && kingdom[n].controller != CTRL_NONE; }
 
-// A wrong password counts against the connection; too many close it.
-int32_t srv_checkpw(int32_t conn, int32_t n, const char *pw) {
-  if (srv_playable(n) && srv_passwordok(n, pw)) return 1;
-  if (conn >= 0 && conn < MAXCONNS && ++srv.wrongpw[conn] >= SRV_MAXWRONGPW) {
-    dbgprintf("Too many wrong passwords from connection %d\n", conn);
-    tcp_close(conn);
-    return -1;
+// A password check costs a deliberately slow hash. Those of turn file and
+// orders requests run on a thread of their own and the request is answered
+// when it is done, so that a flood of wrong passwords holds up no other
+// peer's requests; a connection has at most PWWAITING checks waiting, and
+// more are answered as wrong unheard.
+enum { PWWAITING = 2 };
+
+struct pwjob {
+  int32_t conn;
+  uint32_t gen;
+  int32_t type, nation;
+  char typed[NETNAMELEN];
+  char stored[2][PASSWORDLEN];  // the nation's and the master password
+  std::vector<uint8_t> rest;    // the request after the password
+  int32_t ok;
+};
+
+std::deque<pwjob> pwtodo, pwdone;
+SDL_sem *pwlock, *pwwork;
+
+int srv_pwthread(void *) {
+  for (;;) {
+    waitsem(pwwork);
+    waitsem(pwlock);
+    pwjob j = std::move(pwtodo.front());
+    pwtodo.pop_front();
+    postsem(pwlock);
+    j.ok = checkpassword(j.typed, j.stored[0]) || (j.stored[1][0] && checkpassword(j.typed, j.stored[1]));
+    waitsem(pwlock);
+    pwdone.push_back(std::move(j));
+    postsem(pwlock);
   }
   return 0;
 }
 
-// The password check of a request for player n: 1 right, 0 wrong, -1 when
-// the connection is closed (no such player, or too many wrong passwords).
-int32_t srv_checkreq(int32_t conn, int32_t n, const char *pw, const char *what) {
-  if (n < 0) {
-    dbgprintf("Bad %s player!!\n", what);
+// The answer of a turn file or orders request whose password is checked;
+// the current packet holds the request after the password.
+void srv_answer(int32_t conn, int32_t type, int32_t n, int32_t ok) {
+  if (!ok && conn >= 0 && conn < MAXCONNS && ++srv.wrongpw[conn] >= SRV_MAXWRONGPW) {
+    dbgprintf("Too many wrong passwords from connection %d\n", conn);
     tcp_close(conn);
-    return -1;
+    return;
   }
-  return srv_checkpw(conn, n, pw);
+  if (type == NM_2HREQ) {
+    char path[SRVPATH];
+    gamefilename(path, sizeof path, srv.gname, 0, n, 0);
+    put_2hreply(n, ok && fileexists(path) ? 1 : 0, srv.gname);
+    tcp_send(conn);
+    return;
+  }
+  if (type == NM_TRNREQ) {
+    // The turn file served belongs to the master file's turn.
+    finishstagedturn(srv.gname);
+    put_trnreply(ok, srv.gname, n);
+    tcp_send(conn);
+    return;
+  }
+  if (ok) {
+    if (!tcp_checkbody(NM_2HBODY)) {
+      dbgprintf("Bad 2h body from connection %d\n", conn);
+      tcp_close(conn);
+      return;
+    }
+    tcp_get2hfile(srv.gname, n);
+  }
+  put_2hack(ok);
+  tcp_send(conn);
+}
+
+void srv_askpw(int32_t conn, int32_t type, int32_t n, const char *pw) {
+  // Answers that need no hash are given at once.
+  if (!srv_playable(n) || !natpassword[n][0] || !pw[0]) {
+    srv_answer(conn, type, n, srv_playable(n) && srv_passwordok(n, pw));
+    return;
+  }
+  if (!pwlock) {
+    pwlock = createsem(1);
+    pwwork = createsem(0);
+    quitif(!pwlock || !pwwork || !createthread(srv_pwthread, nullptr), "tcpserver: no password thread");
+  }
+  waitsem(pwlock);
+  int32_t waiting = 0;
+  for (const pwjob &j : pwtodo) waiting += j.conn == conn;
+  postsem(pwlock);
+  if (waiting >= PWWAITING) {
+    dbgprintf("Password check of connection %d refused: %d waiting\n", conn, waiting);
+    srv_answer(conn, type, n, 0);
+    return;
+  }
+  pwjob j;
+  j.conn = conn;
+  j.gen = socket_gen(conn);
+  j.type = type;
+  j.nation = n;
+  j.ok = 0;
+  mystrcpy(j.typed, pw, sizeof j.typed);
+  mystrcpy(j.stored[0], natpassword[n], PASSWORDLEN);
+  mystrcpy(j.stored[1], masterpassword, PASSWORDLEN);
+  if (const uint8_t *p = tcp_readptr()) j.rest.assign(p, p + tcp_readleft());
+  waitsem(pwlock);
+  pwtodo.push_back(std::move(j));
+  postsem(pwlock);
+  postsem(pwwork);
+}
+
+// Answers the requests whose password checks are done, when their peer is
+// still the one that asked.
+void srv_pwanswers() {
+  if (!pwlock) return;
+  std::deque<pwjob> done;
+  waitsem(pwlock);
+  done.swap(pwdone);
+  postsem(pwlock);
+  for (pwjob &j : done) {
+    if (socket_gen(j.conn) != j.gen || newfd[j.conn] < 0) continue;
+    tcp_usepacket(j.rest.data(), static_cast<int32_t>(j.rest.size()));
+    srv_answer(j.conn, j.type, j.nation, j.ok);
+  }
+  setcurrentpacket(nullptr, 0);
+}
+
+bool srv_pwanswerswaiting() {
+  if (!pwlock) return false;
+  waitsem(pwlock);
+  bool any = !pwdone.empty();
+  postsem(pwlock);
+  return any;
 }
 
 void srv_info(int32_t conn) {
@@ -211,27 +327,16 @@ void srv_handle(int32_t conn, int32_t type) {
       tcp_send(conn);
       break;
     }
-    case NM_TRNREQ: {
-      const int32_t n = get_trnreq(pw), ok = srv_checkreq(conn, n, pw, "trn");
-      if (ok < 0) break;
-      put_trnreply(ok, srv.gname, n);
-      tcp_send(conn);
-      break;
-    }
+    case NM_TRNREQ:
     case NM_2HUP: {
-      const int32_t n = get_trnreq(pw), ok = srv_checkreq(conn, n, pw, "2h");
-      if (n >= 0) srv.reread = 1;
-      if (ok < 0) break;
-      if (ok) {
-        if (!tcp_checkbody(NM_2HBODY)) {
-          dbgprintf("Bad 2h body from connection %d\n", conn);
-          tcp_close(conn);
-          break;
-        }
-        tcp_get2hfile(srv.gname, n);
+      const int32_t n = get_trnreq(pw);
+      if (type == NM_2HUP && n >= 0) srv.reread = 1;
+      if (n < 0) {
+        dbgprintf("Bad %s player!!\n", type == NM_TRNREQ ? "trn" : "2h");
+        tcp_close(conn);
+        break;
       }
-      put_2hack(ok);
-      tcp_send(conn);
+      srv_askpw(conn, type, n, pw);
       break;
     }
     case NM_BYE:
@@ -285,11 +390,13 @@ void srv_handle(int32_t conn, int32_t type) {
       break;
     }
     case NM_2HREQ: {
-      const int32_t n = get_2hreq(pw), ok = srv_checkreq(conn, n, pw, "2h req");
-      if (ok < 0) break;
-      gamefilename(path, sizeof path, srv.gname, 0, n, 0);
-      put_2hreply(n, ok && fileexists(path) ? 1 : 0, srv.gname);
-      tcp_send(conn);
+      const int32_t n = get_2hreq(pw);
+      if (n < 0) {
+        dbgprintf("Bad 2h req player!!\n");
+        tcp_close(conn);
+        break;
+      }
+      srv_askpw(conn, type, n, pw);
       break;
     }
     default:
@@ -332,7 +439,7 @@ void srv_host() {
 // A connection that comes meanwhile is accepted and handed to the next step.
 int32_t idleaccepted = -1;
 void srv_idle() {
-  for (int32_t t = 0; t < 50 && tcp_nbrwaiting() == 0; t += 5) {
+  for (int32_t t = 0; t < 50 && tcp_nbrwaiting() == 0 && !srv_pwanswerswaiting(); t += 5) {
     if (idleaccepted < 0 && (idleaccepted = tcp_accept()) >= 0) return;
     mysleep(5);
   }
@@ -424,6 +531,11 @@ int32_t starttcpserver(const char *gname) {
   }
   quitif(active == 0, "no active nations");
 
+  // ORV4_NETIDLE: the seconds an accepted peer has to send its first request.
+  if (const char *v = plat_getenv("ORV4_NETIDLE")) {
+    int32_t secs = atoi(v);
+    if (secs > 0 && secs < 86400) net_idlems = secs * 1000;
+  }
   srv.keepalive = 10000;
   srv.refresh = 30000;
   srv.reread = 1;
@@ -441,6 +553,9 @@ int32_t starttcpserver(const char *gname) {
     if (accepted >= 0) {
       dbgprintf("Got connection %d\n", accepted);
       srv.wrongpw[accepted] = 0;
+      // The slot's last peer, closed to make room or gone, plays no nation now.
+      for (int32_t k = 0; k < 200; k++)
+        if (srv.conn[k] == accepted) srv.conn[k] = -1;
       closelater_drop(accepted);
     }
     int32_t src = tcp_nextpacket();
@@ -450,6 +565,7 @@ int32_t starttcpserver(const char *gname) {
       srv_handle(src, type);
       dbgprintf("  done with packet\n");
     }
+    srv_pwanswers();
     closelater_poll();
     if (quickhost && !srv.gameover && (timeleft <= 0 || timeleft > 5000)) {
       bool waiting = false;

@@ -17,6 +17,7 @@
 #include "foundation/fatal.h"
 #include "foundation/timers.h"
 #include "net/messages.h"
+#include "net/sockets.h"
 #include "tests/net/nethelp.h"
 #include "tests/support/game/fixturegame.h"
 #include "game/settings.h"
@@ -174,6 +175,66 @@ TEST_F(NetGame, StaysUpUnderManyQueriesAndMalformedPackets) {
   EXPECT_LT(took, 60000u);  // a hang, not a slow machine: 2 s on 8 idle cores
   printf("load: %u ms, rss %lld -> %lld kB, fds %d -> %d\n", took, static_cast<long long>(rss0),
          static_cast<long long>(rss1), fds0, fds1);
+}
+
+// The time of one status query, in ms; -1 when it was not answered.
+int32_t querytime(int32_t port) {
+  uint32_t t = timems();
+  if (!gsload_query(port)) return -1;
+  return static_cast<int32_t>(timems() - t);
+}
+
+int32_t median(std::vector<int32_t> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? -1 : v[v.size() / 2];
+}
+
+TEST_F(NetGame, SilentPeersAndWrongPasswordsKeepNobodyOut) {
+  srv = startnetserver(sr, {}, {"ORV4_NETIDLE=4"});
+  ASSERT_GT(srv.pid, 0) << srv.out();
+  std::vector<int32_t> usual;
+  for (int32_t i = 0; i < 7; i++) usual.push_back(querytime(srv.port));
+  ASSERT_GT(*std::min_element(usual.begin(), usual.end()), -1);
+
+  // Fifty connections that send nothing take every slot; a query gets in.
+  std::vector<int> silent;
+  for (int32_t i = 0; i < MAXCONNS; i++) silent.push_back(rawconnect(srv.port));
+  mysleep(300);
+  const int32_t q = querytime(srv.port);
+  EXPECT_GE(q, 0) << "a query among fifty silent peers";
+  EXPECT_LT(q, 5000);
+  // Those still open are closed once their time to say something is up.
+  int32_t closed = 0;
+  for (int fd : silent) {
+    closed += rawpeerclosed(fd, 8000);
+    close(fd);
+  }
+  EXPECT_EQ(closed, MAXCONNS);
+
+  // A hundred wrong passwords from ten peers; meanwhile the status queries.
+  std::atomic<int32_t> refused{0};
+  std::vector<std::thread> peers;
+  for (int32_t p = 0; p < 10; p++)
+    peers.emplace_back([&, p] {
+      int fd = rawconnect(srv.port);
+      for (int32_t i = 0; i < 10 && fd >= 0; i++) {
+        rawsend(fd, hframe(gsreq_str({NM_TRNREQ, FIXA}, "guess" + std::to_string(p * 10 + i))));
+        refused++;
+      }
+      if (fd >= 0) {
+        rawpeerclosed(fd, 60000);
+        close(fd);
+      }
+    });
+  std::vector<int32_t> during;
+  while (refused.load() < 100) mysleep(5);
+  for (int32_t i = 0; i < 7; i++) during.push_back(querytime(srv.port));
+  for (std::thread &t : peers) t.join();
+  printf("status query %d ms, with fifty silent peers %d ms, during wrong passwords %d ms\n", median(usual), q,
+         median(during));
+  EXPECT_GT(*std::min_element(during.begin(), during.end()), -1);
+  // Twice the usual time, and the few ms the scheduler may add to a short one.
+  EXPECT_LE(median(during), 2 * median(usual) + 20);
 }
 
 TEST_F(NetGame, GameOverHostsOnceAndGoesOnServing) {
