@@ -31,6 +31,8 @@ void removestaging(const char *gname) {
   for (const std::string &n : dirnames(stagedfiles(gname))) remove((stagedfiles(gname) + "/" + n).c_str());
   remove(stagedfiles(gname).c_str());
   remove((stagedir(gname) + "/" + COMPLETE).c_str());
+  // A kill while a file was being written leaves its temporary beside it.
+  for (const std::string &n : dirnames(stagedir(gname))) remove((stagedir(gname) + "/" + n).c_str());
   remove(stagedir(gname).c_str());
 }
 

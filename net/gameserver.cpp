@@ -6,13 +6,9 @@
 #include <cstring>
 #include <sys/wait.h>
 
-#include <deque>
-#include <vector>
-
 #include "foundation/fatal.h"
 #include "foundation/files.h"
 #include "foundation/strings.h"
-#include "foundation/threads.h"
 #include "foundation/timers.h"
 #include "frontend/gamesettings.h"
 #include "frontend/newgame.h"
@@ -33,7 +29,6 @@
 #include "net/delayedclose.h"
 #include "net/filebodies.h"
 #include "net/messages.h"
-#include "net/packetcurrent.h"
 #include "net/packets.h"
 #include "net/schedule.h"
 #include "net/setupphase.h"
@@ -145,133 +140,26 @@ void srv_statusline() {
 // A nation a peer may ask about: a player's, in play.
 bool srv_playable(int32_t n) { return n >= 5 && n < 200 && kingdom[n].controller != CTRL_NONE; }
 
-// A password check costs a deliberately slow hash. Those of turn file and
-// orders requests run on a thread of their own and the request is answered
-// when it is done, so that a flood of wrong passwords holds up no other
-// peer's requests; a connection has at most PWWAITING checks waiting, and
-// more are answered as wrong unheard.
-enum { PWWAITING = 2 };
-
-struct pwjob {
-  int32_t conn;
-  uint32_t gen;
-  int32_t type, nation;
-  char typed[NETNAMELEN];
-  char stored[2][PASSWORDLEN];  // the nation's and the master password
-  std::vector<uint8_t> rest;    // the request after the password
-  int32_t ok;
-};
-
-std::deque<pwjob> pwtodo, pwdone;
-SDL_sem *pwlock, *pwwork;
-
-int srv_pwthread(void *) {
-  for (;;) {
-    waitsem(pwwork);
-    waitsem(pwlock);
-    pwjob j = std::move(pwtodo.front());
-    pwtodo.pop_front();
-    postsem(pwlock);
-    j.ok = checkpassword(j.typed, j.stored[0]) || (j.stored[1][0] && checkpassword(j.typed, j.stored[1]));
-    waitsem(pwlock);
-    pwdone.push_back(std::move(j));
-    postsem(pwlock);
+// A wrong password counts against the connection; too many close it.
+int32_t srv_checkpw(int32_t conn, int32_t n, const char *pw) {
+  if (srv_playable(n) && srv_passwordok(n, pw)) return 1;
+  if (conn >= 0 && conn < MAXCONNS && ++srv.wrongpw[conn] >= SRV_MAXWRONGPW) {
+    dbgprintf("Too many wrong passwords from connection %d\n", conn);
+    tcp_close(conn);
+    return -1;
   }
   return 0;
 }
 
-// The answer of a turn file or orders request whose password is checked;
-// the current packet holds the request after the password.
-void srv_answer(int32_t conn, int32_t type, int32_t n, int32_t ok) {
-  if (!ok && conn >= 0 && conn < MAXCONNS && ++srv.wrongpw[conn] >= SRV_MAXWRONGPW) {
-    dbgprintf("Too many wrong passwords from connection %d\n", conn);
+// The password check of a request for player n: 1 right, 0 wrong, -1 when
+// the connection is closed (no such player, or too many wrong passwords).
+int32_t srv_checkreq(int32_t conn, int32_t n, const char *pw, const char *what) {
+  if (n < 0) {
+    dbgprintf("Bad %s player!!\n", what);
     tcp_close(conn);
-    return;
+    return -1;
   }
-  if (type == NM_2HREQ) {
-    char path[SRVPATH];
-    gamefilename(path, sizeof path, srv.gname, 0, n, 0);
-    put_2hreply(n, ok && fileexists(path) ? 1 : 0, srv.gname);
-    tcp_send(conn);
-    return;
-  }
-  if (type == NM_TRNREQ) {
-    // The turn file served belongs to the master file's turn.
-    finishstagedturn(srv.gname);
-    put_trnreply(ok, srv.gname, n);
-    tcp_send(conn);
-    return;
-  }
-  if (ok) {
-    if (!tcp_checkbody(NM_2HBODY)) {
-      dbgprintf("Bad 2h body from connection %d\n", conn);
-      tcp_close(conn);
-      return;
-    }
-    tcp_get2hfile(srv.gname, n);
-  }
-  put_2hack(ok);
-  tcp_send(conn);
-}
-
-void srv_askpw(int32_t conn, int32_t type, int32_t n, const char *pw) {
-  // Answers that need no hash are given at once.
-  if (!srv_playable(n) || !natpassword[n][0] || !pw[0]) {
-    srv_answer(conn, type, n, srv_playable(n) && srv_passwordok(n, pw));
-    return;
-  }
-  if (!pwlock) {
-    pwlock = createsem(1);
-    pwwork = createsem(0);
-    quitif(!pwlock || !pwwork || !createthread(srv_pwthread, nullptr), "tcpserver: no password thread");
-  }
-  waitsem(pwlock);
-  int32_t waiting = 0;
-  for (const pwjob &j : pwtodo) waiting += j.conn == conn;
-  postsem(pwlock);
-  if (waiting >= PWWAITING) {
-    dbgprintf("Password check of connection %d refused: %d waiting\n", conn, waiting);
-    srv_answer(conn, type, n, 0);
-    return;
-  }
-  pwjob j;
-  j.conn = conn;
-  j.gen = socket_gen(conn);
-  j.type = type;
-  j.nation = n;
-  j.ok = 0;
-  mystrcpy(j.typed, pw, sizeof j.typed);
-  mystrcpy(j.stored[0], natpassword[n], PASSWORDLEN);
-  mystrcpy(j.stored[1], masterpassword, PASSWORDLEN);
-  if (const uint8_t *p = tcp_readptr()) j.rest.assign(p, p + tcp_readleft());
-  waitsem(pwlock);
-  pwtodo.push_back(std::move(j));
-  postsem(pwlock);
-  postsem(pwwork);
-}
-
-// Answers the requests whose password checks are done, when their peer is
-// still the one that asked.
-void srv_pwanswers() {
-  if (!pwlock) return;
-  std::deque<pwjob> done;
-  waitsem(pwlock);
-  done.swap(pwdone);
-  postsem(pwlock);
-  for (pwjob &j : done) {
-    if (socket_gen(j.conn) != j.gen || newfd[j.conn] < 0) continue;
-    tcp_usepacket(j.rest.data(), static_cast<int32_t>(j.rest.size()));
-    srv_answer(j.conn, j.type, j.nation, j.ok);
-  }
-  setcurrentpacket(nullptr, 0);
-}
-
-bool srv_pwanswerswaiting() {
-  if (!pwlock) return false;
-  waitsem(pwlock);
-  bool any = !pwdone.empty();
-  postsem(pwlock);
-  return any;
+  return srv_checkpw(conn, n, pw);
 }
 
 void srv_info(int32_t conn) {
@@ -327,16 +215,29 @@ void srv_handle(int32_t conn, int32_t type) {
       tcp_send(conn);
       break;
     }
-    case NM_TRNREQ:
+    case NM_TRNREQ: {
+      const int32_t n = get_trnreq(pw), ok = srv_checkreq(conn, n, pw, "trn");
+      if (ok < 0) break;
+      // The turn file served belongs to the master file's turn.
+      finishstagedturn(srv.gname);
+      put_trnreply(ok, srv.gname, n);
+      tcp_send(conn);
+      break;
+    }
     case NM_2HUP: {
-      const int32_t n = get_trnreq(pw);
-      if (type == NM_2HUP && n >= 0) srv.reread = 1;
-      if (n < 0) {
-        dbgprintf("Bad %s player!!\n", type == NM_TRNREQ ? "trn" : "2h");
-        tcp_close(conn);
-        break;
+      const int32_t n = get_trnreq(pw), ok = srv_checkreq(conn, n, pw, "2h");
+      if (n >= 0) srv.reread = 1;
+      if (ok < 0) break;
+      if (ok) {
+        if (!tcp_checkbody(NM_2HBODY)) {
+          dbgprintf("Bad 2h body from connection %d\n", conn);
+          tcp_close(conn);
+          break;
+        }
+        tcp_get2hfile(srv.gname, n);
       }
-      srv_askpw(conn, type, n, pw);
+      put_2hack(ok);
+      tcp_send(conn);
       break;
     }
     case NM_BYE:
@@ -390,13 +291,11 @@ void srv_handle(int32_t conn, int32_t type) {
       break;
     }
     case NM_2HREQ: {
-      const int32_t n = get_2hreq(pw);
-      if (n < 0) {
-        dbgprintf("Bad 2h req player!!\n");
-        tcp_close(conn);
-        break;
-      }
-      srv_askpw(conn, type, n, pw);
+      const int32_t n = get_2hreq(pw), ok = srv_checkreq(conn, n, pw, "2h req");
+      if (ok < 0) break;
+      gamefilename(path, sizeof path, srv.gname, 0, n, 0);
+      put_2hreply(n, ok && fileexists(path) ? 1 : 0, srv.gname);
+      tcp_send(conn);
       break;
     }
     default:
@@ -439,7 +338,7 @@ void srv_host() {
 // A connection that comes meanwhile is accepted and handed to the next step.
 int32_t idleaccepted = -1;
 void srv_idle() {
-  for (int32_t t = 0; t < 50 && tcp_nbrwaiting() == 0 && !srv_pwanswerswaiting(); t += 5) {
+  for (int32_t t = 0; t < 50 && tcp_nbrwaiting() == 0; t += 5) {
     if (idleaccepted < 0 && (idleaccepted = tcp_accept()) >= 0) return;
     mysleep(5);
   }
@@ -565,7 +464,6 @@ int32_t starttcpserver(const char *gname) {
       srv_handle(src, type);
       dbgprintf("  done with packet\n");
     }
-    srv_pwanswers();
     closelater_poll();
     if (quickhost && !srv.gameover && (timeleft <= 0 || timeleft > 5000)) {
       bool waiting = false;

@@ -80,16 +80,17 @@ enum { EVICTIDLEMS = 2000 };
 
 int32_t oldestidle() {
   int32_t best = -1;
-  uint32_t now = net_clock(), longest = EVICTIDLEMS;
+  uint32_t now = net_clock();
+  int32_t longest = EVICTIDLEMS;
   for (int32_t n = 0; n <= highestconn; n++) {
     if (newfd[n] < 0) continue;
-    uint32_t idle = now - connsince[n];
+    int32_t idle = static_cast<int32_t>(now - connsince[n]);
     if (idle >= longest) {
       best = n;
       longest = idle;
     }
   }
-  if (best >= 0) dbgprintf("connection %d idle for %u ms makes room for a new one\n", best, longest);
+  if (best >= 0) dbgprintf("connection %d idle for %d ms makes room for a new one\n", best, longest);
   return best;
 }
 
@@ -254,7 +255,8 @@ int32_t pollconn(int32_t n) {
       return n;
     case FR_NONE:
       // A peer that connects and sends no whole frame holds a slot others need.
-      if (!connspoke[n] && net_clock() - connsince[n] > static_cast<uint32_t>(net_idlems)) {
+      // (A clock set back since counts as no time gone.)
+      if (!connspoke[n] && static_cast<int32_t>(net_clock() - connsince[n]) > net_idlems) {
         dbgprintf("connection %d sent nothing whole in %d ms, closing it\n", n, net_idlems);
         resetslot(n);
         socket_close(n);

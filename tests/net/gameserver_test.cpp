@@ -189,7 +189,7 @@ int32_t median(std::vector<int32_t> v) {
   return v.empty() ? -1 : v[v.size() / 2];
 }
 
-TEST_F(NetGame, SilentPeersAndWrongPasswordsKeepNobodyOut) {
+TEST_F(NetGame, SilentPeersKeepNobodyOut) {
   srv = startnetserver(sr, {}, {"ORV4_NETIDLE=4"});
   ASSERT_GT(srv.pid, 0) << srv.out();
   std::vector<int32_t> usual;
@@ -211,30 +211,7 @@ TEST_F(NetGame, SilentPeersAndWrongPasswordsKeepNobodyOut) {
   }
   EXPECT_EQ(closed, MAXCONNS);
 
-  // A hundred wrong passwords from ten peers; meanwhile the status queries.
-  std::atomic<int32_t> refused{0};
-  std::vector<std::thread> peers;
-  for (int32_t p = 0; p < 10; p++)
-    peers.emplace_back([&, p] {
-      int fd = rawconnect(srv.port);
-      for (int32_t i = 0; i < 10 && fd >= 0; i++) {
-        rawsend(fd, hframe(gsreq_str({NM_TRNREQ, FIXA}, "guess" + std::to_string(p * 10 + i))));
-        refused++;
-      }
-      if (fd >= 0) {
-        rawpeerclosed(fd, 60000);
-        close(fd);
-      }
-    });
-  std::vector<int32_t> during;
-  while (refused.load() < 100) mysleep(5);
-  for (int32_t i = 0; i < 7; i++) during.push_back(querytime(srv.port));
-  for (std::thread &t : peers) t.join();
-  printf("status query %d ms, with fifty silent peers %d ms, during wrong passwords %d ms\n", median(usual), q,
-         median(during));
-  EXPECT_GT(*std::min_element(during.begin(), during.end()), -1);
-  // Twice the usual time, and the few ms the scheduler may add to a short one.
-  EXPECT_LE(median(during), 2 * median(usual) + 20);
+  printf("status query %d ms, with fifty silent peers %d ms\n", median(usual), q);
 }
 
 TEST_F(NetGame, GameOverHostsOnceAndGoesOnServing) {
