@@ -11,7 +11,9 @@
 #include "game/files_header.h"
 #include "game/files_keyed.h"
 #include "game/landunits.h"
+#include "game/mercbands.h"
 #include "game/records_com.h"
+#include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/records_tables.h"
@@ -128,8 +130,9 @@ bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player) {
     r.order = file.order;
     r.hp = file.hp;
     r.snr = file.snr;
-    // Whether a unit is a pretender is the host's to say.
-    r.ben2 = (file.ben2 & ~BEN2_PRETENDER) | (host.ben2 & BEN2_PRETENDER);
+    // Of the second status word a player's orders set only the caster's
+    // gem use; pretender marks, blessings and battle states are the host's.
+    r.ben2 = (file.ben2 & BEN2_ORDERBITS) | (host.ben2 & ~BEN2_ORDERBITS);
     if (host.mnr < 0) {
       r.mnr = file.mnr;
     } else if (file.mnr != host.mnr && getmonfx(host.mnr, AB_SHAPECHANGE)) {
@@ -259,6 +262,17 @@ bool itemsok(const comrec &r, int32_t cnr) {
   return true;
 }
 
+// Gods, prophets, heroes and named mercenaries keep their names, and every
+// commander does unless the game allows renaming.
+bool renamable(int32_t cnr, int32_t player) {
+  if (!(gameinfo.gflags & GF_RENAMING)) return false;
+  const comrec &c = com[cnr];
+  const unitrec &u = unit[c.unr];
+  if (kingdom[player].god == cnr || kingdom[player].prophet == cnr) return false;
+  if ((u.ben2 & BEN2_PRETENDER) || (u.ben & BEN_PROPHET) || c.heroab != 0 || u.home == MERCHOME) return false;
+  return true;
+}
+
 // The host's commander belongs to the player when his unit does.
 bool comowned(int32_t cnr, int32_t player) {
   if (cnr > highestcom) return false;
@@ -285,6 +299,17 @@ bool get_com(int32_t cnr, FILE *f, int32_t duringhost, int32_t player) {
       return refuse("***** get_com: for bad player %d (cnr %d, unr %d/%d)\n", player, cnr, hostunr, fileunr);
     for (int32_t s : r.snr)
       if (!ownsquad(s, player)) return gamefilefail("get_com: commander %d leads foreign squad %d", cnr, s);
+    // What battles and the hall of fame gave him is the host's.
+    const comrec &host = com[cnr];
+    r.kills = host.kills;
+    r.meleekills = host.meleekills;
+    r.deaths = host.deaths;
+    r.heroab = host.heroab;
+    r.herolvl = host.herolvl;
+    if (strcmp(r.name, host.name) != 0 && !renamable(cnr, player)) {
+      if (!filecheckonly) dbgprintf("***** get_com: commander %d may not be renamed\n", cnr);
+      memcpy(r.name, host.name, sizeof r.name);
+    }
     return take(com[cnr], r);
   }
   if (r.unr >= MAXUNITS) return gamefilefail("get_com: commander %d has bad unr %d", cnr, r.unr);
@@ -301,6 +326,16 @@ bool get_com_nu(int32_t cnr, FILE *f) {
   r.unr = -1;  // the caller links it
   return take(com[cnr], r);
 }
+
+namespace {
+
+bool owncommander(int32_t cnr, int32_t knr) {
+  if (cnr < 0 || cnr >= MAXCOMS || cnr > highestcom) return false;
+  int32_t u = com[cnr].unr;
+  return u >= 0 && u < MAXUNITS && u <= highestunit && unit[u].hp > 0 && unit[u].owner == knr;
+}
+
+}  // namespace
 
 // Kingdom form.
 void put_kingdom(int32_t knr, FILE *f) {
@@ -390,6 +425,29 @@ bool get_kingdom(int32_t knr, FILE *f, int32_t duringhost, int32_t player) {
     r.god = own.god;
     r.capital = own.capital;
     memcpy(r.scores, own.scores, sizeof r.scores);
+    // Nor what the host phases keep: the call for a dead god, what the
+    // nation knows of others, its god's design, its computer level and
+    // type, the unused words and the flags but the unfinished mark.
+    r.callgod = own.callgod;
+    r.designnation = own.designnation;
+    memcpy(r.reserved, own.reserved, sizeof r.reserved);
+    memcpy(r.natinfo, own.natinfo, sizeof r.natinfo);
+    memcpy(r.name, own.name, sizeof r.name);
+    memcpy(r.godpaths, own.godpaths, sizeof r.godpaths);
+    r.ailevel = own.ailevel;
+    // A computer player picks its personality once, in its own process.
+    if (own.aitype != 0 || own.controller != CTRL_AI) r.aitype = own.aitype;
+    if (own.controller != CTRL_AI) {
+      memcpy(r.aistate, own.aistate, sizeof r.aistate);
+      memcpy(r.aistate2, own.aistate2, sizeof r.aistate2);
+    }
+    r.flags = (own.flags & ~KDMFLAG_UNFINISHED) | (r.flags & KDMFLAG_UNFINISHED);
+    // A prophet is the nation's own living commander; anything else leaves
+    // the host's choice standing.
+    if (r.prophet != own.prophet && !owncommander(r.prophet, knr)) {
+      if (!filecheckonly) dbgprintf("***** get_kingdom: prophet %d of %d refused\n", r.prophet, knr);
+      r.prophet = own.prophet;
+    }
   }
   return take(kingdom[knr], r);
 }

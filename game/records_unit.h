@@ -61,6 +61,7 @@ constexpr uint64_t BEN_AIRES = 1ull << 32;       // computer player's researcher
 constexpr uint64_t BEN_AISEARCHER = 1ull << 33;  // computer player's site searcher
 constexpr uint64_t BEN_AITEMPLER = 1ull << 34;   // computer player's temple builder
 constexpr uint64_t BEN2_PRETENDER = 0x400;       // never reused, renamed, famous or a prophet
+constexpr uint64_t BEN2_ORDERBITS = 0x80000000ull;  // the bits a player's orders set: conservative gem use
 
 // What survives a battle; every other status bit is a battle-time state.
 // The high words hold lasting marks (craving, dementia, the new recruit)

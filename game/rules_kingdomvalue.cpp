@@ -7,6 +7,7 @@
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
+#include "game/records_merc.h"
 #include "game/records_unit.h"
 #include "game/rules_costs.h"
 #include "game/rules_forts.h"
@@ -53,6 +54,9 @@ void eachletter(int32_t k, F f) {
   }
 }
 
+// A letter's amount is a count: a negative one is no smaller gift.
+int64_t lettercount(const pmessrec &m) { return static_cast<uint32_t>(m.amount); }
+
 bool gempath(int32_t p) { return p >= 0 && p < NGEMS; }
 
 // Gems an order holds back: a ritual's or forging's from the spell and item
@@ -70,8 +74,8 @@ void ordergems(int32_t c, int64_t g[NGEMS]) {
     case OR_FORGE2:
       if (r._a1 >= 1 && r._a1 < MAXITEMS) {
         const itemrow &it = itemdata[r._a1];
-        if (gempath(it.mainpath)) g[it.mainpath] += r._a2;
-        if (gempath(it.secondarypath)) g[it.secondarypath] += r._a3;
+        if (gempath(it.mainpath)) g[it.mainpath] += std::max(r._a2, 0);
+        if (gempath(it.secondarypath)) g[it.secondarypath] += std::max(r._a3, 0);
       }
       break;
     case OR_EMPOWER:
@@ -95,7 +99,7 @@ int32_t kv(int32_t k) {
   int64_t g[NGEMS];
   for (int32_t i = 0; i < NGEMS; i++) g[i] = std::max<int16_t>(kingdom[k].gems[i], 0);
   eachletter(k, [&](const pmessrec &m) {
-    if (m.gift >= GIFT_GEMS && m.gift <= GIFT_SLAVES) g[m.gift - GIFT_GEMS] += m.amount;
+    if (m.gift >= GIFT_GEMS && m.gift <= GIFT_SLAVES) g[m.gift - GIFT_GEMS] += lettercount(m);
   });
   eachcom(k, [&](int32_t c, const unitrec &) {
     for (int32_t i = 0; i < NGEMS; i++) g[i] += std::max<int8_t>(com[c].gems[i], 0);
@@ -123,44 +127,138 @@ int32_t kiv(int32_t k) {
   return narrow(v);
 }
 
-int32_t kdv(int32_t k) {
-  if (!validkingdom(k)) return 0;
-  const kingdomrec &kd = kingdom[k];
-  int64_t v = std::max(kd.gold, 0);
-  // Bids are paid from the treasury when they are placed.
-  for (int32_t i = 0; i < MAXMERCS; i++) v += std::max<int16_t>((int16_t)kd.mercbid[i], 0);
-  for (int32_t p = 1; p <= landcount && p <= MAXLNR; p++) {
-    const landrec &l = land[p];
-    if (l.owner == k)
-      for (int32_t i = 1; i <= l.defence; i++) v += defencevalue(p, i);
-    if (l.fortowner != k) continue;
-    // Entries of no monster type are the recruitment phase's to remove.
-    for (int32_t i = 0; i < std::min<int32_t>(l.uqlen, UQUEUELEN); i++)
-      if (l.uqueue[i] >= 0 && l.uqueue[i] <= MAXMNR) v += getgcost(l.uqueue[i], 0);
-    for (int32_t i = 0; i < std::min<int32_t>(l.cqlen, CQUEUELEN); i++)
-      if (l.cqueue[i] >= 0 && l.cqueue[i] <= MAXMNR) v += getgcost(l.cqueue[i], 1);
+int32_t paidbid(int32_t k, int32_t b) {
+  if (!validkingdom(k) || b < 0 || b >= MAXMERCS || merc[b].leader == -1) return 0;
+  return std::max<int16_t>(static_cast<int16_t>(kingdom[k].mercbid[b]), 0);
+}
+
+namespace {
+
+// The parts of a kingdom's gold value that its orders placed and that the
+// host can take back unpaid, in the order they are taken back: gifts,
+// bids, buildings, then the queued recruits from the last paid one back.
+// f(kind, where, index, value) answers true to take the claim back.
+enum { CLAIM_LETTER, CLAIM_BID, CLAIM_BUILD, CLAIM_CQUEUE, CLAIM_UQUEUE };
+
+template <class F>
+void goldclaims(int32_t k, F f) {
+  for (int32_t s = 0; s < LETTERSPERKDM; s++) {
+    const pmessrec &m = pmess[k * LETTERSPERKDM + s];
+    if (m.receiver != -1 && m.gift == GIFT_GOLD) f(CLAIM_LETTER, s, 0, lettercount(m));
   }
+  for (int32_t b = 0; b < MAXMERCS; b++)
+    if (int32_t bid = paidbid(k, b)) f(CLAIM_BID, b, 0, bid);
   eachcom(k, [&](int32_t c, const unitrec &u) {
     if (u.lnr < 0 || u.lnr > MAXLNR) return;
     switch (com[c].host_order) {
       case OR_BUILDLAB:
-        v += getlabcost(k);
+        f(CLAIM_BUILD, c, 0, getlabcost(k));
         break;
       case OR_BUILDTEMPLE:
-        v += gettemplecost(k);
+        f(CLAIM_BUILD, c, 0, gettemplecost(k));
         break;
       case OR_BUILDFORT: {
         const landrec &l = land[u.lnr];
         if (l.constrturns != 0) break;
         // An orders file may name any fort: one the table has not is worth nothing.
         if (l.fortinconstr < 1 || l.fortinconstr >= FORTROWS) break;
-        v += fortcost(k, l.fortinconstr);
+        f(CLAIM_BUILD, c, 0, fortcost(k, l.fortinconstr));
         break;
       }
     }
   });
-  eachletter(k, [&](const pmessrec &m) {
-    if (m.gift == GIFT_GOLD) v += m.amount;
-  });
+  for (int32_t p = 1; p <= landcount && p <= MAXLNR; p++) {
+    const landrec &l = land[p];
+    if (l.fortowner != k) continue;
+    // Only paid entries hold gold; the rest are paid for after upkeep.
+    // Entries of no monster type are the recruitment phase's to remove.
+    for (int32_t i = std::min<int32_t>({l.cpaid, l.cqlen, CQUEUELEN}) - 1; i >= 0; i--)
+      if (l.cqueue[i] >= 0 && l.cqueue[i] <= MAXMNR) f(CLAIM_CQUEUE, p, i, getgcost(l.cqueue[i], 1));
+    for (int32_t i = std::min<int32_t>({l.upaid, l.uqlen, UQUEUELEN}) - 1; i >= 0; i--)
+      if (l.uqueue[i] >= 0 && l.uqueue[i] <= MAXMNR) f(CLAIM_UQUEUE, p, i, getgcost(l.uqueue[i], 0));
+  }
+}
+
+void dropgoldclaim(int32_t k, int32_t kind, int32_t where, int32_t index) {
+  switch (kind) {
+    case CLAIM_LETTER:
+      pmess[k * LETTERSPERKDM + where].receiver = -1;
+      break;
+    case CLAIM_BID:
+      kingdom[k].mercbid[where] = 0;
+      kingdom[k].mercland[where] = -1;
+      break;
+    case CLAIM_BUILD:
+      com[where].host_order = 0;
+      break;
+    case CLAIM_CQUEUE:
+      land[where].cpaid = static_cast<uint16_t>(index);
+      break;
+    case CLAIM_UQUEUE:
+      land[where].upaid = static_cast<uint16_t>(index);
+      break;
+  }
+}
+
+}  // namespace
+
+int32_t kdv(int32_t k) {
+  if (!validkingdom(k)) return 0;
+  int64_t v = std::max(kingdom[k].gold, 0);
+  for (int32_t p = 1; p <= landcount && p <= MAXLNR; p++) {
+    const landrec &l = land[p];
+    if (l.owner == k)
+      for (int32_t i = 1; i <= l.defence; i++) v += defencevalue(p, i);
+  }
+  goldclaims(k, [&](int32_t, int32_t, int32_t, int64_t value) { v += value; });
   return narrow(v);
+}
+
+std::vector<goldclaim> goldclaimlist(int32_t k) {
+  std::vector<goldclaim> list;
+  if (validkingdom(k))
+    goldclaims(k, [&](int32_t kind, int32_t where, int32_t index, int64_t value) {
+      list.push_back({kind, where, index, value});
+    });
+  return list;
+}
+
+int64_t dropgoldclaims(int32_t k, int64_t amount, const std::vector<goldclaim> &spared) {
+  if (!validkingdom(k)) return 0;
+  int64_t dropped = 0;
+  for (int32_t pass = 0; pass < 2 && dropped < amount; pass++)
+    for (const goldclaim &c : goldclaimlist(k)) {
+      if (dropped >= amount) break;
+      bool old = std::find(spared.begin(), spared.end(), c) != spared.end();
+      if (old != (pass == 1)) continue;
+      dbgprintf("  unpaid claim of %d taken back: kind %d at %d/%d, %lld gold\n", k, c.kind, c.where, c.index,
+                static_cast<long long>(c.value));
+      dropgoldclaim(k, c.kind, c.where, c.index);
+      dropped += c.value;
+    }
+  return dropped;
+}
+
+int64_t dropgemclaims(int32_t k, int64_t amount) {
+  if (!validkingdom(k)) return 0;
+  int64_t dropped = 0;
+  for (int32_t s = 0; s < LETTERSPERKDM && dropped < amount; s++) {
+    pmessrec &m = pmess[k * LETTERSPERKDM + s];
+    if (m.receiver == -1 || m.gift < GIFT_GEMS || m.gift > GIFT_SLAVES) continue;
+    dbgprintf("  unpaid gem letter of %d slot %d taken back\n", k, s);
+    m.receiver = -1;
+    dropped += 10 * lettercount(m);
+  }
+  eachcom(k, [&](int32_t c, const unitrec &) {
+    if (dropped >= amount) return;
+    int64_t g[NGEMS] = {};
+    ordergems(c, g);
+    int64_t held = 0;
+    for (int64_t x : g) held += x;
+    if (held <= 0) return;
+    dbgprintf("  unpaid gems of %d's commander %d taken back: order %d\n", k, c, com[c].host_order);
+    com[c].host_order = 0;
+    dropped += 10 * held;
+  });
+  return dropped;
 }

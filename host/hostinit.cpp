@@ -1,5 +1,8 @@
 #include "host/hostinit.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "battle/driver.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
@@ -38,10 +41,20 @@ bool aliveunit(int32_t unr) { return unr >= 0 && unr < MAXUNITS && unit[unr].hp 
 
 }  // namespace
 
+namespace {
+
+// The parts of each human kingdom's gold value before its orders were read:
+// what the treasury cannot pay back is taken from the new parts first.
+std::vector<goldclaim> baseclaims[MAXKINGDOMS];
+
+}  // namespace
+
 void setcheatbase() {
   for (int32_t k = 0; k < MAXKINGDOMS; k++) {
+    baseclaims[k].clear();
     if (kingdom[k].controller != CTRL_HUMAN) continue;
     cheatbase[k] = {kdv(k), kv(k), kiv(k)};
+    baseclaims[k] = goldclaimlist(k);
   }
 }
 
@@ -137,13 +150,21 @@ void host_cheatdet() {
         budget--;
       }
     }
+    // Gems the stock cannot give back are first taken from the gifts and
+    // orders that hold them, so that none of them is delivered or used.
+    if (gemrise > 0) gemrise -= static_cast<int32_t>(std::min<int64_t>(dropgemclaims(k, gemrise), gemrise));
     // Value the orders lost is no wealth from nowhere: it neither pays nor
     // costs gold here. Gems that could not be taken back cost 25 gold each;
     // a treasury already in debt is left as it is.
     int32_t old = kd.gold;
-    int64_t gold = static_cast<int64_t>(old) - (goldrise > 0 ? goldrise : 0) - 25 * static_cast<int64_t>(gemrise > 0 ? gemrise : 0);
+    int64_t owed = (goldrise > 0 ? goldrise : 0) + 25 * static_cast<int64_t>(gemrise > 0 ? gemrise : 0);
+    int64_t gold = static_cast<int64_t>(old) - owed;
     if (gold < 0) gold = 0;
     kd.gold = gold > old ? old : static_cast<int32_t>(gold);
+    // What the treasury could not pay is taken from what the orders bought
+    // with it: undelivered gifts, void bids, unpaid recruits and buildings.
+    int64_t shortfall = owed - std::max(old, 0);
+    if (shortfall > 0) dropgoldclaims(k, shortfall, baseclaims[k]);
     if (itemrise > 0)
       for (int32_t n = (itemrise - 1) / 5 + 1; n > 0; n--) takerandomitem(k);
   }

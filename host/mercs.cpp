@@ -32,8 +32,10 @@ void addgold(int32_t k, int32_t gold) {
   kingdom[k].gold = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(kingdom[k].gold) + gold, INT32_MAX));
 }
 
+// Only what was paid is paid back: a bid on no company or past the signed
+// range was never taken from the treasury.
 void refund(int32_t k, int32_t b) {
-  addgold(k, kingdom[k].mercbid[b]);
+  addgold(k, paidbid(k, b));
   kingdom[k].mercbid[b] = 0;
   kingdom[k].mercland[b] = -1;
 }
@@ -149,8 +151,8 @@ void auction(int32_t b) {
   mercrec &m = merc[b];
   int32_t best = 0, winner = -1, wanted = -1;
   for (int32_t k = 0; k < MAXKINGDOMS; k++) {
-    if (!inplay(k) || kingdom[k].mercbid[b] < 1) continue;
-    int32_t value = kingdom[k].mercbid[b];
+    if (!inplay(k) || paidbid(k, b) < 1) continue;
+    int32_t value = paidbid(k, b);
     if (k == m.employer) value *= 2;
     const int32_t pct = mercminbid(k, b);
     if (pct >= 1 && pct != 100) value = value * 100 / pct;
@@ -241,7 +243,7 @@ void host_mercs(int32_t turn) {
   for (int32_t k = 0; k < MAXKINGDOMS; k++)
     if (inplay(k))
       for (int32_t b = 0; b < MAXMERCS; b++)
-        if (kingdom[k].mercbid[b] > 0) refund(k, b);
+        if (kingdom[k].mercbid[b] != 0) refund(k, b);
   for (int32_t b = 0; b < MAXMERCS; b++)
     if (merc[b].leader != -1) recruit(b);
   if (random(100) < (countplayers() + 4) * 5 && inuse < MAXMERCS) {

@@ -31,6 +31,8 @@ void removestaging(const char *gname) {
   for (const std::string &n : dirnames(stagedfiles(gname))) remove((stagedfiles(gname) + "/" + n).c_str());
   remove(stagedfiles(gname).c_str());
   remove((stagedir(gname) + "/" + COMPLETE).c_str());
+  // A kill while a file was being written leaves its temporary beside it.
+  for (const std::string &n : dirnames(stagedir(gname))) remove((stagedir(gname) + "/" + n).c_str());
   remove(stagedir(gname).c_str());
 }
 
@@ -42,7 +44,9 @@ void movestaged(const char *gname) {
     for (const std::string &n : files) {
       if ((n == "vuzizuzu") != (pass == 1)) continue;
       std::string from = stagedfiles(gname) + "/" + n, to = gamedir(gname) + "/" + n;
-      failif(rename(from.c_str(), to.c_str()) != 0, "Failed to put %s in place", to.c_str());
+      // A reader finishing the same commit may have moved it a moment ago.
+      failif(rename(from.c_str(), to.c_str()) != 0 && fileexists(from.c_str()), "Failed to put %s in place",
+             to.c_str());
     }
   std::string list;
   if (void *p = tryloadmalloc((stagedir(gname) + "/" + COMPLETE).c_str())) {
@@ -73,6 +77,12 @@ void recoverstagedturn(const char *gname) {
     dbgprintf("Dropping the incomplete new turn files of an interrupted hosting\n");
     removestaging(gname);
   }
+}
+
+void finishstagedturn(const char *gname) {
+  if (!fileexists((stagedir(gname) + "/" + COMPLETE).c_str())) return;
+  dbgprintf("Putting the new turn files of an interrupted hosting in place\n");
+  movestaged(gname);
 }
 
 void dropstagedturn(const char *gname) {

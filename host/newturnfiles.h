@@ -8,6 +8,10 @@
 // What a hosting interrupted before left behind: staged files that were all
 // complete are moved into place, anything less is thrown away.
 void recoverstagedturn(const char *gname);
+// For the readers of a game's files: a commit whose staged files were all
+// complete is finished; staged files still being written are left alone,
+// for they may be a running hosting's.
+void finishstagedturn(const char *gname);
 // Throws away whatever staged files there are, complete or not.
 void dropstagedturn(const char *gname);
 // From here until committurn, createfileheader writes into the staging directory.

@@ -24,6 +24,7 @@
 #include "game/settings.h"
 #include "gamedata/nations.h"
 #include "host/hostturn.h"
+#include "host/newturnfiles.h"
 #include "mods/modexec.h"
 #include "mods/modfiles.h"
 #include "net/delayedclose.h"
@@ -33,6 +34,7 @@
 #include "net/schedule.h"
 #include "net/setupphase.h"
 #include "net/sockets.h"
+#include "platform/fs.h"
 
 serverhooks server_hooks = {nullptr};
 
@@ -61,6 +63,7 @@ volatile sig_atomic_t srvstop = 0;
 void srv_onsignal(int) { srvstop = 1; }
 
 void srv_readmaster(const char *gname) {
+  finishstagedturn(gname);
   cleargame(1);
   int32_t turn = 0;
   FILE *f = readfileheader(gname, 0, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1, nullptr, &srv.turnkey);
@@ -92,6 +95,7 @@ void srv_findmap() {
 
 void srv_refresh() {
   dbgprintf2("updinfo\n");
+  finishstagedturn(srv.gname);
   int32_t turn = 0, key = 0;
   FILE *f = readfileheader(srv.gname, 0, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1, nullptr, &key);
   quitif(!f, "tcpserver: can't open fatherland");
@@ -215,6 +219,8 @@ void srv_handle(int32_t conn, int32_t type) {
     case NM_TRNREQ: {
       const int32_t n = get_trnreq(pw), ok = srv_checkreq(conn, n, pw, "trn");
       if (ok < 0) break;
+      // The turn file served belongs to the master file's turn.
+      finishstagedturn(srv.gname);
       put_trnreply(ok, srv.gname, n);
       tcp_send(conn);
       break;
@@ -428,6 +434,11 @@ int32_t starttcpserver(const char *gname) {
   }
   quitif(active == 0, "no active nations");
 
+  // ORV4_NETIDLE: the seconds an accepted peer has to send its first request.
+  if (const char *v = plat_getenv("ORV4_NETIDLE")) {
+    int32_t secs = atoi(v);
+    if (secs > 0 && secs < 86400) net_idlems = secs * 1000;
+  }
   srv.keepalive = 10000;
   srv.refresh = 30000;
   srv.reread = 1;
@@ -445,6 +456,9 @@ int32_t starttcpserver(const char *gname) {
     if (accepted >= 0) {
       dbgprintf("Got connection %d\n", accepted);
       srv.wrongpw[accepted] = 0;
+      // The slot's last peer, closed to make room or gone, plays no nation now.
+      for (int32_t k = 0; k < 200; k++)
+        if (srv.conn[k] == accepted) srv.conn[k] = -1;
       closelater_drop(accepted);
     }
     int32_t src = tcp_nextpacket();

@@ -18,6 +18,7 @@
 #include "net/sockets.h"
 
 int32_t net_stallms = 60000;
+int32_t net_idlems = 20000;
 uint32_t (*net_clock)() = timems;
 
 namespace {
@@ -66,6 +67,31 @@ int32_t slotof(int32_t connbr) { return connbr < 0 ? SERVERSLOT : connbr; }
 void resetslot(int32_t slot) {
   quitif(slot < 0 || slot > SERVERSLOT, "resnewpack");
   resnewpack(&slots[slot]);
+}
+
+// Per accepted connection: the clock of its accept or of its last whole
+// frame, and whether it has sent one.
+uint32_t connsince[MAXCONNS];
+bool connspoke[MAXCONNS];
+
+// With every slot taken, the connection idle the longest makes room; one
+// that sent a frame a moment ago may be waiting for its answer.
+enum { EVICTIDLEMS = 2000 };
+
+int32_t oldestidle() {
+  int32_t best = -1;
+  uint32_t now = net_clock();
+  int32_t longest = EVICTIDLEMS;
+  for (int32_t n = 0; n <= highestconn; n++) {
+    if (newfd[n] < 0) continue;
+    int32_t idle = static_cast<int32_t>(now - connsince[n]);
+    if (idle >= longest) {
+      best = n;
+      longest = idle;
+    }
+  }
+  if (best >= 0) dbgprintf("connection %d idle for %d ms makes room for a new one\n", best, longest);
+  return best;
 }
 
 void removesend(int32_t i) {
@@ -224,9 +250,17 @@ int32_t pollconn(int32_t n) {
       pending = out;
       pendinglen = len;
       pendinggen = socket_gen(n);
+      connsince[n] = net_clock();
+      connspoke[n] = true;
       return n;
     case FR_NONE:
-      if (stalled(s)) {
+      // A peer that connects and sends no whole frame holds a slot others need.
+      // (A clock set back since counts as no time gone.)
+      if (!connspoke[n] && static_cast<int32_t>(net_clock() - connsince[n]) > net_idlems) {
+        dbgprintf("connection %d sent nothing whole in %d ms, closing it\n", n, net_idlems);
+        resetslot(n);
+        socket_close(n);
+      } else if (stalled(s)) {
         dbgprintf("connection %d stopped in the middle of a frame, closing it\n", n);
         resetslot(n);
         socket_close(n);
@@ -357,8 +391,12 @@ void tcp_deinit() {
 
 int32_t tcp_accept() {
   socklock();
-  int32_t n = socket_accept();
-  if (n >= 0) resetslot(n);
+  int32_t n = socket_accept(oldestidle);
+  if (n >= 0) {
+    resetslot(n);
+    connsince[n] = net_clock();
+    connspoke[n] = false;
+  }
   sockunlock();
   // Whatever is still queued under this number was the previous peer's.
   if (n >= 0 && sendsem) {

@@ -23,6 +23,9 @@ enum {
 // Budget in ms for a peer that stops in the middle of a frame, and for a
 // send that makes no progress (in whole seconds, at least 1); tests shorten it.
 extern int32_t net_stallms;
+// Budget in ms for an accepted peer to send its first whole frame; a server
+// setting.
+extern int32_t net_idlems;
 // The clock of the waits and the stall budget: timems unless a test sets another.
 extern uint32_t (*net_clock)();
 

@@ -105,7 +105,7 @@ int32_t socket_myipadr(char *buf) {
   return 1;
 }
 
-int32_t socket_accept() {
+int32_t socket_accept(int32_t (*makeroom)()) {
   if (sockfd < 0) return -1;
   int32_t slot = highestconn + 1;
   for (int32_t i = 0; i <= highestconn; i++) {
@@ -114,10 +114,21 @@ int32_t socket_accept() {
       break;
     }
   }
-  // A full table leaves the peer waiting in the listen backlog.
-  if (slot >= MAXCONNS) return -1;
+  // A full table leaves the peer waiting in the listen backlog, unless a
+  // connection is named to make room for it.
+  if (slot >= MAXCONNS) {
+    if (!makeroom || !plat_acceptready(sockfd)) return -1;
+    slot = makeroom();
+    if (slot < 0 || slot >= MAXCONNS || newfd[slot] < 0) return -1;
+    plat_closesocket(newfd[slot]);
+    newfd[slot] = -1;
+    conngen[slot]++;
+  }
   int32_t fd = plat_accept(sockfd, &peeradr[slot]);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    while (highestconn >= 0 && newfd[highestconn] < 0) highestconn--;
+    return -1;
+  }
   newfd[slot] = fd;
   conngen[slot]++;
   if (slot > highestconn) highestconn = slot;

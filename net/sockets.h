@@ -25,7 +25,9 @@ const char *socket_errortext();  // the system's reason for the last socket_init
 void socket_shutdown();
 int32_t socket_hostname(char *buf);  // buf holds 100 characters
 int32_t socket_myipadr(char *buf);   // buf holds 100 characters
-int32_t socket_accept();             // a new connection number, or -1
+// A new connection number, or -1. With the table full, a waiting peer is
+// taken only when makeroom names a connection to close for it.
+int32_t socket_accept(int32_t (*makeroom)() = nullptr);
 int32_t s_namelookup(const char *name, char *dip, int32_t size);
 int32_t socket_connect(const char *dip, uint16_t port);  // 1 once connected; callers repeat it
 int32_t socket_close(int32_t connbr);  // -1 closes everything

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -87,6 +88,11 @@ int32_t plat_localport(int32_t fd) {
   socklen_t len = sizeof a;
   if (getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) != 0) return fail();
   return ntohs(a.sin_port);
+}
+
+int32_t plat_acceptready(int32_t fd) {
+  pollfd p = {fd, POLLIN, 0};
+  return poll(&p, 1, 0) == 1 && (p.revents & POLLIN) ? 1 : 0;
 }
 
 int32_t plat_accept(int32_t fd, plat_sockaddr *peer) {

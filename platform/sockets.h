@@ -35,6 +35,7 @@ int32_t plat_setnonblocking(int32_t fd);  // 0, or -1
 int32_t plat_bindlisten(int32_t fd, uint16_t port, int32_t backlog);
 int32_t plat_localport(int32_t fd);  // the bound port, -1 when unknown
 int32_t plat_accept(int32_t fd, plat_sockaddr *peer);  // a new non-blocking socket, or -1
+int32_t plat_acceptready(int32_t fd);  // 1 when a peer waits to be accepted
 // Starts or continues a connection: 0 connected (also when it already was), -1 not (yet).
 int32_t plat_connect(int32_t fd, const char *dottedip, uint16_t port);
 int32_t plat_send(int32_t fd, const void *buf, int32_t n);  // bytes sent, or -1

@@ -13,6 +13,7 @@
 #include "game/settings.h"
 #include "gamedata/nations.h"
 #include "host/hostturn.h"
+#include "host/newturnfiles.h"
 #include "mods/modexec.h"
 #include "platform/shell.h"
 
@@ -42,6 +43,8 @@ static int32_t headerturn(const char *gname, int32_t realm) {
 }
 
 int32_t currentturn(const char *gname) {
+  // Files of two turns are never read: an interrupted commit is finished first.
+  finishstagedturn(gname);
   int32_t turn = headerturn(gname, -1);
   for (int32_t k = 0; turn < 0 && k < MAXKINGDOMS; k++)
     if (nationdata[k].stem[0]) turn = headerturn(gname, k);
@@ -71,6 +74,7 @@ static int32_t readgamesettings(const char *gname) {
 
 void playturn(const char *gname) {
   dbgprintf2("playturn: %s\n", gname);
+  finishstagedturn(gname);
   if (!hostmode && !superhost) {
     // Choosing a nation needs the screen; a text-only run has nothing to show.
     if (!textonly && playturn_screen) playturn_screen(gname);

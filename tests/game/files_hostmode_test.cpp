@@ -10,6 +10,7 @@
 #include "game/files_records.h"
 #include "game/landunits.h"
 #include "game/records_com.h"
+#include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/records_tables.h"
@@ -89,7 +90,7 @@ TEST_F(HostMode, UnitsTakeOnlyTheirOrdersAndOnlyTheSendersOwn) {
     u.order = 7;
     u.hp = 3;
     u.snr = PLAYER * 5000 + 2;
-    u.ben2 = 0x10;
+    u.ben2 = 0x10 | BEN2_ORDERBITS;  // only the gem-use bit is the player's
     u.mnr = BEAST;
     u.xp = 999;
     u.age = 1;
@@ -106,7 +107,7 @@ TEST_F(HostMode, UnitsTakeOnlyTheirOrdersAndOnlyTheSendersOwn) {
     EXPECT_EQ(u.order, 7);
     EXPECT_EQ(u.hp, 3);
     EXPECT_EQ(u.snr, PLAYER * 5000 + 2);
-    EXPECT_EQ(u.ben2, 0x10u);
+    EXPECT_EQ(u.ben2, BEN2_ORDERBITS);
     EXPECT_EQ(u.mnr, unr == 4 ? BEAST : PLAIN);  // only a shape changer changes form
     EXPECT_EQ(u.xp, before.xp);
     EXPECT_EQ(u.age, before.age);
@@ -149,8 +150,9 @@ TEST_F(HostMode, UnitsCannotBeStrengthenedByTheirOrders) {
       {"wounds are taken", 1, 4, PLAIN, 0, 4, PLAIN, 0},
       {"a shape changer into any type", 4, 5, PLAIN, 0, 5, SHAPER, 0},
       {"a shape changer into its other shape, at its maximum", 4, 999, BEAST, 0, 30, BEAST, 0},
-      {"a plain unit made a pretender", 3, 5, PLAIN, BEN2_PRETENDER | 0x10, 5, PLAIN, 0x10},
-      {"a pretender made plain", 6, 5, PLAIN, 0x10, 5, PLAIN, BEN2_PRETENDER | 0x10},
+      {"a plain unit made a pretender", 3, 5, PLAIN, BEN2_PRETENDER | 0x10, 5, PLAIN, 0},
+      {"a pretender made plain", 6, 5, PLAIN, 0x10, 5, PLAIN, BEN2_PRETENDER},
+      {"a blessing forged beside the gem use", 3, 5, PLAIN, 0x20000 | BEN2_ORDERBITS, 5, PLAIN, BEN2_ORDERBITS},
   };
   for (const cheat &c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,13 +185,18 @@ TEST_F(HostMode, SquadsStayTheSenders) {
 }
 
 TEST_F(HostMode, CommandersOfTheSendersUnitsKeepTheirBodyAndPaths) {
+  gameinfo.gflags |= GF_RENAMING;
   com[0].paths[2] = 1;
+  com[0].kills = 4;
   auto change = [](comrec &c) {
     mystrcpy(c.name, "Ulf the Bold", COMNAMELEN);
     c.items[0] = 12;
     c.paths[2] = 9;
     c.unr = 3;
     c.host_order = 4;
+    c.kills = 900;
+    c.meleekills = 90;
+    c.heroab = 3;
   };
   bytes b = playerfile<comrec>(com[0], change, [](FILE *f) { put_com(0, f); });
   ASSERT_TRUE(hostread(b, [](FILE *f) { return get_com(0, f, 1, PLAYER); })) << gamefileerror;
@@ -198,6 +205,9 @@ TEST_F(HostMode, CommandersOfTheSendersUnitsKeepTheirBodyAndPaths) {
   EXPECT_EQ(com[0].host_order, 4);
   EXPECT_EQ(com[0].paths[2], 1);
   EXPECT_EQ(com[0].unr, 2);
+  EXPECT_EQ(com[0].kills, 4) << "kills are the battles' to count";
+  EXPECT_EQ(com[0].meleekills, 0);
+  EXPECT_EQ(com[0].heroab, 0) << "the hall of fame makes heroes";
   EXPECT_EQ(unit[3].cnr, -1);  // the file's body number makes no link
   EXPECT_EQ(unit[2].cnr, 0);
 
@@ -211,6 +221,29 @@ TEST_F(HostMode, CommandersOfTheSendersUnitsKeepTheirBodyAndPaths) {
   b = playerfile<comrec>(com[7], change, [](FILE *f) { put_com(7, f); });
   ASSERT_TRUE(hostread(b, [](FILE *f) { return get_com(7, f, 1, PLAYER); }));
   EXPECT_TRUE(same(com[7], before));
+
+  // Who keeps his name: everybody without renaming, gods and prophets always.
+  struct row {
+    const char *what;
+    bool renaming;
+    void (*make)();
+  } rows[] = {
+      {"renaming not allowed", false, [] {}},
+      {"the nation's god", true, [] { kingdom[PLAYER].god = 0; }},
+      {"the nation's prophet", true, [] { kingdom[PLAYER].prophet = 0; }},
+      {"a pretender body", true, [] { unit[2].ben2 |= BEN2_PRETENDER; }},
+  };
+  for (const row &r : rows) {
+    SCOPED_TRACE(r.what);
+    mystrcpy(com[0].name, "Ulf", COMNAMELEN);
+    kingdom[PLAYER].god = kingdom[PLAYER].prophet = -1;
+    unit[2].ben2 = 0;
+    gameinfo.gflags = r.renaming ? static_cast<uint32_t>(GF_RENAMING) : 0u;
+    r.make();
+    b = playerfile<comrec>(com[0], change, [](FILE *f) { put_com(0, f); });
+    ASSERT_TRUE(hostread(b, [](FILE *f) { return get_com(0, f, 1, PLAYER); })) << gamefileerror;
+    EXPECT_STREQ(com[0].name, "Ulf");
+  }
 }
 
 TEST_F(HostMode, ProvincesOfTheSenderTakeTheirOrderFields) {
@@ -328,6 +361,48 @@ TEST_F(HostMode, OnlyTheSendersKingdomAndSpells) {
   }
   EXPECT_NE(readlog().find("***** get_kingdom: for bad player 5 (knr 6)\n"), std::string::npos);
   EXPECT_NE(readlog().find("***** get_splstf: for bad player 5 (knr 6)\n"), std::string::npos);
+}
+
+// Fields no order sets stay the host's; the prophet is taken only when he
+// is the nation's own living commander.
+TEST_F(HostMode, KingdomFieldsNoTurnSets) {
+  kingdom[PLAYER].callgod = 3;
+  kingdom[PLAYER].ailevel = 2;
+  kingdom[PLAYER].aitype = 1;
+  kingdom[PLAYER].flags = 0x100;
+  kingdom[PLAYER].prophet = -1;
+  const uint16_t known = kingdom[PLAYER].natinfo[0][OTHER];
+  struct row {
+    const char *what;
+    int16_t prophet, want;
+  } rows[] = {
+      {"own living commander", 0, 0},
+      {"another nation's commander", 1, -1},
+      {"a free commander slot", 7, -1},
+  };
+  for (const row &r : rows) {
+    SCOPED_TRACE(r.what);
+    kingdom[PLAYER].prophet = -1;
+    bytes b = playerfile<kingdomrec>(
+        kingdom[PLAYER],
+        [&](kingdomrec &k) {
+          k.callgod = 49;
+          k.ailevel = 5;
+          k.aitype = 3;
+          k.flags = KDMFLAG_UNFINISHED | 0x6;
+          k.prophet = r.prophet;
+          k.natinfo[0][OTHER] = static_cast<uint16_t>(known + 7);
+        },
+        [](FILE *f) { put_kingdom(PLAYER, f); });
+    ASSERT_TRUE(hostread(b, [](FILE *f) { return get_kingdom(PLAYER, f, 1, PLAYER); })) << gamefileerror;
+    const kingdomrec &k = kingdom[PLAYER];
+    EXPECT_EQ(k.prophet, r.want);
+    EXPECT_EQ(k.callgod, 3);
+    EXPECT_EQ(k.ailevel, 2);
+    EXPECT_EQ(k.aitype, 1);
+    EXPECT_EQ(k.flags, 0x100u | KDMFLAG_UNFINISHED);
+    EXPECT_EQ(k.natinfo[0][OTHER], known);
+  }
 }
 
 TEST_F(HostMode, NeedsTheSendingNation) {

@@ -11,6 +11,7 @@
 #include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
+#include "game/records_merc.h"
 #include "game/records_tables.h"
 #include "game/records_unit.h"
 #include "game/rules_costs.h"
@@ -202,6 +203,7 @@ TEST_F(Kingdoms, GemValue) {
   } rows[] = {
       {9, SPELL, 7, 0, 7},    {60, SPELL, -3, 0, 0}, {11, ITEM, 5, 2, 7}, {71, ITEM, 5, 0, 5},
       {5, P_ASTRAL, 0, 0, 50}, {70, 6, 0, 0, 6},     {18, 0, 0, 0, 0},
+      {11, ITEM, -40, 2, 2},  // a negative gem argument hides no gems
   };
   for (const row &r : rows) {
     order(c, r.code, r.a1, r.a2, r.a3);
@@ -214,6 +216,8 @@ TEST_F(Kingdoms, GemValue) {
   setunithp(com[dead].unr, 0);
   com[dead].gems[P_FIRE] = 9;
   EXPECT_EQ(kv(K), 10 * (9 + 60)) << "a dead commander's purse is gone";
+  letter(K, (uint8_t)(GIFT_GEMS + (int32_t)P_FIRE), -3);
+  EXPECT_EQ(kv(K), INT32_MAX) << "a letter's amount is a count: a negative one is a huge gift";
 }
 
 TEST_F(Kingdoms, OrdersNamingNothingHoldNoGems) {
@@ -264,16 +268,24 @@ TEST_F(Kingdoms, GoldValue) {
   kingdom[K].mercbid[0] = 30;
   kingdom[K].mercbid[4] = 20;
   kingdom[K].mercbid[2] = 40000;  // no bid
+  kingdom[K].mercbid[3] = 70;     // on a free slot: never paid
+  merc[0].leader = merc[2].leader = merc[4].leader = 0;
+  merc[3].leader = -1;
   land[2].owner = K;
   land[2].defence = 3;
   land[3].fortowner = K;
-  land[3].uqlen = 2;
-  land[3].uqueue[0] = land[3].uqueue[1] = T;
+  land[3].uqlen = 3;
+  land[3].uqueue[0] = land[3].uqueue[1] = land[3].uqueue[2] = T;
+  land[3].upaid = 2;  // the third is paid for after upkeep
   land[3].cqlen = 1;
   land[3].cqueue[0] = T2;
+  land[3].cpaid = 1;
   letter(K, GIFT_GOLD, 25);
   int32_t base = 100 + 50 + 6 + 2 * 20 + getgcost(T2, 1) + 25;
   EXPECT_EQ(kdv(K), base);
+  EXPECT_EQ(paidbid(K, 0), 30);
+  EXPECT_EQ(paidbid(K, 2), 0);
+  EXPECT_EQ(paidbid(K, 3), 0);
   int32_t c = placecom(T2, K, 3);
   order(c, 18, 0);
   EXPECT_EQ(kdv(K), base + 500);

@@ -570,7 +570,8 @@ TEST_F(Mercs, AnUnderstrengthCompanyDisbandsWhenItGoesIdle) {
   for (int32_t u = 29; u <= 31; u++) EXPECT_LE(unit[u].hp, 0);
   bid(A, 40, FIXCAPA);
   host_mercs(FIXTURETURN);
-  EXPECT_EQ(kingdom[A].gold, 1040) << "a bid on a free slot is paid back";
+  EXPECT_EQ(kingdom[A].gold, 1000) << "a bid on a free slot was never paid and is not paid back";
+  EXPECT_EQ(kingdom[A].mercbid[0], 0);
 }
 
 TEST_F(Mercs, RecruitmentOfAHundredAndFiftyGivesOneOrTwo) {

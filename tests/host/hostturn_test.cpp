@@ -1,7 +1,10 @@
 // Hosting whole turns of the fixture game and reading what the files say.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <functional>
 #include <map>
 #include <string>
@@ -10,6 +13,7 @@
 #include "foundation/files.h"
 #include "foundation/paths.h"
 #include "foundation/random.h"
+#include "foundation/timers.h"
 #include "game/files_crc.h"
 #include "game/files_header.h"
 #include "game/files_master.h"
@@ -29,6 +33,7 @@
 #include "host/hostturn.h"
 #include "host/newturnfiles.h"
 #include "host/phases.h"
+#include "turn/playturn.h"
 #include "tests/host/hostfixture.h"
 #include "tests/support/game/fixturegame.h"
 
@@ -332,6 +337,57 @@ TEST_F(HostTurn, NewFilesAppearAllAtOnce) {
   EXPECT_FALSE(after.at("vuzizuzu") == before.at("vuzizuzu"));
   EXPECT_FALSE(after.count(stem(FIXB) + ".trn"));
   EXPECT_FALSE(after.count("newturn.tmp"));
+}
+
+// A hosting killed at any moment: the files a player's program reads right
+// after belong to one turn, and the next hosting leaves no staging behind.
+TEST_F(HostTurn, AHostingKilledAtAnyMomentLeavesOneTurn) {
+  const files before = snapshot();
+  auto child = [&] {
+    pid_t pid = fork();
+    if (pid == 0) {
+      fixseeds();
+      hostturn(GAME, FIXTURETURN);
+      _exit(0);
+    }
+    return pid;
+  };
+  uint32_t start = timems();
+  pid_t pid = child();
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const uint32_t whole = timems() - start;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  auto turnof = [&](int32_t realm) {
+    int32_t turn = -1;
+    FILE *f = readfileheader(GAME, FIXTUREGAMENBR, -1, 1, realm, &turn, nullptr, nullptr, nullptr, 1);
+    if (f) fclose(f);
+    return turn;
+  };
+  int32_t newturns = 0;
+  for (int32_t round = 0; round < 50; round++) {
+    SCOPED_TRACE(round);
+    restore(before);
+    // Most moments fall in the phases; the last tenth of a hosting, where
+    // the files are written and put in place, gets half of the rounds.
+    const uint32_t at = round % 2 ? whole * static_cast<uint32_t>(round) / 50
+                                  : whole * (90 + static_cast<uint32_t>(round) / 4) / 100;
+    pid = child();
+    ASSERT_GT(pid, 0);
+    mysleep(static_cast<int32_t>(at));
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    // The player's program, as it starts.
+    const int32_t turn = currentturn(GAME);
+    EXPECT_TRUE(turn == FIXTURETURN || turn == FIXTURETURN + 1) << turn;
+    EXPECT_EQ(turnof(-1), turn);
+    for (int32_t k : {FIXA, FIXB}) EXPECT_EQ(turnof(k), turn) << "turn file of " << k;
+    newturns += turn == FIXTURETURN + 1;
+    recoverstagedturn(GAME);
+    EXPECT_FALSE(snapshot().count("newturn.tmp"));
+  }
+  printf("hosting %u ms, %d of 50 kills after the new turn stood\n", whole, newturns);
 }
 
 }  // namespace

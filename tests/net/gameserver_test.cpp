@@ -17,6 +17,7 @@
 #include "foundation/fatal.h"
 #include "foundation/timers.h"
 #include "net/messages.h"
+#include "net/sockets.h"
 #include "tests/net/nethelp.h"
 #include "tests/support/game/fixturegame.h"
 #include "game/settings.h"
@@ -174,6 +175,43 @@ TEST_F(NetGame, StaysUpUnderManyQueriesAndMalformedPackets) {
   EXPECT_LT(took, 60000u);  // a hang, not a slow machine: 2 s on 8 idle cores
   printf("load: %u ms, rss %lld -> %lld kB, fds %d -> %d\n", took, static_cast<long long>(rss0),
          static_cast<long long>(rss1), fds0, fds1);
+}
+
+// The time of one status query, in ms; -1 when it was not answered.
+int32_t querytime(int32_t port) {
+  uint32_t t = timems();
+  if (!gsload_query(port)) return -1;
+  return static_cast<int32_t>(timems() - t);
+}
+
+int32_t median(std::vector<int32_t> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? -1 : v[v.size() / 2];
+}
+
+TEST_F(NetGame, SilentPeersKeepNobodyOut) {
+  srv = startnetserver(sr, {}, {"ORV4_NETIDLE=4"});
+  ASSERT_GT(srv.pid, 0) << srv.out();
+  std::vector<int32_t> usual;
+  for (int32_t i = 0; i < 7; i++) usual.push_back(querytime(srv.port));
+  ASSERT_GT(*std::min_element(usual.begin(), usual.end()), -1);
+
+  // Fifty connections that send nothing take every slot; a query gets in.
+  std::vector<int> silent;
+  for (int32_t i = 0; i < MAXCONNS; i++) silent.push_back(rawconnect(srv.port));
+  mysleep(300);
+  const int32_t q = querytime(srv.port);
+  EXPECT_GE(q, 0) << "a query among fifty silent peers";
+  EXPECT_LT(q, 5000);
+  // Those still open are closed once their time to say something is up.
+  int32_t closed = 0;
+  for (int fd : silent) {
+    closed += rawpeerclosed(fd, 8000);
+    close(fd);
+  }
+  EXPECT_EQ(closed, MAXCONNS);
+
+  printf("status query %d ms, with fifty silent peers %d ms\n", median(usual), q);
 }
 
 TEST_F(NetGame, GameOverHostsOnceAndGoesOnServing) {
