@@ -114,8 +114,7 @@ void start() {
   if (verifymode) verify();
   if (makemapname[0]) makemap();
 
-  dbgprintf("mainmusic era %d\n", 0);
-  playsmp(mainmusic[crandom(3)], musicvol, 128, 0);
+  playsmp(mainmusic(0), musicvol, 128, 0);
   checkrandtab("start3: corrupt randtab");
 
   if (netmode == 1)

@@ -1,5 +1,5 @@
 // The data tool: draws the shipped data (sprite sheets, particle pictures,
-// the font and the GUI pictures)
+// the font, the GUI pictures and the sounds)
 // into a directory. Every picture is drawn by code from fixed numbers, so
 // that two runs write the same bytes. One generator per topic file.
 #pragma once
@@ -39,3 +39,4 @@ bool dt_font(const std::string &dir);       // the bitmap font sheet
 bool dt_guipics(const std::string &dir);    // the GUI's frames, title plate and bars
 bool dt_models(const std::string &dir);     // the model files
 bool dt_sky(const std::string &dir);        // the sky, backdrop and title pictures
+bool dt_sounds(const std::string &dir);     // the sample files under rawsound/
