@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -76,6 +77,30 @@ bool heard(const std::string &raw) {
   return b.find_first_not_of('\0') != std::string::npos;
 }
 
+// The files of a directory tree by relative name.
+std::map<std::string, std::string> treefiles(const std::string &root) {
+  std::map<std::string, std::string> files;
+  for (const auto &e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = slurp(e.path().string());
+  return files;
+}
+
+// Hosts the game of the save directory once in a window, with sound into
+// the disk writer or without sound.
+int hostrun(const std::string &dir, bool sound) {
+  childrun c;
+  c.dir = dir;
+  c.unset = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "ORV4_DATA", "ORV4_MAPS", "ORV4_LOCALMAPS", "ORV4_MODS", "TMP",
+             "TEMP", "SDL_VIDEODRIVER", "DISPLAY"};
+  c.env = {{"HOME", dir}, {"TMPDIR", dir}, {"ORV4_CONF", dir + "/conf"}, {"ORV4_SAVE", dir + "/save"},
+           {"ORV4_CLOCK", "1700000000"}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", dir + "/sound.raw"},
+           {"SDL_DISKAUDIODELAY", "20"}};
+  c.env.emplace_back("DISPLAY", vdisplay_name());
+  std::vector<std::string> words = {"--window", "--host", "duel", "-d"};
+  if (!sound) words.push_back("--nosound");
+  return waitchild(startchild(ORV4_BINARY, words, c));
+}
+
 struct soundrun {
   int code = -1;
   double quitseconds = -1;  // from the key to the end
@@ -135,5 +160,36 @@ TEST(SoundProgram, TheTitleMusicPlaysAndEscEndsTheProgramAtOnce) {
     EXPECT_NE(r.log.find("mainmusic era 0"), std::string::npos) << device;
     EXPECT_NE(r.log.find("Shutting down SDL sound"), std::string::npos) << device;
     EXPECT_TRUE(heard(r.raw)) << device << " the title track was heard";
+  }
+}
+
+// A turn with a battle hosted in a window while the music plays and chains
+// writes the very files that the same window host without sound writes
+// from a copy of the game, on one fixed clock.
+TEST(SoundProgram, HostingWithMusicWritesTheFilesOfTheSilentHost) {
+  ASSERT_EQ(vdisplay_start(), "");
+  const std::string silent = (fs::current_path() / "hostsilent").string();
+  const std::string heardir = (fs::current_path() / "hostsound").string();
+  for (const std::string &d : {silent, heardir}) fs::remove_all(d);
+  fs::create_directories(silent + "/save");
+  fs::create_directories(silent + "/conf");
+  // The duel's orders carry an army over a capital's walls: a turn with a battle.
+  const std::string tool = std::string(ORV4_TESTGAME) + " ";
+  ASSERT_EQ(system((tool + silent + "/save duel > /dev/null").c_str()), 0);
+  ASSERT_EQ(system((tool + "--orders " + silent + "/save duel > /dev/null").c_str()), 0);
+  fs::copy(silent, heardir, fs::copy_options::recursive);
+  ASSERT_EQ(hostrun(silent, false), 0) << slurp(silent + "/stderr");
+  ASSERT_EQ(hostrun(heardir, true), 0) << slurp(heardir + "/stderr");
+  const std::string log = slurp(heardir + "/log.txt");
+  EXPECT_NE(log.find("mainmusic era 0"), std::string::npos);
+  EXPECT_NE(log.find("dobatl: "), std::string::npos) << "a battle was fought";
+  EXPECT_TRUE(heard(heardir + "/sound.raw")) << "the music played while the turn was hosted";
+  const auto a = treefiles(silent + "/save"), b = treefiles(heardir + "/save");
+  EXPECT_GT(a.size(), 3u);
+  EXPECT_EQ(a.size(), b.size());
+  for (const auto &[name, bytes] : a) {
+    auto other = b.find(name);
+    ASSERT_NE(other, b.end()) << name;
+    EXPECT_TRUE(bytes == other->second) << name << " differs";
   }
 }
