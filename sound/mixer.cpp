@@ -289,7 +289,7 @@ static int32_t gs(sndchan &c, int32_t n) {
   return got == static_cast<int64_t>(values) * 2;
 }
 
-static int16_t clip(int32_t v) { return static_cast<int16_t>(v < -32766 ? -32766 : v > 32766 ? 32766 : v); }
+static int16_t mixclip(int32_t v) { return static_cast<int16_t>(v < -32766 ? -32766 : v > 32766 ? 32766 : v); }
 
 static void mixchannel(const sndchan &c, int32_t n, int32_t iv) {
   const int32_t p = c.pan;
@@ -305,8 +305,8 @@ static void mixchannel(const sndchan &c, int32_t n, int32_t iv) {
     } else {
       l = (255 - p) * vl / 4096, r = vr / 32;
     }
-    mixbuf[2 * i] = clip(mixbuf[2 * i] + l);
-    mixbuf[2 * i + 1] = clip(mixbuf[2 * i + 1] + r);
+    mixbuf[2 * i] = mixclip(mixbuf[2 * i] + l);
+    mixbuf[2 * i + 1] = mixclip(mixbuf[2 * i + 1] + r);
   }
 }
 
@@ -323,7 +323,7 @@ static int32_t streampath(int32_t n, char *path, int32_t size) {
 }
 
 // The channel's sample ended: its next one, or the channel is freed.
-static void chain(sndchan &c) {
+static void chainnext(sndchan &c) {
   int32_t next = c.smp >= 0 && c.smp < SNDROWS ? smptable[c.smp].next : -1;
   if (next == -2) next = randomtrack(c.smp);
   if (next < 0 || next >= SNDSAMPLES) return freechan(c);
@@ -406,7 +406,7 @@ void snd_sdl(void *, uint8_t *stream, int32_t bytes) {
     } else if (c.smp == RAWSAMPLE) {
       freechan(c);
     } else {
-      chain(c);
+      chainnext(c);
     }
   }
   lowerhighest();

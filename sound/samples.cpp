@@ -16,15 +16,15 @@
 smpentry smps[SNDSAMPLES];
 char sounddir[SOUNDDIRSIZE];
 
-static bool endswith(const char *s, const char *end) {
+static bool smpendswith(const char *s, const char *end) {
   size_t a = strlen(s), b = strlen(end);
   return a >= b && strcmp(s + a - b, end) == 0;
 }
 
 int32_t smpkind(int32_t n, int32_t *stereo) {
   const char *f = n >= 0 && n < SNDROWS ? smptable[n].file : nullptr;
-  if (stereo) *stereo = f && endswith(f, ".al2");
-  return f && (endswith(f, ".al2") || endswith(f, ".al")) ? SK_ALAW : SK_PCM;
+  if (stereo) *stereo = f && smpendswith(f, ".al2");
+  return f && (smpendswith(f, ".al2") || smpendswith(f, ".al")) ? SK_ALAW : SK_PCM;
 }
 
 int32_t smppath(int32_t n, char *path, int32_t size) {
@@ -33,14 +33,14 @@ int32_t smppath(int32_t n, char *path, int32_t size) {
 }
 
 // A sample that cannot be had is logged once and stays silent.
-static void broken(int32_t n, const char *why, const char *path) {
+static void smpbroken(int32_t n, const char *why, const char *path) {
   dbgprintf0("*** Warning: %s '%s', sample %d stays silent\n", why, path, n);
   SDL_LockAudio();
   smps[n] = {SS_BROKEN, SK_PCM, 0, 0, nullptr};
   SDL_UnlockAudio();
 }
 
-static void publish(int32_t n, const smpentry &e) {
+static void smppublish(int32_t n, const smpentry &e) {
   SDL_LockAudio();
   smps[n] = e;
   SDL_UnlockAudio();
@@ -50,7 +50,7 @@ void sound_fetch(int32_t n) {
   if (n < 0 || n >= SNDSAMPLES || smps[n].state > SS_UNLOADED) return;
   if (n >= SNDROWS || !smptable[n].file) {
     dbgprintf0("*** Warning: sound sample %d has no file\n", n);
-    publish(n, {SS_BROKEN, SK_PCM, 0, 0, nullptr});
+    smppublish(n, {SS_BROKEN, SK_PCM, 0, 0, nullptr});
     return;
   }
   const smprow &row = smptable[n];
@@ -60,14 +60,14 @@ void sound_fetch(int32_t n) {
   int32_t stereo = 0;
   const int32_t kind = smpkind(n, &stereo);
   const int64_t size = filesize(path);
-  if (size <= 0 || size > 0x7fffffff) return broken(n, "cannot load sound file", path);
+  if (size <= 0 || size > 0x7fffffff) return smpbroken(n, "cannot load sound file", path);
   if (size >= SNDSTREAMSIZE && row.bits != 8) {
     int64_t len = kind == SK_ALAW ? size : size / 2;
-    publish(n, {SS_STREAMED, kind, stereo, static_cast<int32_t>(stereo ? len / 2 : len), nullptr});
+    smppublish(n, {SS_STREAMED, kind, stereo, static_cast<int32_t>(stereo ? len / 2 : len), nullptr});
   } else {
     int32_t got = 0;
     uint8_t *bytes = static_cast<uint8_t *>(tryloadsized(path, &got));
-    if (!bytes) return broken(n, "cannot load sound file", path);
+    if (!bytes) return smpbroken(n, "cannot load sound file", path);
     smpentry e = {SS_MEMORY, kind, stereo, 0, bytes};
     if (kind == SK_ALAW) {
       e.len = got;
@@ -76,7 +76,7 @@ void sound_fetch(int32_t n) {
       if (got >= 3 && memcmp(bytes, "RIF", 3) == 0) {
         if (got < 50) {
           myfree(bytes);
-          return broken(n, "rif sample to short", path);
+          return smpbroken(n, "rif sample to short", path);
         }
         skip = 44;
       }
@@ -96,7 +96,7 @@ void sound_fetch(int32_t n) {
       }
     }
     if (stereo) e.len /= 2;
-    publish(n, e);
+    smppublish(n, e);
   }
   if (row.next >= 0 && smps[row.next].state == SS_UNLOADED) sound_fetch(row.next);
   if (row.next == -2) fetchmusic();

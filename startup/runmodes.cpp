@@ -114,7 +114,10 @@ void start() {
   if (verifymode) verify();
   if (makemapname[0]) makemap();
 
-  playsmp(mainmusic(0), musicvol, 128, 0);
+  // Every run makes this draw, with sound or without, so that the runtime
+  // generator goes on alike either way.
+  dbgprintf("mainmusic era %d\n", 0);
+  playsmp(maintracks[crandom(3)], musicvol, 128, 0);
   checkrandtab("start3: corrupt randtab");
 
   if (netmode == 1)
