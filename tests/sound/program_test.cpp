@@ -103,6 +103,7 @@ int hostrun(const std::string &dir, bool sound) {
 
 struct soundrun {
   int code = -1;
+  double shutseconds = -1;  // from the key to the sound's shutdown
   double quitseconds = -1;  // from the key to the end
   std::string log, err, raw;
 };
@@ -135,6 +136,8 @@ soundrun windowrun(const std::string &dir, const std::string &device) {
       sent = true;
       pressed = std::chrono::steady_clock::now();
     }
+    if (sent && r.shutseconds < 0 && slurp(dir + "/log.txt").find("Shutting down SDL sound") != std::string::npos)
+      r.shutseconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
     if (tenths == 600) kill(pid, SIGKILL);
   }
   if (sent) r.quitseconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
@@ -155,7 +158,12 @@ TEST(SoundProgram, TheTitleMusicPlaysAndEscEndsTheProgramAtOnce) {
     const soundrun r = windowrun((fs::current_path() / ("soundprog" + device)).string(), device);
     EXPECT_EQ(r.code, 0) << device << r.err;
     EXPECT_GE(r.quitseconds, 0) << device << " the window was found";
-    EXPECT_LT(r.quitseconds, 3.0) << device;
+    EXPECT_GE(r.shutseconds, 0) << device;
+    EXPECT_LT(r.shutseconds, 3.0) << device << " the key was taken at once";
+    // The process's own end under the sanitizers' exit checks on a busy
+    // machine takes a few seconds more; a wait in the audio shutdown would
+    // hold it until it is killed.
+    EXPECT_LT(r.quitseconds, 15.0) << device;
     EXPECT_EQ(r.log.find("sound_init failed"), std::string::npos) << device << r.log;
     EXPECT_NE(r.log.find("mainmusic era 0"), std::string::npos) << device;
     EXPECT_NE(r.log.find("Shutting down SDL sound"), std::string::npos) << device;
