@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/soundqueue.h"
 #include "battleview/viewswitches.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
@@ -106,6 +107,10 @@ static void startsound() {
     dbgprintf("-- no sound --\n");
   }
   sound_setvol(50);
+  quit_hooks.sound_shutdown = sound_shutdown;
+  // A shown battle plays its sounds only when there is sound to hear.
+  battleplaysmp = nullptr;
+  if (sounddev != 0) battleplaysmp = [](int32_t s, int32_t v, int32_t p) { playsmp(s, v, p, 0); };
   setguisounds(-1, 6, 5);
   int32_t v = clickvol < fxvol ? clickvol : fxvol;
   setguisoundvol(v, v, v);

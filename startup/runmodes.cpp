@@ -123,6 +123,9 @@ void start() {
   if (verifymode) verify();
   if (makemapname[0]) makemap();
 
+  // The mixer picks the title track from its own generator, and only when
+  // music plays, so that no run's generators move for it.
+  if (!textonly && sounddev != 0 && musicvol > 0) playsmp(mainmusic(0), musicvol, 128, 0);
   checkrandtab("start3: corrupt randtab");
 
   // A host with nothing to host would end as if it had hosted.

@@ -2,6 +2,7 @@
 // damaged, border sets load each file once and again after a flush, and
 // items of sprites and pictures.
 #include <GL/gl.h>
+#include <SDL/SDL.h>
 
 #include <cstdio>
 #include <string>
@@ -141,16 +142,24 @@ TEST_F(GuiTextures, TintedSpritesKeepGreenBelowOne) {
 
 using GuiSounds = GuiTest;
 
-TEST_F(GuiSounds, ClickSoundsGoToTheSamplePlayer) {
+TEST_F(GuiSounds, ClickSoundsPlayOnTheMixer) {
+  // The mixer on the library's file writer, paused: what a click started
+  // stays on its channel to be read.
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "guisounds.raw", 1);
+  ASSERT_EQ(sound_init("orv4", 1, ORV4_DATADIR, "", "game"), 1);
+  SDL_PauseAudio(1);
   setguisounds(-1, 6, 5);
   setguisoundvol(90, 91, 92);
-  const int32_t plays = soundstandin.plays;
   playguisound(guisounds[0].sample, guisounds[0].volume);
-  EXPECT_EQ(soundstandin.plays, plays) << "a silent sound plays nothing";
+  EXPECT_EQ(issmpplaying(-1), 0) << "a silent sound plays nothing";
   playguisound(guisounds[1].sample, guisounds[1].volume);
-  EXPECT_EQ(soundstandin.plays, plays + 1);
-  EXPECT_EQ(soundstandin.sample, 6);
-  EXPECT_EQ(soundstandin.volume, 91);
-  EXPECT_EQ(soundstandin.pan, 128);
-  EXPECT_EQ(soundstandin.loop, 0);
+  EXPECT_EQ(highestchan, 0);
+  EXPECT_EQ(chans[0].smp, 6);
+  EXPECT_FLOAT_EQ(chans[0].vol, 91 / 255.0f);
+  EXPECT_EQ(chans[0].pan, 128);
+  EXPECT_EQ(chans[0].loop, 0);
+  sound_shutdown();
+  unsetenv("SDL_AUDIODRIVER");
+  remove("guisounds.raw");
 }

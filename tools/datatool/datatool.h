@@ -1,7 +1,7 @@
 // The data tool: draws the shipped data (sprite sheets, particle pictures,
-// the font, the GUI pictures, models, sky and ground) into a directory.
-// Every picture is drawn by code from fixed numbers, so that two runs write
-// the same bytes. One generator per topic file.
+// the font, the GUI pictures, models, sky, ground and sounds) into a
+// directory. Every picture is drawn by code from fixed numbers, so that two
+// runs write the same bytes. One generator per topic file.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -45,3 +45,4 @@ bool dt_models(const std::string &dir);     // the model files
 bool dt_icon(const std::string &dir);       // the window icon
 bool dt_sky(const std::string &dir);        // the sky, backdrop and title pictures
 bool dt_ground(const std::string &dir);     // the battlefields' ground tile
+bool dt_sounds(const std::string &dir);     // the sample files under rawsound/
