@@ -99,7 +99,7 @@ void stilltitle(uint32_t seed) {
   cleargui();
   setbackground(-1);
   drawframe(0, BG_BLACK);
-  csrand(seed);
+  fxsrand(seed);
   drawframe(0, BG_TITLE);
   const float cx = batfield.ox + batfield.w / 2.0f, cz = batfield.oz + batfield.d / 2.0f;
   const float top = hfheight(cx, cz + 30) + 30;

@@ -109,7 +109,7 @@ struct soundrun {
 };
 
 // Runs the program in a window with sound into the disk writer; once the
-// title scene has shown a while, types Esc.
+// title menu has shown a while, types q (the credits are off).
 soundrun windowrun(const std::string &dir, const std::string &device) {
   fs::remove_all(dir);
   fs::create_directories(dir + "/conf");
@@ -124,7 +124,7 @@ soundrun windowrun(const std::string &dir, const std::string &device) {
              "ORV4_MODS", "TMP", "TEMP", "ORV4_CLOCK", "SDL_VIDEODRIVER"};
   c.env = {{"DISPLAY", vdisplay_name()}, {"HOME", dir}, {"TMPDIR", dir}, {"ORV4_CONF", dir + "/conf"},
            {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", dir + "/sound.raw"}, {"SDL_DISKAUDIODELAY", "20"}};
-  const int pid = startchild(ORV4_BINARY, {"--window", "-d"}, c);
+  const int pid = startchild(ORV4_BINARY, {"--window", "-d", "--nocredits"}, c);
   soundrun r;
   int status = 0;
   auto pressed = std::chrono::steady_clock::now();
@@ -132,7 +132,7 @@ soundrun windowrun(const std::string &dir, const std::string &device) {
   for (int tenths = 0, shown = 0; pid > 0 && waitpid(pid, &status, WNOHANG) == 0; tenths++) {
     usleep(100000);
     if (shown == 0 && slurp(dir + "/log.txt").find("setintropath") != std::string::npos) shown = tenths;
-    if (!sent && shown > 0 && tenths - shown >= 10 && typekey(XK_Escape)) {
+    if (!sent && shown > 0 && tenths - shown >= 10 && typekey(XK_q)) {
       sent = true;
       pressed = std::chrono::steady_clock::now();
     }
@@ -150,7 +150,7 @@ soundrun windowrun(const std::string &dir, const std::string &device) {
 
 }  // namespace
 
-TEST(SoundProgram, TheTitleMusicPlaysAndEscEndsTheProgramAtOnce) {
+TEST(SoundProgram, TheTitleMusicPlaysAndQuitEndsTheProgramAtOnce) {
   ASSERT_EQ(vdisplay_start(), "");
   // The default device, and device 4 of the configuration file, which names
   // a driver of another platform: both open the default driver.
