@@ -49,11 +49,7 @@ int32_t plat_spawn(const char *path, char *const argv[], const char *envname, co
   fflush(nullptr);
   // The child starts with no signal blocked, whatever this process blocks.
   posix_spawnattr_t attr;
-  if (posix_spawnattr_init(&attr) != 0) return -1;
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+  if (plat_unmaskedspawn(&attr) != 0) return -1;
   pid_t pid;
   // A bare program name is looked up on the search path, as a shell would.
   const int r = strchr(path, '/') ? posix_spawn(&pid, path, nullptr, &attr, argv, envp.data())

@@ -1,5 +1,7 @@
 #include "platform/shell.h"
 
+#include "platform/signals.h"
+
 #include <spawn.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,11 +19,7 @@ int32_t plat_shell(const char *command) {
   fflush(stderr);
   // The command starts with no signal blocked, whatever this process blocks.
   posix_spawnattr_t attr;
-  if (posix_spawnattr_init(&attr) != 0) return -1;
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+  if (plat_unmaskedspawn(&attr) != 0) return -1;
   char sh[] = "sh", dashc[] = "-c";
   char *argv[] = {sh, dashc, const_cast<char *>(command), nullptr};
   pid_t pid;

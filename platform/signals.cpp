@@ -92,3 +92,12 @@ void plat_releasesignals() {
   sigset_t s = stopsignals();
   pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
 }
+
+int32_t plat_unmaskedspawn(posix_spawnattr_t *attr) {
+  if (posix_spawnattr_init(attr) != 0) return -1;
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(attr, &none);
+  posix_spawnattr_setflags(attr, POSIX_SPAWN_SETSIGMASK);
+  return 0;
+}

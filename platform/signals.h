@@ -1,5 +1,7 @@
 // An orderly end on SIGINT and SIGTERM, and sections that a stop waits for.
 #pragma once
+#include <spawn.h>
+
 #include <cstdint>
 
 // From now on SIGINT and SIGTERM are taken by a thread of their own. A stop
@@ -21,3 +23,6 @@ void plat_guardend();
 // through; one that came meanwhile is then delivered.
 void plat_holdsignals();
 void plat_releasesignals();
+// Spawn attributes under which a child starts with no signal blocked,
+// whatever this process blocks; 0, or -1. The caller destroys them.
+int32_t plat_unmaskedspawn(posix_spawnattr_t *attr);

@@ -11,19 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 
-#include "battle/battlestate.h"
-#include "battle/driver.h"
+#include "battle/replayturn.h"
 #include "foundation/fatal.h"
-#include "foundation/random.h"
-#include "game/files_header.h"
-#include "game/files_replay.h"
-#include "game/records_numbers.h"
-#include "game/reset.h"
 #include "game/runpaths.h"
 #include "gamedata/general.h"
-#include "gamedata/nations.h"
 #include "magic/magicinit.h"
 
 static int usage() {
@@ -55,33 +47,13 @@ int main(int argc, char **argv) {
   initgeneral();
   initmagic();
 
-  int32_t battles = 0, equal = 0, differ = 0;
-  std::set<int32_t> seeds;
-  for (int32_t k = FIRSTNATION; k < NATIONROWS && nationdata[k].state != NS_END; k++) {
-    if (!nationdata[k].stem[0]) continue;
-    for (int32_t n = 0;; n++) {
-      int32_t got = -1;
-      FILE *f = readfileheader(game, 0, (int32_t)turn, 1, k, &got, nullptr, nullptr, nullptr, 1);
-      if (!f) break;
-      cleargame(1);
-      setfileversion(FILEVERSION);
-      int32_t lnr, def, att, castle, seed, lsatt, lsdef, provarg;
-      const bool ok = findvcr(f, n) && readvcr(&lnr, &def, &att, &castle, &seed, &lsatt, &lsdef, &provarg, 1, f) &&
-                      readchecksums(f) > 0;
-      fclose(f);
-      if (!ok) break;
-      if (!seeds.insert(seed).second) continue;
-      seedrandom((uint32_t)seed);
-      initbattle(lnr, def, att, castle, (int16_t)lsdef, (int16_t)lsatt);
-      dobatl(def, att, 1, 1, 1, provarg);
-      battles++;
-      equal += roundsequal;
-      differ += roundsdiffer;
-      if (roundsdiffer > 0 || roundsequal == 0)
-        printf("turn %ld: the battle of seed %d in province %d went otherwise (%d equal, %d differ)\n", turn, seed,
-               lnr, roundsequal, roundsdiffer);
-    }
-  }
-  printf("turn %ld: %d battles, %d slots equal, %d differ\n", turn, battles, equal, differ);
-  return differ > 0 ? 1 : 0;
+  static long shownturn;
+  shownturn = turn;
+  const replaystats r = replayturnbattles(game, (int32_t)turn, [](int32_t seed, int32_t lnr, int32_t eq, int32_t df) {
+    if (df > 0 || eq == 0)
+      printf("turn %ld: the battle of seed %d in province %d went otherwise (%d equal, %d differ)\n", shownturn, seed,
+             lnr, eq, df);
+  });
+  printf("turn %ld: %d battles, %d slots equal, %d differ\n", turn, r.battles, r.equal, r.differ);
+  return r.differ > 0 ? 1 : 0;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "battle/driver.h"
+#include "battle/replayturn.h"
 #include "battleview/refresh.h"
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
@@ -202,41 +203,15 @@ class HostHere {
   uint32_t (*savedclock)() = nullptr;
 };
 
-struct replayed {
-  int32_t battles = 0, equal = 0, differ = 0;
-};
-
-// Every battle of the turn, once, fought again from the first replay record
-// of its seed in the nations' turn files.
-replayed replayturn(int32_t turn) {
-  replayed r;
-  std::set<int32_t> seeds;
-  for (int32_t k = FIRSTNATION; k < NATIONROWS && nationdata[k].state != NS_END; k++) {
-    if (!nationdata[k].stem[0]) continue;
-    for (int32_t n = 0;; n++) {
-      int32_t got = -1;
-      FILE *f = readfileheader(GAME, 0, turn, 1, k, &got, nullptr, nullptr, nullptr, 1);
-      if (!f) break;
-      cleargame(1);
-      setfileversion(FILEVERSION);
-      int32_t lnr, def, att, castle, seed, lsatt, lsdef, provarg;
-      const bool ok = findvcr(f, n) && readvcr(&lnr, &def, &att, &castle, &seed, &lsatt, &lsdef, &provarg, 1, f) &&
-                      readchecksums(f) > 0;
-      fclose(f);
-      if (!ok) break;
-      if (!seeds.insert(seed).second) continue;
-      seedrandom(static_cast<uint32_t>(seed));
-      initbattle(lnr, def, att, castle, static_cast<int16_t>(lsdef), static_cast<int16_t>(lsatt));
-      dobatl(def, att, 1, 1, 1, provarg);
-      r.battles++;
-      r.equal += roundsequal;
-      r.differ += roundsdiffer;
-      EXPECT_EQ(roundsdiffer, 0) << "turn " << turn << ": the battle of seed " << seed << " in province " << lnr
-                                 << " went otherwise";
-      EXPECT_GT(roundsequal, 0) << "turn " << turn << ": seed " << seed;
-    }
-  }
-  return r;
+// Every battle of the turn, once, fought again: each must keep every slot.
+int32_t replayingturn;
+replaystats replayturn(int32_t turn) {
+  replayingturn = turn;
+  return replayturnbattles(GAME, turn, [](int32_t seed, int32_t lnr, int32_t equal, int32_t differ) {
+    EXPECT_EQ(differ, 0) << "turn " << replayingturn << ": the battle of seed " << seed << " in province " << lnr
+                         << " went otherwise";
+    EXPECT_GT(equal, 0) << "turn " << replayingturn << ": seed " << seed;
+  });
 }
 
 TEST(WholeGame, TwentyFiveTurnsCheckedReplayedAndVerified) {
@@ -260,7 +235,7 @@ TEST(WholeGame, TwentyFiveTurnsCheckedReplayedAndVerified) {
       }
       ASSERT_EQ(masterturn(t), turn + 1);
       turn++;
-      const replayed r = replayturn(turn);
+      const replaystats r = replayturn(turn);
       battles += r.battles;
       if (HasFailure()) return;
     }
@@ -287,7 +262,7 @@ TEST(WholeGame, EveryBattleOfTheMidsizeMapsFirstTurnsReplaysEqual) {
     for (int32_t n = 0; n < MIDTURNS; n++) {
       ASSERT_EQ(hostturn(GAME, turn), 0) << "turn " << turn;
       turn++;
-      const replayed r = replayturn(turn);
+      const replaystats r = replayturn(turn);
       battles += r.battles;
       slots += r.equal;
       if (HasFailure()) return;
