@@ -15,10 +15,7 @@
 #include "battleview/screens/bvscene.h"
 #include "battleview/screens/worlddraw.h"
 #include "battleview/worldpatches.h"
-#include "foundation/heap.h"
-#include "foundation/image.h"
 #include "foundation/random.h"
-#include "foundation/tga.h"
 #include "game/rules_predicates.h"
 #include "gfx/frame.h"
 #include "gfx/renderstate.h"
@@ -27,6 +24,7 @@
 #include "gfx/window.h"
 #include "gui/gui.h"
 #include "tests/gfx/gfxfixture.h"
+#include "tests/support/display/picture.h"
 
 namespace ground_window_test_file {
 
@@ -44,52 +42,6 @@ int32_t differing(const vframe &a, const vframe &b) {
              std::abs(a.rgba[i + 2] - b.rgba[i + 2]) >
          60;
   return n;
-}
-
-// The frame shrunk 8 times by averaging, bottom row first as a TGA holds it.
-std::vector<uint8_t> shrunk(const vframe &f, int32_t *w, int32_t *h) {
-  *w = f.w / 8, *h = f.h / 8;
-  std::vector<uint8_t> out(static_cast<size_t>(*w) * *h * 4);
-  for (int32_t y = 0; y < *h; y++)
-    for (int32_t x = 0; x < *w; x++)
-      for (int32_t c = 0; c < 4; c++) {
-        int32_t s = 0;
-        for (int32_t dy = 0; dy < 8; dy++)
-          for (int32_t dx = 0; dx < 8; dx++) s += c == 3 ? 255 : f.at(x * 8 + dx, y * 8 + dy, c);
-        out[(static_cast<size_t>(y) * *w + x) * 4 + c] = static_cast<uint8_t>(s / 64);
-      }
-  return out;
-}
-
-// The frame against the stored picture, within a tolerance for renderers;
-// a missing picture is written and fails.
-void matchstored(const vframe &f, const std::string &name) {
-  int32_t sw = 0, sh = 0;
-  std::vector<uint8_t> now = shrunk(f, &sw, &sh);
-  const std::string ref = here() + "/" + name;
-  int32_t rw = 0, rh = 0;
-  uint8_t *stored = tryloadimage(ref.c_str(), &rw, &rh, 0);
-  if (!stored) {
-    std::vector<uint8_t> top(now.size());  // the writer takes the top row first
-    const size_t row = static_cast<size_t>(sw) * 4;
-    for (int32_t y = 0; y < sh; y++) memcpy(&top[y * row], &now[(sh - 1 - y) * row], row);
-    ASSERT_EQ(savetga32(top.data(), sw, sh, ref.c_str()), 1);
-    ADD_FAILURE() << "no stored picture: wrote " << ref;
-    return;
-  }
-  ASSERT_EQ(rw, sw);
-  ASSERT_EQ(rh, sh);
-  double diff = 0;
-  int32_t far = 0;
-  for (size_t i = 0; i < now.size(); i++) {
-    if (i % 4 == 3) continue;
-    const int32_t d = std::abs(now[i] - stored[i]);
-    diff += d;
-    far += d > 48;
-  }
-  EXPECT_LT(diff / (sw * sh * 3), 3.0);
-  EXPECT_LT(far, sw * sh * 3 / 100);
-  myfree(stored);
 }
 
 // The title scene of a fixed seed, the camera held looking down the field,
@@ -139,7 +91,7 @@ TEST_F(Ground, TheTitleFieldWithItsObjectsMatchesTheStoredPicture) {
   EXPECT_EQ(patchlistsvalid, 1);
   const vframe dressed = lastframe;
   savescreen("ground_title");
-  matchstored(dressed, "ground_ref.tga");
+  EXPECT_EQ(matchpicture(dressed, here() + "/ground_ref.tga"), "");
   // The same field bare: the objects made a good part of the picture.
   std::vector<uint16_t> keep(mbgrid, mbgrid + HFMAX * HFMAX);
   memset(mbgrid, 0, sizeof mbgrid);
