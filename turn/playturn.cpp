@@ -14,6 +14,7 @@
 #include "host/hostturn.h"
 #include "mods/modexec.h"
 #include "platform/shell.h"
+#include "turn/turnload.h"
 
 int32_t quitflag;
 void (*playturn_screen)(const char *gname);
@@ -87,7 +88,9 @@ void playturn(const char *gname) {
       EnableGameInfoMods();
       updatemods();
     }
-    dbgprintf("playturn: autohost %d readypl %d humanpl %d\n", gameinfo.gamemode, 0, 0);
+    readiness r;
+    readreadiness(gname, &r);
+    dbgprintf("playturn: autohost %d readypl %d humanpl %d\n", gameinfo.gamemode == 1, r.readypl, r.humanpl);
     hostgame(gname, turn);
     if (hostmode) quit("");
   }
