@@ -165,6 +165,8 @@ int32_t loadturn(int32_t player, const char *gname, loadedturn *out) {
   f = readfileheader(gname, 0, -1, 1, player, &out->turn, pw, nullptr, nullptr, 1, nullptr, &out->turnkey);
   if (!f) return notloaded("*** Turn file is corrupted (%s)\n", path, "Turn file is corrupted");
   out->gamenbr = lastgamenbr;
+  snprintf(natpassword[player], PASSWORDLEN, "%s", pw);
+  snprintf(masterpassword, sizeof masterpassword, "%s", hdrmasterpw);
 
   if (out->ordersturn >= 0 && ordersgame != out->gamenbr) {
     dbgprintf("*** Warning: 2h file from another game\n");
