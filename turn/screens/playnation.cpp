@@ -52,8 +52,8 @@ void playnationrow(int32_t k, int32_t ready) {
     boxspritescalec(0, 27, 245, 4, 1, 1, 1, 1, 0.75f);
   }
   boxtab(32);
-  setnewline(1);
   boxtext(NATIONROW + k, "%s", nationdata[k].name);
+  setnewline(1);
 }
 
 static int32_t playedchoice() {
@@ -260,8 +260,9 @@ void playnationscreen(const char *gname) {
 }
 
 void registerturnscreens() {
-  playturn_screen = playnationscreen;
-  turnload_hooks.played = playedchoice;
-  turnload_hooks.password = typedpassword;
-  client_hooks.ppt = clientppt;
+  // A hook a test put in place first stays.
+  if (!playturn_screen) playturn_screen = playnationscreen;
+  if (!turnload_hooks.played) turnload_hooks.played = playedchoice;
+  if (!turnload_hooks.password) turnload_hooks.password = typedpassword;
+  if (!client_hooks.ppt) client_hooks.ppt = clientppt;
 }
