@@ -71,6 +71,7 @@ static int32_t readgamesettings(const char *gname) {
 
 void playturn(const char *gname) {
   dbgprintf2("playturn: %s\n", gname);
+  quitflag = 0;  // a quit of the last game played is not one of this game
   if (!hostmode && !superhost) {
     // Choosing a nation needs the screen; a text-only run has nothing to show.
     if (!textonly && playturn_screen) playturn_screen(gname);

@@ -26,7 +26,17 @@
 #include "tests/support/display/picture.h"
 #include "tests/support/display/progmainrun.h"
 #include "tests/support/display/uiscript.h"
+#include "tests/support/display/vdisplay.h"
+#include "info/screens/msglist.h"
+#include "turn/screens/playnation.h"
+#include "game/settings.h"
+#include "foundation/files.h"
+#include <sys/stat.h>
 #include "tests/support/game/testgames.h"
+#include "game/records_kingdom.h"
+#include "game/records_tables.h"
+#include "gamedata/general.h"
+#include "turn/playturn.h"
 
 namespace playnation_test_file {
 namespace {
@@ -61,6 +71,13 @@ std::vector<comstate> comsof(int32_t nation) {
   return v;
 }
 
+// The game's own map picture in its directory: a plain green field.
+void mappicture(const std::string &dir) {
+  std::vector<uint8_t> pix(256 * 128 * 4);
+  for (size_t i = 0; i < pix.size(); i += 4) pix[i] = 40, pix[i + 1] = 120, pix[i + 2] = 40, pix[i + 3] = 255;
+  ASSERT_EQ(savetga32(pix.data(), 256, 128, (dir + global_mappic).c_str()), 1);
+}
+
 uistep with(uistep s, std::function<void()> check) {
   s.check = std::move(check);
   return s;
@@ -71,10 +88,7 @@ TEST(PlayNation, TwoNationsPlayTheirTurnsAndTheGameIsHosted) {
   mystrcpy(savepath, t.save().c_str(), PATHSIZE);
   ASSERT_TRUE(maketestgame("economy"));
   writetestgame("g");
-  // The game's own map picture: a plain green field.
-  std::vector<uint8_t> pix(256 * 128 * 4);
-  for (size_t i = 0; i < pix.size(); i += 4) pix[i] = 40, pix[i + 1] = 120, pix[i + 2] = 40, pix[i + 3] = 255;
-  ASSERT_EQ(savetga32(pix.data(), 256, 128, (t.save() + "/g/" + global_mappic).c_str()), 1);
+  mappicture(t.save() + "/g/");
   // Neither has played yet.
   for (int32_t k : {FIXA, FIXB}) {
     char p[GAMEPATHLEN];
@@ -137,6 +151,155 @@ TEST(PlayNation, TwoNationsPlayTheirTurnsAndTheGameIsHosted) {
     ASSERT_TRUE(f) << k;
     fclose(f);
     EXPECT_EQ(turn, FIXTURETURN + 1) << k;
+  }
+}
+
+class PlayNationBoxes : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    mystrcpy(savepath, "saves", PATHSIZE);
+    mkdir("saves", 0755);
+    makefixturegame();
+    writefixturegame("g");
+  }
+  void TearDown() override {
+    warnendturn = 0;
+    ScreenTest::TearDown();
+  }
+};
+
+TEST_F(PlayNationBoxes, ConfirmboxAnswers) {
+  const struct {
+    int32_t key, answer;
+  } rows[] = {{SDLK_RETURN, 1}, {SDLK_ESCAPE, 0}, {'y', 1}, {'n', 0}};
+  for (const auto &r : rows) {
+    uiscript s;
+    s.name = "confirmbox";
+    s.shots = false;
+    s.steps = {uikey("Confirmation", r.key)};
+    int32_t got = -1;
+    EXPECT_EQ(uirun(s, [&] { got = confirmbox("End it %d?", 1); }), "");
+    EXPECT_EQ(got, r.answer) << r.key;
+  }
+}
+
+// The list reads the game again after five seconds without input.
+TEST_F(PlayNationBoxes, TheListShowsOrdersThatArriveWhileItIsUp) {
+  char p[GAMEPATHLEN];
+  gamefilename(p, sizeof p, "g", 0, FIXB, 0);
+  const std::string orders = slurpfile(p);
+  unlink(p);
+  uiscript s;
+  s.name = "playnationpoll";
+  s.shots = false;
+  uistep later = uicheck("Play a Nation", [] {
+    if (checkmarks() != 2) uifail("B's new orders file should show its check mark");
+  });
+  later.frames = 400;
+  later.key = SDLK_ESCAPE;
+  s.steps = {uicheck("Play a Nation",
+                     [&] {
+                       if (checkmarks() != 1) uifail("only A has played");
+                       writefile(p, orders);
+                       fakeclock_add(6000);
+                     }),
+             later};
+  EXPECT_EQ(uirun(s, [] { playnationscreen("g"); }), "");
+}
+
+// "Warn on end turn": the idle commander is named, Cancel keeps the view.
+TEST_F(PlayNationBoxes, EndTurnWarnsOfIdleCommanders) {
+  std::vector<int32_t> mine;
+  for (int32_t c = 0; c <= highestcom; c++)
+    if (com[c].unr >= 0 && unit[com[c].unr].owner == FIXA && unit[com[c].unr].hp > 0 && unit[com[c].unr].lnr >= 0) {
+      com[c].host_order = 1;
+      mine.push_back(c);
+    }
+  ASSERT_GE(mine.size(), 2u);
+  com[mine[0]].host_order = 2;
+  com[mine[0]]._a1 = 0;
+  warnendturn = 1;
+  const std::string one =
+      std::string("Are you sure you want to end turn. One commander (") + com[mine[0]].name + ") is doing nothing.";
+  uiscript s;
+  s.name = "endturnwarn";
+  s.shots = false;
+  s.steps = {uikey("End turn", 'e'),
+             with(uikey("Confirmation", SDLK_ESCAPE),
+                  [one] {
+                    if (!uihastext(one) && !uiboxup(one)) uifail("the idle commander is not named: " + uiboxesseen());
+                  }),
+             uikey("End turn", 'e'), uikey("Confirmation", SDLK_RETURN)};
+  EXPECT_EQ(uirun(s, [] { viewland(FIXCAPA, FIXA, 0, "g", FIXTURETURN, FIXTUREGAMENBR, 0, 0, FIXTUREKEY); }), "");
+
+  com[mine[1]].host_order = 2;
+  com[mine[1]]._a1 = 0;
+  s.steps = {uikey("End turn", 'e'),
+             with(uikey("Confirmation", SDLK_RETURN), [] {
+               if (!uiboxup("Are you sure you want to end turn. 2 commanders are doing nothing."))
+                 uifail("two are counted: " + uiboxesseen());
+             })};
+  EXPECT_EQ(uirun(s, [] { viewland(FIXCAPA, FIXA, 0, "g", FIXTURETURN, FIXTUREGAMENBR, 0, 0, FIXTUREKEY); }), "");
+}
+
+// Games that play themselves: a hot seat game hosts once every human has
+// played and lists only those who have not; a single human against the
+// computer is played without the list.
+TEST_F(PlayNationBoxes, HotSeatAndASingleHumanPlayAutomatically) {
+  struct row {
+    const char *what;
+    bool hotseat;
+    std::vector<uistep> steps;
+  };
+  const std::string prompt = std::string("Enter password for ") + nationdata[FIXA].name;
+  const auto endall = [] { quitflag = 2; };
+  const row rows[] = {
+      {"hot seat",
+       true,
+       {with(uiclick("Play a Nation", 100 + FIXA),
+             [] {
+               if (hasaction(100 + FIXB)) uifail("B has played and should not be listed");
+             }),
+        uitype(prompt, "alpha"), uikey(prompt, SDLK_RETURN), uikey("End turn", 'e'),
+        with(uikey("Play a Nation", SDLK_ESCAPE),
+             [] {
+               if (!hasaction(100 + FIXA) || !hasaction(100 + FIXB)) uifail("the new turn lists both");
+             })}},
+      {"a single human",
+       false,
+       {uitype(prompt, "alpha"), uikey(prompt, SDLK_RETURN), uikey("End turn", 'e'),
+        with(uikey("End turn", 'e'), endall)}},
+  };
+  for (const row &r : rows) {
+    SCOPED_TRACE(r.what);
+    resetgeneral();  // the host's rules need the general table as the program starts it
+    ASSERT_TRUE(maketestgame("economy"));
+    gameinfo.gamemode = r.hotseat ? 1 : 0;
+    if (!r.hotseat) kingdom[FIXB].controller = CTRL_AI;
+    mkdir("saves/h", 0755);
+    writetestgame("h");
+    mappicture("saves/h/");
+    char p[GAMEPATHLEN];
+    gamefilename(p, sizeof p, "h", 0, FIXA, 0);
+    unlink(p);
+    if (!r.hotseat) {
+      gamefilename(p, sizeof p, "h", 1, FIXB, 0);
+      unlink(p);
+    }
+    clearacceptedpasswords();
+    uiscript s;
+    s.name = "playnationauto";
+    s.shots = false;
+    s.steps = r.steps;
+    quitflag = 0;
+    EXPECT_EQ(uirun(s, [] { playnationscreen("h"); }), "");
+    int32_t turn = -1;
+    FILE *f = readfileheader("h", 0, -1, 1, FIXA, &turn, nullptr, nullptr, nullptr, 1);
+    ASSERT_TRUE(f);
+    fclose(f);
+    EXPECT_EQ(turn, FIXTURETURN + 1) << "hosted once";
+    quitflag = 0;
   }
 }
 
