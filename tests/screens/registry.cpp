@@ -18,6 +18,8 @@
 #include "game/dialogs.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "game/records_gameinfo.h"
+#include "worldmap/bigmap.h"
 #include "gui/dialogs.h"
 #include "info/screens/msglist.h"
 #include "turn/screens/playnation.h"
@@ -88,6 +90,7 @@ const std::vector<screenentry> &registry() {
       {"province view", "End turn",
        [] {
          fixturegamefiles();
+         global_mappic[0] = bigmap.name[0] = 0;  // the map background without a picture
          viewland(FIXCAPA, FIXA, 0, "g", FIXTURETURN, FIXTUREGAMENBR, 0, 0, FIXTUREKEY);
        },
        uikey("", 'e')},

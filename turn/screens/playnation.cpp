@@ -37,6 +37,7 @@
 #include "turn/turnload.h"
 #include "worldmap/bigmap.h"
 #include "worldmap/screens/mapview.h"
+#include "worldmap/screens/overlay.h"
 
 int32_t gotoland = -1, gotocom = -1, showbuttons = 1;
 
@@ -111,11 +112,17 @@ void viewland(int32_t lnr, int32_t player, int32_t replays, const char *gname, i
   int32_t view = lnr;
   for (;;) {
     cleargui();
+    const int32_t gu = gotocom >= 0 && gotocom <= highestcom ? com[gotocom].unr : -1;
+    const bool hisown = gu >= 0 && gu <= highestunit && unit[gu].owner == player && unit[gu].hp > 0 && unit[gu].lnr >= 0;
+    if (hisown && unit[gu].lnr != view) gotoland = unit[gu].lnr;
     if (gotoland > 0) {
       view = gotoland;
       if (view <= landcount) mapcamx = landgeo[view].x, mapcamy = landgeo[view].y;
       gotoland = -1;
     }
+    if (hisown) selectonly(gotocom);
+    gotocom = -1;
+    mapfilter = kingdom[player].mapfilter;
     boxtext(ENDTURN, "End turn");
     addshortcut(ENDTURN, 'e');
     showbox(-1, -1);

@@ -3,6 +3,11 @@
 #pragma once
 #include <cstdint>
 
+// Requests acted upon at the top of the next province view frame: jump to a
+// province, select a commander (and jump to him); -1 none.
+extern int32_t gotoland, gotocom;
+extern int32_t showbuttons;  // the side panel of buttons is drawn
+
 // Puts the list into playturn_screen and ppt into the network client's hooks;
 // called when the window opens.
 void registerturnscreens();
