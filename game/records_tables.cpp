@@ -7,7 +7,7 @@ int16_t scorelist[HOFLEN];
 int8_t warmatrix[MAXKINGDOMS][MAXKINGDOMS];
 char natpassword[MAXKINGDOMS][PASSWORDLEN];
 char masterpassword[PASSWORDLEN];
-char acceptedpassword[MAXKINGDOMS][PASSWORDLEN];
+int8_t acceptedpassword[MAXKINGDOMS];
 eventcalrec eventcal;
 uint16_t evthappen[MAXEVENTS];
 uint8_t itemsinplay[MAXITEMS];

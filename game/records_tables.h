@@ -30,7 +30,7 @@ extern int8_t warmatrix[MAXKINGDOMS][MAXKINGDOMS];  // [a][b]: above 0 war (10 j
 
 extern char natpassword[MAXKINGDOMS][PASSWORDLEN];  // "" = none
 extern char masterpassword[PASSWORDLEN];
-extern char acceptedpassword[MAXKINGDOMS][PASSWORDLEN];  // entered in this run of the program
+extern int8_t acceptedpassword[MAXKINGDOMS];  // 1: the nation's password was typed right in this run
 
 struct eventcalrec {
   int32_t event[EVENTCALLEN];  // world event scheduled for the turn, 0 none

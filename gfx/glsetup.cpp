@@ -22,6 +22,7 @@
 #include "gfx/textures.h"
 #include "gfx/window.h"
 #include "gui/dialogs.h"
+#include "turn/screens/playnation.h"
 #include "gui/font.h"
 #include "gui/guidata.h"
 #include "gui/guitex.h"
@@ -201,6 +202,7 @@ int32_t InitGLStuff() {
   setguicolor(1, 1, 1, 1);
   loadguitex(datapath);
   registerdialoghooks();
+  registerturnscreens();
   char path[PATHSIZE + 40];
   snprintf(path, sizeof path, "%s/guiborder.tga", datapath);
   setborderfile(path);

@@ -16,6 +16,7 @@
 #include "host/newturnfiles.h"
 #include "mods/modexec.h"
 #include "platform/shell.h"
+#include "turn/turnload.h"
 
 int32_t quitflag;
 void (*playturn_screen)(const char *gname);
@@ -75,6 +76,7 @@ static int32_t readgamesettings(const char *gname) {
 void playturn(const char *gname) {
   dbgprintf2("playturn: %s\n", gname);
   finishstagedturn(gname);
+  quitflag = 0;  // a quit of the last game played is not one of this game
   if (!hostmode && !superhost) {
     // Choosing a nation needs the screen; a text-only run has nothing to show.
     if (!textonly && playturn_screen) playturn_screen(gname);
@@ -93,7 +95,9 @@ void playturn(const char *gname) {
       EnableGameInfoMods();
       updatemods();
     }
-    dbgprintf("playturn: autohost %d readypl %d humanpl %d\n", gameinfo.gamemode, 0, 0);
+    readiness r;
+    readreadiness(gname, &r);
+    dbgprintf("playturn: autohost %d readypl %d humanpl %d\n", gameinfo.gamemode == 1, r.readypl, r.humanpl);
     hostgame(gname, turn);
     if (hostmode) quit("");
   }

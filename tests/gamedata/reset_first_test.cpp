@@ -30,7 +30,7 @@ TEST_F(FirstReset, SettlesTheBuiltinCountersOnce) {
   itemdata[3].constlevel = CL_END;
   itemdata[3].spr = 500;
   modspritecounters[SPRC_ITEM].next = 100;  // already beyond the built-in pictures
-  strcpy(acceptedpassword[3], "secret");
+  acceptedpassword[3] = 1;
   strcpy(fixednames[12], "Bob");
 
   cleargame(1);
@@ -38,16 +38,16 @@ TEST_F(FirstReset, SettlesTheBuiltinCountersOnce) {
   EXPECT_EQ(statshighestmon, 3);
   EXPECT_EQ(modspritecounters[SPRC_MONSTER].base, 1201);
   EXPECT_EQ(modspritecounters[SPRC_ITEM].base, 100);
-  EXPECT_EQ(acceptedpassword[3][0], 0);
+  EXPECT_EQ(acceptedpassword[3], 0);
   EXPECT_EQ(fixednames[12][0], 0);
 
   highestmon = 50;
-  strcpy(acceptedpassword[3], "secret");
+  acceptedpassword[3] = 1;
   strcpy(fixednames[12], "Bob");
   modspritecounters[SPRC_MONSTER].base = 7;
   cleargame(1);
   EXPECT_EQ(highestmon, 50);
-  EXPECT_STREQ(acceptedpassword[3], "secret");
+  EXPECT_EQ(acceptedpassword[3], 1);
   EXPECT_STREQ(fixednames[12], "Bob");
   EXPECT_EQ(modspritecounters[SPRC_MONSTER].base, 7);
 }

@@ -18,7 +18,12 @@
 #include "game/dialogs.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "game/records_gameinfo.h"
+#include "worldmap/bigmap.h"
 #include "gui/dialogs.h"
+#include "info/screens/msglist.h"
+#include "turn/screens/playnation.h"
+#include "tests/support/game/fixturegame.h"
 #include "startup/titlemenu.h"
 #include "tests/support/display/programrun.h"
 #include "tests/screens/screenfixture.h"
@@ -43,6 +48,14 @@ void onegame() {
   mkdir("saves", 0755);
   mkdir("saves/g1", 0755);
   writefile("saves/g1/vuzizuzu", "x");
+}
+
+// The fixture game written as "g", and its tables in memory.
+void fixturegamefiles() {
+  mystrcpy(savepath, "saves", PATHSIZE);
+  mkdir("saves", 0755);
+  makefixturegame();
+  writefixturegame("g");
 }
 
 uistep esc() { return uikey("", SDLK_ESCAPE); }
@@ -73,6 +86,15 @@ const std::vector<screenentry> &registry() {
          for (int32_t i = 0; i < 5; i++) guishowprogress("Registry progress", i * 20, "step");
        },
        none()},
+      {"Play a Nation", "Play a Nation", [] { fixturegamefiles(), playnationscreen("g"); }, esc()},
+      {"province view", "End turn",
+       [] {
+         fixturegamefiles();
+         global_mappic[0] = bigmap.name[0] = 0;  // the map background without a picture
+         viewland(FIXCAPA, FIXA, 0, "g", FIXTURETURN, FIXTUREGAMENBR, 0, 0, FIXTUREKEY);
+       },
+       uikey("", 'e')},
+      {"confirmbox", "Confirmation", [] { confirmbox("Registry %s?", "question"); }, esc()},
   };
   return rows;
 }
