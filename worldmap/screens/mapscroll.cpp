@@ -2,6 +2,7 @@
 // screen shows the map. Screen y counts up and picture y down, so looking
 // north lowers mapcamy.
 #include <cmath>
+#include <initializer_list>
 
 #include "game/files_master.h"
 #include "game/records_gameinfo.h"
