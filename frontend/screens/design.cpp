@@ -62,6 +62,7 @@ enum {
 };
 
 const char *const scalenames[6] = {"Turmoil", "Sloth", "Cold", "Death", "Misfortune", "Drain"};
+const char *const goodsides[6] = {"Order", "Productivity", "Heat", "Growth", "Luck", "Magic"};
 
 int32_t budget(int32_t mode) { return mode == DM_DISCIPLE ? DISCIPLEDP : STARTDP; }
 
@@ -106,6 +107,7 @@ void drawdesign(const designrec &s, int32_t tosaved, const char *password) {
   const int32_t left = budget(s.mode) - gdp(k, s.mode);
   cleargui();
   boxtextwidth = 350;
+  boxmarker(IT_LEFT);
   if (kingdom[k].teamleader == k)
     boxtitle("The God of %s", nationdata[k].name);
   else
@@ -120,16 +122,26 @@ void drawdesign(const designrec &s, int32_t tosaved, const char *password) {
     memset(stars, '*', static_cast<size_t>(n));
     boxtext(DA_PASSWORD, "Password: %s", stars);
     boxhelp("Set this if you intend to participate in a multiplayer game with this Pretender God.");
+    boxnewline = 0;
     boxtext(DA_FORM, "Select Physical Form");
     boxhelp("Select another physical form. This will reset all magic skills you have selected.");
     const int32_t m = unit[com[c].unr].mnr;
     boxtab(275);
+    boxnewline = 1;
     boxspritesize(DA_FORM, UNITSHEET, mondata[m].spr, 0, 20);
     boxhelp("%s", mondata[m].name);
     beginsubbox(0);
     boxtext(0, "Magic");
+    // No path pictures are drawn yet: the initials stand above the levels.
     for (int32_t p = 0; p < DESIGNPATHS; p++) {
-      boxtab(25 + 30 * p);
+      boxtab(static_cast<float>(25 + 30 * p));
+      boxnewline = p == DESIGNPATHS - 1;
+      boxtext(DA_PATH + p, "%c", pathnames[p][0]);
+      boxhelp("%s", pathnames[p]);
+    }
+    for (int32_t p = 0; p < DESIGNPATHS; p++) {
+      boxtab(static_cast<float>(25 + 30 * p));
+      boxnewline = p == DESIGNPATHS - 1;
       boxtext(DA_PATH + p, "%d", com[c].paths[p]);
       boxhelp("%s", pathnames[p]);
     }
@@ -143,13 +155,23 @@ void drawdesign(const designrec &s, int32_t tosaved, const char *password) {
       beginsubbox(0);
       boxtext(0, "Orvane");
       boxhelp("Choose how your Pretender God's orvane will affect the lands and how strongly it spreads.");
-      boxtext(DA_ORV, "%d", com[c].orvanestr);
-      boxhelp("%s", descr("Orvane Strength"));
-      for (int32_t i = 0; i < 6; i++) {
-        const int32_t v = orvanes[k].godscales[i];
-        boxtab(60 + 30 * i);
-        boxtext(DA_SCALE + i, "%d", v <= 0 ? -v : v);
-        boxhelp("%s", descrdata[finddescr("brief %s", scalenames[i])]);
+      for (int32_t row = 0; row < 2; row++) {
+        boxnewline = 0;
+        if (row == 0)
+          boxtext(DA_ORV, "S");
+        else
+          boxtext(DA_ORV, "%d", com[c].orvanestr);
+        boxhelp("%s", descr("Orvane Strength"));
+        for (int32_t i = 0; i < 6; i++) {
+          const int32_t v = orvanes[k].godscales[i];
+          boxtab(static_cast<float>(60 + 30 * i));
+          boxnewline = i == 5;
+          if (row == 0)
+            boxtext(DA_SCALE + i, "%c", v <= 0 ? goodsides[i][0] : scalenames[i][0]);
+          else
+            boxtext(DA_SCALE + i, "%d", v <= 0 ? -v : v);
+          boxhelp("%s", descrdata[finddescr("brief %s", scalenames[i])]);
+        }
       }
       char effects[400] = {};
       if (orvaneeffects(k, effects, sizeof effects) > 0) {
@@ -206,10 +228,13 @@ int32_t selectphysicalform(int32_t k, int32_t cancel, int32_t mode) {
             if (r != rank || getmonfx(m, MA_GODCLASS) != cls || mondata[m].size != size) continue;
             if (!godallowed(k, m, mode)) continue;
             if (shown % 8) boxtab(static_cast<float>(110 * (shown % 8)));
+            boxnewline = shown % 8 == 7;
             boxspritesize(FORM + m, UNITSHEET, mondata[m].spr, 0, 100);
             boxhelp("%s - %d points, (right click) info", mondata[m].name, getgcost(m, 1));
             shown++;
           }
+    boxnewline = 1;
+    if (shown % 8) boxhgap(0);
     if (cancel) {
       boxtext(CANCELACTION, "Cancel");
       addshortcut(CANCELACTION, 27);

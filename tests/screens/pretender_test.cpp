@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "ai/pretender.h"
 #include "frontend/pretender.h"
 #include "foundation/files.h"
+#include "foundation/random.h"
 #include "foundation/strings.h"
 #include "frontend/screens/design.h"
 #include "frontend/screens/frontmenus.h"
@@ -27,6 +30,9 @@
 #include "game/runpaths.h"
 #include "startup/spritelabels.h"
 #include "tests/screens/screenfixture.h"
+#include "tests/support/display/picture.h"
+#include "tests/support/display/programrun.h"
+#include "tests/support/display/vdisplay.h"
 #include "tests/support/display/uiscript.h"
 
 namespace {
@@ -38,6 +44,11 @@ std::string godfile(int32_t i) {
   char b[100];
   snprintf(b, sizeof b, GODFILE, i);
   return b;
+}
+
+std::string readfile(const std::string &p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
 bool exists(const std::string &p) {
@@ -279,6 +290,65 @@ TEST_F(Pretender, ViewPretenders) {
     for (int32_t i = 0; i < 2; i++) remove(godfile(i).c_str());
     remove("saves/newlords/early_aurelon_60.2h");
   }
+}
+
+TEST_F(Pretender, LoadIntoAGame) {
+  const std::string design = "The God of Aurelon";
+  struct {
+    const char *what;
+    bool blocked;  // the game directory cannot be made: the copy fails
+    int32_t answer;
+  } cases[] = {{"loaded", false, 2}, {"Load failed", true, 1}};
+  for (auto &c : cases) {
+    savegods();
+    remove("saves/g1/early_aurelon.2h");
+    rmdir("saves/g1");
+    remove("saves/g1");
+    if (c.blocked) writefile("saves/g1", "in the way");
+    int32_t chassis = -1;
+    uiscript s;
+    s.name = "loadgod";
+    s.shots = false;
+    s.steps = {uicheck(design, [&] { chassis = unit[god().unr].mnr; }), uiclick(design, 10),
+               uiclick("Load Pretender God", 1000), uitype("Enter Password", "pw"),
+               uikey("Enter Password", SDLK_RETURN)};
+    if (c.blocked) {
+      s.steps.push_back(uikey("Load failed", SDLK_RETURN));
+      s.steps.push_back(uicheck(design, [&] {
+        if (unit[god().unr].mnr != chassis) uifail("the designed god changed");
+      }));
+      s.steps.push_back(uikey(design, SDLK_RETURN));
+    }
+    char pw[PASSWORDLEN];
+    int32_t out = -9, r = -9;
+    EXPECT_EQ(uirun(s, [&] { r = designpretender(NATION, 1, 0, pw, "g1", &out, 0); }), "") << c.what;
+    EXPECT_EQ(r, c.answer) << c.what;
+    EXPECT_EQ(exists("saves/g1/early_aurelon.2h"), !c.blocked) << c.what;
+    if (c.blocked) {
+      EXPECT_GE(out, 0) << c.what;
+    } else {
+      EXPECT_EQ(out, -1) << c.what;
+      EXPECT_EQ(readfile("saves/g1/early_aurelon.2h"), readfile(godfile(0))) << c.what;
+    }
+    remove("saves/g1");
+    for (int32_t i = 0; i < 2; i++) remove(godfile(i).c_str());
+    remove("saves/newlords/early_aurelon_60.2h");
+  }
+}
+
+TEST_F(Pretender, DesignScreenPicture) {
+  seedrandom(4);
+  uiscript s;
+  s.name = "designpicture";
+  s.steps = {uicheck("The God of Aurelon",
+                     [] {
+                       const std::string why = matchpicture(lastframe, storedpictures() + "/design.tga");
+                       if (!why.empty()) uifail(why);
+                     }),
+             uikey("The God of Aurelon", SDLK_ESCAPE)};
+  char pw[PASSWORDLEN];
+  int32_t out;
+  EXPECT_EQ(uirun(s, [&] { designpretender(NATION, 1, 1, pw, "unknown", &out, 0); }), "");
 }
 
 TEST_F(Pretender, NationChooser) {
