@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ai/pretender.h"
+#include "frontend/gamesettings.h"
 #include "frontend/pretender.h"
 #include "foundation/files.h"
 #include "foundation/random.h"
@@ -28,7 +29,9 @@
 #include "game/records_unit.h"
 #include "game/reset.h"
 #include "game/runpaths.h"
+#include "game/settings.h"
 #include "startup/spritelabels.h"
+#include "startup/titlemenu.h"
 #include "tests/screens/screenfixture.h"
 #include "tests/support/display/picture.h"
 #include "tests/support/display/programrun.h"
@@ -61,6 +64,7 @@ class Pretender : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     spritelabels();
+    selecterascreen = selecterawindow;
     cleargame(1);
     for (int32_t k = 0; k < MAXKINGDOMS; k++) kingdom[k].teamleader = static_cast<int16_t>(k);
     mystrcpy(savepath, "saves", PATHSIZE);
@@ -88,6 +92,8 @@ TEST_F(Pretender, PretenderDesign) {
   const std::string design = "The God of Aurelon";
   int32_t basefire = -1, baseorv = -1;
   std::vector<uistep> st = {
+      uiclicktext("Game Tools", "Create a Pretender God"),
+      uikey("Select Era", 'e'),
       uiclick("Select Nation", 100 + NATION),
       uiclicktext("Aurelon, Circle of the Four", "Ok"),
       uicheck(design,
@@ -140,14 +146,14 @@ TEST_F(Pretender, PretenderDesign) {
   st.push_back(uitype("Enter the name of your God", "Zed%x"));
   st.push_back(uikey("Enter the name of your God", SDLK_RETURN));
   st.push_back(uikey("All praise Zed x", SDLK_RETURN));
+  st.push_back(uikey("Game Tools", SDLK_ESCAPE));
   uiscript s;
   s.name = "pretenderdesign";
   s.shots = false;
   s.gap = 1;
   s.steps = st;
-  int32_t r = -9;
-  ASSERT_EQ(uirun(s, [&] { r = dg(-1, 1, 1, "unknown", 0); }), "");
-  EXPECT_EQ(r, 1);
+  animback = 0;
+  ASSERT_EQ(uirun(s, [] { gametoolsmenu(); }), "");
   ASSERT_TRUE(exists(godfile(0)));
   for (int32_t i = 0; i <= highestcom; i++) EXPECT_LT(com[i].unr, 0) << "the designed god is cleared again";
 
