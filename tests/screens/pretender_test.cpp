@@ -30,6 +30,7 @@
 #include "game/reset.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "gamedata/nations.h"
 #include "startup/spritelabels.h"
 #include "startup/titlemenu.h"
 #include "tests/screens/screenfixture.h"
@@ -417,6 +418,23 @@ TEST_F(Pretender, SummaryAndEra) {
     EXPECT_EQ(uirun(s, [&] { r = c.screen(); }), "") << c.what;
     EXPECT_EQ(r, c.answer) << c.what;
   }
+  // With the check, an era of fewer than two playable nations cannot be picked.
+  std::vector<int32_t> late;
+  for (int32_t n = 0; n < NATIONROWS; n++)
+    if (nationdata[n].era == 3) late.push_back(n);
+  for (size_t i = 1; i < late.size(); i++) nationdata[late[i]].era = 0;
+  uiscript few;
+  few.name = "fewnations";
+  few.shots = false;
+  few.steps = {uikey("Select Era", 'l'), uikey("Select Era", SDLK_ESCAPE)};
+  int32_t era = -9;
+  EXPECT_EQ(uirun(few, [&] { era = selecterawindow(1); }), "");
+  EXPECT_EQ(era, 0);
+  few.steps = {uikey("Select Era", 'l')};
+  EXPECT_EQ(uirun(few, [&] { era = selecterawindow(0); }), "");
+  EXPECT_EQ(era, 3) << "without the check every era is open";
+  for (size_t i = 1; i < late.size(); i++) nationdata[late[i]].era = 3;
+
   // The shown texts are the shipped descriptions.
   uiscript s;
   s.name = "summarytext";
