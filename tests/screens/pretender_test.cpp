@@ -170,6 +170,9 @@ TEST_F(Pretender, PretenderDesign) {
   EXPECT_TRUE(ispasswordhash(pw));
   EXPECT_TRUE(checkpassword("pw", pw));
   EXPECT_FALSE(checkpassword("", pw));
+  // The typed text is nowhere in the file (its keyed hash could hold the two
+  // bytes by chance, about once in 1400 runs).
+  EXPECT_EQ(readfile(godfile(0)).find("pw"), std::string::npos);
 
   // The next free index: 1, then after deleting 0 the gap.
   snl("newlords", NATION, 0, c, "", 0);
