@@ -61,8 +61,6 @@ enum {
   DA_PATH = 200,
 };
 
-const char *const scalenames[6] = {"Turmoil", "Sloth", "Cold", "Death", "Misfortune", "Drain"};
-const char *const goodsides[6] = {"Order", "Productivity", "Heat", "Growth", "Luck", "Magic"};
 
 int32_t budget(int32_t mode) { return mode == DM_DISCIPLE ? DISCIPLEDP : STARTDP; }
 
@@ -78,9 +76,9 @@ struct designrec {
 // Makes chassis m the god of the kingdom; the lower bounds follow it.
 void makegod(designrec &s, int32_t m, bool first) {
   const int32_t c = cgu(s.k, m, &s.pathcost);
-  if (c < 0) quit("dp1");
+  if (c < 0) return quit("dp1");
   const int32_t u = com[c].unr;
-  if (u < 0) quit(first ? "dp2" : "cgu, bad u");
+  if (u < 0) return quit(first ? "dp2" : "cgu, bad u");
   const int32_t before = unit[u].mnr;
   shapechange(u);
   if (!first) dbgprintf("shapechange %d -> %d\n", before, unit[u].mnr);
@@ -167,7 +165,7 @@ void drawdesign(const designrec &s, int32_t tosaved, const char *password) {
           boxtab(static_cast<float>(60 + 30 * i));
           boxnewline = i == 5;
           if (row == 0)
-            boxtext(DA_SCALE + i, "%c", v <= 0 ? goodsides[i][0] : scalenames[i][0]);
+            boxtext(DA_SCALE + i, "%c", v <= 0 ? scalenames2[i][0] : scalenames[i][0]);
           else
             boxtext(DA_SCALE + i, "%d", v <= 0 ? -v : v);
           boxhelp("%s", descrdata[finddescr("brief %s", scalenames[i])]);
