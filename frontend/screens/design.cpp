@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "ai/pretender.h"
 #include "battle/damage.h"
@@ -213,24 +215,32 @@ int32_t isblanktext(const char *text) {
 int32_t selectphysicalform(int32_t k, int32_t cancel, int32_t mode) {
   enum { CANCELACTION = 9, FORM = 1000 };
   dbgprintf("Design God2\n");
+  // The allowed chassis in their listing order: rank down, class up, size
+  // down, then table order. Made once, since nothing in this screen changes it.
+  struct form {
+    int32_t key, m;
+  };
+  std::vector<form> forms;
+  for (int32_t m = 0; m < MONROWS && mondata[m].spr != -1; m++) {
+    int32_t rank = getmonfx(m, MA_STARTORV);
+    rank = rank < 1 ? 1 : rank > 4 ? 4 : rank;
+    const int32_t cls = getmonfx(m, MA_GODCLASS), size = mondata[m].size;
+    if (cls < 0 || cls > 10 || size < 1 || size > 6 || !godallowed(k, m, mode)) continue;
+    forms.push_back({(4 - rank) * 100 + cls * 10 + (6 - size), m});
+  }
+  std::stable_sort(forms.begin(), forms.end(), [](const form &a, const form &b) { return a.key < b.key; });
   for (;;) {
     cleargui();
     boxtitle("Select Physical Form");
     int32_t shown = 0;
-    for (int32_t rank = 4; rank >= 1; rank--)
-      for (int32_t cls = 0; cls <= 10; cls++)
-        for (int32_t size = 6; size >= 1; size--)
-          for (int32_t m = 0; m < MONROWS && mondata[m].spr != -1; m++) {
-            int32_t r = getmonfx(m, MA_STARTORV);
-            r = r < 1 ? 1 : r > 4 ? 4 : r;
-            if (r != rank || getmonfx(m, MA_GODCLASS) != cls || mondata[m].size != size) continue;
-            if (!godallowed(k, m, mode)) continue;
-            if (shown % 8) boxtab(static_cast<float>(110 * (shown % 8)));
-            boxnewline = shown % 8 == 7;
-            boxspritesize(FORM + m, UNITSHEET, mondata[m].spr, 0, 100);
-            boxhelp("%s - %d points, (right click) info", mondata[m].name, getgcost(m, 1));
-            shown++;
-          }
+    for (const form &f : forms) {
+      const int32_t m = f.m;
+      if (shown % 8) boxtab(static_cast<float>(110 * (shown % 8)));
+      boxnewline = shown % 8 == 7;
+      boxspritesize(FORM + m, UNITSHEET, mondata[m].spr, 0, 100);
+      boxhelp("%s - %d points, (right click) info", mondata[m].name, getgcost(m, 1));
+      shown++;
+    }
     boxnewline = 1;
     if (shown % 8) boxhgap(0);
     if (cancel) {

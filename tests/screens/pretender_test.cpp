@@ -23,6 +23,8 @@
 #include "game/passwords.h"
 #include "game/commanders.h"
 #include "game/records_com.h"
+#include "game/rules_abilities.h"
+#include "gamedata/monsters.h"
 #include "game/records_kingdom.h"
 #include "game/records_orvanes.h"
 #include "game/records_tables.h"
@@ -344,6 +346,57 @@ TEST_F(Pretender, LoadIntoAGame) {
     for (int32_t i = 0; i < 2; i++) remove(godfile(i).c_str());
     remove("saves/newlords/early_aurelon_60.2h");
   }
+}
+
+// The first chassis that "Select Physical Form" lists for the nation.
+int32_t firstform() {
+  int32_t best = -1, bestkey = 1 << 30;
+  for (int32_t m = 0; m < MONROWS && mondata[m].spr != -1; m++) {
+    if (!godallowed(NATION, m, 0)) continue;
+    int32_t rank = getmonfx(m, MA_STARTORV);
+    rank = rank < 1 ? 1 : rank > 4 ? 4 : rank;
+    const int32_t key = (4 - rank) * 100 + getmonfx(m, MA_GODCLASS) * 10 + (6 - mondata[m].size);
+    if (key < bestkey) bestkey = key, best = m;
+  }
+  return best;
+}
+
+TEST_F(Pretender, PhysicalFormResetsThePaths) {
+  const std::string design = "The God of Aurelon", forms = "Select Physical Form";
+  const int32_t m = firstform();
+  ASSERT_GE(m, 0);
+  int32_t before = -1, fire = -1;
+  uiscript s;
+  s.name = "physicalform";
+  s.shots = false;
+  s.steps = {uicheck(design, [&] { before = kingdom[NATION].god; }),
+             uiclick(design, 9),
+             uikey(forms, SDLK_ESCAPE),
+             uicheck(design,
+                     [&] {
+                       if (kingdom[NATION].god != before) uifail("Cancel changed the god");
+                     }),
+             uiclick(design, 200),
+             uiclick(design, 9),
+             uiclick(forms, 1000 + m),
+             uicheck(design,
+                     [&] {
+                       const comrec &c = god();
+                       const int32_t t = unit[c.unr].mnr;
+                       if (t != m && t != getmonfx(m, MA_OTHERSHAPE)) uifail("the chosen chassis is not the god");
+                       if (c.paths[0] != kingdom[NATION].godpaths[0]) uifail("the kingdom's paths do not follow");
+                       fire = c.paths[0];
+                     }),
+             // The new chassis' own level is the lower bound again.
+             uiclick(design, 200, 3),
+             uicheck(design,
+                     [&] {
+                       if (god().paths[0] != fire) uifail("fire fell below the new chassis' own level");
+                     }),
+             uikey(design, SDLK_ESCAPE)};
+  char pw[PASSWORDLEN];
+  int32_t out;
+  EXPECT_EQ(uirun(s, [&] { designpretender(NATION, 1, 1, pw, "unknown", &out, 0); }), "");
 }
 
 TEST_F(Pretender, DesignScreenPicture) {
