@@ -14,6 +14,7 @@
 
 namespace {
 
+enum { NATIONFLAGS = 8 };  // the sheet of the nation flags: nation n at n + 1
 enum { NATIONACTION = 100, CH_EVERYONE = 997, CH_ALLIES = 996, CH_NONE = 998, CH_CANCELNATION = 999 };
 
 bool listed(int32_t n, int32_t mode) {
@@ -49,7 +50,10 @@ int32_t choosenation(int32_t mode, int32_t allownone, int32_t alloweveryone, int
       if (r.state == NS_FREE || n == excluded || !listed(n, mode)) continue;
       if (line++ % 2) boxstripe(2, 0);
       const bool allowed = !mapallowedflag || mapallowed[n];
+      boxnewline = 0;
+      boxspritesize(0, NATIONFLAGS, n + 1, 0, 20);
       boxtab(25);
+      boxnewline = 1;
       if (allowed) {
         if (r.epithet[0])
           boxtext(NATIONACTION + n, "%s, %s", r.name, r.epithet);
@@ -92,6 +96,11 @@ int32_t nationsummary(int32_t n, int32_t showgod, int32_t cancel) {
     else
       boxtitle("%s", r.name);
     boxtextwidth = 500;
+    boxnewline = 0;
+    boxspritesize(0, NATIONFLAGS, n + 1, 0, 40);
+    boxtab(615);
+    boxnewline = 1;
+    boxspritesize(0, NATIONFLAGS, n + 1, 0, 40);
     boxtext(0, "%s", nationdescr("era", n));
     boxvspace(1);
     boxtext(0, "%s", nationdescr("summary", n));
