@@ -6,9 +6,3 @@
 void prefsmenu() { dbgprintf("prefsmenu: not built yet\n"); }
 
 void starttutorial() { dbgprintf("starttutorial: not built yet\n"); }
-
-int32_t browsepretenders(const char *, int32_t, int32_t kind, char *, int32_t selectmode) {
-  dbgprintf("browsepretenders %d %d\n", kind, selectmode);
-  dbgprintf("browsepretenders: not built yet\n");
-  return -1;
-}

@@ -1,7 +1,9 @@
 #include "frontend/screens/frontscreens.h"
 
 #include "battleview/refresh.h"
+#include "frontend/gamesettings.h"
 #include "frontend/savedgames.h"
+#include "frontend/screens/nationscreens.h"
 #include "frontend/screens/credits.h"
 #include "frontend/screens/progressbox.h"
 #include "frontend/screens/savedgamescreens.h"
@@ -20,4 +22,5 @@ void registerfrontscreens() {
   progress_hooks.frametime = frameinterval;
   progress_hooks.draw = drawwaitbox;
   deletegamebox = deletegamequestion;
+  selecterascreen = selecterawindow;
 }

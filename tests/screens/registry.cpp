@@ -13,9 +13,15 @@
 
 #include "foundation/strings.h"
 #include "frontend/screens/credits.h"
+#include "frontend/screens/design.h"
+#include "frontend/screens/frontmenus.h"
+#include "frontend/screens/nationscreens.h"
 #include "frontend/screens/progressbox.h"
 #include "frontend/screens/savedgamescreens.h"
 #include "game/dialogs.h"
+#include "game/records_kingdom.h"
+#include "game/records_tables.h"
+#include "game/reset.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "game/records_gameinfo.h"
@@ -24,6 +30,7 @@
 #include "info/screens/msglist.h"
 #include "turn/screens/playnation.h"
 #include "tests/support/game/fixturegame.h"
+#include "startup/spritelabels.h"
 #include "startup/titlemenu.h"
 #include "tests/support/display/programrun.h"
 #include "tests/screens/screenfixture.h"
@@ -56,6 +63,17 @@ void fixturegamefiles() {
   mkdir("saves", 0755);
   makefixturegame();
   writefixturegame("g");
+}
+
+// A designer's tables: the game reset, the sprites of the unit types, and
+// the first nation leading itself.
+void designtables() {
+  cleargame(1);
+  spritelabels();
+  kingdom[5].teamleader = 5;
+  mystrcpy(savepath, "saves", PATHSIZE);
+  mkdir("saves", 0755);
+  mkdir("saves/newlords", 0755);
 }
 
 uistep esc() { return uikey("", SDLK_ESCAPE); }
@@ -95,6 +113,20 @@ const std::vector<screenentry> &registry() {
        },
        uikey("", 'e')},
       {"confirmbox", "Confirmation", [] { confirmbox("Registry %s?", "question"); }, esc()},
+      {"Select Nation", "Select Nation", [] { designtables(), choosenation(1, 1, 0, -1, 0, 1); }, esc()},
+      {"nation summary", "Aurelon, Circle of the Four", [] { designtables(), nationsummary(5, 0, 1); }, esc()},
+      {"Select Era", "Select Era", [] { selecterawindow(1); }, esc()},
+      {"design screen", "The God of Aurelon",
+       [] {
+         designtables();
+         char pw[PASSWORDLEN];
+         int32_t out;
+         designpretender(5, 1, 1, pw, "unknown", &out, 0);
+       },
+       esc()},
+      {"Select Physical Form", "Select Physical Form", [] { designtables(), selectphysicalform(5, 1, 0); }, esc()},
+      {"View Pretenders", "View Pretenders",
+       [] { designtables(), browsepretenders("View Pretenders", -1, -1, nullptr, 0); }, esc()},
   };
   return rows;
 }
