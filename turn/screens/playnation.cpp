@@ -16,7 +16,6 @@
 #include "game/files_turn.h"
 #include "game/files_header.h"
 #include "gamedata/nations.h"
-#include "gamedata/nations.h"
 #include "gfx/frame.h"
 #include "gfx/sky.h"
 #include "gui/boxitems.h"
@@ -30,6 +29,7 @@
 #include "info/screens/msglist.h"
 #include "mods/modexec.h"
 #include "net/netclient.h"
+#include "sound/soundstart.h"
 #include "turn/infolevel.h"
 #include "turn/playturn.h"
 #include "turn/selection.h"
@@ -106,6 +106,15 @@ void viewland(int32_t lnr, int32_t player, int32_t replays, const char *gname, i
   cachearmysizes(player);
   gotoland = lnr;
   setscoutflag(1);
+  // The era's music, unless one of its tracks already plays.
+  if (!musicplaying()) {
+    smpfade(-1, -1, 0, -0.33f);
+    if (sounddev != 0 && musicvol > 0) {
+      const int32_t track = mainmusic(gameinfo.era);
+      playsmp(track, musicvol, 128, 0);
+      smpfade(track, 1, musicvol, 0.1f);
+    }
+  }
   if (fastgrx >= 2) showbuttons = 0;
   upkeepcost(player);
   autoorders(player);
