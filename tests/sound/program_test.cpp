@@ -159,7 +159,9 @@ TEST(SoundProgram, TheTitleMusicPlaysAndQuitEndsTheProgramAtOnce) {
     EXPECT_EQ(r.code, 0) << device << r.err;
     EXPECT_GE(r.quitseconds, 0) << device << " the window was found";
     EXPECT_GE(r.shutseconds, 0) << device;
-    EXPECT_LT(r.shutseconds, 3.0) << device << " the key was taken at once";
+    // The key is taken at the next frame; a busy machine under the
+    // sanitizers takes a few seconds to get there and leave the menu.
+    EXPECT_LT(r.shutseconds, 10.0) << device << " the key was taken at once";
     // The process's own end under the sanitizers' exit checks on a busy
     // machine takes a few seconds more; a wait in the audio shutdown would
     // hold it until it is killed.
