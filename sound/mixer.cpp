@@ -228,12 +228,14 @@ void stopsmp(int32_t n) {
 
 int32_t issmpplaying(int32_t n) {
   if (!soundopen) return 0;
-  soundreport();
   int32_t found = 0;
   SDL_LockAudio();
   for (int32_t c = 0; c <= highestchan && !found; c++)
     found = n == -1 ? chans[c].smp >= 0 : chans[c].smp == n;
   SDL_UnlockAudio();
+  // After the look: a channel the callback freed for a fault has its fault
+  // set by then, so a caller who sees it stop also sees it told.
+  soundreport();
   return found;
 }
 
