@@ -6,6 +6,9 @@
 #include <cstring>
 #include <sys/wait.h>
 
+#include <deque>
+#include <vector>
+
 #include "foundation/fatal.h"
 #include "foundation/files.h"
 #include "foundation/strings.h"
@@ -30,7 +33,9 @@
 #include "net/delayedclose.h"
 #include "net/filebodies.h"
 #include "net/messages.h"
+#include "net/packetcurrent.h"
 #include "net/packets.h"
+#include "net/pwchecks.h"
 #include "net/schedule.h"
 #include "net/setupphase.h"
 #include "net/sockets.h"
@@ -141,26 +146,94 @@ void srv_statusline() {
 // A nation a peer may ask about: a player's, in play.
 bool srv_playable(int32_t n) { return n >= 5 && n < 200 && kingdom[n].controller != CTRL_NONE; }
 
-// A wrong password counts against the connection; too many close it.
-int32_t srv_checkpw(int32_t conn, int32_t n, const char *pw) {
-  if (srv_playable(n) && srv_passwordok(n, pw)) return 1;
-  if (conn >= 0 && conn < MAXCONNS && ++srv.wrongpw[conn] >= SRV_MAXWRONGPW) {
-    dbgprintf("Too many wrong passwords from connection %d\n", conn);
-    tcp_close(conn);
-    return -1;
-  }
-  return 0;
+// Password checks run off the loop (net/pwchecks.h). While a connection's
+// check is made, the packets it sends next wait here whole, so that its
+// answers keep the order of its requests; a connection holds one check at a
+// time, and so a flood of wrong passwords from some peers only waits its
+// turn behind theirs.
+struct pwwait {
+  int32_t busy;     // a check of this connection is being made
+  uint32_t gen;     // the connection's generation when it was posted
+  int32_t type, nation;
+  std::vector<uint8_t> rest;                 // the request after the password
+  std::deque<std::vector<uint8_t>> held;     // whole packets that came after it
+};
+pwwait pwwaits[MAXCONNS];
+
+void srv_wipe(std::vector<uint8_t> *b) {
+  if (!b->empty()) explicit_bzero(b->data(), b->size());
+  b->clear();
+  b->shrink_to_fit();
 }
 
-// The password check of a request for player n: 1 right, 0 wrong, -1 when
-// the connection is closed (no such player, or too many wrong passwords).
-int32_t srv_checkreq(int32_t conn, int32_t n, const char *pw, const char *what) {
+// The slot's peer changed or went: what waited for it goes.
+void srv_forgetwaits(int32_t conn) {
+  if (conn < 0 || conn >= MAXCONNS) return;
+  pwwait &w = pwwaits[conn];
+  w.busy = 0;
+  srv_wipe(&w.rest);
+  for (std::vector<uint8_t> &b : w.held) srv_wipe(&b);
+  w.held.clear();
+}
+
+void srv_close(int32_t conn) {
+  tcp_close(conn);
+  srv_forgetwaits(conn);
+}
+
+// The answer of a turn file or orders request once its password is known to
+// be right or wrong; the current packet holds the request after the
+// password. A wrong password counts against the connection; too many close it.
+void srv_answer(int32_t conn, int32_t type, int32_t n, int32_t ok) {
+  if (!ok && conn >= 0 && conn < MAXCONNS && ++srv.wrongpw[conn] >= SRV_MAXWRONGPW) {
+    dbgprintf("Too many wrong passwords from connection %d\n", conn);
+    srv_close(conn);
+    return;
+  }
+  if (type == NM_TRNREQ) {
+    // The turn file served belongs to the master file's turn.
+    finishstagedturn(srv.gname);
+    put_trnreply(ok, srv.gname, n);
+    tcp_send(conn);
+  } else if (type == NM_2HREQ) {
+    char path[SRVPATH];
+    gamefilename(path, sizeof path, srv.gname, 0, n, 0);
+    put_2hreply(n, ok && fileexists(path) ? 1 : 0, srv.gname);
+    tcp_send(conn);
+  } else {
+    srv.reread = 1;
+    if (ok) {
+      if (!tcp_checkbody(NM_2HBODY)) {
+        dbgprintf("Bad 2h body from connection %d\n", conn);
+        srv_close(conn);
+        return;
+      }
+      tcp_get2hfile(srv.gname, n);
+    }
+    put_2hack(ok);
+    tcp_send(conn);
+  }
+}
+
+// A request for player n with a password: answered at once when no hash is
+// needed (no such nation, no password set, none typed), else after the check.
+void srv_askpw(int32_t conn, int32_t type, int32_t n, char *pw, const char *what) {
   if (n < 0) {
     dbgprintf("Bad %s player!!\n", what);
-    tcp_close(conn);
-    return -1;
+    srv_close(conn);
+  } else if (!srv_playable(n) || !natpassword[n][0] || !pw[0] || conn < 0 || conn >= MAXCONNS) {
+    srv_answer(conn, type, n, srv_playable(n) && srv_passwordok(n, pw));
+  } else {
+    pwwait &w = pwwaits[conn];
+    w.busy = 1;
+    w.gen = socket_gen(conn);
+    w.type = type;
+    w.nation = n;
+    srv_wipe(&w.rest);
+    if (const uint8_t *p = tcp_readptr()) w.rest.assign(p, p + tcp_readleft());
+    pwcheck_post(conn, w.gen, pw, natpassword[n], masterpassword);
   }
-  return srv_checkpw(conn, n, pw);
+  explicit_bzero(pw, NETNAMELEN);
 }
 
 void srv_info(int32_t conn) {
@@ -217,28 +290,14 @@ void srv_handle(int32_t conn, int32_t type) {
       break;
     }
     case NM_TRNREQ: {
-      const int32_t n = get_trnreq(pw), ok = srv_checkreq(conn, n, pw, "trn");
-      if (ok < 0) break;
-      // The turn file served belongs to the master file's turn.
-      finishstagedturn(srv.gname);
-      put_trnreply(ok, srv.gname, n);
-      tcp_send(conn);
+      const int32_t n = get_trnreq(pw);
+      srv_askpw(conn, type, n, pw, "trn");
       break;
     }
     case NM_2HUP: {
-      const int32_t n = get_trnreq(pw), ok = srv_checkreq(conn, n, pw, "2h");
+      const int32_t n = get_trnreq(pw);
       if (n >= 0) srv.reread = 1;
-      if (ok < 0) break;
-      if (ok) {
-        if (!tcp_checkbody(NM_2HBODY)) {
-          dbgprintf("Bad 2h body from connection %d\n", conn);
-          tcp_close(conn);
-          break;
-        }
-        tcp_get2hfile(srv.gname, n);
-      }
-      put_2hack(ok);
-      tcp_send(conn);
+      srv_askpw(conn, type, n, pw, "2h");
       break;
     }
     case NM_BYE:
@@ -265,7 +324,7 @@ void srv_handle(int32_t conn, int32_t type) {
       get_modreq(name);
       if (!localfile(name, ".om")) {
         dbgprintf("Hacker??\n");
-        tcp_close(conn);
+        srv_close(conn);
         break;
       }
       snprintf(path, sizeof path, "%s/%s", modpath, name);
@@ -292,16 +351,65 @@ void srv_handle(int32_t conn, int32_t type) {
       break;
     }
     case NM_2HREQ: {
-      const int32_t n = get_2hreq(pw), ok = srv_checkreq(conn, n, pw, "2h req");
-      if (ok < 0) break;
-      gamefilename(path, sizeof path, srv.gname, 0, n, 0);
-      put_2hreply(n, ok && fileexists(path) ? 1 : 0, srv.gname);
-      tcp_send(conn);
+      const int32_t n = get_2hreq(pw);
+      srv_askpw(conn, type, n, pw, "2h req");
       break;
     }
     default:
       dbgprintf("Got an unknown packet %d %d\n", conn, type);
   }
+}
+
+// The packet just taken from conn: held while a check of the connection is
+// being made, else handled.
+void srv_packet(int32_t conn) {
+  if (conn >= 0 && conn < MAXCONNS && pwwaits[conn].busy) {
+    pwwait &w = pwwaits[conn];
+    if (w.gen != socket_gen(conn)) {
+      srv_forgetwaits(conn);
+    } else if (static_cast<int32_t>(w.held.size()) >= CONNQUEUE) {
+      // The protocol keeps one request outstanding.
+      dbgprintf("*** Warning: connection %d sends requests without waiting for answers, closing it\n", conn);
+      srv_close(conn);
+      return;
+    } else {
+      const uint8_t *p = tcp_readptr();
+      w.held.emplace_back(p, p + tcp_readleft());
+      return;
+    }
+  }
+  const int32_t type = getbyte();
+  dbgprintf("gameserver got packet %d\n", type);
+  srv_handle(conn, type);
+  dbgprintf("  done with packet\n");
+}
+
+// Answers the requests whose password checks are done, while their peer is
+// still the one that asked, then what that peer sent meanwhile, in order.
+void srv_pwanswers() {
+  pwresult r;
+  while (pwcheck_take(&r)) {
+    if (r.conn < 0 || r.conn >= MAXCONNS) continue;
+    pwwait &w = pwwaits[r.conn];
+    if (!w.busy || w.gen != r.gen) continue;  // a check of the slot's last peer
+    if (socket_gen(r.conn) != r.gen || newfd[r.conn] < 0) {
+      srv_forgetwaits(r.conn);
+      continue;
+    }
+    w.busy = 0;
+    tcp_usepacket(w.rest.data(), static_cast<int32_t>(w.rest.size()));
+    srv_wipe(&w.rest);
+    srv_answer(r.conn, w.type, w.nation, r.ok);
+    while (!w.busy && !w.held.empty() && socket_gen(r.conn) == r.gen) {
+      std::vector<uint8_t> b = std::move(w.held.front());
+      w.held.pop_front();
+      tcp_usepacket(b.data(), static_cast<int32_t>(b.size()));
+      srv_wipe(&b);
+      srv_packet(r.conn);
+    }
+    if (socket_gen(r.conn) != r.gen) srv_forgetwaits(r.conn);
+  }
+  setcurrentpacket(nullptr, 0);
 }
 
 void srv_runcommand(const char *cmd, const char *what) {
@@ -339,7 +447,7 @@ void srv_host() {
 // A connection that comes meanwhile is accepted and handed to the next step.
 int32_t idleaccepted = -1;
 void srv_idle() {
-  for (int32_t t = 0; t < 50 && tcp_nbrwaiting() == 0; t += 5) {
+  for (int32_t t = 0; t < 50 && tcp_nbrwaiting() == 0 && !pwcheck_ready(); t += 5) {
     if (idleaccepted < 0 && (idleaccepted = tcp_accept()) >= 0) return;
     mysleep(5);
   }
@@ -456,18 +564,15 @@ int32_t starttcpserver(const char *gname) {
     if (accepted >= 0) {
       dbgprintf("Got connection %d\n", accepted);
       srv.wrongpw[accepted] = 0;
+      srv_forgetwaits(accepted);
       // The slot's last peer, closed to make room or gone, plays no nation now.
       for (int32_t k = 0; k < 200; k++)
         if (srv.conn[k] == accepted) srv.conn[k] = -1;
       closelater_drop(accepted);
     }
     int32_t src = tcp_nextpacket();
-    if (src != TCP_NONE) {
-      int32_t type = getbyte();
-      dbgprintf("gameserver got packet %d\n", type);
-      srv_handle(src, type);
-      dbgprintf("  done with packet\n");
-    }
+    if (src != TCP_NONE) srv_packet(src);
+    srv_pwanswers();
     closelater_poll();
     if (quickhost && !srv.gameover && (timeleft <= 0 || timeleft > 5000)) {
       bool waiting = false;

@@ -16,6 +16,7 @@
 
 #include "foundation/fatal.h"
 #include "foundation/timers.h"
+#include "net/gameserver.h"
 #include "net/messages.h"
 #include "net/sockets.h"
 #include "tests/net/nethelp.h"
@@ -224,4 +225,59 @@ TEST_F(NetGame, GameOverHostsOnceAndGoesOnServing) {
   EXPECT_EQ(out.find("Generating next turn"), out.rfind("Generating next turn")) << out;
   EXPECT_EQ(out.find("Game over"), out.rfind("Game over")) << out;
   EXPECT_TRUE(gsload_query(srv.port));
+}
+
+// Password checks wait their turn off the loop: status queries stay fast
+// while ten peers guess A's password, a peer's answers keep the order of its
+// requests, and the right password still opens the nation meanwhile.
+TEST_F(NetGame, WrongPasswordFloodLeavesStatusQueriesFast) {
+  srv = startnetserver(sr);
+  ASSERT_GT(srv.pid, 0) << srv.out();
+  std::vector<int32_t> usual;
+  for (int32_t i = 0; i < 9; i++) usual.push_back(querytime(srv.port));
+  ASSERT_GT(*std::min_element(usual.begin(), usual.end()), -1);
+
+  const uint8_t A = FIXA;
+  std::atomic<int32_t> wrong{0}, closed{0}, running{10};
+  std::vector<std::thread> peers;
+  for (int32_t p = 0; p < 10; p++)
+    peers.emplace_back([&, p] {
+      int fd = rawconnect(srv.port);
+      for (int32_t i = 0; fd >= 0 && i < SRV_MAXWRONGPW - 1; i++) {
+        bytes r = gsreq_ask(fd, gsreq_str({NM_TRNREQ, A}, "guess" + std::to_string(p * 100 + i)), 60000);
+        wrong += r == bytes{NM_TRN, 0};
+      }
+      if (fd >= 0) {
+        rawsend(fd, hframe(gsreq_str({NM_TRNREQ, A}, "last guess")));
+        closed += rawpeerclosed(fd, 60000);
+        close(fd);
+      }
+      running--;
+    });
+  mysleep(200);
+  // Meanwhile a request behind a check is answered after it, and the right
+  // password is heard.
+  int fd = rawconnect(srv.port);
+  ASSERT_GE(fd, 0);
+  rawsend(fd, hframe(gsreq_str({NM_TRNREQ, A}, "not it")));
+  rawsend(fd, hframe({NM_INFOREQ}));
+  bytes first = gsreq_reply(fd, 60000), second = gsreq_reply(fd, 60000);
+  EXPECT_EQ(first, (bytes{NM_TRN, 0}));
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(second[0], NM_INFO);
+  bytes right = gsreq_ask(fd, gsreq_str({NM_TRNREQ, A}, FIXAPASSWORD), 60000);
+  ASSERT_GE(right.size(), 3u);
+  EXPECT_EQ(bytes(right.begin(), right.begin() + 3), (bytes{NM_TRN, 1, NM_TRNBODY}));
+  close(fd);
+
+  std::vector<int32_t> during;
+  while (running.load() > 0) during.push_back(querytime(srv.port));
+  for (std::thread &t : peers) t.join();
+  EXPECT_EQ(wrong.load(), 10 * (SRV_MAXWRONGPW - 1));
+  EXPECT_EQ(closed.load(), 10);
+  ASSERT_GE(during.size(), 3u) << "the flood ended before queries could be made";
+  EXPECT_GT(*std::min_element(during.begin(), during.end()), -1);
+  EXPECT_LE(median(during), 2 * median(usual)) << during.size() << " queries during the flood";
+  printf("status query %d ms, during 100 wrong passwords %d ms (%zu queries)\n", median(usual), median(during),
+         during.size());
 }
