@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "foundation/fatal.h"
 #include "foundation/files.h"
@@ -104,18 +105,30 @@ static int32_t readreplays(FILE *f) {
   return count;
 }
 
-// The saved orders of this very turn; 0 when they are not usable.
+// 1 when the open file ends with the checksum of what comes before it; the
+// file is read on from where it stood.
+static int32_t crcofopen(FILE *f) {
+  const long at = ftell(f);
+  if (at < 0 || fseek(f, 0, SEEK_END) != 0) return 0;
+  const long n = ftell(f);
+  int32_t ok = 0;
+  if (n >= 2 && n < INT32_MAX && fseek(f, 0, SEEK_SET) == 0) {
+    std::vector<uint8_t> b(static_cast<size_t>(n));
+    if (fread(b.data(), 1, b.size(), f) == b.size())
+      ok = calccrc(b.data(), static_cast<int32_t>(n), 1) == static_cast<uint16_t>(b[n - 1] * 256 + b[n - 2]);
+  }
+  return fseek(f, at, SEEK_SET) == 0 && ok;
+}
+
+// The saved orders of this very turn; 0 when they are not usable. The file
+// is opened once: checked and read through the same handle, so that it
+// cannot change between the check and the reading.
 static int32_t readorders(int32_t player, const char *gname, int32_t turn) {
-  char path[GAMEPATHLEN];
-  gamefilename(path, sizeof path, gname, 0, player, 0);
   int32_t t = -1;
   FILE *f = readfileheader(gname, 0, turn, 0, player, &t, nullptr, nullptr, nullptr, 1);
-  bool ok = f && checkcrc(path);
-  if (f) fclose(f);
-  // The second open may fail when the file went away in between: the same
-  // as a damaged file, the turn goes on without it.
-  f = ok ? readfileheader(gname, 0, turn, 0, player, &t, nullptr, nullptr, nullptr, 1) : nullptr;
-  ok = f && get2hdata(player, f, 0);
+  // Gone or changed since the header was first read: the same as a damaged
+  // file, the turn goes on without it.
+  const bool ok = f && crcofopen(f) && get2hdata(player, f, 0);
   if (f) fclose(f);
   if (!ok) msgbox("%s't turn file is corrupted and will not be used", nationdata[player].name);
   return ok;

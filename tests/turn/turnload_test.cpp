@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ const char *const GAME = "pn";
 
 std::vector<std::string> shown;
 std::string answer;
-int32_t asked, choice;
+int32_t asked, choice, playedasks;
 
 int32_t capturemsg(const char *text) {
   shown.push_back(text);
@@ -44,7 +45,12 @@ int32_t typed(const char *, char *buf, int32_t n) {
   snprintf(buf, n, "%s", answer.c_str());
   return 1;
 }
-int32_t played() { return choice; }
+std::function<void()> whileasked;  // what happens while "already played" is asked
+int32_t played() {
+  playedasks++;
+  if (whileasked) whileasked();
+  return choice;
+}
 
 std::string path(int32_t nation, int32_t trnflag) {
   char p[GAMEPATHLEN];
@@ -85,6 +91,8 @@ class TurnLoad : public testing::Test {
     turnload_hooks = {played, typed};
     shown.clear();
     asked = 0;
+    playedasks = 0;
+    whileasked = nullptr;
     choice = 1;
     answer = "";
     maketurngame();
@@ -96,6 +104,7 @@ class TurnLoad : public testing::Test {
   void TearDown() override {
     dialog_hooks = saved;
     turnload_hooks = {};
+    whileasked = nullptr;
     textonly = 1;
   }
   int32_t load(int32_t nation, const std::string &typedpw, loadedturn *lt) {
@@ -146,6 +155,10 @@ TEST_F(TurnLoad, PasswordsAndSavedOrders) {
     if (r.ask == 2) {
       EXPECT_EQ(access(path(r.nation, 0).c_str(), F_OK), 0);
     }
+    // The list compares turns only: every one of these is listed as played.
+    readiness rd;
+    readreadiness(GAME, &rd);
+    EXPECT_EQ(rd.state[r.nation], 2);
   }
 }
 
@@ -159,6 +172,76 @@ TEST_F(TurnLoad, APasswordIsAskedOncePerRun) {
   EXPECT_EQ(acceptedpassword[FIXA], 1);
 }
 
+// B's first commander on the map; his order tells which orders the tables hold.
+int32_t firstcomof(int32_t nation) {
+  for (int32_t c = 0; c <= highestcom; c++) {
+    const int32_t u = com[c].unr;
+    if (u >= 0 && u <= highestunit && unit[u].owner == nation && unit[u].hp > 0 && unit[u].lnr >= 0) return c;
+  }
+  return -1;
+}
+
+// A turn already played: without --askifplayed the saved orders come back
+// unasked; with it 1 takes them up, 2 starts from the turn file and keeps the
+// orders file until the new orders overwrite it, 3 cancels.
+TEST_F(TurnLoad, AskIfPlayedChoices) {
+  struct row {
+    int32_t ask;  // 0: the option is off
+    int32_t result, asks, order;  // order of the commander afterwards: 1 the turn file's, 2 the saved one
+  } rows[] = {{0, LOAD_PLAYED, 0, 2}, {1, LOAD_PLAYED, 1, 2}, {2, LOAD_PLAYED, 1, 1}, {3, LOAD_CANCEL, 1, 0}};
+  for (const row &r : rows) {
+    SCOPED_TRACE(r.ask);
+    SetUp();
+    loadedturn lt;
+    ASSERT_EQ(load(FIXB, "", &lt), LOAD_PLAYED);
+    const int32_t c = firstcomof(FIXB);
+    ASSERT_GE(c, 0);
+    const int32_t fileorder = com[c].host_order, savedorder = (fileorder + 1) % 3, neworder = (fileorder + 2) % 3;
+    com[c].host_order = savedorder;
+    save2h(FIXB, GAME, FIXTURETURN, FIXTUREGAMENBR, 0, FIXTUREKEY);
+    const std::vector<uint8_t> saved = filebytes(path(FIXB, 0));
+    askifplayed = r.ask != 0;
+    choice = r.ask;
+    EXPECT_EQ(load(FIXB, "", &lt), r.result);
+    EXPECT_EQ(playedasks, r.asks);
+    EXPECT_EQ(filebytes(path(FIXB, 0)), saved) << "loading never changes the orders file";
+    if (r.result != LOAD_PLAYED) continue;
+    EXPECT_EQ(com[c].host_order, r.order == 2 ? savedorder : fileorder);
+    EXPECT_EQ(lt.withorders, r.order == 2 ? 1 : 0);
+    // The end of the turn writes the orders given since, over the old file.
+    com[c].host_order = neworder;
+    save2h(FIXB, GAME, lt.turn, lt.gamenbr, lt.reserved, lt.turnkey);
+    askifplayed = 0;
+    ASSERT_EQ(load(FIXB, "", &lt), LOAD_PLAYED);
+    EXPECT_EQ(com[c].host_order, neworder);
+  }
+}
+
+// The master password opens every nation that has a password; a nation's
+// own password opens no other; each is asked once per run.
+TEST_F(TurnLoad, TheMasterPasswordOpensEveryNation) {
+  const auto rewrite = [](const char *master) {
+    maketurngame();
+    hashpassword(master, masterpassword, sizeof masterpassword);
+    hashpassword("bravo", natpassword[FIXB], PASSWORDLEN);
+    writefixturegame(GAME);
+  };
+  rewrite("overlord");
+  loadedturn lt;
+  EXPECT_EQ(load(FIXB, "alpha", &lt), LOAD_WRONGPW);
+  EXPECT_EQ(load(FIXA, "overlord", &lt), LOAD_PLAYED);
+  EXPECT_EQ(load(FIXB, "overlord", &lt), LOAD_PLAYED);
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(load(FIXA, "", &lt), LOAD_PLAYED);
+  EXPECT_EQ(load(FIXB, "", &lt), LOAD_PLAYED);
+  EXPECT_EQ(asked, 3);
+  // An empty master password opens nothing.
+  clearacceptedpasswords();
+  rewrite("");
+  EXPECT_EQ(load(FIXB, "", &lt), LOAD_WRONGPW);
+  EXPECT_EQ(load(FIXB, "bravo", &lt), LOAD_PLAYED);
+}
+
 // Damaged files: a message each, no exit, and the other nations play on.
 TEST_F(TurnLoad, DamagedFilesAreNotLoaded) {
   struct row {
@@ -169,23 +252,37 @@ TEST_F(TurnLoad, DamagedFilesAreNotLoaded) {
     const char *text;  // as the whole file, when set
     int32_t result;
     const char *shown;
+    bool meanwhile;    // the damage comes while "already played" is asked
   } rows[] = {
-      {"a foreign turn file", 1, -1, -1, "not one of ours at all", LOAD_NOTLOADED, "Turn file is corrupted"},
-      {"a truncated turn file", 1, 300, -1, nullptr, LOAD_NOTLOADED, "Turn file is corrupted"},
-      {"a bad checksum", 1, -1, 400, nullptr, LOAD_NOTLOADED, "Turn file is corrupted"},
-      {"no turn file", 1, 0, -1, nullptr, LOAD_NOTLOADED, "No turn file present"},
-      {"a damaged orders file", 0, -1, 300, nullptr, LOAD_PLAYED, "'t turn file is corrupted and will not be used"},
+      {"a foreign turn file", 1, -1, -1, "not one of ours at all", LOAD_NOTLOADED, "Turn file is corrupted", false},
+      {"a truncated turn file", 1, 300, -1, nullptr, LOAD_NOTLOADED, "Turn file is corrupted", false},
+      {"a bad checksum", 1, -1, 400, nullptr, LOAD_NOTLOADED, "Turn file is corrupted", false},
+      {"no turn file", 1, 0, -1, nullptr, LOAD_NOTLOADED, "No turn file present", false},
+      {"a damaged orders file", 0, -1, 300, nullptr, LOAD_PLAYED, "'t turn file is corrupted and will not be used",
+       false},
+      {"an orders file removed between the two opens", 0, 0, -1, nullptr, LOAD_PLAYED,
+       "'t turn file is corrupted and will not be used", true},
+      {"an orders file damaged between the two opens", 0, -1, 300, nullptr, LOAD_PLAYED,
+       "'t turn file is corrupted and will not be used", true},
   };
   for (const row &r : rows) {
     SCOPED_TRACE(r.what);
     SetUp();
     const std::string p = path(FIXB, r.trnflag);
-    std::vector<uint8_t> b = filebytes(p);
-    if (r.text) b.assign(r.text, r.text + strlen(r.text));
-    if (r.cut >= 0) b.resize(r.cut);
-    if (r.flip >= 0) b[r.flip] ^= 0x5a;
-    if (r.cut == 0) unlink(p.c_str());
-    else writebytes(p, b);
+    const auto damage = [&r, p] {
+      std::vector<uint8_t> b = filebytes(p);
+      if (r.text) b.assign(r.text, r.text + strlen(r.text));
+      if (r.cut >= 0) b.resize(r.cut);
+      if (r.flip >= 0) b[r.flip] ^= 0x5a;
+      if (r.cut == 0) unlink(p.c_str());
+      else writebytes(p, b);
+    };
+    if (r.meanwhile) {
+      askifplayed = 1;
+      whileasked = damage;
+    } else {
+      damage();
+    }
     loadedturn lt;
     EXPECT_EQ(load(FIXB, "", &lt), r.result);
     std::string all;
@@ -194,6 +291,7 @@ TEST_F(TurnLoad, DamagedFilesAreNotLoaded) {
     if (r.result == LOAD_PLAYED) {
       EXPECT_EQ(lt.withorders, 0);
     }
+    EXPECT_EQ(playedasks, r.meanwhile ? 1 : 0);
     // The list goes on past the damaged nation.
     readiness rd;
     readreadiness(GAME, &rd);
