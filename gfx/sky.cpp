@@ -297,10 +297,14 @@ void LoadNebula() {
   }
 }
 
-void DrawNebula(float a, float b) {
+int32_t nebulaready() {
   bool ready = true;
   for (int32_t i = 0; i < 3; i++) ready = nebtexture(i) != 0 && ready;
-  if (!ready) return;
+  return ready ? 1 : 0;
+}
+
+void DrawNebula(float a, float b) {
+  if (!nebulaready()) return;
   const float aspect = nebaspect(scrw, scrh);
   for (int32_t i = 0; i <= highestneb; i++) {
     const neblayer &l = neb[i];

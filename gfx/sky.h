@@ -41,5 +41,8 @@ void fadenebula(int32_t ms);
 float nebaspect(int32_t w, int32_t h);  // window width / height, 1..3
 void DrawNebula(float a, float b);
 void LoadNebula();
+// 1 once the three backdrop pictures are textures; asks the loader for those
+// still missing.
+int32_t nebulaready();
 void FlushNebula();
 void nebquad(float x, float y, float w, float h, float us, float vs, float du, float dv);

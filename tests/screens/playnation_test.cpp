@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "foundation/random.h"
 #include "foundation/strings.h"
 #include "foundation/tga.h"
 #include "game/records_gameinfo.h"
@@ -20,6 +21,7 @@
 #include "game/reset.h"
 #include "game/runpaths.h"
 #include "gamedata/nations.h"
+#include "gfx/sky.h"
 #include "gui/boxitems.h"
 #include "gui/guidata.h"
 #include "tests/screens/screenfixture.h"
@@ -98,14 +100,27 @@ TEST(PlayNation, TwoNationsPlayTheirTurnsAndTheGameIsHosted) {
   const std::string prompt = std::string("Enter password for ") + nationdata[FIXA].name;
   uiscript s;
   s.name = "playnation";
+  // The list's backdrop: its pictures come from the loader thread, waited
+  // for here in real time, and its drift and colours from the effects'
+  // generator, which the game's never follows.
+  int32_t gamegen[3] = {0, 0, 0};
+  const uistep backdrop = uicheck("Play a Nation", [&gamegen] {
+    for (int32_t i = 0; i < 2000 && !nebulaready(); i++) usleep(10000);
+    if (!nebulaready()) uifail("the backdrop's pictures did not load");
+    gamegen[0] = randpos, gamegen[1] = randshift, gamegen[2] = randmix;
+  });
+  uistep list = with(uiclick("Play a Nation", 100 + FIXA), [&gamegen] {
+    if (!hasaction(100 + FIXA) || !hasaction(100 + FIXB)) uifail("rows of A and B: " + uiboxesseen());
+    if (checkmarks()) uifail("a check mark before anyone played");
+    if (gamegen[0] != randpos || gamegen[1] != randshift || gamegen[2] != randmix)
+      uifail("the list's frames moved the game's generator");
+    const std::string why = matchpicture(lastframe, storedpictures() + "/playnation.tga");
+    if (!why.empty()) uifail(why);
+  });
+  list.frames = 20;
   s.steps = {
-      with(uiclick("Play a Nation", 100 + FIXA),
-           [] {
-             if (!hasaction(100 + FIXA) || !hasaction(100 + FIXB)) uifail("rows of A and B: " + uiboxesseen());
-             if (checkmarks()) uifail("a check mark before anyone played");
-             const std::string why = matchpicture(lastframe, storedpictures() + "/playnation.tga");
-             if (!why.empty()) uifail(why);
-           }),
+      backdrop,
+      list,
       uitype(prompt, "alpha"),
       with(uikey(prompt, SDLK_RETURN),
            [] {

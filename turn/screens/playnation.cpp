@@ -209,6 +209,9 @@ static void readsettings(const char *gname) {
 
 void playnationscreen(const char *gname) {
   guifadein();
+  // Reached from the command line the title menu did not start the
+  // backdrop's pictures loading: the list starts them before its first frame.
+  if (animback) LoadNebula();
   int32_t firstpass = 1;
   while (quitflag < 2) {
     dbgprintf("  for real\n");
