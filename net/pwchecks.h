@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-enum { PWWORKERS = 2 };  // checks made at once
+enum { PWWORKERS = 4 };  // checks made at once
 
 struct pwresult {
   int32_t conn;

@@ -199,6 +199,28 @@ TEST_F(PlayNationBoxes, ConfirmboxAnswers) {
   }
 }
 
+// With --askifplayed a turn already played asks first: Enter goes on where
+// the player left, 'r' starts again from the turn file, Esc cancels.
+TEST_F(PlayNationBoxes, AlreadyPlayedAsksWithItsThreeChoices) {
+  const struct {
+    int32_t key, result;
+  } rows[] = {{SDLK_RETURN, 1}, {'r', 1}, {SDLK_ESCAPE, -1}};
+  mappicture("saves/g/");
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.key);
+    askifplayed = 1;
+    uiscript s;
+    s.name = "alreadyplayed";
+    s.shots = false;
+    s.steps = {uikey("You have already played this turn", r.key)};
+    if (r.result == 1) s.steps.push_back(uikey("End turn", 'e'));
+    int32_t got = 0;
+    EXPECT_EQ(uirun(s, [&got] { got = ppt(FIXB, "g"); }), "");
+    askifplayed = 0;
+    EXPECT_EQ(got, r.result);
+  }
+}
+
 // The list reads the game again after five seconds without input.
 TEST_F(PlayNationBoxes, TheListShowsOrdersThatArriveWhileItIsUp) {
   char p[GAMEPATHLEN];
