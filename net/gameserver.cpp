@@ -32,6 +32,7 @@
 #include "mods/modfiles.h"
 #include "net/delayedclose.h"
 #include "net/filebodies.h"
+#include "net/frames.h"
 #include "net/messages.h"
 #include "net/packetcurrent.h"
 #include "net/packets.h"
@@ -159,6 +160,11 @@ struct pwwait {
   std::deque<std::vector<uint8_t>> held;     // whole packets that came after it
 };
 pwwait pwwaits[MAXCONNS];
+// A client keeps one request outstanding, so held packets come only from a
+// peer that does not wait for its answers: a few are kept, in all no more
+// than one frame's worth.
+enum { PWHELD = 8 };
+int64_t heldbytes;
 
 void srv_wipe(std::vector<uint8_t> *b) {
   if (!b->empty()) explicit_bzero(b->data(), b->size());
@@ -172,7 +178,10 @@ void srv_forgetwaits(int32_t conn) {
   pwwait &w = pwwaits[conn];
   w.busy = 0;
   srv_wipe(&w.rest);
-  for (std::vector<uint8_t> &b : w.held) srv_wipe(&b);
+  for (std::vector<uint8_t> &b : w.held) {
+    heldbytes -= static_cast<int64_t>(b.size());
+    srv_wipe(&b);
+  }
   w.held.clear();
 }
 
@@ -367,14 +376,14 @@ void srv_packet(int32_t conn) {
     pwwait &w = pwwaits[conn];
     if (w.gen != socket_gen(conn)) {
       srv_forgetwaits(conn);
-    } else if (static_cast<int32_t>(w.held.size()) >= CONNQUEUE) {
-      // The protocol keeps one request outstanding.
+    } else if (static_cast<int32_t>(w.held.size()) >= PWHELD || heldbytes + tcp_readleft() > SERVERFRAMELIMIT) {
       dbgprintf("*** Warning: connection %d sends requests without waiting for answers, closing it\n", conn);
       srv_close(conn);
       return;
     } else {
       const uint8_t *p = tcp_readptr();
       w.held.emplace_back(p, p + tcp_readleft());
+      heldbytes += tcp_readleft();
       return;
     }
   }
@@ -403,6 +412,7 @@ void srv_pwanswers() {
     while (!w.busy && !w.held.empty() && socket_gen(r.conn) == r.gen) {
       std::vector<uint8_t> b = std::move(w.held.front());
       w.held.pop_front();
+      heldbytes -= static_cast<int64_t>(b.size());
       tcp_usepacket(b.data(), static_cast<int32_t>(b.size()));
       srv_wipe(&b);
       srv_packet(r.conn);

@@ -269,6 +269,12 @@ TEST_F(NetGame, WrongPasswordFloodLeavesStatusQueriesFast) {
   ASSERT_GE(right.size(), 3u);
   EXPECT_EQ(bytes(right.begin(), right.begin() + 3), (bytes{NM_TRN, 1, NM_TRNBODY}));
   close(fd);
+  // A peer that piles requests up behind its check without waiting is closed.
+  fd = rawconnect(srv.port);
+  rawsend(fd, hframe(gsreq_str({NM_TRNREQ, A}, "greedy")));
+  for (int32_t i = 0; i < 20; i++) rawsend(fd, hframe({NM_INFOREQ}));
+  EXPECT_TRUE(rawpeerclosed(fd, 60000));
+  close(fd);
 
   std::vector<int32_t> during;
   while (running.load() > 0) during.push_back(querytime(srv.port));
