@@ -1,0 +1,10 @@
+// The "Forge Magic Item" screen: the items of one slot class that a
+// commander could forge, by construction tier.
+#pragma once
+#include <cstdint>
+
+// For commander cnr in province lnr; bit 0 of mode makes the order monthly.
+// Returns when the player leaves or has chosen an item.
+void forge(int32_t lnr, int32_t cnr, int32_t mode);
+// The tiers the screen lists for a construction research level.
+int32_t forgetiers(int32_t constructionlevel);
