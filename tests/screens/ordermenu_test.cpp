@@ -4,7 +4,9 @@
 // tiers, alchemy, and the key help pages.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -30,9 +32,13 @@
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "gamedata/items.h"
+#include "gamedata/monsters.h"
+#include "game/monflags.h"
 #include "gamedata/nations.h"
 #include "gamedata/sites.h"
+#include "gfx/frame.h"
 #include "gui/boxitems.h"
+#include "gui/guiareas.h"
 #include "gui/guidata.h"
 #include "info/screens/keyhelp.h"
 #include "tests/screens/screenfixture.h"
@@ -136,8 +142,10 @@ treasury treasuryof(int32_t k) {
 
 class OrderMenu : public ScreenTest {
  protected:
+  nationrow savednation{};
   void SetUp() override {
     ScreenTest::SetUp();
+    savednation = nationdata[FIXA];
     mystrcpy(savepath, "saves", PATHSIZE);
     mkdir("saves", 0755);
     global_mappic[0] = bigmap.name[0] = 0;  // the map background without a picture
@@ -149,6 +157,8 @@ class OrderMenu : public ScreenTest {
     registerturnscreens();
   }
   void TearDown() override {
+    nationdata[FIXA] = savednation;
+    selcomlast = -1;
     turnload_hooks = {};
     ordermenu_hooks = {};
     ScreenTest::TearDown();
@@ -303,6 +313,242 @@ TEST_F(OrderMenu, EveryOrderByKeyOrEntryIsGivenHostedAndRefunded) {
   for (int32_t i = 0; i < COMITEMS; i++) forged = forged || com[named("Forger")].items[i] == item;
   EXPECT_TRUE(forged);
   EXPECT_EQ(ordered.gems[GEM_ASTRAL], kingdom[FIXA].gems[GEM_ASTRAL]) << "nothing more of the alchemy at the turn";
+}
+
+
+// The screen under a script that looks at its items once and leaves.
+std::string looked(const std::string &box, const std::function<void()> &check, const std::function<void()> &screen,
+                   int32_t leavekey = 27) {
+  uiscript s;
+  s.name = "ordermenu_look";
+  s.shots = false;
+  uistep look = uicheck(box, check);
+  look.key = leavekey;
+  s.steps = {look};
+  return uirun(s, screen);
+}
+
+int32_t mageof(int32_t k, int32_t lnr, const char *name) {
+  const int32_t c = newcom(unit[com[k == FIXA ? ECOMAGEA : ECOMAGEB].unr].mnr, k);
+  if (c < 0) return c;
+  setunitlnr(com[c].unr, lnr);
+  memset(com[c].paths, 0, sizeof com[c].paths);
+  com[c].paths[0] = 1;
+  com[c].host_order = 0;
+  mystrcpy(com[c].name, name, sizeof com[c].name);
+  return c;
+}
+
+TEST_F(OrderMenu, AChoiceReachesEverySelectedCommanderOfTheNationOnly) {
+  ASSERT_TRUE(maketestgame("economy"));
+  const int32_t a1 = mageof(FIXA, FIXCAPA, "First"), a2 = mageof(FIXA, FIXCAPA, "Second");
+  const int32_t b = mageof(FIXB, FIXCAPA, "Ally"), other = mageof(FIXA, FIXCAPA, "Unselected");
+  ASSERT_GE(other, 0);
+  selcomlast = -1;
+  for (int32_t c : {a1, b, a2}) selectcom(c);
+  uiscript s;
+  s.name = "ordermenu_selected";
+  s.shots = false;
+  s.steps = {uikey("First", 'S')};
+  ASSERT_EQ(uirun(s, [a1] { changeorder(a1); }), "");
+  EXPECT_EQ(com[a1].host_order, ORD_SEARCH);
+  EXPECT_EQ(com[a2].host_order, ORD_SEARCH);
+  EXPECT_EQ(com[b].host_order, 0) << "another nation's commander";
+  EXPECT_EQ(com[other].host_order, 0) << "not selected";
+}
+
+TEST_F(OrderMenu, TheConstructionMenuOffersWhatTheFortRulesAllow) {
+  ASSERT_TRUE(maketestgame("economy"));
+  const int32_t c = mageof(FIXA, OWNPROV, "Builder"), busy = mageof(FIXA, OWNPROV, "Busy");
+  landrec &l = land[OWNPROV];
+  const std::string title = "Construct Building (Builder)";
+  auto offers = [&](const std::string &prefix) {
+    bool got = false;
+    EXPECT_EQ(looked(title, [&] { got = showsprefix(prefix); }, [c] { constructmenu(c); }), "");
+    return got;
+  };
+  // A fort under construction: continued at no cost unless a commander is on it.
+  l.fort = 0;
+  l.fortinconstr = 3;
+  l.constrturns = 1;
+  com[busy].host_order = ORD_BUILDFORT;
+  EXPECT_FALSE(offers("Continue fort construction"));
+  com[busy].host_order = 0;
+  EXPECT_TRUE(offers("Continue fort construction (0 gold, "));
+  l.fortinconstr = 0;
+
+  struct {
+    int32_t line, fort, built, terrain;
+    const char *entry;
+    bool offered;
+  } rows[] = {
+      {0, 1, 0, 0, "Build Wooden Towers", false},
+      {0, 1, 1, 0, "Build Wooden Towers", true},
+      {1, 3, 0, 0, "Build Roads", true},
+      {1, 3, 0, TER_WASTE, "Build Roads", false},
+      {1, 3, 0, TER_MOUNTAIN, "Build Roads", false},
+      {1, 3, 0, TER_SWAMP, "Build Roads", false},
+  };
+  const uint32_t terrain = landgeo[OWNPROV].terrain;
+  for (const auto &r : rows) {
+    setnatattr(FIXA, 264, r.line);
+    l.fort = static_cast<uint8_t>(r.fort);
+    for (int16_t &f : l.fortopts) f = 0;
+    l.fortopts[0] = static_cast<int16_t>(r.built);
+    landgeo[OWNPROV].terrain = (terrain & ~static_cast<uint32_t>(TER_WASTE | TER_MOUNTAIN | TER_SWAMP)) | r.terrain;
+    EXPECT_EQ(offers(r.entry), r.offered) << r.entry << " fort " << r.fort << " terrain " << r.terrain;
+  }
+  landgeo[OWNPROV].terrain = terrain;
+}
+
+TEST_F(OrderMenu, TheForgeListsTheTiersOfTheConstructionResearch) {
+  ASSERT_TRUE(maketestgame("economy"));
+  const int32_t c = mageof(FIXA, FIXCAPA, "Smith");
+  com[c].paths[3] = 4;
+  land[FIXCAPA].lab = 1;
+  research[FIXA].level[SCHOOL_CONSTRUCTION] = 3;
+  const std::string title = "Forge Magic Item (Smith)";
+  std::vector<std::string> shown;
+  EXPECT_EQ(looked(title, [&] { shown = texts(); }, [c] { forge(FIXCAPA, c, 0); }), "");
+  auto has = [&](const char *t) { return std::find(shown.begin(), shown.end(), t) != shown.end(); };
+  EXPECT_TRUE(has("Trinkets"));
+  EXPECT_TRUE(has("Lesser Magic Items"));
+  EXPECT_FALSE(has("Greater Magic Items"));
+  EXPECT_FALSE(has("Unique Magic Artifacts"));
+  // Without any path he forges nothing of the class.
+  memset(com[c].paths, 0, sizeof com[c].paths);
+  EXPECT_EQ(looked(title, [&] { shown = texts(); }, [c] { forge(FIXCAPA, c, 0); }), "");
+  EXPECT_TRUE(has("Smith cannot forge any Single handed weapons"));
+}
+
+TEST_F(OrderMenu, AlchemyNeedsTwoOfAKindAndHasNoRowForPearlsOrSlaves) {
+  ASSERT_TRUE(maketestgame("economy"));
+  const int32_t c = mageof(FIXA, FIXCAPA, "Alchemist");
+  int16_t *g = kingdom[land[FIXCAPA].fortowner].gems;
+  for (int32_t p = 0; p < NGEMS; p++) g[p] = 0;
+  g[GEM_ASTRAL] = 1;
+  uiscript s;
+  s.name = "ordermenu_alchemy";
+  s.shots = false;
+  s.steps = {uicheck("Alchemy",
+                     [] {
+                       for (int32_t a : {100 + GEM_ASTRAL, 100 + GEM_BLOOD, 200 + GEM_ASTRAL, 200 + GEM_BLOOD})
+                         if (hasaction(a)) uifail("a row for pearls or blood slaves: " + std::to_string(a));
+                       if (showsprefix("blood slaves: ") || showsprefix("astral pearls: ")) uifail("their count row");
+                       if (!hasaction(100) || !hasaction(206)) uifail("no fire or nature row");
+                     }),
+             uiclick("Alchemy", 100), uikey("Alchemy", 'n'), uikey("Alchemy", 27)};
+  ASSERT_EQ(uirun(s, [c] { alch(FIXCAPA, c); }), "");
+  EXPECT_EQ(g[GEM_ASTRAL], 1);
+  EXPECT_EQ(g[0], 0);
+  EXPECT_EQ(g[6], 0);
+}
+
+TEST_F(OrderMenu, AManikinPriestGetsHisOrderWithoutABox) {
+  ASSERT_TRUE(maketestgame("economy"));
+  const int32_t c = mageof(FIXA, FIXCAPA, "Animator");
+  com[c].paths[8] = 1;
+  const int32_t mnr = unit[com[c].unr].mnr;
+  const uint64_t flags = mondata[mnr].flags;
+  mondata[mnr].flags |= MF_UNDEAD;
+  setnatattr(FIXA, 124, 1);  // the nation animates manikins
+  int32_t got = -1;
+  uiscript s;
+  s.name = "ordermenu_manikins";
+  s.shots = false;
+  EXPECT_EQ(uirun(s, [&] { got = reanimatemenu(c); }), "");
+  mondata[mnr].flags = flags;
+  EXPECT_EQ(got, 27);
+}
+
+TEST_F(OrderMenu, TheMenuOverTheProvinceLooksAsStored) {
+  ASSERT_TRUE(maketestgame("economy"));
+  land[FIXCAPA].lab = 1;
+  const int32_t c = mageof(FIXA, FIXCAPA, "Pictured");
+  uiscript s;
+  s.name = "ordermenu_picture";
+  s.steps = {uicheck("Pictured",
+                     [] {
+                       const std::string why = matchpicture(lastframe, storedpictures() + "/ordermenu.tga");
+                       if (!why.empty()) uifail(why);
+                     }),
+             uikey("Pictured", 27)};
+  s.steps[0].frames = 5;
+  ASSERT_EQ(uirun(s,
+                  [c] {
+                    SDL_WarpMouse(320, 240);
+                    cleargui();
+                    drawframe(0, BG_MAP);
+                    changeorder(c);
+                  }),
+            "");
+}
+
+// The virtual x of the area that shows the text (blanks around it ignored), -1 none.
+float areax(const std::string &t) {
+  for (int32_t i = 0; i <= highestarea; i++) {
+    std::string s = guiareas[i].text;
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+    if (guiareas[i].h > 0 && s == t) return guiareas[i].x;
+  }
+  return -1;
+}
+
+using KeyHelp = OrderMenu;
+
+TEST_F(KeyHelp, TheProvinceViewShowsPageTwoWholeInOneBox) {
+  ASSERT_EQ(keyhelplines(2), 80);
+  makefixturegame();
+  writefixturegame("g");
+  uiscript s;
+  s.name = "keyhelp_provinceview";
+  s.shots = false;
+  s.steps = {uikey("End turn", '?'),
+             uicheck("Main Screen Shortcuts",
+                     [] {
+                       if (highestbox != 0) uifail("more than one box");
+                       for (int32_t i = 0; i < keyhelplines(2); i++) {
+                         char key[100], what[100];
+                         splitat(keyhelpline(2, i), "|", key, sizeof key, what, sizeof what);
+                         std::string k = key;
+                         while (!k.empty() && k.back() == ' ') k.pop_back();
+                         bool found = false;
+                         for (int32_t j = 0; j <= highestitem && !found; j++) {
+                           std::string t = boxitems[j].text;
+                           while (!t.empty() && t.back() == ' ') t.pop_back();
+                           found = t == k;
+                         }
+                         if (!found) uifail(std::string("line not shown: ") + keyhelpline(2, i));
+                       }
+                     }),
+             uikey("Main Screen Shortcuts", 27), uikey("End turn", 'e')};
+  ASSERT_EQ(uirun(s, [] { viewland(FIXCAPA, FIXA, 0, "g", FIXTURETURN, FIXTUREGAMENBR, 0, 0, FIXTUREKEY); }), "");
+}
+
+TEST_F(KeyHelp, PagesOutsideTheTenOpenNothingAndEmptyPartsKeepTheColumns) {
+  for (int32_t page : {-1, 10}) {
+    uiscript s;
+    s.name = "keyhelp_none";
+    s.shots = false;
+    EXPECT_EQ(uirun(s, [page] { keyhelp(page); }), "") << page;
+    EXPECT_EQ(keyhelplines(page), 0);
+  }
+  const int32_t counts[10] = {15, 10, 80, 36, 8, 11, 26, 12, 11, 4};
+  for (int32_t p = 0; p < 10; p++) EXPECT_EQ(keyhelplines(p), counts[p]) << p;
+  float keyx = 0, emptywhat = 0, emptykey = 0, whatx = 0, headx = 0;
+  EXPECT_EQ(looked("Army Setup Shortcuts",
+                   [&] {
+                     keyx = areax("a"), whatx = areax("select all units in squad");
+                     emptywhat = areax("(hold mouse over a squad)"), emptykey = areax("double click");
+                     headx = areax("Unit Selection");
+                   },
+                   [] { keyhelp(3); }),
+            "");
+  EXPECT_GE(keyx, 0);
+  EXPECT_EQ(emptywhat, keyx) << "a line without description keeps its key in the key column";
+  EXPECT_EQ(emptykey, keyx);
+  EXPECT_EQ(headx, whatx) << "headings stand in the description column";
 }
 
 }  // namespace
