@@ -29,8 +29,8 @@ using namespace alchemyscreen_file;
 void alch(int32_t lnr, int32_t cnr) {
   quitif(lnr > MAXLNR, "alch: bad lnr");
   const int32_t k = lnr >= 0 ? land[lnr].fortowner : -1;
-  quitif(k >= MAXKINGDOMS, "alch: bad player");
-  quitif(cnr >= MAXCOMS || cnr < 0 || k < 0, "alch: bad cnr");
+  quitif(k < 0 || k >= MAXKINGDOMS, "alch: bad player");
+  quitif(cnr < 0 || cnr >= MAXCOMS, "alch: bad cnr");
   const int32_t unr = com[cnr].unr;
   if (unr < 0 || unr > highestunit) {
     if (unr >= 0 && unr < MAXUNITS) dumpunit(unr);

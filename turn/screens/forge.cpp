@@ -93,9 +93,8 @@ int32_t forgetiers(int32_t constructionlevel) {
 void forge(int32_t lnr, int32_t cnr, int32_t mode) {
   quitif(lnr > MAXLNR, "forge: bad lnr");
   const int32_t player = lnr >= 0 ? land[lnr].fortowner : -1;
-  quitif(player >= MAXKINGDOMS, "forge: bad player");
-  quitif(cnr >= MAXCOMS, "forge: bad cnr");
-  quitif(cnr < 0 || player < 0, "forge: bad cnr");
+  quitif(player < 0 || player >= MAXKINGDOMS, "forge: bad player");
+  quitif(cnr < 0 || cnr >= MAXCOMS, "forge: bad cnr");
   const int32_t unr = com[cnr].unr;
   if (unr < 0 || unr > highestunit) {
     if (unr >= 0 && unr < MAXUNITS) dumpunit(unr);
