@@ -79,16 +79,17 @@ int32_t tieritems(int32_t cnr, int32_t cls, int32_t tier, int32_t *listedcount) 
   return rows;
 }
 
-}  // namespace
-}  // namespace forgescreen_file
-
-using namespace forgescreen_file;
-
+// The tiers listed: one for every two levels of construction research.
 int32_t forgetiers(int32_t constructionlevel) {
   int32_t t = 0;
   while (t < TIERS && constructionlevel >= 2 * t) t++;
   return t;
 }
+
+}  // namespace
+}  // namespace forgescreen_file
+
+using namespace forgescreen_file;
 
 void forge(int32_t lnr, int32_t cnr, int32_t mode) {
   quitif(lnr > MAXLNR, "forge: bad lnr");

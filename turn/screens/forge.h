@@ -6,5 +6,3 @@
 // For commander cnr in province lnr; bit 0 of mode makes the order monthly.
 // Returns when the player leaves or has chosen an item.
 void forge(int32_t lnr, int32_t cnr, int32_t mode);
-// The tiers the screen lists for a construction research level.
-int32_t forgetiers(int32_t constructionlevel);
