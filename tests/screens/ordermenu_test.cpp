@@ -74,12 +74,6 @@ std::vector<std::string> texts() {
   return v;
 }
 
-bool shows(const std::string &t) {
-  for (const std::string &s : texts())
-    if (s == t) return true;
-  return false;
-}
-
 bool showsprefix(const std::string &t) {
   for (const std::string &s : texts())
     if (s.rfind(t, 0) == 0) return true;
@@ -203,7 +197,7 @@ TEST_F(OrderMenu, EveryOrderByKeyOrEntryIsGivenHostedAndRefunded) {
                {"Labbuilder", OWNPROV, 1, 0, 0}, {"Fortbuilder", OWNPROV, 1, 0, 0}, {"Empower0", cap, 0, 0, 0},
                {"Empower1", cap, 1, 0, 0}, {"Empower3", cap, 3, 0, 0},  {"Forger", cap, 1, 0, 0},
                {"Alchemist", cap, 1, 0, 0}, {"Caller", cap, 0, 1, 0},   {"Raiser", cap, 0, 2, 0},
-               {"Scryer", cap, 1, 0, 1}};
+               {"Scryer", cap, 1, 0, 1},        {"Leaver", cap, 1, 0, 0},     {"Reforger", cap, 1, 0, 0}};
   for (const made &m : mages) {
     const int32_t c = newmage(m.lnr, m.name, m.fire, m.holy);
     ASSERT_GE(c, 0) << m.name;
@@ -211,6 +205,18 @@ TEST_F(OrderMenu, EveryOrderByKeyOrEntryIsGivenHostedAndRefunded) {
     // Empower0 has magic outside fire, so that he may go to the lab.
     if (!m.fire && !m.holy) com[c].paths[3] = 1;
     if (!strcmp(m.name, "Forger")) com[c].paths[3] = 1;
+  }
+  // Two came into the turn with orders: research, and a forge order paid for.
+  const int32_t item = earthitem();
+  ASSERT_GE(item, 1);
+  int32_t reforgegems = 0;
+  for (int32_t c = 0; c <= highestcom; c++) {
+    if (com[c].unr < 0) continue;
+    if (!strcmp(com[c].name, "Leaver")) com[c].host_order = ORD_RESEARCH;
+    if (strcmp(com[c].name, "Reforger") != 0) continue;
+    com[c].paths[3] = 1;
+    ASSERT_EQ(giveforgeorder(c, item, 0), 1);
+    reforgegems = forgecost[0];
   }
   // The prophet builds the temple.
   setunitlnr(com[FIXPROPHETA].unr, OWNPROV);
@@ -226,8 +232,6 @@ TEST_F(OrderMenu, EveryOrderByKeyOrEntryIsGivenHostedAndRefunded) {
     return -1;
   };
   const treasury before = treasuryof(FIXA);
-  const int32_t item = earthitem();
-  ASSERT_GE(item, 1);
   int32_t fortid = 0;
   {
     menuoption o[MAXCONSTRUCTOPTIONS];
@@ -261,6 +265,10 @@ TEST_F(OrderMenu, EveryOrderByKeyOrEntryIsGivenHostedAndRefunded) {
       {"Caller", {uikey("Caller", 'G')}, ORD_CALLGOD, FIXA, 0, -1, 0},
       {"Raiser", {uikey("Raiser", 'A'), uiclick("Reanimate (Raiser)", 100 + 23)}, 23, -1, 0, -1, 0},
       {"Scryer", {uiclick("Scryer", MID_SITE), uikey("Select target province", 27)}, ORD_DEFEND, -1, 0, -1, 0},
+      // Leaving the Empowerment menu leaves the old order withdrawn; a forge
+      // left without a choice brings the old one back, paid again.
+      {"Leaver", {uiclick("Leaver", 100 + ORD_EMPOWER), uikey("Empowerment", 27)}, ORD_DEFEND, -1, 0, -1, 0},
+      {"Reforger", {uikey("Reforger", 'F'), uikey("Forge Magic Item (Reforger)", 27)}, ORD_FORGE, item, 0, 3, 0},
   };
   for (const orderrow &r : rows) {
     const int32_t c = named(r.name);
@@ -272,9 +280,13 @@ TEST_F(OrderMenu, EveryOrderByKeyOrEntryIsGivenHostedAndRefunded) {
     s.steps = r.steps;
     EXPECT_EQ(uirun(s, [c] { changeorder(c); }), "") << r.name;
     EXPECT_EQ(com[c].host_order, r.order) << r.name;
-    if (r.a1 >= 0) EXPECT_EQ(com[c]._a1, r.a1) << r.name;
+    if (r.a1 >= 0) {
+      EXPECT_EQ(com[c]._a1, r.a1) << r.name;
+    }
     EXPECT_EQ(kingdom[FIXA].gold - t0.gold, r.gold) << r.name;
-    if (r.gempath >= 0) EXPECT_EQ(kingdom[FIXA].gems[r.gempath] - t0.gems[r.gempath], r.gems) << r.name;
+    if (r.gempath >= 0) {
+      EXPECT_EQ(kingdom[FIXA].gems[r.gempath] - t0.gems[r.gempath], r.gems) << r.name;
+    }
   }
   // Two pearls became a fire gem, and two fire gems a pearl.
   EXPECT_EQ(kingdom[FIXA].gems[GEM_ASTRAL], 3 - 2 + 1);
@@ -286,7 +298,10 @@ TEST_F(OrderMenu, EveryOrderByKeyOrEntryIsGivenHostedAndRefunded) {
   const treasury back = treasuryof(FIXA);
   EXPECT_EQ(back.gold, before.gold);
   for (int32_t p = 0; p < NGEMS; p++)
-    if (p != 0 && p != GEM_ASTRAL) EXPECT_EQ(back.gems[p], before.gems[p]) << p;
+    if (p != 0 && p != 3 && p != GEM_ASTRAL) {
+      EXPECT_EQ(back.gems[p], before.gems[p]) << p;
+    }
+  EXPECT_EQ(back.gems[3], before.gems[3] + reforgegems) << "the forge order the turn came with is refunded too";
   EXPECT_EQ(back.gems[0], before.gems[0] - 1) << "alchemy is done at once and stays";
   EXPECT_EQ(back.gems[GEM_ASTRAL], before.gems[GEM_ASTRAL] - 1);
 
