@@ -27,8 +27,18 @@
 #include "game/records_gameinfo.h"
 #include "worldmap/bigmap.h"
 #include "gui/dialogs.h"
+#include "info/screens/keyhelp.h"
 #include "info/screens/msglist.h"
+#include "turn/screens/alchemy.h"
+#include "turn/screens/buildmenus.h"
+#include "turn/screens/forge.h"
+#include "turn/screens/ordermenu.h"
 #include "turn/screens/playnation.h"
+#include "game/landunits.h"
+#include "game/records_com.h"
+#include "game/records_land.h"
+#include "game/records_unit.h"
+#include "gamedata/nations.h"
 #include "tests/support/game/fixturegame.h"
 #include "startup/spritelabels.h"
 #include "startup/titlemenu.h"
@@ -74,6 +84,33 @@ void designtables() {
   mystrcpy(savepath, "saves", PATHSIZE);
   mkdir("saves", 0755);
   mkdir("saves/newlords", 0755);
+}
+
+// The fixture's scout of A made a mage and priest in A's capital, which has
+// a lab, and A with gems: the commander of the order menus.
+int32_t ordermenutables() {
+  makefixturegame();
+  land[FIXCAPA].lab = 1;
+  comrec &c = com[FIXSCOUTA];
+  setunitlnr(c.unr, FIXCAPA);
+  c.paths[0] = c.paths[3] = 2;
+  c.paths[8] = 2;
+  c.host_order = 0;
+  mystrcpy(c.name, "Registrar", sizeof c.name);
+  for (int16_t &g : kingdom[FIXA].gems) g = 20;
+  return FIXSCOUTA;
+}
+
+// The Reanimate menu needs a nation whose priests raise the dead.
+void reanimatewithattr() {
+  const nationrow saved = nationdata[FIXA];
+  nationrow &r = nationdata[FIXA];
+  int32_t i = 0;
+  while (i < NATIONATTRS - 1 && r.featid[i] > 0) i++;
+  r.featid[i] = 122;
+  r.featval[i] = 1;
+  reanimatemenu(ordermenutables());
+  nationdata[FIXA] = saved;
 }
 
 uistep esc() { return uikey("", SDLK_ESCAPE); }
@@ -127,6 +164,22 @@ const std::vector<screenentry> &registry() {
       {"Select Physical Form", "Select Physical Form", [] { designtables(), selectphysicalform(5, 1, 0); }, esc()},
       {"View Pretenders", "View Pretenders",
        [] { designtables(), browsepretenders("View Pretenders", -1, -1, nullptr, 0); }, esc()},
+      {"order menu", "Registrar", [] { changeorder(ordermenutables()); }, esc()},
+      {"Construct Building", "Construct Building (Registrar)", [] { constructmenu(ordermenutables()); }, esc()},
+      {"Reanimate", "Reanimate (Registrar)", [] { reanimatewithattr(); }, esc()},
+      {"Empowerment", "Empowerment", [] { train(FIXCAPA, ordermenutables()); }, esc()},
+      {"Forge Magic Item", "Forge Magic Item (Registrar)", [] { forge(FIXCAPA, ordermenutables(), 0); }, esc()},
+      {"Alchemy", "Alchemy", [] { alch(FIXCAPA, ordermenutables()); }, esc()},
+      {"key help 0", "Battle Shortcuts", [] { keyhelp(0); }, esc()},
+      {"key help 1", "View Spells Shortcuts", [] { keyhelp(1); }, esc()},
+      {"key help 2", "Main Screen Shortcuts", [] { keyhelp(2); }, esc()},
+      {"key help 3", "Army Setup Shortcuts", [] { keyhelp(3); }, esc()},
+      {"key help 4", "Recruitment Shortcuts", [] { keyhelp(4); }, esc()},
+      {"key help 5", "Start Menu Shortcuts", [] { keyhelp(5); }, esc()},
+      {"key help 6", "Map Editor Controls", [] { keyhelp(6); }, esc()},
+      {"key help 7", "Position Squads", [] { keyhelp(7); }, esc()},
+      {"key help 8", "Choose Participants", [] { keyhelp(8); }, esc()},
+      {"key help 9", "Nation Overview", [] { keyhelp(9); }, esc()},
   };
   return rows;
 }

@@ -26,12 +26,14 @@
 #include "host/recruit.h"
 #include "host/upkeep.h"
 #include "info/msgstore.h"
+#include "info/screens/keyhelp.h"
 #include "info/screens/msglist.h"
 #include "mods/modexec.h"
 #include "net/netclient.h"
 #include "sound/soundstart.h"
 #include "turn/infolevel.h"
 #include "turn/playturn.h"
+#include "turn/screens/ordermenu.h"
 #include "turn/selection.h"
 #include "turn/transfer.h"
 #include "turn/turnload.h"
@@ -41,7 +43,7 @@
 
 int32_t gotoland = -1, gotocom = -1, showbuttons = 1;
 
-enum { LISTEXIT = 1, LISTHOST = 2, NATIONROW = 100, ENDTURN = 999, NOACTION = 901 };
+enum { LISTEXIT = 1, LISTHOST = 2, NATIONROW = 100, ENDTURN = 999, NOACTION = 901, KEYHELP = 26 };
 
 void playnationrow(int32_t k, int32_t ready) {
   if (k < 0) return;
@@ -134,6 +136,7 @@ void viewland(int32_t lnr, int32_t player, int32_t replays, const char *gname, i
     mapfilter = kingdom[player].mapfilter;
     boxtext(ENDTURN, "End turn");
     addshortcut(ENDTURN, 'e');
+    addshortcut(KEYHELP, '?');
     showbox(-1, -1);
     int32_t a;
     if (first) {
@@ -147,6 +150,7 @@ void viewland(int32_t lnr, int32_t player, int32_t replays, const char *gname, i
     } else {
       a = drawframe(0, BG_MAP);
     }
+    if (a == KEYHELP) keyhelp(2);
     if (a == ENDTURN) {
       int32_t ends = 0;
       endturnwarned(player, &ends);
@@ -284,4 +288,5 @@ void registerturnscreens() {
   if (!turnload_hooks.played) turnload_hooks.played = playedchoice;
   if (!turnload_hooks.password) turnload_hooks.password = typedpassword;
   if (!client_hooks.ppt) client_hooks.ppt = clientppt;
+  registerordermenuscreens();
 }
