@@ -2,13 +2,17 @@
 
 #include "battleview/refresh.h"
 #include "frontend/gamesettings.h"
+#include "frontend/participants.h"
 #include "frontend/savedgames.h"
 #include "frontend/screens/nationscreens.h"
 #include "frontend/screens/credits.h"
+#include "frontend/screens/gamesettings.h"
+#include "frontend/screens/participants.h"
 #include "frontend/screens/progressbox.h"
 #include "frontend/screens/savedgamescreens.h"
 #include "gfx/particles.h"
 #include "host/progress.h"
+#include "worldmap/screens/choosemap.h"
 
 namespace {
 
@@ -23,4 +27,7 @@ void registerfrontscreens() {
   progress_hooks.draw = drawwaitbox;
   deletegamebox = deletegamequestion;
   selecterascreen = selecterawindow;
+  participantsscreen = chooseparticipants;
+  gamesettingsscreen = selectgametype;
+  registermapscreens();
 }
