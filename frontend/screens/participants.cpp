@@ -29,11 +29,12 @@ enum {
   PA_TEAMS = 8,
   PA_LAND = 9,
   PA_WATER = 10,
-  PA_NATION = 100,
-  PA_PLAYER = 200,
-  PA_AITYPE = 300,
-  PA_TEAM = 400,
-  PA_ROLE = 500,
+  // A thousand apart: 197 rows would run one column's codes into the next.
+  PA_NATION = 1000,
+  PA_PLAYER = 2000,
+  PA_AITYPE = 3000,
+  PA_TEAM = 4000,
+  PA_ROLE = 5000,
   PA_CANCEL = 998,
   PA_OK = 999,
   KEYHELPPAGE = 8,
@@ -308,7 +309,7 @@ int32_t chooseparticipants(int32_t era) {
       quitif(r - PA_TEAM >= MAXPARTICIPANTS, "chpa-400");
       stepteam(participants[r - PA_TEAM], a > 0);
     }
-    if (a >= PA_ROLE && a < PA_CANCEL) {
+    if (a >= PA_ROLE && a < PA_ROLE + 1000) {
       quitif(a - PA_ROLE >= MAXPARTICIPANTS, "chpa500");
       participants[a - PA_ROLE].disciple ^= 1;
     }
