@@ -29,6 +29,7 @@
 #include "gamedata/nations.h"
 #include "gui/guidata.h"
 #include "host/progress.h"
+#include "mapgen/rmglog.h"
 #include "tests/support/display/progmainrun.h"
 #include "tests/support/display/uiscript.h"
 #include "turn/playturn.h"
@@ -66,6 +67,15 @@ void notedraw(const char *title, const char *step, float alpha, const char *tip)
     fclose(f);
   }
   keptdraw(title, step, alpha, tip);
+}
+
+void (*keptrmg)(const char *, int32_t, const char *);
+void notermg(const char *title, int32_t value, const char *text) {
+  if (FILE *f = fopen("rmgprogress", "a")) {
+    fprintf(f, "%s %d %s\n", title, value, text);
+    fclose(f);
+  }
+  keptrmg(title, value, text);
 }
 
 void notefire(int32_t fire) {
@@ -261,6 +271,63 @@ TEST(NewGameRoad, TheSameScriptMakesTheSameGameWhateverIsDrawn) {
       EXPECT_TRUE(bytes == to.at(path)) << path << " differs in " << o->root;
     }
   }
+}
+
+// A small random map for one human and one computer, with the master
+// password "secret" typed in the settings.
+TEST(NewGameRoad, ASmallRandomMapWithAMasterPassword) {
+  runtree t = freshtree("random");
+  std::vector<uistep> st = {
+      uiclick("Choose Map", 5),
+      uitype("Enter game name", "road2"),
+      uikey("Enter game name", SDLK_RETURN),
+      uikey("Select Era", 'e'),
+      uiclick("Choose Participants", 1000),
+      uiclick("Select Nation", 100 + NATIONA),
+      uiclick("Choose Participants", 999),
+      uikey("Aurelon, Circle of the Four", SDLK_RETURN),
+      uiclick("The God of Aurelon", 5),
+  };
+  st.insert(st.begin(), uikey("Orvanes 4", 'c'));
+  for (const uistep &s : godsteps("Zed")) st.push_back(s);
+  const std::vector<uistep> settings = {
+      uiclick("Game Settings", 50),
+      uitype("Enter master password", "secret"),
+      uikey("Enter master password", SDLK_RETURN),
+      uicheck("Game Settings",
+              [] {
+                if (!uihastext("Master Password: ******")) uifail("six stars are not shown in the settings");
+                keptrmg = rmgprogress_hook;
+                rmgprogress_hook = notermg;
+              }),
+      uiclick("Game Settings", 999),
+      uikey("Orvanes 4", 'q'),
+      creditsup(),
+  };
+  st.insert(st.end(), settings.begin(), settings.end());
+  uiscript s;
+  s.name = "newgameroad_random";
+  s.shots = false;
+  s.steps = st;
+  s.waitframes = 2000;  // the map is made between two steps
+  // A small picture keeps the generator's run short; the province count
+  // does not follow the size.
+  std::vector<std::string> words = WINDOW;
+  words.insert(words.end(), {"--mapsize", "640", "480"});
+  const mainrun r = runmain(t, words, ROADCLOCK, &s, [] { playturn_screen = noteplayed; });
+  ASSERT_EQ(r.failure, "");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string dir = t.save() + "/road2";
+  EXPECT_TRUE(exists(dir + "/__randommap_road2.map"));
+  EXPECT_TRUE(exists(dir + "/__randommap_road2.rgb"));
+  EXPECT_NE(slurpfile(t.root + "/run/rmgprogress").find("Random Map Generation"), std::string::npos)
+      << "no progress box while the map was made";
+
+  ASSERT_EQ(loadmaster(t, "road2"), 1);
+  EXPECT_GE(landcount, 21);
+  EXPECT_LE(landcount, 28);
+  EXPECT_TRUE(checkpassword("secret", hdrmasterpw));
+  for (auto &[path, bytes] : filetree(dir)) EXPECT_EQ(bytes.find("secret"), std::string::npos) << path;
 }
 
 }  // namespace
