@@ -277,6 +277,7 @@ int32_t selectgametype(int32_t mode) {
     if (!mapscenario) worldcontents();
     divinerules(specials);
     advanced(mode, &disciples);
+    boxmarker(IT_CENTRE);
     boxvspace(1);
     boxtext(GS_OK, "Ok");
     addshortcut(GS_OK, 13);
