@@ -12,11 +12,14 @@
 #include "frontend/screens/savedgamescreens.h"
 #include "gfx/particles.h"
 #include "host/progress.h"
+#include "net/setupphase.h"
 #include "worldmap/screens/choosemap.h"
 
 namespace {
 
 uint32_t frameinterval() { return static_cast<uint32_t>(frametime()); }
+
+void serversettings() { selectgametype(3); }
 
 }  // namespace
 
@@ -30,4 +33,5 @@ void registerfrontscreens() {
   participantsscreen = chooseparticipants;
   gamesettingsscreen = selectgametype;
   registermapscreens();
+  if (!setup_hooks.gamesettings) setup_hooks.gamesettings = serversettings;
 }
