@@ -398,7 +398,6 @@ void writegame(const char *gname, int32_t gamenbr) {
   committurn(gname);
 }
 
-
 // Who plays, their gods and the settings; false to go back to the era.
 bool participantsloop(const char *gname, const char *name, int32_t era, int32_t net, int32_t *players,
                       int32_t *humans) {
@@ -426,6 +425,7 @@ bool participantsloop(const char *gname, const char *name, int32_t era, int32_t 
     if (gamesettingsscreen(2) == 1) return true;
   }
 }
+
 }  // namespace
 
 int32_t aigodpoints(int32_t level) { return level > 2 ? (level - 2) * 50 : 0; }

@@ -78,10 +78,11 @@ int32_t randomrowsfit(int32_t era) {
     if (!open(n)) continue;
     // A name counts once, and not at all when a chosen row holds it.
     bool taken = false;
-    for (int32_t m = FIRSTNATION; m < n && !taken; m++) taken = open(m) && strcmp(nationdata[m].name, nationdata[n].name) == 0;
+    const char *name = nationdata[n].name;
+    for (int32_t m = FIRSTNATION; m < n && !taken; m++) taken = open(m) && strcmp(nationdata[m].name, name) == 0;
     for (int32_t r = 0; r <= last && !taken; r++) {
       const participantrow &p = participants[r];
-      taken = p.kind > 0 && p.nation >= 0 && p.nation < end && strcmp(nationdata[p.nation].name, nationdata[n].name) == 0;
+      taken = p.kind > 0 && p.nation >= 0 && p.nation < end && strcmp(nationdata[p.nation].name, name) == 0;
     }
     room += !taken;
   }

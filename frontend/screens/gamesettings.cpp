@@ -254,9 +254,11 @@ void act(int32_t a, int32_t *specials) {
     case GS_RENAME: g.gflags ^= GF_RENAMING; break;
     case GS_CHEAT: g.gflags ^= GF_NOCHEATDET; break;
     case GS_CLUSTER: g.gflags ^= GF_CLUSTERED; break;
-    default:
-      if (a >= GS_RESEARCH && a < GS_RESEARCH + 4) g.researchspeed = static_cast<uint8_t>(g.researchspeed >= 3 ? 0 : g.researchspeed + 1);
-      if (a <= -GS_RESEARCH && a > -GS_RESEARCH - 4) g.researchspeed = static_cast<uint8_t>(g.researchspeed == 0 ? 3 : g.researchspeed - 1);
+    default: {
+      const int32_t r = g.researchspeed;
+      if (a >= GS_RESEARCH && a < GS_RESEARCH + 4) g.researchspeed = static_cast<uint8_t>(r >= 3 ? 0 : r + 1);
+      if (a <= -GS_RESEARCH && a > -GS_RESEARCH - 4) g.researchspeed = static_cast<uint8_t>(r == 0 ? 3 : r - 1);
+    }
   }
 }
 
@@ -265,7 +267,11 @@ void act(int32_t a, int32_t *specials) {
 int32_t selectgametype(int32_t mode) {
   if (mode == 3) clearstarts();
   int32_t specials = 1, disciples = ngteamgame ? 1 : 0;
-  int32_t choice = ngmapfile[0] ? GS_LOADED : ngrandmap >= 20 ? GS_LARGE : ngrandmap > 0 && ngrandmap < 15 ? GS_SMALL : GS_MEDIUM;
+  // The server's map as the options have it: 5 x choice + 5 provinces per player.
+  int32_t choice = ngmapfile[0]                          ? GS_LOADED
+                   : ngrandmap >= 20                     ? GS_LARGE
+                   : ngrandmap > 0 && ngrandmap < 15     ? GS_SMALL
+                                                         : GS_MEDIUM;
   char loaded[MAPNAMELEN];
   mystrcpy(loaded, ngmapfile, sizeof loaded);
   masterstars = -1;
