@@ -325,11 +325,9 @@ int32_t selectmynations() {
     for (int32_t k = 0; k < MAXKINGDOMS; k++) {
       const uint16_t c = kingdom[k].controller;
       if (c != CTRL_HUMAN && c != UNCHOSEN) continue;
-      char name[100];
-      if (k < NATIONROWS && nationdata[k].name[0])
-        snprintf(name, sizeof name, "%s", nationdata[k].name);
-      else
-        snprintf(name, sizeof name, "%d", k);
+      char number[12];
+      snprintf(number, sizeof number, "%d", k);
+      const char *name = k < NATIONROWS && nationdata[k].name[0] ? nationdata[k].name : number;
       if (c == CTRL_HUMAN)
         boxtext(MY_NATION + k, "%s (played by me)", name);
       else

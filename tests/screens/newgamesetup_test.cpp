@@ -90,6 +90,8 @@ class NewGameScreens : public ScreenTest {
   }
 };
 
+class Participants : public NewGameScreens {};
+
 // The god of the first early nation named "Zed", from its summary on.
 std::vector<uistep> zed() {
   std::vector<uistep> st = {uikey("Aurelon, Circle of the Four", SDLK_RETURN), uiclick("The God of Aurelon", 5)};
@@ -159,7 +161,7 @@ TEST_F(NewGameScreens, EachCancelGoesOneStepBack) {
   EXPECT_TRUE(filetree("setupsaves") == before);
 }
 
-TEST_F(NewGameScreens, ParticipantsTable) {
+TEST_F(Participants, Table) {
   struct row {
     const char *what;
     std::vector<uistep> steps;
@@ -241,7 +243,7 @@ TEST_F(NewGameScreens, ParticipantsTable) {
   }
 }
 
-TEST_F(NewGameScreens, StoredPicturesOfParticipantsAndSettings) {
+TEST_F(Participants, StoredPicturesOfParticipantsAndSettings) {
   gameinfo.era = 1;
   setgametype(1, 2);
   for (const auto &[name, box, open] : std::vector<std::tuple<std::string, std::string, std::function<void()>>>{
