@@ -12,6 +12,7 @@
 
 int32_t thronecount[3];
 int32_t (*selecterascreen)(int32_t check);
+int32_t (*gamesettingsscreen)(int32_t mode);
 
 void setgametype(int32_t type, int32_t players) {
   gameinforec &g = gameinfo;

@@ -15,3 +15,5 @@ void setgametype(int32_t type, int32_t players);
 int32_t selectera(int32_t check);
 // The Select Era screen, which the screens layer sets when it starts.
 extern int32_t (*selecterascreen)(int32_t check);
+// The Game Settings screen, which the screens layer sets: 1 Ok, 0 Cancel.
+extern int32_t (*gamesettingsscreen)(int32_t mode);

@@ -11,6 +11,7 @@
 #include "frontend/gamesettings.h"
 #include "frontend/godpaths.h"
 #include "frontend/netteams.h"
+#include "frontend/participants.h"
 #include "frontend/savedgames.h"
 #include "frontend/teams.h"
 #include "ai/pretender.h"
@@ -397,6 +398,34 @@ void writegame(const char *gname, int32_t gamenbr) {
   committurn(gname);
 }
 
+// Who plays, their gods and the settings; false to go back to the era.
+bool participantsloop(const char *gname, const char *name, int32_t era, int32_t net, int32_t *players,
+                      int32_t *humans) {
+  for (;;) {
+    if (!gname) {
+      clearparticipants();
+      quitif(!participantsscreen, "Choosing the participants of a game needs a window");
+      // A cancelled table may hold two rows on one nation: only an accepted
+      // one is seated.
+      if (participantsscreen(era) <= 0) return false;
+      s2k(era);
+    }
+    *players = playercount(humans);
+    for (int32_t k = 0; k < MAXKINGDOMS; k++)
+      if (kingdom[k].controller != CTRL_NONE && kingdom[k].controller != 65533)
+        dbgprintf("%s cont %d\n", nationdata[k].name, kingdom[k].controller);
+    quitif(*players == 0, "no players");
+    if (net) {
+      cdtt();
+    } else {
+      designhumangods(era, name);
+      setgametype(*humans > 1 ? 2 : 1, *players);
+    }
+    if (textonly || net || !gamesettingsscreen) return true;
+    if (gamesettingsscreen(2) == 1) return true;
+  }
+}
+
 }  // namespace
 
 int32_t aigodpoints(int32_t level) { return level > 2 ? (level - 2) * 50 : 0; }
@@ -446,13 +475,20 @@ int32_t cng(const char *gname, int32_t net, char *out) {
   // An era that the caller chose holds for the whole creation.
   const int32_t givenera = ngera >= 1 ? ngera : gname && gameinfo.era >= 1 ? gameinfo.era : 0;
   int32_t era = 0, players = 0, humans = 0, gamenbr = 0;
-  bool named = false;
-  while (era == 0) {
+  bool named = false, ready = false;
+  // Each screen's Cancel goes one step back: the map's box and the era to
+  // the map choice, the participants to the era, the settings to the participants.
+  while (!ready) {
     dbgprintf("after choosemap, random map size '%s'\n", mapname);
     if (choice == 1) {
       clearlands();
       FindCapitals("", picname);
       CalcAutozoom();
+      if (!textonly && !net && choosemap_hooks.infobox && choosemap_hooks.infobox() != 1) {
+        choice = choosemap(1, mapname, picname);
+        if (choice < 1) return 0;
+        continue;
+      }
     }
     if (!named) {
       if (gname && validgamename(name)) {
@@ -479,24 +515,16 @@ int32_t cng(const char *gname, int32_t net, char *out) {
     }
     gamenbr = crandom(32768);
     if (choice == 1) readmapfile(name, mapname, 4);
-    era = givenera ? givenera : selectera(1);
-    if (era == 0) {
+    while (!ready) {
+      era = givenera ? givenera : selectera(1);
+      if (era == 0) break;
+      gameinfo.era = static_cast<uint16_t>(era);
+      if (gname && !net) dropdisallowed();
+      ready = participantsloop(gname, name, era, net, &players, &humans);
+    }
+    if (!ready) {
       choice = choosemap(1, mapname, picname);
       if (choice < 1) return 0;
-      continue;
-    }
-    gameinfo.era = static_cast<uint16_t>(era);
-    if (gname && !net) dropdisallowed();
-    players = playercount(&humans);
-    for (int32_t k = 0; k < MAXKINGDOMS; k++)
-      if (kingdom[k].controller != CTRL_NONE && kingdom[k].controller != 65533)
-        dbgprintf("%s cont %d\n", nationdata[k].name, kingdom[k].controller);
-    quitif(players == 0, "no players");
-    if (net) {
-      cdtt();
-    } else {
-      designhumangods(era, name);
-      setgametype(humans > 1 ? 2 : 1, players);
     }
   }
   EM2GI();

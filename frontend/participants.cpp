@@ -11,6 +11,7 @@
 
 participantrow participants[MAXPARTICIPANTS];
 int32_t lastparticipant = -1;
+int32_t (*participantsscreen)(int32_t era);
 
 enum { ANYNATIONDRAW = 2000, MAXNATIONDRAWS = 5000 };
 
@@ -59,6 +60,33 @@ int32_t nationfree(int32_t n) {
     if ((c == CTRL_HUMAN || c == CTRL_AI) && strcmp(nationdata[o].name, nationdata[n].name) == 0) return 0;
   }
   return 1;
+}
+
+int32_t randomrowsfit(int32_t era) {
+  const int32_t last = lastrow();
+  int32_t randoms = 0;
+  for (int32_t r = 0; r <= last; r++) randoms += participants[r].kind > 0 && participants[r].nation < 0;
+  if (randoms == 0) return 1;
+  int32_t end = 0;
+  while (end < NATIONROWS && end < MAXKINGDOMS && nationdata[end].state != NS_END) end++;
+  auto open = [&](int32_t n) {
+    const nationrow &d = nationdata[n];
+    return d.state != NS_FREE && d.state >= -997 && (era < 1 || d.era == era) && (!mapallowedflag || mapallowed[n]);
+  };
+  int32_t room = 0;
+  for (int32_t n = FIRSTNATION; n < end && room < randoms; n++) {
+    if (!open(n)) continue;
+    // A name counts once, and not at all when a chosen row holds it.
+    bool taken = false;
+    const char *name = nationdata[n].name;
+    for (int32_t m = FIRSTNATION; m < n && !taken; m++) taken = open(m) && strcmp(nationdata[m].name, name) == 0;
+    for (int32_t r = 0; r <= last && !taken; r++) {
+      const participantrow &p = participants[r];
+      taken = p.kind > 0 && p.nation >= 0 && p.nation < end && strcmp(nationdata[p.nation].name, name) == 0;
+    }
+    room += !taken;
+  }
+  return room >= randoms;
 }
 
 static void seat(int32_t r, int32_t n) {

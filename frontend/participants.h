@@ -33,3 +33,9 @@ void s2k(int32_t era);
 int32_t nationfree(int32_t n);
 // 1 when the nation slot is in use and belongs to the era.
 int32_t nationinera(int32_t n, int32_t era);
+// 1 when the random rows can all be given a nation: as many nations of the
+// era are left, that the map allows and no chosen row names.
+int32_t randomrowsfit(int32_t era);
+// The Choose Participants screen, which the screens layer sets: 1 accepted,
+// 0 cancelled.
+extern int32_t (*participantsscreen)(int32_t era);

@@ -348,3 +348,32 @@ int32_t choosemap(int32_t offerrandom, char *outname, char *outpic) {
   myfree(text);
   return 1;
 }
+
+// ---- deleting ----
+
+static int32_t usersfile(const char *name, char *path, int32_t size) {
+  if (!name[0] || !isplainfilename(name)) return 0;
+  return snprintf(path, size, "%s/%s", localmappath, name) < size && fileexists(path);
+}
+
+int32_t mapdeletable(const char *mapfile) {
+  char path[PATHSIZE + MAPNAMELEN];
+  return usersfile(mapfile, path, sizeof path);
+}
+
+int32_t deletemap(const char *mapfile, const char *picture) {
+  char path[PATHSIZE + MAPTEXTLEN];
+  if (!usersfile(mapfile, path, sizeof path)) return 0;
+  bool shared = false;
+  for (int32_t i = 0; i <= highmapentry && !shared; i++) {
+    const mapentry &e = mapentries[i];
+    shared = strcmp(maplist[e.file], mapfile) != 0 && strcmp(e.picture, picture) == 0;
+  }
+  char pic[PATHSIZE + MAPTEXTLEN];
+  if (!shared && usersfile(picture, pic, sizeof pic)) {
+    dbgprintf("Delete %s\n", pic);
+    remove(pic);
+  }
+  dbgprintf("Delete %s\n", path);
+  return remove(path) == 0;
+}

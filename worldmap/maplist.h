@@ -47,5 +47,15 @@ struct choosemaphooks {
   // The Choose Map screen: a code as the text form reads it (1 cancel, 5..7
   // random, 1000 + entry).
   int32_t (*screen)(int32_t offerrandom);
+  // The chosen map's information box: 1 go on with it, 0 back to the choice.
+  int32_t (*infobox)();
 };
 extern choosemaphooks choosemap_hooks;
+
+// Deleting a map from the Choose Map screen: only the user's own files go,
+// so a shipped map is never deletable, and a picture that another listed
+// map names stays. 1 when the map is the user's.
+int32_t mapdeletable(const char *mapfile);
+// Removes the user's map file and its picture (unless another listed map
+// names it); 1 when the map file went.
+int32_t deletemap(const char *mapfile, const char *picture);

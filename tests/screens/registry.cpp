@@ -15,6 +15,14 @@
 #include "frontend/screens/credits.h"
 #include "frontend/screens/design.h"
 #include "frontend/screens/frontmenus.h"
+#include "frontend/gamesettings.h"
+#include "frontend/screens/gamesettings.h"
+#include "frontend/screens/participants.h"
+#include "foundation/heap.h"
+#include "worldmap/mapfile.h"
+#include "worldmap/maplist.h"
+#include "worldmap/picture.h"
+#include "worldmap/screens/choosemap.h"
 #include "frontend/screens/nationscreens.h"
 #include "frontend/screens/progressbox.h"
 #include "frontend/screens/savedgamescreens.h"
@@ -111,6 +119,21 @@ void reanimatewithattr() {
   r.featval[i] = 1;
   reanimatemenu(ordermenutables());
   nationdata[FIXA] = saved;
+// The shipped maps listed, the small one chosen.
+void shippedmaps() {
+  mystrcpy(mappath, ORV4_SOURCE_DIR "/maps", PATHSIZE);
+  mystrcpy(localmappath, "registrymaps", PATHSIZE);
+  mkdir("registrymaps", 0755);
+  myfree(loadmapheaders());
+  mystrcpy(mapfilename, "small.map", MAPTEXTLEN);
+  mystrcpy(maptitle, "Four Shores", MAPTEXTLEN);
+  mapdescr[0] = 0;
+}
+
+void newgamesettings() {
+  cleargame(1);
+  gameinfo.era = 1;
+  setgametype(1, 2);
 }
 
 uistep esc() { return uikey("", SDLK_ESCAPE); }
@@ -180,6 +203,21 @@ const std::vector<screenentry> &registry() {
       {"key help 7", "Position Squads", [] { keyhelp(7); }, esc()},
       {"key help 8", "Choose Participants", [] { keyhelp(8); }, esc()},
       {"key help 9", "Nation Overview", [] { keyhelp(9); }, esc()},
+      {"Choose Map", "Choose Map", [] { shippedmaps(), choosemapscreen(1); }, esc()},
+      {"map information box", "Four Shores",
+       [] {
+         shippedmaps();
+         clearlands();
+         FindCapitals("", "small.tga");
+         mapinfobox();
+       },
+       esc()},
+      {"Choose Participants", "Choose Participants", [] { designtables(), chooseparticipants(1); }, esc()},
+      {"Game Settings", "Game Settings", [] { newgamesettings(), selectgametype(2); }, esc()},
+      {"Game Settings of a server", "Game Settings", [] { newgamesettings(), selectgametype(3); },
+       uikey("", SDLK_RETURN)},
+      {"Set Victory Condition", "Set Victory Condition", [] { newgamesettings(), setvictorycond(); }, esc()},
+      {"Select Your Nation(s)", "Select Your Nation(s)", [] { designtables(), selectmynations(); }, esc()},
   };
   return rows;
 }
