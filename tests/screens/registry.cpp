@@ -119,6 +119,8 @@ void reanimatewithattr() {
   r.featval[i] = 1;
   reanimatemenu(ordermenutables());
   nationdata[FIXA] = saved;
+}
+
 // The shipped maps listed, the small one chosen.
 void shippedmaps() {
   mystrcpy(mappath, ORV4_SOURCE_DIR "/maps", PATHSIZE);
