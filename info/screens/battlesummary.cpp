@@ -29,7 +29,7 @@ void siderows(const battleside &s) {
   char help[300];
   for (int32_t i = 0; i < s.rows; i++) {
     const battlerow &r = s.row[i];
-    if (i % 2) boxstripe(2, 0);
+    if (i % 2) boxstripe(2, SUMWIDTH);
     setnewline(0);
     const guicolour keep = guicolor;
     if (r.commander) {
@@ -70,7 +70,7 @@ void siderows(const battleside &s) {
 
 void forces(int32_t k) {
   if (k < 0 || k >= MAXKINGDOMS) return;
-  boxstripe(0, 0);
+  boxstripe(0, SUMWIDTH);
   boxtext(0, "Forces of %s", nationdata[k].name);
 }
 
