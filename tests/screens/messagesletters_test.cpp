@@ -48,7 +48,7 @@ namespace messagesletters_test_file {
 namespace {
 
 const char *const GAME = "mail";
-constexpr int32_t READ = 10000, GOTO = 20000, NATIONROW = 100, LETTER = 100;
+constexpr int32_t READ = 10000, GOTO = 20000, VIEW = 30000, NATIONROW = 100, LETTER = 100;
 
 uint32_t fixedclock() { return 913000; }
 int32_t typedpw(const char *, char *buf, int32_t n) { return mystrcpy(buf, FIXAPASSWORD, n), 1; }
@@ -84,6 +84,15 @@ std::string path(int32_t k, int32_t trnflag) {
   char p[GAMEPATHLEN];
   gamefilename(p, sizeof p, GAME, trnflag, k, 0);
   return p;
+}
+
+std::string slurp(const std::string &p) {
+  std::string s;
+  if (FILE *f = fopen(p.c_str(), "rb")) {
+    for (int c; (c = fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
+    fclose(f);
+  }
+  return s;
 }
 
 class MessagesLetters : public ScreenTest {
@@ -182,6 +191,7 @@ TEST_F(MessagesLetters, ReportsJumpAndSummariesCountAndLettersCarryGold) {
              if (after("Total", 1) != std::to_string(deftaken)) uifail("defender total " + after("Total", 1));
              if (!shows(std::string("Forces of ") + nationdata[att].name)) uifail("no attacker's forces");
            }),
+      uiclick("Messages", VIEW + battle),  // the replay and back: the list stays
       uikey("Messages", SDLK_ESCAPE),
   };
   EXPECT_EQ(uirun(jumps,
@@ -208,7 +218,8 @@ TEST_F(MessagesLetters, ReportsJumpAndSummariesCountAndLettersCarryGold) {
   int32_t listed = 0;
   for (int32_t i = 0; i <= highestmsg; i++)
     listed += msglisted(FIXA, i) && msg[i].kind == MSG_BATTLE && msg[i].subject2 == where;
-  if (listed == 1) EXPECT_EQ(uirun(sums, [&] { viewvcrsums(FIXA, where, lt.replays, GAME); }), "");
+  ASSERT_EQ(listed, 1);
+  EXPECT_EQ(uirun(sums, [&] { viewvcrsums(FIXA, where, lt.replays, GAME); }), "");
   const int32_t units = highestunit;
   const std::string trn = path(FIXA, 1), kept = trn + ".kept";
   ASSERT_EQ(rename(trn.c_str(), kept.c_str()), 0);
@@ -219,8 +230,15 @@ TEST_F(MessagesLetters, ReportsJumpAndSummariesCountAndLettersCarryGold) {
   EXPECT_EQ(highestunit, units);
   ASSERT_EQ(rename(kept.c_str(), trn.c_str()), 0);
 
-  // Letters: 50 gold to B, taken back, written again; a text letter.
+  // The replay branch of a battle report leaves the orders as they were.
   save2h(FIXA, GAME, lt.turn, lt.gamenbr, lt.reserved, lt.turnkey);
+  const std::string orders = slurp(path(FIXA, 0));
+  gotomsg(FIXA, GAME, battle, 0);
+  EXPECT_EQ(gotoland, -1);
+  save2h(FIXA, GAME, lt.turn, lt.gamenbr, lt.reserved, lt.turnkey);
+  EXPECT_EQ(slurp(path(FIXA, 0)), orders);
+
+  // Letters: 50 gold to B, taken back, written again; a text letter.
   std::filesystem::copy(std::string("saves/") + GAME, "saves/plain", std::filesystem::copy_options::recursive);
   const int32_t gold = kingdom[FIXA].gold;
   const std::string prompt = "Enter amount of gold to send (max " + std::to_string(gold) + ").";

@@ -51,8 +51,8 @@ void replayseed(int32_t pl, const char *gname, int32_t seed) {
     noturnfile("gotomsg: (vcr)");
   } else {
     dbgprintf2("find vcr\n");
-    int32_t n = 0, found = -1, s = 0;
-    while (findvcr(f, 0) && rvcri(nullptr, nullptr, nullptr, nullptr, &s, f)) {
+    int32_t n = 0, found = -1, s = 0, def = -1, att = -1;
+    while (findvcr(f, 0) && rvcri(nullptr, nullptr, &def, &att, &s, f)) {
       if (s == seed) {
         found = n;
         break;
