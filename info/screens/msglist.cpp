@@ -13,6 +13,7 @@
 #include "game/rules_calendar.h"
 #include "gamedata/monsters.h"
 #include "gfx/frame.h"
+#include "gfx/glsetup.h"
 #include "gui/boxitems.h"
 #include "gui/guidata.h"
 #include "gui/font.h"
@@ -125,6 +126,7 @@ void msgrow(int32_t i, int32_t pl, int32_t listed) {
 int32_t viewmsgs(int32_t pl, const char *gname) {
   quitif(pl < 0 || pl >= MAXKINGDOMS, "viewmsgs: bad pl");
   dbgprintf("Viewmessages player %d game '%s'\n", pl, gname);
+  setborders();
   resetboxscroll(0);
   for (;;) {
     cleargui();

@@ -225,8 +225,14 @@ TEST_F(MessagesLetters, ReportsJumpAndSummariesCountAndLettersCarryGold) {
   ASSERT_EQ(rename(trn.c_str(), kept.c_str()), 0);
   uiscript gone;
   gone.name = "battlesgone";
-  gone.steps = {uikey("The turn file could not be read, so the battles of this turn cannot be shown.", SDLK_ESCAPE)};
-  EXPECT_EQ(uirun(gone, [&] { viewvcrsums(FIXA, where, lt.replays, GAME); }), "");
+  const char *const told = "The turn file could not be read, so the battles of this turn cannot be shown.";
+  gone.steps = {uikey(told, SDLK_ESCAPE), uikey(told, SDLK_ESCAPE)};
+  EXPECT_EQ(uirun(gone,
+                  [&] {
+                    viewvcrsums(FIXA, where, lt.replays, GAME);
+                    gotomsg(FIXA, GAME, battle, 0);
+                  }),
+            "");
   EXPECT_EQ(highestunit, units);
   ASSERT_EQ(rename(kept.c_str(), trn.c_str()), 0);
 
