@@ -72,8 +72,12 @@ bool owncommander(const msgrec &m, int32_t pl) {
 int32_t flagframe(int32_t k) { return k >= 0 && k < MAXKINGDOMS ? k + 1 : 0; }
 
 void headline(const char *text, char *out, int32_t size) {
+  // The first row is far shorter than this: the rest of a long report need
+  // not be laid out on every frame.
+  char start[400];
+  mystrcpy(start, text, sizeof start);
   out[0] = 0;
-  if (text[0] && SplitText(text, 23.33f) > 0) splitrow(0, out, size);
+  if (start[0] && SplitText(start, 23.33f) > 0) splitrow(0, out, size);
   if (!out[0]) mystrcpy(out, "...", size);
 }
 
