@@ -21,9 +21,11 @@
 #include "game/records_unit.h"
 #include "game/reset.h"
 #include "game/rules_links.h"
+#include "game/rules_morale.h"
 #include "game/sitelists.h"
 #include "gamedata/names.h"
 #include "turn/infolevel.h"
+#include "turn/transfer.h"
 
 namespace {
 
@@ -130,6 +132,9 @@ bool restorereplaystate(const char *gamename) {
   fclose(f);
   relistunits();
   relistsites();
+  // Squad caches filled while the replay ran hold the replay's squads.
+  clearsqlookup();
+  clearsqcache();
   const int32_t pl = armycacheplayer;
   if (pl >= 0 && pl < MAXKINGDOMS) {
     updinfolevels(pl, 0);
