@@ -14,6 +14,7 @@
 
 int32_t comunitscacheon;
 armysizerec armysizecache[MAXLANDS];
+int32_t armycacheplayer = -1;
 int32_t armyviewflags;
 
 enum { NOTCACHED = 65535 };
@@ -251,6 +252,7 @@ void merge(armysizerec &a, const scoutreport &r) {
 
 void cachearmysizes(int32_t pl) {
   dbgprintf("Cache army sizes for player %d\n", pl);
+  armycacheplayer = pl;
   for (int32_t lnr = 1; lnr <= landcount && lnr < MAXLANDS; lnr++) {
     armysizerec &a = armysizecache[lnr];
     a = {0, 0, -1, 0, -1, 0};

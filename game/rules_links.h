@@ -47,6 +47,7 @@ extern int32_t armyviewflags;
 // Fills the cache for the player from his units and scouting reports; report
 // types outside the unit table are dropped.
 void cachearmysizes(int32_t pl);
+extern int32_t armycacheplayer;  // whom the cache was last filled for, -1 none
 int32_t cachedarmysize(int32_t lnr);
 int32_t cachedcomcount(int32_t lnr);
 void cachedarmies(int32_t lnr, int32_t *type1, int32_t *count1, int32_t *type2, int32_t *count2);

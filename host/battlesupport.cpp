@@ -131,7 +131,12 @@ bool getbattlecountfromvcr(FILE *f) {
 int32_t getbattlecount(int32_t pl, const char *gname, int32_t seed, int32_t *defender, int32_t *attacker) {
   int32_t turn = -1;
   FILE *f = readfileheader(gname, 0, -1, 1, pl, &turn, nullptr, nullptr, nullptr, 1);
-  quitif(!f, "gbc: failed to open trn file");
+  if (!f) {
+    // Asked during a player's turn: the summary shows no counts and play goes on.
+    dbgprintf("gbc: failed to open trn file\n");
+    memset(&battlecounts, 0, sizeof battlecounts);
+    return 0;
+  }
   int32_t lnr = -1, provarg = -1, s = 0;
   bool found = false;
   while (!found && findvcr(f, 0) && rvcri(&lnr, &provarg, defender, attacker, &s, f)) {

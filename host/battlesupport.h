@@ -40,6 +40,7 @@ bool getbattlecountfromvcr(FILE *f);
 // Finds the replay of the seed in the nation's turn file of the game and
 // reads its counts, giving back the two sides of its header: 1, or 0 with
 // both tables empty when no replay has the seed or its counts are damaged.
-// Fatal "gbc: failed to open trn file" when the turn file cannot be opened.
+// A turn file that cannot be opened gives 0 with the tables empty and the log
+// line "gbc: failed to open trn file".
 int32_t getbattlecount(int32_t pl, const char *gname, int32_t seed, int32_t *defender, int32_t *attacker);
 void clearbattlesums();  // the 100 round checksums of the battle to 0

@@ -6,3 +6,5 @@
 int32_t confirmbox(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // The player's messages of the turn; -1 when left without a jump.
 int32_t viewmsgs(int32_t pl, const char *gname);
+// Shows one whole message, the effects of a random event set apart.
+void readmsg(int32_t index);

@@ -147,8 +147,11 @@ TEST_F(BattleSupport, CountsAreFoundInTheTurnFileBySeed) {
   EXPECT_EQ(getbattlecount(FIXA, "counted", 333, &def, &att), 0);
   EXPECT_EQ(battlecounts.units[0][FIXTROOPTYPE], 0);
   EXPECT_NE(readlog().find("getbattlecount 5 333 failed"), std::string::npos);
-  EXPECT_EXIT(getbattlecount(FIXB, "nosuchgame", 222, &def, &att), testing::ExitedWithCode(1),
-              "gbc: failed to open trn file");
+  // A turn file that is gone during the turn: no counts, the game goes on.
+  battlecounts.units[0][FIXTROOPTYPE] = 9;
+  EXPECT_EQ(getbattlecount(FIXB, "nosuchgame", 222, &def, &att), 0);
+  EXPECT_EQ(battlecounts.units[0][FIXTROOPTYPE], 0);
+  EXPECT_NE(readlog().find("gbc: failed to open trn file"), std::string::npos);
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ TEST(PlayNation, TwoNationsPlayTheirTurnsAndTheGameIsHosted) {
              // The masked box draws one star a character; the text itself is never shown.
              if (uihastext("alpha")) uifail("the password shows in the clear");
            }),
+      uikey("Messages", SDLK_ESCAPE),  // the turn's messages open on its first frame
       with(uikey("End turn", 'e'), [] { atend = comsof(FIXA); }),
       with(uikey("Play a Nation", 'h'),
            [] {
@@ -142,6 +143,7 @@ TEST(PlayNation, TwoNationsPlayTheirTurnsAndTheGameIsHosted) {
            }),
       uikey("Not everyone has played their turns", SDLK_ESCAPE),
       uiclick("Play a Nation", 100 + FIXB),
+      uikey("Messages", SDLK_ESCAPE),
       uikey("End turn", 'e'),
       with(uikey("Play a Nation", 'h'),
            [] {
@@ -298,15 +300,15 @@ TEST_F(PlayNationBoxes, HotSeatAndASingleHumanPlayAutomatically) {
              [] {
                if (hasaction(100 + FIXB)) uifail("B has played and should not be listed");
              }),
-        uitype(prompt, "alpha"), uikey(prompt, SDLK_RETURN), uikey("End turn", 'e'),
+        uitype(prompt, "alpha"), uikey(prompt, SDLK_RETURN), uikey("Messages", SDLK_ESCAPE), uikey("End turn", 'e'),
         with(uikey("Play a Nation", SDLK_ESCAPE),
              [] {
                if (!hasaction(100 + FIXA) || !hasaction(100 + FIXB)) uifail("the new turn lists both");
              })}},
       {"a single human",
        false,
-       {uitype(prompt, "alpha"), uikey(prompt, SDLK_RETURN), uikey("End turn", 'e'),
-        with(uikey("End turn", 'e'), endall)}},
+       {uitype(prompt, "alpha"), uikey(prompt, SDLK_RETURN), uikey("Messages", SDLK_ESCAPE), uikey("End turn", 'e'),
+        uikey("Messages", SDLK_ESCAPE), with(uikey("End turn", 'e'), endall)}},
   };
   for (const row &r : rows) {
     SCOPED_TRACE(r.what);

@@ -36,6 +36,9 @@
 #include "worldmap/bigmap.h"
 #include "gui/dialogs.h"
 #include "info/screens/keyhelp.h"
+#include "game/msgs.h"
+#include "info/screens/battlesummary.h"
+#include "info/screens/letters.h"
 #include "info/screens/msglist.h"
 #include "turn/screens/alchemy.h"
 #include "turn/screens/buildmenus.h"
@@ -65,6 +68,7 @@ struct screenentry {
 
 char answer[INPUTFIELD];
 char chosen[100];
+char letterbuf[1400];
 
 // A save directory with one game in it (a directory is what the list needs,
 // the master file what the exists box looks for).
@@ -186,6 +190,23 @@ const std::vector<screenentry> &registry() {
          designpretender(5, 1, 1, pw, "unknown", &out, 0);
        },
        esc()},
+      {"message list", "Messages", [] { fixturegamefiles(), viewmsgs(FIXA, "g"); }, esc()},
+      {"message box", "Registry report",
+       [] {
+         makefixturegame();
+         const int32_t m = newmsg(-1, FIXA, MSG_GENERAL, 0);
+         t2msg(m, "Registry report##EFFgold +10");
+         readmsg(m);
+       },
+       esc()},
+      {"battle summary", "Battle Summary",
+       [] {
+         fixturegamefiles();
+         readvcrmsg(FIXA, "g", newmsg(-1, FIXA, MSG_BATTLE, 4242));
+       },
+       esc()},
+      {"letters screen", "Messages", [] { makefixturegame(), msgscreen(FIXA); }, esc()},
+      {"letter editor", "Registry letter", [] { inpscroll("Registry letter", letterbuf); }, clickon(2)},
       {"Select Physical Form", "Select Physical Form", [] { designtables(), selectphysicalform(5, 1, 0); }, esc()},
       {"View Pretenders", "View Pretenders",
        [] { designtables(), browsepretenders("View Pretenders", -1, -1, nullptr, 0); }, esc()},

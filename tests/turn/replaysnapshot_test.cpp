@@ -1,0 +1,164 @@
+// The turn's state set aside around a battle replay: whatever the replay
+// puts into the tables, the turn comes back as it was, messages and letters
+// included, and so does the orders file saved afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/random.h"
+#include "foundation/strings.h"
+#include "game/files_header.h"
+#include "game/files_replay.h"
+#include "game/files_tmpunits.h"
+#include "game/files_turn.h"
+#include "game/msgs.h"
+#include "game/records_kingdom.h"
+#include "game/records_land.h"
+#include "game/records_unit.h"
+#include "game/reset.h"
+#include "game/rules_links.h"
+#include "game/runpaths.h"
+#include "game/guardwords.h"
+#include "gamedata/general.h"
+#include "game/settings.h"
+#include "host/hostturn.h"
+#include "tests/gamedata/resetstate.h"
+#include "tests/support/game/testgames.h"
+#include "tests/turn/turnfixture.h"
+#include "turn/infolevel.h"
+#include "turn/replaystate.h"
+#include "turn/turnload.h"
+
+namespace replaysnapshot_test_file {
+namespace {
+
+const char *const GAME = "snap";
+
+std::vector<uint8_t> filebytes(const std::string &p) {
+  std::vector<uint8_t> b;
+  if (FILE *f = fopen(p.c_str(), "rb")) {
+    for (int c; (c = fgetc(f)) != EOF;) b.push_back(static_cast<uint8_t>(c));
+    fclose(f);
+  }
+  return b;
+}
+
+std::string snappath() {
+  char p[1024];
+  tmpflpath(p, sizeof p);
+  return p;
+}
+
+std::string orderspath(int32_t k) {
+  char p[GAMEPATHLEN];
+  gamefilename(p, sizeof p, GAME, 0, k, 0);
+  return p;
+}
+
+int32_t typedpw(const char *, char *buf, int32_t n) { return mystrcpy(buf, FIXAPASSWORD, n), 1; }
+uint32_t fixedclock() { return 913000; }
+
+class ReplaySnapshot : public testing::Test {
+ protected:
+  void SetUp() override {
+    resetsettings();
+    initgeneral();
+    setguardwords();
+    mystrcpy(savepath, ".", sizeof savepath);
+    mystrcpy(temppath, ".", sizeof temppath);
+    textonly = 1;
+    turnload_hooks = {nullptr, typedpw};
+  }
+  void TearDown() override {
+    turnload_hooks = {};
+    randomclock = savedclock;
+  }
+  uint32_t (*savedclock)() = randomclock;
+};
+
+TEST_F(ReplaySnapshot, SaveResetRestoreGivesEveryTableBack) {
+  maketurngame();
+  // Letters and messages of the turn, which the master file's body leaves out.
+  pmess[FIXA * LETTERSPERKDM + 5] = {FIXB, GIFT_GOLD, "", 70};
+  t2msg(newmsg(-1, FIXA, MSG_PROVINCE, 3), "A report to keep");
+  // The caches as the province view builds them at the start of the turn.
+  updinfolevels(FIXA, 0);
+  cachearmysizes(FIXA);
+  const armysizerec cached = armysizecache[FIXCAPA];
+  random(7);
+  const int32_t pos = randpos;
+  const uint32_t before = statehash();
+  ASSERT_TRUE(savereplaystate(GAME));
+  cleargame(1);
+  random(3);
+  ASSERT_NE(statehash(), before);
+  armysizecache[FIXCAPA] = {};
+  ASSERT_TRUE(restorereplaystate(GAME));
+  EXPECT_EQ(statehash(), before);
+  EXPECT_EQ(randpos, pos) << "the game's generator where the turn left it";
+  EXPECT_EQ(armysizecache[FIXCAPA].coms, cached.coms) << "the army sizes are built again";
+  EXPECT_EQ(armysizecache[FIXCAPA].total, cached.total);
+}
+
+TEST_F(ReplaySnapshot, AMissingOrDamagedSnapshotResetsTheGame) {
+  remove(snappath().c_str());
+  maketurngame();
+  EXPECT_FALSE(restorereplaystate(GAME));
+  EXPECT_EQ(highestunit, -1);
+  maketurngame();
+  ASSERT_TRUE(savereplaystate(GAME));
+  std::vector<uint8_t> b = filebytes(snappath());
+  for (size_t keep : {size_t{3}, b.size() / 2, b.size() - 1}) {
+    SCOPED_TRACE(keep);
+    FILE *f = fopen(snappath().c_str(), "wb");
+    ASSERT_TRUE(f);
+    fwrite(b.data(), 1, keep, f);
+    fclose(f);
+    EXPECT_FALSE(restorereplaystate(GAME));
+    EXPECT_EQ(highestunit, -1);
+    EXPECT_EQ(highestmsg, -1);
+  }
+}
+
+// A hosted battle's replay read into the tables, as the replay viewer does,
+// between the save and the restore: the orders file is the same byte for byte.
+TEST_F(ReplaySnapshot, OrdersAfterAReplayAreTheSame) {
+  delvcrs();
+  ASSERT_TRUE(maketestgame("battle"));
+  writetestgame(GAME);
+  randomclock = fixedclock;
+  seedrandomtime();
+  ASSERT_EQ(hostturn(GAME, FIXTURETURN), 0);
+  loadedturn lt;
+  ASSERT_EQ(loadturn(FIXA, GAME, &lt), LOAD_PLAYED);
+  ASSERT_GT(lt.replays, 0);
+  updinfolevels(FIXA, 0);
+  cachearmysizes(FIXA);
+  save2h(FIXA, GAME, lt.turn, lt.gamenbr, lt.reserved, lt.turnkey);
+  const std::vector<uint8_t> plain = filebytes(orderspath(FIXA));
+  const uint32_t before = statehash();
+  const int32_t msgs = highestmsg;
+
+  ASSERT_TRUE(savereplaystate(GAME));
+  cleargame(1);
+  int32_t turn = -1;
+  FILE *f = readfileheader(GAME, 0, -1, 1, FIXA, &turn, nullptr, nullptr, nullptr, 1);
+  ASSERT_TRUE(f);
+  ASSERT_EQ(findvcr(f, 0), 1);
+  int32_t l, d, a, c, s, l1, l2, p;
+  ASSERT_EQ(readvcr(&l, &d, &a, &c, &s, &l1, &l2, &p, 1, f), 1) << gamefileerror;
+  fclose(f);
+  ASSERT_GE(highestunit, 0) << "the replay's units are in the tables";
+  ASSERT_TRUE(restorereplaystate(GAME));
+
+  EXPECT_EQ(statehash(), before);
+  EXPECT_EQ(highestmsg, msgs);
+  save2h(FIXA, GAME, lt.turn, lt.gamenbr, lt.reserved, lt.turnkey);
+  EXPECT_EQ(filebytes(orderspath(FIXA)), plain);
+}
+
+}  // namespace
+}  // namespace replaysnapshot_test_file
