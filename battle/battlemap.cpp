@@ -56,12 +56,24 @@ void markbgmap(int32_t x, int32_t y, uint16_t bits) {
   bgflagat(x, y) |= bits;
 }
 
+// The obstacles that walls set on the grid table outside the field, in
+// order, while a field to be kept is made.
+namespace {
+struct obstaclewrite {
+  int16_t x, y;
+  int8_t value;
+};
+std::vector<obstaclewrite> *offfield = nullptr;
+}  // namespace
+
 // The obstacle of the grid square under a map cell, where the cell lies over
 // the grid table.
 static void cellobstacle(int32_t x, int32_t y, int8_t value) {
   int32_t gx = x - originx(), gy = y - originy();
   if (gx < 0 || gy < 0 || gx >= BGMAXW || gy >= BGMAXH) return;
   bgobst[gx][gy] = value;
+  if (offfield && (gx >= bg.w || gy >= bg.h))
+    offfield->push_back({static_cast<int16_t>(gx), static_cast<int16_t>(gy), value});
 }
 
 void setbgorigin() {
@@ -126,12 +138,14 @@ struct keptfield {
   std::vector<massobjrec> objs;
   std::vector<massboxrec> boxes;
   std::vector<int8_t> obst;    // the grid's obstacles, w x h
+  std::vector<obstaclewrite> offobst;
   std::vector<float> heights;  // column by column, or none
   int32_t uses = 1;
   uint64_t lastuse = 0;
   size_t bytes() const {
     return sizeof *this + (cells.size() + flags.size()) * sizeof(uint16_t) + objs.size() * sizeof(massobjrec) +
-           boxes.size() * sizeof(massboxrec) + obst.size() + heights.size() * sizeof(float);
+           boxes.size() * sizeof(massboxrec) + obst.size() + offobst.size() * sizeof(obstaclewrite) +
+           heights.size() * sizeof(float);
   }
 };
 
@@ -212,8 +226,9 @@ keptfield *findkept(const fieldkey &k) {
   return nullptr;
 }
 
-void keepfield(const fieldkey &k, const genstate &accepted) {
+void keepfield(const fieldkey &k, const genstate &accepted, std::vector<obstaclewrite> &&offobst) {
   keptfield f;
+  f.offobst = std::move(offobst);
   f.key = k;
   f.accepted = accepted;
   if (!packcells(mbgrid, HFMAX * HFMAX, f.cells) || !packcells(bgflags, HFMAX * HFMAX, f.flags)) return;
@@ -248,6 +263,7 @@ void restorefield(const keptfield &f) {
   for (int32_t x = 0; x < f.key.w; x++)
     std::copy(f.obst.begin() + static_cast<ptrdiff_t>(x) * f.key.h,
               f.obst.begin() + static_cast<ptrdiff_t>(x + 1) * f.key.h, bgobst[x]);
+  for (const obstaclewrite &o : f.offobst) bgobst[o.x][o.y] = o.value;
 }
 
 // The heights; a kept field gives them, or the state of its accepted
@@ -358,6 +374,8 @@ void lbm(const char *name, int32_t, int32_t plants, int32_t colorize) {
   if (kept) {
     restorefield(*kept);
   } else {
+    std::vector<obstaclewrite> walls;
+    if (keep) offfield = &walls;
     if (plants) {
       quitif(!validlnr(batland), "LBM: plant, bad batland");
       randterrain(bgorigin.x, bgorigin.y, bg.w, bg.h, getlandscale(batland, SC_COLD),
@@ -366,7 +384,8 @@ void lbm(const char *name, int32_t, int32_t plants, int32_t colorize) {
     if (!strcmp(battlemapname, "randomcastle")) CreateCastleWalls(batland);
     else if (!strcmp(battlemapname, "randominferno")) infernofires();
     else if (!strcmp(battlemapname, "randomarena")) arenawalls();
-    if (keep) keepfield(key, accepted);
+    offfield = nullptr;
+    if (keep) keepfield(key, accepted, std::move(walls));
   }
   if (colorize) {
     quitif(!validlnr(batland), "LBM: colorize, bad batland");
