@@ -134,7 +134,7 @@ struct fieldkey {
 struct keptfield {
   fieldkey key;
   genstate accepted;
-  std::vector<uint16_t> cells, flags;  // mbgrid and bgflags, zero runs packed
+  std::vector<uint8_t> cells, flags;  // mbgrid and bgflags, packed
   std::vector<massobjrec> objs;
   std::vector<massboxrec> boxes;
   std::vector<int8_t> obst;    // the grid's obstacles, w x h
@@ -143,14 +143,14 @@ struct keptfield {
   int32_t uses = 1;
   uint64_t lastuse = 0;
   size_t bytes() const {
-    return sizeof *this + (cells.size() + flags.size()) * sizeof(uint16_t) + objs.size() * sizeof(massobjrec) +
+    return sizeof *this + cells.size() + flags.size() + objs.size() * sizeof(massobjrec) +
            boxes.size() * sizeof(massboxrec) + obst.size() + offobst.size() * sizeof(obstaclewrite) +
            heights.size() * sizeof(float);
   }
 };
 
 // A turn's kept fields stay below this; the least recently used go first.
-constexpr size_t KEPTFIELDBYTES = size_t{12} << 20;
+constexpr size_t KEPTFIELDBYTES = size_t{4} << 20;
 std::list<keptfield> keptfields;
 size_t keptbytes;
 uint64_t keptclock;
@@ -169,20 +169,25 @@ bool makeroom(size_t need, const keptfield *spare) {
   return true;
 }
 
-enum : uint16_t { ZERORUN = 0x8000 };
+// A cell table packed to bytes: a value of 1..254 is itself, a larger one
+// 255 and two bytes, and a run of zeros 0 and two bytes of its length.
+enum : uint8_t { ZERORUN = 0, WIDEVALUE = 255 };
 
-// A cell table as values below 0x8000 and runs of zeros; false when a
-// value does not fit.
-bool packcells(const uint16_t *t, size_t n, std::vector<uint16_t> &out) {
-  // At most one token a cell: packed into a buffer kept from call to call.
-  static std::vector<uint16_t> buf;
-  if (buf.size() < n) buf.resize(n);
-  uint16_t *o = buf.data();
+// Walks the table as packed, handing each byte to put.
+template <typename F>
+void walkpacked(const uint16_t *t, size_t n, F put) {
   size_t i = 0;
   while (i < n) {
-    if (t[i] >= ZERORUN) return false;
-    if (t[i]) {
-      *o++ = t[i++];
+    const uint16_t v = t[i];
+    if (v) {
+      if (v < WIDEVALUE) {
+        put(static_cast<uint8_t>(v));
+      } else {
+        put(WIDEVALUE);
+        put(static_cast<uint8_t>(v & 0xff));
+        put(static_cast<uint8_t>(v >> 8));
+      }
+      i++;
       continue;
     }
     // Most of a table is empty: its zeros are skipped four cells at a time.
@@ -195,26 +200,42 @@ bool packcells(const uint16_t *t, size_t n, std::vector<uint16_t> &out) {
     }
     while (end < n && t[end] == 0) end++;
     for (size_t run = end - i; run > 0;) {
-      size_t part = std::min<size_t>(run, ZERORUN - 1);
-      *o++ = static_cast<uint16_t>(ZERORUN | part);
+      size_t part = std::min<size_t>(run, 0xffff);
+      put(ZERORUN);
+      put(static_cast<uint8_t>(part & 0xff));
+      put(static_cast<uint8_t>(part >> 8));
       run -= part;
     }
     i = end;
   }
-  out.assign(buf.data(), o);
-  return true;
 }
 
-void unpackcells(const std::vector<uint16_t> &in, uint16_t *t) {
+// Counted first, so that a field kept takes no more memory than it needs.
+void packcells(const uint16_t *t, size_t n, std::vector<uint8_t> &out) {
+  size_t bytes = 0;
+  walkpacked(t, n, [&](uint8_t) { bytes++; });
+  out.resize(bytes);
+  uint8_t *o = out.data();
+  walkpacked(t, n, [&](uint8_t b) { *o++ = b; });
+}
+
+void unpackcells(const std::vector<uint8_t> &in, uint16_t *t) {
   size_t i = 0;
-  for (uint16_t v : in)
-    if (v & ZERORUN) {
-      size_t run = v & (ZERORUN - 1);
-      memset(t + i, 0, run * sizeof *t);
-      i += run;
+  for (size_t k = 0; k < in.size();) {
+    const uint8_t b = in[k++];
+    if (b == ZERORUN || b == WIDEVALUE) {
+      const uint16_t v = static_cast<uint16_t>(in[k] | in[k + 1] << 8);
+      k += 2;
+      if (b == WIDEVALUE) {
+        t[i++] = v;
+      } else {
+        memset(t + i, 0, v * sizeof *t);
+        i += v;
+      }
     } else {
-      t[i++] = v;
+      t[i++] = b;
     }
+  }
 }
 
 keptfield *findkept(const fieldkey &k) {
@@ -231,7 +252,8 @@ void keepfield(const fieldkey &k, const genstate &accepted, std::vector<obstacle
   f.offobst = std::move(offobst);
   f.key = k;
   f.accepted = accepted;
-  if (!packcells(mbgrid, HFMAX * HFMAX, f.cells) || !packcells(bgflags, HFMAX * HFMAX, f.flags)) return;
+  packcells(mbgrid, HFMAX * HFMAX, f.cells);
+  packcells(bgflags, HFMAX * HFMAX, f.flags);
   if (lastmassobj >= 0) f.objs.assign(massobj, massobj + lastmassobj + 1);
   if (lastmassbox >= 0) f.boxes.assign(massbox, massbox + lastmassbox + 1);
   for (int32_t x = 0; x < k.w; x++) f.obst.insert(f.obst.end(), bgobst[x], bgobst[x] + k.h);
