@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <list>
+#include <vector>
 
 #include "battleview/groundcolors.h"
 #include "battleview/massobjects.h"
@@ -11,6 +13,7 @@
 #include "foundation/heap.h"
 #include "foundation/paths.h"
 #include "foundation/random.h"
+#include "foundation/strings.h"
 #include "game/enchantments.h"
 #include "game/records_ench.h"
 #include "game/records_land.h"
@@ -53,12 +56,24 @@ void markbgmap(int32_t x, int32_t y, uint16_t bits) {
   bgflagat(x, y) |= bits;
 }
 
+// The obstacles that walls set on the grid table outside the field, in
+// order, while a field to be kept is made.
+namespace {
+struct obstaclewrite {
+  int16_t x, y;
+  int8_t value;
+};
+std::vector<obstaclewrite> *offfield = nullptr;
+}  // namespace
+
 // The obstacle of the grid square under a map cell, where the cell lies over
 // the grid table.
 static void cellobstacle(int32_t x, int32_t y, int8_t value) {
   int32_t gx = x - originx(), gy = y - originy();
   if (gx < 0 || gy < 0 || gx >= BGMAXW || gy >= BGMAXH) return;
   bgobst[gx][gy] = value;
+  if (offfield && (gx >= bg.w || gy >= bg.h))
+    offfield->push_back({static_cast<int16_t>(gx), static_cast<int16_t>(gy), value});
 }
 
 void setbgorigin() {
@@ -84,7 +99,199 @@ float mapamplitude(const char *name, int32_t lnr) {
   return defaultamplitude(lnr);
 }
 
-void randbattlemap(int32_t lnr, int32_t, float amplitude, float **out) {
+namespace {
+
+// The game generator's state, to make one attempt of the heights again.
+struct genstate {
+  int32_t pos, shift, mix;
+};
+
+genstate genat() { return {randpos, randshift, randmix}; }
+
+void genset(const genstate &g) {
+  randpos = g.pos;
+  randshift = g.shift;
+  randmix = g.mix;
+}
+
+// What a hidden field is made from: equal keys make the same field.
+struct fieldkey {
+  char name[BMNAMELEN];
+  int32_t lnr, hfseed, cold, death, w, h, treebase;
+  uint32_t terrain, fort;
+  bool billboards;
+  bool operator==(const fieldkey &o) const {
+    return !strcmp(name, o.name) && lnr == o.lnr && hfseed == o.hfseed && cold == o.cold && death == o.death &&
+           w == o.w && h == o.h && treebase == o.treebase && terrain == o.terrain && fort == o.fort &&
+           billboards == o.billboards;
+  }
+};
+
+// A hidden battle's field as the map left it, kept so that a province fought
+// again in the turn gets it without the plants' random walks. The heights
+// (a megabyte) are kept only for a field used a third time: until then the
+// generator's state at the accepted attempt makes them again in one attempt.
+struct keptfield {
+  fieldkey key;
+  genstate accepted;
+  std::vector<uint8_t> cells, flags;  // mbgrid and bgflags, packed
+  std::vector<massobjrec> objs;
+  std::vector<massboxrec> boxes;
+  std::vector<int8_t> obst;    // the grid's obstacles, w x h
+  std::vector<obstaclewrite> offobst;
+  std::vector<float> heights;  // column by column, or none
+  int32_t uses = 1;
+  uint64_t lastuse = 0;
+  size_t bytes() const {
+    return sizeof *this + cells.size() + flags.size() + objs.size() * sizeof(massobjrec) +
+           boxes.size() * sizeof(massboxrec) + obst.size() + offobst.size() * sizeof(obstaclewrite) +
+           heights.size() * sizeof(float);
+  }
+};
+
+// A turn's kept fields stay below this; the least recently used go first.
+constexpr size_t KEPTFIELDBYTES = size_t{4} << 20;
+std::list<keptfield> keptfields;
+size_t keptbytes;
+uint64_t keptclock;
+
+// Room for need more bytes, sparing one field; false when there is none.
+bool makeroom(size_t need, const keptfield *spare) {
+  if (need > KEPTFIELDBYTES) return false;
+  while (keptbytes + need > KEPTFIELDBYTES) {
+    auto old = keptfields.end();
+    for (auto i = keptfields.begin(); i != keptfields.end(); ++i)
+      if (&*i != spare && (old == keptfields.end() || i->lastuse < old->lastuse)) old = i;
+    if (old == keptfields.end()) return false;
+    keptbytes -= old->bytes();
+    keptfields.erase(old);
+  }
+  return true;
+}
+
+// A cell table packed to bytes: a value of 1..254 is itself, a larger one
+// 255 and two bytes, and a run of zeros 0 and two bytes of its length.
+enum : uint8_t { ZERORUN = 0, WIDEVALUE = 255 };
+
+// Walks the table as packed, handing each byte to put.
+template <typename F>
+void walkpacked(const uint16_t *t, size_t n, F put) {
+  size_t i = 0;
+  while (i < n) {
+    const uint16_t v = t[i];
+    if (v) {
+      if (v < WIDEVALUE) {
+        put(static_cast<uint8_t>(v));
+      } else {
+        put(WIDEVALUE);
+        put(static_cast<uint8_t>(v & 0xff));
+        put(static_cast<uint8_t>(v >> 8));
+      }
+      i++;
+      continue;
+    }
+    // Most of a table is empty: its zeros are skipped four cells at a time.
+    size_t end = i + 1;
+    while (end + 4 <= n) {
+      uint64_t w;
+      memcpy(&w, t + end, sizeof w);
+      if (w) break;
+      end += 4;
+    }
+    while (end < n && t[end] == 0) end++;
+    for (size_t run = end - i; run > 0;) {
+      size_t part = std::min<size_t>(run, 0xffff);
+      put(ZERORUN);
+      put(static_cast<uint8_t>(part & 0xff));
+      put(static_cast<uint8_t>(part >> 8));
+      run -= part;
+    }
+    i = end;
+  }
+}
+
+// Counted first, so that a field kept takes no more memory than it needs.
+void packcells(const uint16_t *t, size_t n, std::vector<uint8_t> &out) {
+  size_t bytes = 0;
+  walkpacked(t, n, [&](uint8_t) { bytes++; });
+  out.resize(bytes);
+  uint8_t *o = out.data();
+  walkpacked(t, n, [&](uint8_t b) { *o++ = b; });
+}
+
+void unpackcells(const std::vector<uint8_t> &in, uint16_t *t) {
+  size_t i = 0;
+  for (size_t k = 0; k < in.size();) {
+    const uint8_t b = in[k++];
+    if (b == ZERORUN || b == WIDEVALUE) {
+      const uint16_t v = static_cast<uint16_t>(in[k] | in[k + 1] << 8);
+      k += 2;
+      if (b == WIDEVALUE) {
+        t[i++] = v;
+      } else {
+        memset(t + i, 0, v * sizeof *t);
+        i += v;
+      }
+    } else {
+      t[i++] = b;
+    }
+  }
+}
+
+keptfield *findkept(const fieldkey &k) {
+  for (keptfield &f : keptfields)
+    if (f.key == k) {
+      f.lastuse = ++keptclock;
+      return &f;
+    }
+  return nullptr;
+}
+
+void keepfield(const fieldkey &k, const genstate &accepted, std::vector<obstaclewrite> &&offobst) {
+  keptfield f;
+  f.offobst = std::move(offobst);
+  f.key = k;
+  f.accepted = accepted;
+  packcells(mbgrid, HFMAX * HFMAX, f.cells);
+  packcells(bgflags, HFMAX * HFMAX, f.flags);
+  if (lastmassobj >= 0) f.objs.assign(massobj, massobj + lastmassobj + 1);
+  if (lastmassbox >= 0) f.boxes.assign(massbox, massbox + lastmassbox + 1);
+  for (int32_t x = 0; x < k.w; x++) f.obst.insert(f.obst.end(), bgobst[x], bgobst[x] + k.h);
+  f.lastuse = ++keptclock;
+  const size_t need = f.bytes();
+  if (!makeroom(need, nullptr)) return;
+  keptbytes += need;
+  keptfields.push_back(std::move(f));
+}
+
+// A field used often keeps its heights too, when there is room for them.
+void keepheights(keptfield &f) {
+  const size_t cells = static_cast<size_t>(BATTLEMAPSIZE) * BATTLEMAPSIZE;
+  if (++f.uses < 3 || !f.heights.empty() || !makeroom(cells * sizeof(float), &f)) return;
+  f.heights.resize(cells);
+  for (int32_t x = 0; x < BATTLEMAPSIZE; x++)
+    std::copy(&hfat(x, 0), &hfat(x, 0) + BATTLEMAPSIZE, f.heights.begin() + static_cast<ptrdiff_t>(x) * BATTLEMAPSIZE);
+  keptbytes += cells * sizeof(float);
+}
+
+// Everything the plants and walls wrote, as they wrote it.
+void restorefield(const keptfield &f) {
+  unpackcells(f.cells, mbgrid);
+  unpackcells(f.flags, bgflags);
+  std::copy(f.objs.begin(), f.objs.end(), massobj);
+  lastmassobj = static_cast<int32_t>(f.objs.size()) - 1;
+  std::copy(f.boxes.begin(), f.boxes.end(), massbox);
+  lastmassbox = static_cast<int32_t>(f.boxes.size()) - 1;
+  for (int32_t x = 0; x < f.key.w; x++)
+    std::copy(f.obst.begin() + static_cast<ptrdiff_t>(x) * f.key.h,
+              f.obst.begin() + static_cast<ptrdiff_t>(x + 1) * f.key.h, bgobst[x]);
+  for (const obstaclewrite &o : f.offobst) bgobst[o.x][o.y] = o.value;
+}
+
+// The heights; a kept field gives them, or the state of its accepted
+// attempt to make them again; accepted receives the state of the one taken.
+void battleheights(int32_t lnr, float amplitude, float **out, const keptfield *kept, genstate *accepted) {
+  const genstate *again = kept ? &kept->accepted : nullptr;
   ResetMassBoxes();
   if (amplitude < 0) amplitude = defaultamplitude(lnr);
   dbgprintf("Random battle map %d  %dx%d\n", lnr, BATTLEMAPSIZE, BATTLEMAPSIZE);
@@ -93,19 +300,37 @@ void randbattlemap(int32_t lnr, int32_t, float amplitude, float **out) {
   setbgorigin();
   if (out) *out = static_cast<float *>(mymalloc(0x400000));
   int32_t ox = originx(), oy = originy();
+  if (kept && !kept->heights.empty() && !out) {
+    // As the board the attempt would have left, freed.
+    freerandboard();
+    randboard.width = randboard.height = BATTLEMAPSIZE;
+    randboard.outside = 50.0f;
+    for (int32_t x = 0; x < BATTLEMAPSIZE; x++)
+      std::copy(kept->heights.begin() + static_cast<ptrdiff_t>(x) * BATTLEMAPSIZE,
+                kept->heights.begin() + static_cast<ptrdiff_t>(x + 1) * BATTLEMAPSIZE, &hfat(x, 0));
+    if (accepted) *accepted = kept->accepted;
+    return;  // kept fields are hidden ones: no view arrays
+  }
+  if (again) genset(*again);
   for (int32_t k = 0;; k++) {
+    const genstate start = genat();
     InitRandboard(BATTLEMAPSIZE, BATTLEMAPSIZE, 50.0f, 0.2f * amplitude);
     fractalboard(amplitude, nullptr);
     if (out) memcpy(*out, randboard.cells, sizeof(float) * BATTLEMAPSIZE * BATTLEMAPSIZE);
     int32_t c = 0;
     smoothboard(ox - 1, oy - 1, bg.w + 3, bg.h + 3, 0.1f, 2.0f, &c);
     // Each attempt accepts a little more roughness, so the search ends.
-    bool ok = c <= bg.w * bg.h * 0.4 + 10.0 * k + 200.0 * amplitude;
+    bool ok = again || c <= bg.w * bg.h * 0.4 + 10.0 * k + 200.0 * amplitude;
     dbgprintf("Changes = %d, ok %d\n", c, ok ? 1 : 0);
-    if (ok) break;
+    if (ok) {
+      if (accepted) *accepted = start;
+      break;
+    }
   }
+  // The board is exactly the field's size: every cell is on it.
+  const float *cells = randboard.cells;
   for (int32_t x = 0; x < hfw; x++)
-    for (int32_t y = 0; y < hfh; y++) hfat(x, y) = GetLevel(x, y);
+    for (int32_t y = 0; y < hfh; y++) hfat(x, y) = cells[y * BATTLEMAPSIZE + x];
   freerandboard();
   if (!mapviewed) {
     FHfM();
@@ -115,6 +340,17 @@ void randbattlemap(int32_t lnr, int32_t, float amplitude, float **out) {
   updatehfarrays();
   hfminmax(&bgminh, &bgmaxh);
   bgmaxh += 10.0f;
+}
+
+}  // namespace
+
+void forgetbattlefields() {
+  keptfields.clear();
+  keptbytes = 0;
+}
+
+void randbattlemap(int32_t lnr, int32_t, float amplitude, float **out) {
+  battleheights(lnr, amplitude, out, nullptr, nullptr);
 }
 
 void lbm(const char *name, int32_t, int32_t plants, int32_t colorize) {
@@ -133,17 +369,46 @@ void lbm(const char *name, int32_t, int32_t plants, int32_t colorize) {
   uint32_t terrain = landgeo[batland].terrain;
   cavebattle = terrain & TER_CAVE ? 1 : 0;
   mapviewed = colorize || !textonly;
-  randbattlemap(batland, 0, mapamplitude(battlemapname, batland), nullptr);
+  // A field that nobody sees and that has plants is worth keeping: the
+  // plants are most of its making.
+  const bool keep = !mapviewed && plants && bg.w > 0 && bg.h > 0 && bg.w <= BGMAXW && bg.h <= BGMAXH;
+  fieldkey key{};
+  keptfield *kept = nullptr;
+  if (keep) {
+    mystrcpy(key.name, battlemapname, BMNAMELEN);
+    key.lnr = batland;
+    key.hfseed = landgeo[batland].hfseed;
+    key.cold = getlandscale(batland, SC_COLD);
+    key.death = getlandscale(batland, SC_DEATH);
+    key.w = bg.w;
+    key.h = bg.h;
+    key.treebase = treemodel;
+    key.terrain = terrain;
+    key.fort = strcmp(battlemapname, "randomcastle") ? 0 : fortflags(batland);
+    key.billboards = massobj_billboard != nullptr;
+    kept = findkept(key);
+  }
+  genstate accepted{};
+  battleheights(batland, mapamplitude(battlemapname, batland), nullptr, kept, &accepted);
+  if (kept) keepheights(*kept);
   const bool viewed = mapviewed;
   mapviewed = true;
-  if (plants) {
-    quitif(!validlnr(batland), "LBM: plant, bad batland");
-    randterrain(bgorigin.x, bgorigin.y, bg.w, bg.h, getlandscale(batland, SC_COLD),
-                getlandscale(batland, SC_DEATH), terrain);
+  if (kept) {
+    restorefield(*kept);
+  } else {
+    std::vector<obstaclewrite> walls;
+    if (keep) offfield = &walls;
+    if (plants) {
+      quitif(!validlnr(batland), "LBM: plant, bad batland");
+      randterrain(bgorigin.x, bgorigin.y, bg.w, bg.h, getlandscale(batland, SC_COLD),
+                  getlandscale(batland, SC_DEATH), terrain);
+    }
+    if (!strcmp(battlemapname, "randomcastle")) CreateCastleWalls(batland);
+    else if (!strcmp(battlemapname, "randominferno")) infernofires();
+    else if (!strcmp(battlemapname, "randomarena")) arenawalls();
+    offfield = nullptr;
+    if (keep) keepfield(key, accepted, std::move(walls));
   }
-  if (!strcmp(battlemapname, "randomcastle")) CreateCastleWalls(batland);
-  else if (!strcmp(battlemapname, "randominferno")) infernofires();
-  else if (!strcmp(battlemapname, "randomarena")) arenawalls();
   if (colorize) {
     quitif(!validlnr(batland), "LBM: colorize, bad batland");
     colorizeland();

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "battle/battlemap.h"
 #include "battle/battlestate.h"
 #include "foundation/fatal.h"
 #include "tests/support/battle/battlekinds.h"
@@ -22,6 +23,7 @@ void BM_PlainBattle(benchmark::State &state) {
   for (auto _ : state) {
     state.PauseTiming();
     plainbattle(n, spread);
+    forgetbattlefields();  // each iteration's battle makes its own field
     state.ResumeTiming();
     benchmark::DoNotOptimize(fightbattle(2024, 0, 0));
     turns += battleturn > 0 ? battleturn : 1;
@@ -42,6 +44,7 @@ void BM_SiegeBattle(benchmark::State &state) {
   for (auto _ : state) {
     state.PauseTiming();
     kindbattle("siege", n, 0);
+    forgetbattlefields();
     state.ResumeTiming();
     benchmark::DoNotOptimize(fightbattle(2024, 0, 0));
     turns += battleturn > 0 ? battleturn : 1;

@@ -3,6 +3,7 @@
 // commanders: the cost of a battle turn with the spell choice at work.
 #include <benchmark/benchmark.h>
 
+#include "battle/battlemap.h"
 #include "battle/battlestate.h"
 #include "foundation/fatal.h"
 #include "game/commanders.h"
@@ -47,6 +48,7 @@ void castbenchrun(benchmark::State &state, bool mages) {
     state.PauseTiming();
     plainbattle(200, 0);
     if (mages) castbenchmages();
+    forgetbattlefields();  // each iteration's battle makes its own field
     state.ResumeTiming();
     benchmark::DoNotOptimize(fightbattle(2024, 0, 0));
     turns += battleturn > 0 ? battleturn : 1;

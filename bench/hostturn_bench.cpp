@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battlemap.h"
 #include "bench/benchsquads.h"
 #include "bench/gamedirfiles.h"
 #include "foundation/fatal.h"
@@ -480,6 +481,7 @@ void BM_MoveBattles(benchmark::State &state) {
       com[c].host_order = 1;
       com[c]._a1 = p;
     }
+    forgetbattlefields();  // as at a turn's start: no field kept from the last run
     state.ResumeTiming();
     host_move();
   }

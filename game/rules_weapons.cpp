@@ -238,6 +238,15 @@ int32_t gmw(int32_t unr, int32_t n) { return nthof(unr, n, meleelist, "gmw: bad 
 
 int32_t getmissile(int32_t unr, int32_t n) { return nthof(unr, n, missilelist, "getmissile: bad unr"); }
 
+void getmissiles(int32_t unr, int32_t *out, int32_t count) {
+  for (int32_t i = 0; i < count; i++) out[i] = 0;
+  if (unr < 0) return;
+  quitif(unr >= MAXUNITS, "getmissile: bad unr");
+  weaponlist l;
+  missilelist(unr, l);
+  for (int32_t i = 0; i < count && i < l.n; i++) out[i] = l.w[i];
+}
+
 int32_t minweaponlen(int32_t unr) {
   if (unr < 0) return 100;
   quitif(unr >= MAXUNITS, "minweaponlen: bad unr");

@@ -171,8 +171,7 @@ int32_t killunit(int32_t unr) {
 
 void fullammo(int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "fullammo: bad unr");
-  for (int32_t i = 0; i < 8; i++) {
-    int32_t w = getmissile(unr, i);
-    amslot(unit[unr], i) = (int8_t)(w > 0 ? weapondata[w].ammo : 0);
-  }
+  int32_t w[8];
+  getmissiles(unr, w, 8);
+  for (int32_t i = 0; i < 8; i++) amslot(unit[unr], i) = (int8_t)(w[i] > 0 ? weapondata[w[i]].ammo : 0);
 }

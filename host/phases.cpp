@@ -1,6 +1,7 @@
 #include "host/phases.h"
 #include "host/provbattle.h"
 
+#include "battle/battlemap.h"
 #include "foundation/fatal.h"
 #include "game/checkgame.h"
 #include "host/aiphase.h"
@@ -122,9 +123,11 @@ bool runhostphases(const char *gname, int32_t turn) {
     if (p.op) p.op();
     if (p.opturn) p.opturn(turn);
     if (p.opgame) p.opgame(gname);
-    if (hostgameover) return false;
+    if (hostgameover) break;
     if (p.check || checkeveryphase) checkgame(dbglevel);
     if (hostphasewatch) hostphasewatch(i, true);
   }
-  return true;
+  // The fields kept for the turn's battles go before the turn's files are written.
+  forgetbattlefields();
+  return !hostgameover;
 }

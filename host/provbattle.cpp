@@ -9,6 +9,7 @@
 
 #include "ai/diplo.h"
 #include "battle/aftermath.h"
+#include "battle/battlemap.h"
 #include "battle/driver.h"
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
@@ -52,6 +53,7 @@ void beginhostbattles() {
   memset(seedring, 0, sizeof seedring);
   seedringpos = 0;
   hostbattlecount = 0;
+  forgetbattlefields();
 }
 
 namespace {

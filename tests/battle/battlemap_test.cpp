@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "battle/battlemap.h"
 #include "battleview/groundcolors.h"
@@ -222,6 +223,52 @@ TEST_F(BattleMap, HiddenMapWithoutAWindowIsTheViewedField) {
     }
     EXPECT_EQ(hash[0], hash[1]) << name;
   }
+  textonly = wastextonly;
+}
+
+// A hidden field made again in the same turn is kept, first without its
+// heights, later with them: every use gives the field made anew, and the
+// generator goes on as after a fresh field.
+TEST_F(BattleMap, KeptHiddenFieldIsTheFieldMadeAnew) {
+  const int32_t wastextonly = textonly;
+  textonly = 1;
+  fortdata[TESTFORT] = {"Test castle", 1, 10, 10, 10, 10, 1, 0};
+  struct fieldcase {
+    const char *name;
+    uint32_t terrain;
+    int32_t w;
+  };
+  const fieldcase cases[] = {
+      {"random", 0, 60},         {"random", TER_FOREST, 60}, {"random", TER_SEA, 40},
+      {"random", TER_WASTE, 61}, {"randomcastle", 0, 60},   {"randomarena", TER_SWAMP, 30},
+  };
+  auto made = [&](const fieldcase &c, int32_t use, bool keep) {
+    if (!keep) forgetbattlefields();
+    landgeo[PROV].terrain = c.terrain;
+    land[PROV].fort = strcmp(c.name, "randomcastle") ? 0 : TESTFORT;
+    bg.w = static_cast<int16_t>(c.w);
+    memset(bgobst, 0, sizeof bgobst);
+    seedrandom(static_cast<uint32_t>(300 + use));
+    lbm(c.name, 0, 1, 0);
+    fnv f;
+    f.value(maphash());
+    f.value(nowrand());
+    f.value(cavebattle);
+    return f.h;
+  };
+  for (const fieldcase &c : cases) {
+    uint64_t fresh[4], kept[4];
+    for (int32_t use = 0; use < 4; use++) fresh[use] = made(c, use, false);
+    forgetbattlefields();
+    for (int32_t use = 0; use < 4; use++) kept[use] = made(c, use, true);
+    for (int32_t use = 0; use < 4; use++) EXPECT_EQ(kept[use], fresh[use]) << c.name << " " << use;
+  }
+  // Fields kept for other provinces and sizes stay apart.
+  forgetbattlefields();
+  std::vector<uint64_t> first;
+  for (const fieldcase &c : cases) first.push_back(made(c, 9, true));
+  for (size_t i = 0; i < std::size(cases); i++) EXPECT_EQ(made(cases[i], 9, true), first[i]) << cases[i].name;
+  forgetbattlefields();
   textonly = wastextonly;
 }
 
