@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "info/screens/keyhelp.h"
 #include "foundation/fatal.h"
 #include "foundation/strings.h"
 #include "frontend/gamesettings.h"
@@ -221,10 +222,19 @@ TEST_F(Participants, Table) {
     rows.push_back(r);
   }
   {
+    // The key help page has the screen's own title: it is the box above it.
     row r{"'?' opens the key help", {uikey("Choose Participants", '?')}};
     r.steps.push_back(uicheck("Choose Participants", [] {
-      if (slurpfile("log.txt").find("keyhelp 8") == std::string::npos) uifail("key help page 8 was not asked for");
+      if (highestbox < 1) uifail("key help page 8 is not up");
+      char key[100], what[100];
+      splitat(keyhelpline(8, 0), "|", key, sizeof key, what, sizeof what);
+      std::string k = key;
+      while (!k.empty() && k.back() == ' ') k.pop_back();
+      bool found = false;
+      for (int32_t j = 0; j <= highestitem && !found; j++) found = std::string(boxitems[j].text).rfind(k, 0) == 0;
+      if (!found) uifail("key help page 8 is not shown");
     }));
+    r.steps.push_back(uikey("Choose Participants", SDLK_ESCAPE));
     rows.push_back(r);
   }
   for (row &r : rows) {

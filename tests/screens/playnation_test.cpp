@@ -215,7 +215,10 @@ TEST_F(PlayNationBoxes, AlreadyPlayedAsksWithItsThreeChoices) {
     s.name = "alreadyplayed";
     s.shots = false;
     s.steps = {uikey("You have already played this turn", r.key)};
-    if (r.result == 1) s.steps.push_back(uikey("End turn", 'e'));
+    if (r.result == 1) {
+      s.steps.push_back(uikey("Messages", SDLK_ESCAPE));
+      s.steps.push_back(uikey("End turn", 'e'));
+    }
     int32_t got = 0;
     EXPECT_EQ(uirun(s, [&got] { got = ppt(FIXB, "g"); }), "");
     askifplayed = 0;
