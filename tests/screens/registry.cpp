@@ -25,6 +25,7 @@
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "game/records_gameinfo.h"
+#include "gamedata/general.h"
 #include "worldmap/bigmap.h"
 #include "gui/dialogs.h"
 #include "info/screens/msglist.h"
@@ -59,6 +60,7 @@ void onegame() {
 
 // The fixture game written as "g", and its tables in memory.
 void fixturegamefiles() {
+  resetgeneral();
   mystrcpy(savepath, "saves", PATHSIZE);
   mkdir("saves", 0755);
   makefixturegame();
