@@ -429,7 +429,7 @@ void sidepanel() {
   row("Global enchant..", PV_GLOBALS, "(F6) Global enchantments", 21, 43, nbrglobalench() > 0);
   row("Magic resource..", PV_RESOURCES, "(F7) Magic resource treasury", 21, 21, false);
   row("Magic item tre..", PV_ITEMS, "(F8) Magic item treasury", 21, 21, false);
-  y -= 30;
+  y -= 6;  // 30 below the row above instead of 24
   const landrec &l = land[view];
   const bool queued = l.fortowner == player && (l.cqlen > 0 || l.uqlen > 0);
   row("Army setup", PV_ARMYSETUP, "(t) Assign military units to commanders and give orders for forthcoming battles.",
