@@ -48,6 +48,7 @@
 #include "turn/screens/playnation.h"
 #include "turn/selection.h"
 #include "worldmap/bigmap.h"
+#include "worldmap/screens/mapview.h"
 #include "worldmap/screens/overlay.h"
 
 namespace provview_test_file {
@@ -122,7 +123,9 @@ class ProvinceScreen : public ScreenTest {
     mkdir("saves", 0755);
     makefixturegame();
     writefixturegame("g");
-    global_mappic[0] = bigmap.name[0] = 0;  // the map background without a picture
+    flushmap("");  // the map background without a picture, also after a game that had one
+    global_mappic[0] = bigmap.name[0] = 0;
+    bigmap.w = bigmap.h = 512;  // the camera keeps inside a map that holds every province
     mapzoom = 1;
     zoomlevel = -1;
   }
@@ -385,6 +388,49 @@ TEST_F(ProvinceScreen, AnOrderKeyActsOnTheTokenUnderTheMouse) {
       uikey("End turn", 'D'),
       with(uikey("End turn", 'e'), [] {
         if (com[FIXPROPHETA].host_order != 4 || com[FIXGODA].host_order != 0) uifail("over the map a key gives nothing");
+      }),
+  };
+  EXPECT_EQ(uirun(s, openview), "");
+}
+
+// The province dump opens only for a developer's log level; Ctrl+HOME on a
+// god whose record lost its body does nothing but log; '>' and '<' store
+// the size in use as the preference.
+TEST_F(ProvinceScreen, DumpGodAndTokenSizeKeys) {
+  kingdom[FIXA].god = FIXFREECOM1;  // a commander record without a unit
+  dbglevel = 0;
+  auto dumpshown = [] {
+    for (int32_t i = 0; i <= highestitem; i++)
+      if (std::string(boxitems[i].text).rfind("poptype", 0) == 0) return true;
+    return false;
+  };
+  uiscript s;
+  s.name = "provdump";
+  s.shots = false;
+  s.steps = {
+      uikey("End turn", 'i', KMOD_LCTRL),
+      with(uikey("End turn", 'i', KMOD_LCTRL),
+           [dumpshown] {
+             if (dumpshown()) uifail("the dump at log level 0");
+             dbglevel = 1;
+           }),
+      with(uikey("", SDLK_ESCAPE),
+           [dumpshown] {
+             if (!dumpshown()) uifail("no dump at log level 1: " + uiboxesseen());
+           }),
+      uikey("End turn", SDLK_HOME, KMOD_LCTRL),
+      with(uikey("End turn", '>'),
+           [] {
+             if (logtext().find("bad god uu") == std::string::npos) uifail("no log line for the god without a body");
+             if (tokensize != 12) uifail("three commanders get the automatic size 12");
+           }),
+      with(uikey("End turn", '<'),
+           [] {
+             if (tokensize != 13 || zoomlevel != 13) uifail("'>' stores 13");
+           }),
+      uikey("End turn", '<'),
+      with(uikey("End turn", 'e'), [] {
+        if (tokensize != 11 || zoomlevel != 11) uifail("'<' twice stores 11");
       }),
   };
   EXPECT_EQ(uirun(s, openview), "");
