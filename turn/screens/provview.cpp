@@ -618,6 +618,9 @@ void jumpto(int32_t lnr) {
 void buildframe() {
   const int32_t player = vs.player, view = vs.view;
   vs.n = provcoms(player, view, vs.coms, MAXCOMS);
+  // The markers decide which of the province's arrows the map draws as fresh.
+  updateviewmarks(player, view);
+  for (int32_t k = 0; k < vs.n; k++) arrowtime[vs.coms[k]] = static_cast<uint32_t>(com[vs.coms[k]].viewmark);
   maplayer();
   provincepanel();
   nationpanel();
@@ -629,8 +632,6 @@ void buildframe() {
   tokensize = vs.grid.size;
   tokencolumns = vs.grid.perline;
   tokenrows = vs.grid.lines;
-  updateviewmarks(player, view);
-  for (int32_t k = 0; k < vs.n; k++) arrowtime[vs.coms[k]] = static_cast<uint32_t>(com[vs.coms[k]].viewmark);
   tokens(top);
   shortcuts_();
   guiclick(PV_MAP, 0, 0, static_cast<float>(vscrw), static_cast<float>(vscrh));
