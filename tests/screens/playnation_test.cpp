@@ -175,6 +175,7 @@ class PlayNationBoxes : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
+    resetgeneral();  // the province view's totals need the general table as the program starts it
     mystrcpy(savepath, "saves", PATHSIZE);
     mkdir("saves", 0755);
     makefixturegame();

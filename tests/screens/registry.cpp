@@ -33,6 +33,7 @@
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "game/records_gameinfo.h"
+#include "gamedata/general.h"
 #include "worldmap/bigmap.h"
 #include "gui/dialogs.h"
 #include "info/screens/keyhelp.h"
@@ -81,6 +82,7 @@ void onegame() {
 
 // The fixture game written as "g", and its tables in memory.
 void fixturegamefiles() {
+  resetgeneral();
   mystrcpy(savepath, "saves", PATHSIZE);
   mkdir("saves", 0755);
   makefixturegame();

@@ -26,7 +26,6 @@
 #include "host/recruit.h"
 #include "host/upkeep.h"
 #include "info/msgstore.h"
-#include "info/screens/keyhelp.h"
 #include "info/screens/msglist.h"
 #include "mods/modexec.h"
 #include "net/netclient.h"
@@ -41,9 +40,7 @@
 #include "worldmap/screens/mapview.h"
 #include "worldmap/screens/overlay.h"
 
-int32_t gotoland = -1, gotocom = -1, showbuttons = 1;
-
-enum { LISTEXIT = 1, LISTHOST = 2, NATIONROW = 100, ENDTURN = 999, NOACTION = 901, KEYHELP = 26 };
+enum { LISTEXIT = 1, LISTHOST = 2, NATIONROW = 100 };
 
 void playnationrow(int32_t k, int32_t ready) {
   if (k < 0) return;
@@ -80,86 +77,6 @@ static int32_t playedchoice() {
 }
 
 static int32_t typedpassword(const char *prompt, char *buf, int32_t n) { return maskedinputbox(prompt, buf, n, 0); }
-
-static void endturnwarned(int32_t player, int32_t *ends) {
-  *ends = 1;
-  if (!warnendturn) return;
-  int32_t first = -1;
-  const int32_t n = idlecommanders(player, &first);
-  if (n == 1)
-    *ends = confirmbox("Are you sure you want to end turn. One commander (%s) is doing nothing.", com[first].name);
-  else if (n > 1)
-    *ends = confirmbox("Are you sure you want to end turn. %d commanders are doing nothing.", n);
-}
-
-void viewland(int32_t lnr, int32_t player, int32_t replays, const char *gname, int32_t turn, int32_t gamenbr,
-              int32_t first, int32_t reserved, int32_t turnkey) {
-  (void)replays, (void)gamenbr, (void)reserved, (void)turnkey;
-  ConfirmGameInfoMods();
-  EnableGameInfoMods();
-  updatemods();
-  quitif(player < 0 || player >= MAXKINGDOMS, "viewland: bad player");
-  kingdom[player].flags &= ~1u;
-  gameturn = turn;
-  dropfollows();
-  fixcomslots();
-  clearsqlookup();
-  updinfolevels(player, 0);
-  cachearmysizes(player);
-  gotoland = lnr;
-  setscoutflag(1);
-  // The era's music, unless one of its tracks already plays.
-  if (!musicplaying()) {
-    smpfade(-1, -1, 0, -0.33f);
-    if (sounddev != 0 && musicvol > 0) {
-      const int32_t track = mainmusic(gameinfo.era);
-      playsmp(track, musicvol, 128, 0);
-      smpfade(track, 1, musicvol, 0.1f);
-    }
-  }
-  if (fastgrx >= 2) showbuttons = 0;
-  upkeepcost(player);
-  autoorders(player);
-  int32_t view = lnr;
-  for (;;) {
-    cleargui();
-    const int32_t gu = gotocom >= 0 && gotocom <= highestcom ? com[gotocom].unr : -1;
-    const bool hisown = gu >= 0 && gu <= highestunit && unit[gu].owner == player && unit[gu].hp > 0 && unit[gu].lnr >= 0;
-    if (hisown && unit[gu].lnr != view) gotoland = unit[gu].lnr;
-    if (gotoland > 0) {
-      view = gotoland;
-      if (view <= landcount) mapcamx = landgeo[view].x, mapcamy = landgeo[view].y;
-      gotoland = -1;
-    }
-    if (hisown) selectonly(gotocom);
-    gotocom = -1;
-    mapfilter = kingdom[player].mapfilter;
-    boxtext(ENDTURN, "End turn");
-    addshortcut(ENDTURN, 'e');
-    addshortcut(KEYHELP, '?');
-    showbox(-1, -1);
-    int32_t a;
-    if (first) {
-      first = 0;
-      if (nbrofmsg(player) > 0) {
-        viewmsgs(player, gname);
-        a = NOACTION;
-      } else {
-        a = drawframe(0, BG_MAP);
-      }
-    } else {
-      a = drawframe(0, BG_MAP);
-    }
-    if (a == KEYHELP) keyhelp(2);
-    if (a == ENDTURN) {
-      int32_t ends = 0;
-      endturnwarned(player, &ends);
-      if (ends) break;
-    }
-    if (quitflag) break;
-  }
-  setscoutflag(0);
-}
 
 int32_t ppt(int32_t player, const char *gname) {
   quitflag = 0;
@@ -289,4 +206,5 @@ void registerturnscreens() {
   if (!turnload_hooks.password) turnload_hooks.password = typedpassword;
   if (!client_hooks.ppt) client_hooks.ppt = clientppt;
   registerordermenuscreens();
+  registerprovviewscreens();
 }

@@ -3,10 +3,7 @@
 #pragma once
 #include <cstdint>
 
-// Requests acted upon at the top of the next province view frame: jump to a
-// province, select a commander (and jump to him); -1 none.
-extern int32_t gotoland, gotocom;
-extern int32_t showbuttons;  // the side panel of buttons is drawn
+#include "turn/screens/provview.h"
 
 // Puts the list into playturn_screen and ppt into the network client's hooks;
 // called when the window opens.
@@ -17,8 +14,5 @@ void playnationscreen(const char *gname);
 // Plays the nation's turn: 1 played (orders saved unless quitflag is set),
 // -1 cancelled, -2 wrong password, -3 the turn file could not be loaded.
 int32_t ppt(int32_t player, const char *gname);
-// The province view loop; returns when the turn ends or quitflag is set.
-void viewland(int32_t lnr, int32_t player, int32_t replays, const char *gname, int32_t turn, int32_t gamenbr,
-              int32_t first, int32_t reserved, int32_t turnkey);
 // The list's row of nation k (nothing for k below 0), with a check mark when ready.
 void playnationrow(int32_t k, int32_t ready);
