@@ -15,6 +15,7 @@
 
 #include "foundation/fatal.h"
 #include "foundation/strings.h"
+#include "gamedata/general.h"
 #include "game/commanders.h"
 #include "game/files_header.h"
 #include "game/files_turn.h"
@@ -139,6 +140,7 @@ class OrderMenu : public ScreenTest {
   nationrow savednation{};
   void SetUp() override {
     ScreenTest::SetUp();
+    resetgeneral();  // the province view's totals need the general table as the program starts it
     savednation = nationdata[FIXA];
     mystrcpy(savepath, "saves", PATHSIZE);
     mkdir("saves", 0755);

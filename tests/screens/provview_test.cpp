@@ -166,6 +166,7 @@ TEST_F(ProvinceScreen, ProvinceMoves) {
     s.name = "provincemoves";
     s.shots = false;
     s.steps = {uitype(prompt, FIXAPASSWORD), uikey(prompt, SDLK_RETURN),
+               uikey("Messages", SDLK_ESCAPE),  // the turn's messages open on its first frame
                uicheck("End turn", [] { gotoland = 6; }),
                uiclick("End turn", 1000 + FIXSCOUTA), clickmapon(r.target, r.shift != 0),
                with(uikey("End turn", 'e'), [&r] {
@@ -283,12 +284,11 @@ TEST_F(ProvinceScreen, KeysReachTheirScreens) {
   const struct {
     int32_t key;
     const char *callee;
-  } keys[] = {{'r', "buildarmy"},      {'t', "tu"},           {'b', "hiremercs"},    {'s', "msgscreen"},
+  } keys[] = {{'r', "buildarmy"},      {'t', "tu"},           {'b', "hiremercs"},
               {SDLK_F1, "nationoverview"}, {SDLK_F2, "graphscreen"}, {SDLK_F3, "halloffame"},
               {SDLK_F4, "pretenders"}, {SDLK_F5, "viewresearch"}, {SDLK_F6, "viewench"},   {SDLK_F7, "viewrt"},
               {SDLK_F8, "viewmit"},    {SDLK_F9, "thronescreen"}, {'o', "vt"},           {'d', "provdefence"},
-              {'v', "viewvcrs"},       {'c', "viewvcrsums"},  {'f', "castlebox"},    {SDLK_ESCAPE, "settingsmenu"},
-              {'?', "keyhelp 2"}};
+              {'v', "viewvcrs"},       {'f', "castlebox"},    {SDLK_ESCAPE, "settingsmenu"}};
   uiscript s;
   s.name = "provkeys";
   s.shots = false;
@@ -299,6 +299,12 @@ TEST_F(ProvinceScreen, KeysReachTheirScreens) {
     if (!f || f->y != 475 + 3) uifail("the buildings should start at 475");
   }));
   for (const auto &k : keys) s.steps.push_back(uikey("Fortification", k.key));
+  // The screens already built: letters, the key help, and the battle list (none here).
+  s.steps.push_back(uikey("Fortification", 's'));
+  s.steps.push_back(uikey("Messages", SDLK_ESCAPE));
+  s.steps.push_back(uikey("Fortification", '?'));
+  s.steps.push_back(uikey("Main Screen Shortcuts", SDLK_ESCAPE));
+  s.steps.push_back(uikey("Fortification", 'c'));
   s.steps.push_back(uikey("Fortification", 'h'));
   s.steps.push_back(uikey("End turn", 'e'));
   const std::string before = logtext();

@@ -6,5 +6,6 @@
 void Playvcr(int32_t pl, const char *gname, int32_t n) { dbgprintf("Playvcr %d %s %d: not built yet\n", pl, gname, n); }
 
 void viewvcrs(int32_t pl, int32_t lnr, int32_t count, const char *gname) {
-  dbgprintf("viewvcrs %d %d %d %s: not built yet\n", pl, lnr, count, gname);
+  (void)pl, (void)lnr, (void)count, (void)gname;
+  dbgprintf("viewvcrs: not built yet\n");
 }
