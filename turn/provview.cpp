@@ -210,6 +210,18 @@ void updateviewmarks(int32_t player, int32_t lnr) {
   }
 }
 
+// The player's own selected commanders, copied: orders and their dialogs may
+// change squads, never the selection, and a copy keeps the walk plain.
+static int32_t selectedown(int32_t player, int32_t *chosen) {
+  int32_t n = 0;
+  for (int32_t i = 0; i <= selcomlast; i++) {
+    const int32_t c = selcoms[i];
+    if (c < 0 || c >= MAXCOMS || com[c].unr < 0 || unit[com[c].unr].owner != player) continue;
+    chosen[n++] = c;
+  }
+  return n;
+}
+
 int32_t mapclickorders(int32_t player, int32_t view, int32_t target, int32_t shift, int32_t ctrl) {
   if (view < 1 || view > MAXLNR || target < 1 || target > MAXLNR) return 0;
   const landrec &v = land[view];
@@ -217,13 +229,10 @@ int32_t mapclickorders(int32_t player, int32_t view, int32_t target, int32_t shi
   const bool viewallied = allied(v.owner, player) != 0;
   const bool targetallied = allied(land[target].owner, player) != 0;
   int32_t given = 0;
-  // mapmove's dialogs may change squads, never the selection; a copy keeps the walk plain.
   static int32_t chosen[MAXSELCOMS];
-  const int32_t n = selcomlast + 1;
-  for (int32_t i = 0; i < n; i++) chosen[i] = selcoms[i];
+  const int32_t n = selectedown(player, chosen);
   for (int32_t i = 0; i < n; i++) {
     const int32_t c = chosen[i];
-    if (c < 0 || c >= MAXCOMS || com[c].unr < 0 || unit[com[c].unr].owner != player) continue;
     if (!rho(c)) continue;
     const bool sneaks = maysneak(c) >= 1;
     int32_t order = ORD_DEFEND, arg = -1;
@@ -264,18 +273,11 @@ int32_t orderkeyid(int32_t key, int32_t player, int32_t lnr) {
 
 int32_t orderkeyapply(int32_t id, int32_t player, int32_t hovered) {
   if (id < 100 || id > 299) return 0;
-  int32_t given = 0;
   if (selcomlast >= 0) {
     static int32_t chosen[MAXSELCOMS];
-    const int32_t n = selcomlast + 1;
-    for (int32_t i = 0; i < n; i++) chosen[i] = selcoms[i];
-    for (int32_t i = 0; i < n; i++) {
-      const int32_t c = chosen[i];
-      if (c < 0 || c >= MAXCOMS || com[c].unr < 0 || unit[com[c].unr].owner != player) continue;
-      changeoneorder(c, id - 100);
-      given++;
-    }
-    return given;
+    const int32_t n = selectedown(player, chosen);
+    for (int32_t i = 0; i < n; i++) changeoneorder(chosen[i], id - 100);
+    return n;
   }
   if (hovered < 0 || hovered >= MAXCOMS || com[hovered].unr < 0) return 0;
   changeoneorder(hovered, id - 100);
