@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battleview/screens/battleview.h"
 #include "foundation/fatal.h"
 #include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
@@ -281,4 +282,5 @@ void registerturnscreens() {
   if (!turnload_hooks.played) turnload_hooks.played = playedchoice;
   if (!turnload_hooks.password) turnload_hooks.password = typedpassword;
   if (!client_hooks.ppt) client_hooks.ppt = clientppt;
+  registerbattleviewscreens();
 }
