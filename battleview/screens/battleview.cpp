@@ -107,6 +107,7 @@ void viewqueuesprite(int32_t spr, int32_t mode, float x, float h, float y, int32
                      float alpha) {
   int32_t pw = 0, ph = 0;
   if (spr >= 0 && spr < SPRITESPERSHEET) RSD(EFFECTSHEET, spr, &pw, &ph);
+  if (pw <= 0 || ph <= 0) return;
   float w = pw / 64.0f, hh = ph / 64.0f;
   if (centred) h -= hh / 2;
   if (mirror) w = -w;

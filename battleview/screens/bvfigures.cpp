@@ -150,6 +150,9 @@ void bvqueuefig(int32_t file, int32_t nr, int32_t mode, float x, float h, float 
 }
 
 void bvqueuedecor(int32_t nr, float x, float h, float y, float size) {
+  int32_t pw = 0, ph = 0;
+  RSD(EFFECTSHEET, nr, &pw, &ph);
+  if (pw <= 0) return;
   setqueuecolor(1, 1, 1, 1);
   queuesprite(EFFECTSHEET, nr, 4, x, h, y, size, size);
 }
@@ -173,6 +176,8 @@ void drawunitsinsq(int32_t x, int32_t y, int32_t phase) {
     const int32_t spr = mondata[u.mnr].spr + ((u.pose & 4) ? 1 : 0);
     int32_t pw = 0, ph = 0;
     if (spr >= 0 && spr < SPRITESPERSHEET) RSD(FIGURESHEET, spr, &pw, &ph);
+    // A type without a picture in the sheet stands unseen.
+    if (pw <= 0 || ph <= 0) continue;
     float w = pw / 64.0f, hh = ph / 64.0f;
     if (u.facing == 0) w = -w;
     const int32_t p = getmonfx(u.mnr, 372);

@@ -24,7 +24,8 @@
 namespace {
 
 FILE *openturnfile(int32_t pl, const char *gname) {
-  return readfileheader(gname, 0, -1, 1, pl, nullptr, nullptr, nullptr, nullptr, 1);
+  int32_t turn = -1;
+  return readfileheader(gname, 0, -1, 1, pl, &turn, nullptr, nullptr, nullptr, 1);
 }
 
 }  // namespace
