@@ -40,18 +40,18 @@ void terraincolor(int32_t kind, int32_t snowline, int32_t x, int32_t y, int32_t 
   clampcell(&x, &y);
   float H = hfcell(x, y), S = hfslope(x, y);
   float P = static_cast<float>(snowline);
-  float A = (P != 0 ? H / P : 0.0f) - 2 * S + (crandf() - 0.5f) * 0.1f;
+  float A = (P != 0 ? H / P : 0.0f) - 2 * S + (fxrandf() - 0.5f) * 0.1f;
   float D = std::max(0.5f * P - H, 0.0f);
-  float B = 1.25f - 2 * S + 0.02f * D + (crandf() - 0.5f) * 0.1f;
+  float B = 1.25f - 2 * S + 0.02f * D + (fxrandf() - 0.5f) * 0.1f;
   rgb c;
   if (kind == TC_WASTE) {
-    c = A >= 1 ? SNOW : B >= 1 && crandf() < 0.8f ? DRYGRASS : DRYEARTH;
+    c = A >= 1 ? SNOW : B >= 1 && fxrandf() < 0.8f ? DRYGRASS : DRYEARTH;
   } else if (kind == TC_SEA) {
     c = S >= 0.5f ? SEAROCK : SEASAND;
-    if (crandf() < 0.15f) {
-      c.r = static_cast<int32_t>(static_cast<float>(c.r) + (crandf() - 0.5f) * 40.0f);
-      c.g = static_cast<int32_t>(static_cast<float>(c.g) + (crandf() - 0.5f) * 40.0f);
-      c.b = static_cast<int32_t>(static_cast<float>(c.b) + (crandf() - 0.5f) * 40.0f);
+    if (fxrandf() < 0.15f) {
+      c.r = static_cast<int32_t>(static_cast<float>(c.r) + (fxrandf() - 0.5f) * 40.0f);
+      c.g = static_cast<int32_t>(static_cast<float>(c.g) + (fxrandf() - 0.5f) * 40.0f);
+      c.b = static_cast<int32_t>(static_cast<float>(c.b) + (fxrandf() - 0.5f) * 40.0f);
     }
   } else if (kind == TC_MARK4) {
     c = MARK4;
