@@ -155,3 +155,47 @@ TEST_F(Figures, TheOverlayShowsFiveMainLinesBareAndNothingScrolledPastTheMatches
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReplayKeys, SpeedKeysToggleWithStandardSpeedAndUnpause) {
+  struct row {
+    int32_t from, action, to;
+  } rows[] = {
+      {100, BV_SLOW, 50},    {50, BV_SLOW, 100},  {250, BV_SLOW, 50},   {500, BV_STANDARD, 100},
+      {100, BV_FAST, 250},   {250, BV_FAST, 100}, {100, BV_TURBO, 500}, {500, BV_TURBO, 100},
+      {250, BV_TURBO, 500},  {50, BV_STANDARD, 100},
+  };
+  for (const row &r : rows) {
+    bgspeed = r.from;
+    battlepaused = 1;
+    bvaction(r.action);
+    EXPECT_EQ(bgspeed, r.to) << r.from << " action " << r.action;
+    EXPECT_EQ(battlepaused, 0) << r.from << " action " << r.action;
+  }
+  bgspeed = 100;
+}
+
+TEST(ReplayKeys, SwitchesFlipAndSkipHidesUntilTheNextTurn) {
+  const int32_t grid = showgrid, teams = teamsquares, objects = showobjects;
+  bvaction(BV_GRID);
+  bvaction(BV_TEAMS);
+  EXPECT_EQ(showgrid, !grid);
+  EXPECT_EQ(teamsquares, !teams);
+  bvaction(BV_OBJECTS);
+  EXPECT_EQ(showobjects, !objects);
+  EXPECT_EQ(showgrid, 1 - showobjects);
+  bvaction(BV_OBJECTS);
+  bvaction(BV_TEAMS);
+  showgrid = grid;
+  battleturn = 3;
+  bgvisible = 1;
+  skiptoturn = 0;
+  bvaction(BV_SKIP);
+  EXPECT_EQ(bgvisible, 0);
+  EXPECT_EQ(skiptoturn, 4);
+  skiptoturn = 0;
+  battleturn = 0;
+}
+
+}  // namespace

@@ -34,6 +34,10 @@
 #include "startup/titlemenu.h"
 #include "tests/support/display/programrun.h"
 #include "tests/screens/screenfixture.h"
+#include "tests/screens/battlescreens.h"
+#include "battleview/refresh.h"
+#include "battleview/screens/battleview.h"
+#include "battle/battlestate.h"
 #include "tests/support/display/uiscript.h"
 
 namespace {
@@ -127,6 +131,10 @@ const std::vector<screenentry> &registry() {
       {"Select Physical Form", "Select Physical Form", [] { designtables(), selectphysicalform(5, 1, 0); }, esc()},
       {"View Pretenders", "View Pretenders",
        [] { designtables(), browsepretenders("View Pretenders", -1, -1, nullptr, 0); }, esc()},
+      {"battle view", "The registry's battle", [] { shownbattle(), battleview(), bgvisible = 0; }, uikey("", 'p')},
+      {"replay menu", "Team colored squares", [] { replaymenu(); }, esc()},
+      {"get-ready screen", "Attackers attacking Defenders in Plainfield",
+       [] { shownbattle(), getreadyscreen(5, 6, -1), bgvisible = 0, battlepaused = 0; }, esc()},
   };
   return rows;
 }

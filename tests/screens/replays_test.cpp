@@ -31,6 +31,9 @@
 #include "gfx/window.h"
 #include "startup/spritelabels.h"
 #include "tests/screens/screenfixture.h"
+#include "tests/screens/battlescreens.h"
+#include "tests/support/display/uiscript.h"
+#include "gui/guidata.h"
 #include "tests/support/display/picture.h"
 #include "tests/support/display/programrun.h"
 #include "tests/support/display/vdisplay.h"
@@ -266,6 +269,61 @@ TEST_F(Replays, TheBattleListLeavesTheTurnAsItWas) {
   EXPECT_EQ(again.withorders, 1);
   EXPECT_EQ(com[c].host_order, 1);
   EXPECT_EQ(com[c]._a1, FIELDLNR);
+}
+
+// No key and no area of the view gives the developer actions that change a
+// battle in progress.
+bool developeractions() {
+  for (int32_t i = 0; i <= highestshortcut; i++)
+    if (shortcuts[i].action == 30 || shortcuts[i].action == 31) return true;
+  for (int32_t a = 0; a <= highestarea; a++)
+    if (guiareas[a].h > 0 && (guiareas[a].action == 30 || guiareas[a].action == 31)) return true;
+  return false;
+}
+
+int32_t grid0, teams0, objects0;
+
+TEST_F(Replays, KeysFlipTheSwitchesTheMenuQuitsAndTheHoveredSquareNeedsFreeButtons) {
+  beforeswap_hook = oldswap;
+  const std::string up = "The registry's battle";
+  uiscript s;
+  s.name = "replaykeys";
+  s.shots = false;
+  auto check = [&](std::function<void()> f) { return uicheck(up, std::move(f)); };
+  s.steps = {
+      check([] {
+        if (developeractions()) uifail("a key or an area gives action 30 or 31");
+        grid0 = showgrid, teams0 = teamsquares, objects0 = showobjects;
+      }),
+      uikey(up, 'g'),
+      uikey(up, 'c'),
+      check([] {
+        if (showgrid == grid0 || teamsquares == teams0) uifail("g and c flip the grid and the team squares");
+        pushmotion(2, 2);  // the sky above the field
+      }),
+      check([] {
+        if (hoversquare.x != -1 || hoversquare.y != -1) uifail("a square hovered off the field");
+        pushbutton(3, true, scrw / 2, scrh / 2);
+      }),
+      check([] {
+        if (hoversquare.x != -1 || hoversquare.y != -1) uifail("a square hovered while a button is down");
+        pushbutton(3, false, scrw / 2, scrh / 2);
+      }),
+      uikey(up, 'w'),
+      check([] {
+        if (showobjects == objects0 || showgrid != 1 - showobjects) uifail("w flips the objects and sets the grid");
+      }),
+      uikey(up, 'm'),
+      uiclicktext("Team colored squares", "Quit battle replay"),
+  };
+  s.steps[4].frames = 3;
+  s.steps[5].frames = 3;
+  EXPECT_EQ(uirun(s, [] { shownbattle(), battleview(); }), "");
+  EXPECT_EQ(quitbattle, 1) << "Quit in the menu takes the path of q";
+  EXPECT_EQ(bgvisible, 0);
+  EXPECT_EQ(battlepaused, 0);
+  showobjects = 1;
+  showgrid = teamsquares = 0;
 }
 
 }  // namespace
