@@ -411,7 +411,9 @@ void lbm(const char *name, int32_t, int32_t plants, int32_t colorize) {
   }
   if (colorize) {
     quitif(!validlnr(batland), "LBM: colorize, bad batland");
+    groundfxdraws = 1;
     colorizeland();
+    groundfxdraws = 0;
   } else if (viewed) {
     quitif(!hfcolors, "LBM: color array not inititated");
     memset(hfcolors, 0, static_cast<size_t>(hfw) * hfh * 4);

@@ -521,7 +521,10 @@ int32_t dobatl(int32_t def, int32_t att, int32_t, int16_t hidden, int16_t abort,
   if (godinbattle(def)) blessarmy(def, batland);
   if (godinbattle(att)) blessarmy(att, batland);
   int32_t ready = getready(def, att, showland);
-  if (ready == 0) return -1;
+  // Only a replay may be abandoned; a battle the game needs is fought on hidden.
+  if (ready == 0 && abortable) return -1;
+  if (ready == 0) bgvisible = 0;
+  if (ready == 2) battlepaused = 1;
   checkround(0, battlechecksum());
   int32_t side = THIRDSIDE;
   battle_bugcheck("dobattle turn");

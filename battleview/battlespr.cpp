@@ -86,7 +86,7 @@ int32_t ticksprites(int32_t dt) {
         b.frame++;
         b.timer = b.frametime;
       } else {
-        b.timer = static_cast<int16_t>(40 + crandom(20));
+        b.timer = static_cast<int16_t>(40 + fxrandom(20));
         emit = true;
       }
     }

@@ -35,23 +35,30 @@ static const rgb SNOW = {222, 222, 222}, GRASS = {45, 80, 15}, EARTH = {151, 125
                  SEAROCK = {68, 62, 53}, CAVEFLOOR = {131, 125, 110}, MARK4 = {72, 67, 102},
                  MARK40 = {90, 70, 60};
 
+int32_t groundfxdraws;
+
+// The whole map coloured for a shown battle draws from the effects'
+// generator: a hidden battle colours none of it, so the runtime generator,
+// which turn keys and event values come from, must not move for it.
+static float groundrand() { return groundfxdraws ? fxrandf() : crandf(); }
+
 void terraincolor(int32_t kind, int32_t snowline, int32_t x, int32_t y, int32_t *r, int32_t *g, int32_t *b,
                   float *shade) {
   clampcell(&x, &y);
   float H = hfcell(x, y), S = hfslope(x, y);
   float P = static_cast<float>(snowline);
-  float A = (P != 0 ? H / P : 0.0f) - 2 * S + (crandf() - 0.5f) * 0.1f;
+  float A = (P != 0 ? H / P : 0.0f) - 2 * S + (groundrand() - 0.5f) * 0.1f;
   float D = std::max(0.5f * P - H, 0.0f);
-  float B = 1.25f - 2 * S + 0.02f * D + (crandf() - 0.5f) * 0.1f;
+  float B = 1.25f - 2 * S + 0.02f * D + (groundrand() - 0.5f) * 0.1f;
   rgb c;
   if (kind == TC_WASTE) {
-    c = A >= 1 ? SNOW : B >= 1 && crandf() < 0.8f ? DRYGRASS : DRYEARTH;
+    c = A >= 1 ? SNOW : B >= 1 && groundrand() < 0.8f ? DRYGRASS : DRYEARTH;
   } else if (kind == TC_SEA) {
     c = S >= 0.5f ? SEAROCK : SEASAND;
-    if (crandf() < 0.15f) {
-      c.r = static_cast<int32_t>(static_cast<float>(c.r) + (crandf() - 0.5f) * 40.0f);
-      c.g = static_cast<int32_t>(static_cast<float>(c.g) + (crandf() - 0.5f) * 40.0f);
-      c.b = static_cast<int32_t>(static_cast<float>(c.b) + (crandf() - 0.5f) * 40.0f);
+    if (groundrand() < 0.15f) {
+      c.r = static_cast<int32_t>(static_cast<float>(c.r) + (groundrand() - 0.5f) * 40.0f);
+      c.g = static_cast<int32_t>(static_cast<float>(c.g) + (groundrand() - 0.5f) * 40.0f);
+      c.b = static_cast<int32_t>(static_cast<float>(c.b) + (groundrand() - 0.5f) * 40.0f);
     }
   } else if (kind == TC_MARK4) {
     c = MARK4;

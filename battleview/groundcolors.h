@@ -44,3 +44,6 @@ int32_t findmassobj(float x, float h, float y);
 float treecover(float x, float y);
 int32_t loadterrcol(const char *path);  // cell colours from a TGA picture; 0 when it cannot be read
 void recolourall(int32_t snowline);
+// 1 while terraincolor draws from the effects' generator instead of the
+// runtime one (the whole map coloured for a shown battle).
+extern int32_t groundfxdraws;

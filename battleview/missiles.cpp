@@ -136,7 +136,7 @@ static void fly(int32_t ms, missilerec &m, int32_t dt, bool draw) {
     }
     if (draw && (m.flags & MSF_FIREBLESSED) && bvwindow_hooks.visfx) {
       bvwindow_hooks.visfx(267, x, h, y);
-      if (crandom(2) == 0) bvwindow_hooks.visfx(268, x, h, y);
+      if (fxrandom(2) == 0) bvwindow_hooks.visfx(268, x, h, y);
       bvwindow_hooks.visfx(268, x, h, y);
     }
   }

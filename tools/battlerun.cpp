@@ -2,6 +2,7 @@
 //
 //   battlerun [-d L] [--fixture NAME] [--size N] [--seed S] [--replay]
 //             [--spread] [--golden FILE]
+//   battlerun [-d L] --turnfile SAVE GAME NATION N
 //
 // F is plain (the default), archers, siege, summons or fire.
 // Prints "slot T C" for every stored checksum slot and "winner W turns T".
@@ -24,15 +25,21 @@
 #include "battle/damage.h"
 #include "battle/driver.h"
 #include "foundation/fatal.h"
+#include "foundation/random.h"
 #include "foundation/strings.h"
+#include "game/files_header.h"
 #include "game/files_replay.h"
+#include "game/reset.h"
 #include "game/runpaths.h"
+#include "gamedata/general.h"
+#include "magic/magicinit.h"
 #include "tests/support/battle/fixturebattles.h"
 #include "tests/support/battle/plainbattle.h"
 
 static int usage() {
   fprintf(stderr,
-          "usage: battlerun [-d L] [--fixture NAME] [--size N] [--seed S] [--replay] [--spread] [--golden FILE]\n");
+          "usage: battlerun [-d L] [--fixture NAME] [--size N] [--seed S] [--replay] [--spread] [--golden FILE]\n"
+          "       battlerun [-d L] --turnfile SAVE GAME NATION N\n");
   return 2;
 }
 
@@ -54,6 +61,27 @@ static bool writegolden(const char *path, int32_t size, long seed, int32_t winne
     if (checksums[t]) fprintf(f, "GOLDEN_SLOT(%d, %d)\n", t, checksums[t]);
   bool ok = fclose(f) == 0;
   return ok && rename(tmp.c_str(), path) == 0;
+}
+
+// The replay fought hidden with its checksum slots cleared: the winner, or
+// -3 when the record cannot be read.
+static int32_t fightturnfile(const char *save, const char *game, int32_t nation, int32_t n) {
+  mystrcpy(savepath, save, sizeof savepath);
+  initgeneral();
+  initmagic();
+  cleargame(1);
+  int32_t gotturn = -1;
+  FILE *f = readfileheader(game, 0, -1, 1, nation, &gotturn, nullptr, nullptr, nullptr, 1);
+  if (!f) return -3;
+  setfileversion(FILEVERSION);
+  int32_t lnr, def, att, castle, vseed, lsatt, lsdef, provarg;
+  const bool ok = findvcr(f, n) && readvcr(&lnr, &def, &att, &castle, &vseed, &lsatt, &lsdef, &provarg, 1, f);
+  fclose(f);
+  if (!ok) return -3;
+  for (int32_t &c : checksums) c = 0;
+  seedrandom(static_cast<uint32_t>(vseed));
+  initbattle(lnr, def, att, castle, static_cast<int16_t>(lsdef), static_cast<int16_t>(lsatt));
+  return dobatl(def, att, 1, 1, 0, provarg);
 }
 
 int main(int argc, char **argv) {
@@ -82,6 +110,20 @@ int main(int argc, char **argv) {
       replay = true;
     } else if (!strcmp(a, "--spread")) {
       spread = true;
+    } else if (!strcmp(a, "--turnfile") && i + 4 < argc) {
+      long nation = 0, n = 0;
+      if (!number(argv[i + 3], 0, 199, &nation) || !number(argv[i + 4], 0, MAXVCRS, &n)) return usage();
+      dbglevel = (int32_t)level;
+      if (level > 0) dbgreset();
+      const int32_t w = fightturnfile(argv[i + 1], argv[i + 2], (int32_t)nation, (int32_t)n);
+      if (w == -3) {
+        fprintf(stderr, "battlerun: no replay %ld in the turn file of nation %ld\n", n, nation);
+        return 1;
+      }
+      for (int32_t t = 0; t < BATTLECHECKSUMS; t++)
+        if (checksums[t]) printf("slot %d %d\n", t, checksums[t]);
+      printf("winner %d turns %d\n", w, battleturn);
+      return 0;
     } else {
       return usage();
     }

@@ -2,5 +2,6 @@
 #pragma once
 #include <cstdint>
 
-// The closing action, 0 when no spell is known.
+// The closing action, 0 when no spell is known; ench -1 for none.
 int32_t spellinfo(int32_t spell, int32_t ench);
+void showspell(int32_t spell);  // spellinfo(spell, -1)

@@ -9,3 +9,5 @@ int32_t spellinfo(int32_t spell, int32_t ench) {
   dbgprintf("spellinfo: not built yet\n");
   return 0;
 }
+
+void showspell(int32_t spell) { spellinfo(spell, -1); }

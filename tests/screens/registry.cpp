@@ -56,6 +56,10 @@
 #include "startup/titlemenu.h"
 #include "tests/support/display/programrun.h"
 #include "tests/screens/screenfixture.h"
+#include "tests/screens/battlescreens.h"
+#include "battleview/refresh.h"
+#include "battleview/screens/battleview.h"
+#include "battle/battlestate.h"
 #include "tests/support/display/uiscript.h"
 
 namespace {
@@ -243,6 +247,10 @@ const std::vector<screenentry> &registry() {
        uikey("", SDLK_RETURN)},
       {"Set Victory Condition", "Set Victory Condition", [] { newgamesettings(), setvictorycond(); }, esc()},
       {"Select Your Nation(s)", "Select Your Nation(s)", [] { designtables(), selectmynations(); }, esc()},
+      {"battle view", "The registry's battle", [] { shownbattle(), battleview(), bgvisible = 0; }, uikey("", 'p')},
+      {"replay menu", "Team colored squares", [] { replaymenu(); }, esc()},
+      {"get-ready screen", "Attackers attacking Defenders in Plainfield",
+       [] { shownbattle(), getreadyscreen(5, 6, -1), bgvisible = 0, battlepaused = 0; }, esc()},
   };
   return rows;
 }

@@ -13,7 +13,11 @@
 #include "foundation/strings.h"
 #include "tests/support/display/progmainrun.h"
 #include "tests/support/display/uiscript.h"
+#include "tests/support/game/testgame_orders.h"
 #include "tests/support/game/testgames.h"
+#include "game/records_gameinfo.h"
+#include "game/records_kingdom.h"
+#include "game/records_land.h"
 
 namespace {
 
@@ -51,6 +55,63 @@ TEST(WindowedHost, SameFilesAsTextOnlyAndTheProgressBoxShowsATip) {
     EXPECT_TRUE(bytes == b.at(path)) << path << " differs";
   }
   EXPECT_FALSE(a == filetree(base.save())) << "the turn was hosted";
+}
+
+// Copies of one base game: the window's and the text-only host's trees.
+void copygame(const runtree &base, const std::vector<const runtree *> &to) {
+  for (const runtree *t : to)
+    for (auto &[path, bytes] : filetree(base.save())) {
+      const std::string dest = t->save() + path;
+      mkdirs(dest.substr(0, dest.rfind('/')).c_str());
+      writefile(dest, bytes);
+    }
+}
+
+std::string sametrees(const runtree &a, const runtree &b) {
+  const auto x = filetree(a.save()), y = filetree(b.save());
+  if (x.size() != y.size()) return "the trees hold " + std::to_string(x.size()) + " and " + std::to_string(y.size()) + " files";
+  for (auto &[path, bytes] : x) {
+    if (!y.count(path)) return path + " is missing";
+    if (bytes != y.at(path)) return path + " differs";
+  }
+  return "";
+}
+
+TEST(WindowedHost, ShownBattlesAndAnAbandonedGetReadyScreenWriteTheTextOnlyFiles) {
+  // The battle month of a game by a single player: its battles are shown.
+  runtree base = freshtree("battlebase");
+  mystrcpy(savepath, base.save().c_str(), PATHSIZE);
+  mystrcpy(temppath, base.save().c_str(), PATHSIZE);
+  ASSERT_TRUE(maketestgame("battle"));
+  gameinfo.gametype = 0;
+  // The host fights the field battle in province 7 first, the attacker A.
+  const std::string ready = std::string(kingdom[FIXA].name) + " attacking " + kingdom[FIXC].name + " in " + land[7].name;
+  writetestgame("g");
+  ASSERT_EQ(writescriptorders("g"), 2);
+  runtree text = freshtree("battletext");
+  copygame(base, {&text});
+  const programrun t = runorv4(text, {"--textonly", "--host", "g"}, HOSTCLOCK);
+  ASSERT_EQ(t.code, 0) << t.err;
+  EXPECT_FALSE(filetree(text.save()) == filetree(base.save())) << "the turn was hosted";
+
+  struct row {
+    const char *name;
+    bool escape;
+  };
+  for (const row r : {row{"shown", false}, row{"Esc on the get-ready screen", true}}) {
+    runtree window = freshtree(r.escape ? "battleescape" : "battleshown");
+    copygame(base, {&window});
+    uiscript s;
+    s.name = r.escape ? "battleescape" : "battleshown";
+    s.shots = false;
+    s.waitframes = 2000;
+    s.leaveframes = 20000;
+    s.steps = {r.escape ? uikey(ready, SDLK_ESCAPE) : uicheck(ready, [] {})};
+    const mainrun w = runmain(window, {"--window", "--maxfps", "5", "--host", "g"}, HOSTCLOCK, &s);
+    EXPECT_EQ(w.failure, "") << r.name;
+    ASSERT_EQ(w.code, 0) << r.name << w.err << w.out;
+    EXPECT_EQ(sametrees(window, text), "") << r.name;
+  }
 }
 
 uint32_t runtimebefore;

@@ -122,8 +122,28 @@ dtpic misc(int32_t nr) {
   return symbol(nr, 24);
 }
 
+// The battle replay's buttons 83..89: pause, the four speeds (one to four
+// arrows), the menu.
+dtpic replaybutton(int32_t nr) {
+  dtpic p(20, 20);
+  p.rect(0, 0, 20, 20, 0x303848, 200);
+  const uint32_t c = 0xe0e0e0;
+  if (nr == 83) {
+    p.rect(5, 4, 3, 12, c);
+    p.rect(12, 4, 3, 12, c);
+  } else if (nr >= 84 && nr <= 87) {
+    const int32_t n = nr - 83;
+    const float w = 14.0f / n;
+    for (int32_t i = 0; i < n; i++) p.tri(3 + w * i, 4, 3 + w * i, 16, 3 + w * (i + 1), 10, c);
+  } else {
+    for (int32_t i = 0; i < 3; i++) p.rect(4, 5 + 4 * i, 12, 2, c);
+  }
+  return p;
+}
+
 // The screens' buttons and markers; 35 and 40 are the close buttons.
 dtpic misc2(int32_t nr) {
+  if (nr >= 83 && nr <= 89) return replaybutton(nr);
   if (nr == 35 || nr == 40) {
     dtpic p(24, 24);
     p.rect(1, 1, 22, 22, nr == 35 ? 0x803030 : 0x505050);
@@ -162,7 +182,7 @@ bool dt_sheets(const std::string &dir) {
   const auto sym = [](int32_t side) { return [side](int32_t nr) { return symbol(nr, side); }; };
   std::vector<sheetplan> plans(SPRFILES);
   for (int32_t f = 0; f < SPRFILES; f++) plans[f] = {f, 64, 2, true, sym(16)};
-  plans[3] = {3, 128, 2, true, sym(24)};    // blasts: a kind and its frames
+  plans[3] = {3, 448, 2, true, sym(24)};    // blasts, and the figures' marks up to 434
   plans[4] = {4, 64, 2, true, dt_plant};    // tree: the battlefield's objects
   plans[0] = {0, 128, 2, true, sym(32)};    // guistuff
   plans[1] = {1, 64, 2, false, decoration};  // mapstuff
@@ -170,7 +190,7 @@ bool dt_sheets(const std::string &dir) {
   plans[8] = {8, 300, 2, false, flag};      // flags: makeflags writes into them
   plans[10] = {10, 224, 2, true, sym(16)};  // res: the ability icons 0..211
   plans[27] = {27, 256, 2, true, misc};
-  plans[28] = {28, 64, 2, true, misc2};
+  plans[28] = {28, 96, 2, true, misc2};
   plans[33] = {33, 1024 + 64 * 6, 3, true, figure};  // the unit sheet
   for (const sheetplan &pl : plans) {
     std::vector<sheetentry> entries;

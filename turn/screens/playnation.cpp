@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battleview/screens/battleview.h"
 #include "foundation/fatal.h"
 #include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
@@ -207,4 +208,5 @@ void registerturnscreens() {
   if (!client_hooks.ppt) client_hooks.ppt = clientppt;
   registerordermenuscreens();
   registerprovviewscreens();
+  registerbattleviewscreens();
 }
