@@ -86,7 +86,7 @@ TEST_F(Sprites, SizesAreKnownOnlyOnceFetched) {
   EXPECT_EXIT(gettex(-1, 0, 4), testing::ExitedWithCode(1), "ConvArmyNbr: error!");
   EXPECT_EXIT(spriteheight(-1, 0), testing::ExitedWithCode(1), "ConvArmyNbr: error!");
   // A number equal to the count passes the manager and is refused by cst.
-  EXPECT_EXIT(gettex(BUTTONS, 64, 4), testing::ExitedWithCode(1), "cst: bad sprnr");
+  EXPECT_EXIT(gettex(BUTTONS, 96, 4), testing::ExitedWithCode(1), "cst: bad sprnr");  // the sheet holds 96
 }
 
 TEST_F(Sprites, ReplacementsKeepOneEntryPerSprite) {
