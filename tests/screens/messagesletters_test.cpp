@@ -29,6 +29,8 @@
 #include "gamedata/general.h"
 #include "gamedata/nations.h"
 #include "gui/guidata.h"
+#include "battle/driver.h"
+#include "battleview/screens/battleview.h"
 #include "host/battlesupport.h"
 #include "host/hostturn.h"
 #include "game/files_replay.h"
@@ -113,6 +115,8 @@ class MessagesLetters : public ScreenTest {
   }
   void TearDown() override {
     turnload_hooks = {};
+    battle_hooks.getready = nullptr;
+    registerbattleviewscreens();
     randomclock = savedclock;
     ScreenTest::TearDown();
   }
@@ -191,9 +195,10 @@ TEST_F(MessagesLetters, ReportsJumpAndSummariesCountAndLettersCarryGold) {
              if (after("Total", 1) != std::to_string(deftaken)) uifail("defender total " + after("Total", 1));
              if (!shows(std::string("Forces of ") + nationdata[att].name)) uifail("no attacker's forces");
            }),
-      uiclick("Messages", VIEW + battle),  // the replay and back: the list stays
+      uiclick("Messages", VIEW + battle),  // the replay, left at its get-ready screen, and back: the list stays
       uikey("Messages", SDLK_ESCAPE),
   };
+  battle_hooks.getready = [](int32_t, int32_t, int32_t) { return 0; };
   EXPECT_EQ(uirun(jumps,
                   [&] {
                     jumped[0] = viewmsgs(FIXA, GAME);

@@ -288,7 +288,7 @@ TEST_F(ProvinceScreen, KeysReachTheirScreens) {
               {SDLK_F1, "nationoverview"}, {SDLK_F2, "graphscreen"}, {SDLK_F3, "halloffame"},
               {SDLK_F4, "pretenders"}, {SDLK_F5, "viewresearch"}, {SDLK_F6, "viewench"},   {SDLK_F7, "viewrt"},
               {SDLK_F8, "viewmit"},    {SDLK_F9, "thronescreen"}, {'o', "vt"},           {'d', "provdefence"},
-              {'v', "viewvcrs"},       {'f', "castlebox"},    {SDLK_ESCAPE, "settingsmenu"}};
+              {'f', "castlebox"},    {SDLK_ESCAPE, "settingsmenu"}};
   uiscript s;
   s.name = "provkeys";
   s.shots = false;
@@ -299,12 +299,13 @@ TEST_F(ProvinceScreen, KeysReachTheirScreens) {
     if (!f || f->y != 475 + 3) uifail("the buildings should start at 475");
   }));
   for (const auto &k : keys) s.steps.push_back(uikey("Fortification", k.key));
-  // The screens already built: letters, the key help, and the battle list (none here).
+  // The screens already built: letters, the key help, the battle lists (none here).
   s.steps.push_back(uikey("Fortification", 's'));
   s.steps.push_back(uikey("Messages", SDLK_ESCAPE));
   s.steps.push_back(uikey("Fortification", '?'));
   s.steps.push_back(uikey("Main Screen Shortcuts", SDLK_ESCAPE));
   s.steps.push_back(uikey("Fortification", 'c'));
+  s.steps.push_back(uikey("Fortification", 'v'));
   s.steps.push_back(uikey("Fortification", 'h'));
   s.steps.push_back(uikey("End turn", 'e'));
   const std::string before = logtext();
