@@ -101,19 +101,6 @@ float mapamplitude(const char *name, int32_t lnr) {
 
 namespace {
 
-// The game generator's state, to make one attempt of the heights again.
-struct genstate {
-  int32_t pos, shift, mix;
-};
-
-genstate genat() { return {randpos, randshift, randmix}; }
-
-void genset(const genstate &g) {
-  randpos = g.pos;
-  randshift = g.shift;
-  randmix = g.mix;
-}
-
 // What a hidden field is made from: equal keys make the same field.
 struct fieldkey {
   char name[BMNAMELEN];
@@ -133,7 +120,7 @@ struct fieldkey {
 // generator's state at the accepted attempt makes them again in one attempt.
 struct keptfield {
   fieldkey key;
-  genstate accepted;
+  randstate accepted;
   std::vector<uint8_t> cells, flags;  // mbgrid and bgflags, packed
   std::vector<massobjrec> objs;
   std::vector<massboxrec> boxes;
@@ -247,7 +234,7 @@ keptfield *findkept(const fieldkey &k) {
   return nullptr;
 }
 
-void keepfield(const fieldkey &k, const genstate &accepted, std::vector<obstaclewrite> &&offobst) {
+void keepfield(const fieldkey &k, const randstate &accepted, std::vector<obstaclewrite> &&offobst) {
   keptfield f;
   f.offobst = std::move(offobst);
   f.key = k;
@@ -290,8 +277,8 @@ void restorefield(const keptfield &f) {
 
 // The heights; a kept field gives them, or the state of its accepted
 // attempt to make them again; accepted receives the state of the one taken.
-void battleheights(int32_t lnr, float amplitude, float **out, const keptfield *kept, genstate *accepted) {
-  const genstate *again = kept ? &kept->accepted : nullptr;
+void battleheights(int32_t lnr, float amplitude, float **out, const keptfield *kept, randstate *accepted) {
+  const randstate *again = kept ? &kept->accepted : nullptr;
   ResetMassBoxes();
   if (amplitude < 0) amplitude = defaultamplitude(lnr);
   dbgprintf("Random battle map %d  %dx%d\n", lnr, BATTLEMAPSIZE, BATTLEMAPSIZE);
@@ -311,9 +298,9 @@ void battleheights(int32_t lnr, float amplitude, float **out, const keptfield *k
     if (accepted) *accepted = kept->accepted;
     return;  // kept fields are hidden ones: no view arrays
   }
-  if (again) genset(*again);
+  if (again) setrand(*again);
   for (int32_t k = 0;; k++) {
-    const genstate start = genat();
+    const randstate start = nowrand();
     InitRandboard(BATTLEMAPSIZE, BATTLEMAPSIZE, 50.0f, 0.2f * amplitude);
     fractalboard(amplitude, nullptr);
     if (out) memcpy(*out, randboard.cells, sizeof(float) * BATTLEMAPSIZE * BATTLEMAPSIZE);
@@ -388,7 +375,7 @@ void lbm(const char *name, int32_t, int32_t plants, int32_t colorize) {
     key.billboards = massobj_billboard != nullptr;
     kept = findkept(key);
   }
-  genstate accepted{};
+  randstate accepted{};
   battleheights(batland, mapamplitude(battlemapname, batland), nullptr, kept, &accepted);
   if (kept) keepheights(*kept);
   const bool viewed = mapviewed;

@@ -15,6 +15,18 @@ extern uint32_t randtab[RANDTABSIZE];
 // exclusive-ored into every draw (grows by 4113 per pass of all rotations).
 extern int32_t randpos, randshift, randmix;
 
+// The whole state, to draw again from a point or to count draws.
+struct randstate {
+  int32_t pos, shift, mix;
+  bool operator==(const randstate &o) const { return pos == o.pos && shift == o.shift && mix == o.mix; }
+};
+inline randstate nowrand() { return {randpos, randshift, randmix}; }
+inline void setrand(const randstate &s) {
+  randpos = s.pos;
+  randshift = s.shift;
+  randmix = s.mix;
+}
+
 // The draw at the current state, before any advance. Wider arithmetic keeps
 // n above 524288 from overflowing: those results stay evenly spread. Inline,
 // since the battle map's making draws millions of times.

@@ -36,16 +36,6 @@ bool childtablecleared;
 
 bool iscomputer(int32_t p) { return kingdom[p].controller == CTRL_AI; }
 
-struct genstate {
-  int32_t pos, shift, mix;
-};
-genstate savegen() { return {randpos, randshift, randmix}; }
-void putgen(const genstate &g) {
-  randpos = g.pos;
-  randshift = g.shift;
-  randmix = g.mix;
-}
-
 // Each kingdom's own stream of the game generator, fixed by the turn key,
 // the turn and the kingdom: neither the order of the kingdoms nor the
 // number of children changes what any of them draws.
@@ -56,7 +46,7 @@ void setaistream(int32_t kdm) {
   h ^= h >> 31;
   h *= 0xbf58476d1ce4e5b9ull;
   h ^= h >> 29;
-  putgen({static_cast<int32_t>(h % RANDTABSIZE), static_cast<int32_t>((h >> 16) % 31),
+  setrand({static_cast<int32_t>(h % RANDTABSIZE), static_cast<int32_t>((h >> 16) % 31),
           static_cast<int32_t>((h >> 32) & 0xffff)});
 }
 
@@ -172,7 +162,7 @@ void aiorderspath(char *dest, int32_t size, int32_t kdm) {
 void host_ai() {
   int32_t n = multiai;
   dbgprintf("host_ai: multiai %d\n", n);
-  genstate hostgen = savegen();
+  randstate hostgen = nowrand();
   if (n > 0 && !childtablecleared) {
     memset(aichild, 0, sizeof aichild);
     childtablecleared = true;
@@ -240,5 +230,5 @@ void host_ai() {
       remove(path);
     }
   }
-  putgen(hostgen);
+  setrand(hostgen);
 }

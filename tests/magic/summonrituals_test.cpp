@@ -29,7 +29,6 @@ enum { SUMROW = 690 };  // a scratch ritual row below the table's end
 
 bool sumhas(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
-void sumsetrand(randstate s) { randpos = s.pos, randshift = s.shift, randmix = s.mix; }
 
 class SummonRitual : public MagicTest {
  public:
@@ -165,7 +164,7 @@ TEST_F(SummonRitual, TheTitanFollowsItsDraws) {
     const randstate s = nowrand();
     const int32_t type = 771 + random(7);
     const bool leads = random(100) < 20;
-    sumsetrand(s);
+    setrand(s);
     cast("Gate of Titans");
     ASSERT_EQ(here(type, FIXCAPA), 1) << seed;
     int32_t u = firstlandunit(FIXCAPA);
@@ -200,7 +199,7 @@ TEST_F(SummonRitual, AnimalsOfTheLandByTerrain) {
         n = (int32_t)c.rows[pick].size();
       }
       const int32_t want = c.rows[pick][random(n)];
-      sumsetrand(s);
+      setrand(s);
       const int32_t before = highestunit;
       cast(row(68, 0, 1));
       ASSERT_EQ(highestunit, before + 1);
