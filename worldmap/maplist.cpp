@@ -351,25 +351,28 @@ int32_t choosemap(int32_t offerrandom, char *outname, char *outpic) {
 
 // ---- deleting ----
 
+// A user's map file or picture: the directory and a name of either kind.
+constexpr int32_t USERMAPPATH = int32_t{PATHSIZE} + int32_t{MAPTEXTLEN};
+
 static int32_t usersfile(const char *name, char *path, int32_t size) {
   if (!name[0] || !isplainfilename(name)) return 0;
   return snprintf(path, size, "%s/%s", localmappath, name) < size && fileexists(path);
 }
 
 int32_t mapdeletable(const char *mapfile) {
-  char path[PATHSIZE + MAPNAMELEN];
+  char path[USERMAPPATH];
   return usersfile(mapfile, path, sizeof path);
 }
 
 int32_t deletemap(const char *mapfile, const char *picture) {
-  char path[PATHSIZE + MAPTEXTLEN];
+  char path[USERMAPPATH];
   if (!usersfile(mapfile, path, sizeof path)) return 0;
   bool shared = false;
   for (int32_t i = 0; i <= highmapentry && !shared; i++) {
     const mapentry &e = mapentries[i];
     shared = strcmp(maplist[e.file], mapfile) != 0 && strcmp(e.picture, picture) == 0;
   }
-  char pic[PATHSIZE + MAPTEXTLEN];
+  char pic[USERMAPPATH];
   if (!shared && usersfile(picture, pic, sizeof pic)) {
     dbgprintf("Delete %s\n", pic);
     remove(pic);
