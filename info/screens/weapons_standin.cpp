@@ -1,0 +1,19 @@
+// Stand-ins until the weapon and armour displays are written: each adds
+// nothing and is left at once.
+#include "info/screens/weapons.h"
+
+#include "foundation/fatal.h"
+
+void dmgtypehelp(int32_t action, int32_t dmgtype, int32_t damage, int32_t low, int32_t high) {
+  (void)action, (void)dmgtype, (void)damage, (void)low, (void)high;
+}
+
+void weaponflagtext(int32_t dmgtype, int32_t low, int32_t high, int32_t casterflag) {
+  (void)dmgtype, (void)low, (void)high, (void)casterflag;
+}
+
+void weaponarmortable(int32_t mnr, int32_t unr) { (void)mnr, (void)unr; }
+
+void weaponbox(int32_t wpn) { dbgprintf("weaponbox %d: not built yet\n", wpn); }
+
+void armorbox(int32_t arm) { dbgprintf("armorbox %d: not built yet\n", arm); }
