@@ -25,6 +25,13 @@ static void killnewunit(int32_t u) {
   }
 }
 
+int32_t newcomslot() {
+  int32_t c = nextfreecom(0);
+  while (c >= 0 && c <= highestcom && com[c].unr >= 0) c = nextfreecom(c + 1);
+  if (c < 0 || c > highestcom) c = highestcom + 1;
+  return c < MAXCOMS ? c : -1;
+}
+
 int32_t newcom(int32_t mnr, int32_t owner) {
   randpathcost = 0;
   int32_t u = newunit(mnr, owner, previewmode ? NU_SAMPLE : NU_NOAGE);
@@ -36,10 +43,8 @@ int32_t newcom(int32_t mnr, int32_t owner) {
     for (int32_t &s : com[c].snr) s = -1;
     return c;
   }
-  int32_t c = nextfreecom(0);
-  while (c >= 0 && c <= highestcom && com[c].unr >= 0) c = nextfreecom(c + 1);
-  if (c < 0 || c > highestcom) c = highestcom + 1;
-  if (c >= MAXCOMS) {
+  int32_t c = newcomslot();
+  if (c < 0) {
     killnewunit(u);
     return -1;
   }

@@ -69,12 +69,7 @@ static int32_t reuseunique(int32_t mnr, int32_t owner) {
   return -1;
 }
 
-int32_t newunit(int32_t mnr, int32_t owner, int32_t mode) {
-  quitif(mnr < 0 || mnr > MAXMNR, "newunit: bad mnr");
-  if (mode != NU_SAMPLE && getmonfx(mnr, FX_UNIQUE)) {
-    int32_t i = reuseunique(mnr, owner);
-    if (i >= 0) return i;
-  }
+int32_t newunitslot() {
   // The first reusable slot from the start up to the highest, else the one
   // above it. Only dead slots can be reusable, and the few dead that are
   // not (gods, the famous, unique units) are passed over one by one.
@@ -84,7 +79,17 @@ int32_t newunit(int32_t mnr, int32_t owner, int32_t mode) {
     while (d >= 0 && d <= highestunit && !reusable(d)) d = nextdeadunit(d + 1);
     i = d >= 0 && d <= highestunit ? d : highestunit + 1;
   }
-  if (i >= MAXUNITS) {
+  return i < MAXUNITS ? i : -1;
+}
+
+int32_t newunit(int32_t mnr, int32_t owner, int32_t mode) {
+  quitif(mnr < 0 || mnr > MAXMNR, "newunit: bad mnr");
+  if (mode != NU_SAMPLE && getmonfx(mnr, FX_UNIQUE)) {
+    int32_t i = reuseunique(mnr, owner);
+    if (i >= 0) return i;
+  }
+  int32_t i = newunitslot();
+  if (i < 0) {
     dbgprintf("Warning: Out of units!!!!\n");
     return -1;
   }

@@ -18,6 +18,8 @@ extern uint16_t previewmode;
 // squad are -1 for the caller to set.
 int32_t newunit(int32_t mnr, int32_t owner, int32_t mode);
 int32_t newunit1(int32_t mnr, int32_t owner);  // newunit in mode NU_NORMAL
+// The slot newunit gives the next type that is not unique, -1 when the table is full.
+int32_t newunitslot();
 // n units in the province and squad, home the province; the last one made,
 // -1 for n below 1.
 int32_t newunits(int32_t mnr, int32_t owner, int32_t n, int32_t lnr, int32_t snr);

@@ -3,4 +3,7 @@
 
 #include "foundation/fatal.h"
 
-void tgems(int32_t cnr1, int32_t cnr2) { dbgprintf("tgems %d %d: not built yet\n", cnr1, cnr2); }
+void tgems(int32_t cnr1, int32_t cnr2) {
+  (void)cnr1, (void)cnr2;
+  dbgprintf("tgems: not built yet\n");
+}

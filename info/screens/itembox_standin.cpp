@@ -3,4 +3,7 @@
 
 #include "foundation/fatal.h"
 
-void mibox(int32_t item) { dbgprintf("mibox %d: not built yet\n", item); }
+void mibox(int32_t item) {
+  (void)item;
+  dbgprintf("mibox: not built yet\n");
+}

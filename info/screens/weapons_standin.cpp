@@ -14,6 +14,8 @@ void weaponflagtext(int32_t dmgtype, int32_t low, int32_t high, int32_t casterfl
 
 void weaponarmortable(int32_t mnr, int32_t unr) { (void)mnr, (void)unr; }
 
-void weaponbox(int32_t wpn) { dbgprintf("weaponbox %d: not built yet\n", wpn); }
+void weaponbox(int32_t wpn) { (void)wpn;
+  dbgprintf("weaponbox: not built yet\n"); }
 
-void armorbox(int32_t arm) { dbgprintf("armorbox %d: not built yet\n", arm); }
+void armorbox(int32_t arm) { (void)arm;
+  dbgprintf("armorbox: not built yet\n"); }

@@ -4,7 +4,8 @@
 #include "foundation/fatal.h"
 
 int32_t giveitem(int32_t cnr, int32_t lnr, int32_t slot, int32_t tolab) {
-  dbgprintf("giveitem %d %d %d %d: not built yet\n", cnr, lnr, slot, tolab);
+  (void)cnr, (void)lnr, (void)slot, (void)tolab;
+  dbgprintf("giveitem: not built yet\n");
   return 0;
 }
 
