@@ -28,6 +28,7 @@
 #include "host/upkeep.h"
 #include "info/msgstore.h"
 #include "info/screens/msglist.h"
+#include "info/screens/unitbox.h"
 #include "mods/modexec.h"
 #include "net/netclient.h"
 #include "sound/soundstart.h"
@@ -209,4 +210,5 @@ void registerturnscreens() {
   registerordermenuscreens();
   registerprovviewscreens();
   registerbattleviewscreens();
+  registerunitboxscreens();
 }
