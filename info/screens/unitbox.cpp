@@ -336,38 +336,6 @@ void buildbox(int32_t unr, const int32_t *sel, int32_t mode) {
   showbox(-1, -1);
 }
 
-void monsternumber(int32_t unr) {
-  const int32_t mnr = unit[unr].mnr;
-  for (;;) {
-    cleargui();
-    boxtitle("%s", mondata[mnr].name);
-    boxvspace(4);
-    setfontscale(0.85f);
-    boxtext(0, "Monster number: %d", mnr);
-    for (int32_t i = 0; i < 10; i++) {
-      const int32_t w = gmw(unr, i);
-      if (w > 0) boxtext(0, "%s, weapon nbr %d", weapondata[w].name, w);
-    }
-    for (int32_t i = 0; i < 10; i++) {
-      const int32_t w = getmissile(unr, i);
-      if (w > 0) boxtext(0, "%s, weapon nbr %d", weapondata[w].name, w);
-    }
-    for (int32_t i = 0; i < 10; i++) {
-      const int32_t a = getarmor(unr, i);
-      if (a > 0) boxtext(0, "%s, armor nbr %d", armordata[a].name, a);
-    }
-    boxtext(0, "Gold cost: %d", mondata[mnr].gcost);
-    boxtext(0, "Resource cost: %d", getrescost(mnr));
-    boxvspace(3);
-    setfontscale(1.0f);
-    boxtext(MONEXIT, "Exit");
-    addshortcut(MONEXIT, 27);
-    addshortcut(MONEXIT, 13);
-    showbox(-1, -1);
-    if (drawframe(1, BG_KEEP) == MONEXIT) return;
-  }
-}
-
 void rename(int32_t c) {
   const int32_t unr = com[c].unr;
   const unitrec &u = unit[unr];
@@ -513,6 +481,38 @@ int32_t act(int32_t a, int32_t unr, const int32_t *sel, int32_t maychange, int32
 }
 
 }  // namespace
+
+void monsternumber(int32_t unr) {
+  const int32_t mnr = unit[unr].mnr;
+  for (;;) {
+    cleargui();
+    boxtitle("%s", mondata[mnr].name);
+    boxvspace(4);
+    setfontscale(0.85f);
+    boxtext(0, "Monster number: %d", mnr);
+    for (int32_t i = 0; i < 10; i++) {
+      const int32_t w = gmw(unr, i);
+      if (w > 0) boxtext(0, "%s, weapon nbr %d", weapondata[w].name, w);
+    }
+    for (int32_t i = 0; i < 10; i++) {
+      const int32_t w = getmissile(unr, i);
+      if (w > 0) boxtext(0, "%s, weapon nbr %d", weapondata[w].name, w);
+    }
+    for (int32_t i = 0; i < 10; i++) {
+      const int32_t a = getarmor(unr, i);
+      if (a > 0) boxtext(0, "%s, armor nbr %d", armordata[a].name, a);
+    }
+    boxtext(0, "Gold cost: %d", mondata[mnr].gcost);
+    boxtext(0, "Resource cost: %d", getrescost(mnr));
+    boxvspace(3);
+    setfontscale(1.0f);
+    boxtext(MONEXIT, "Exit");
+    addshortcut(MONEXIT, 27);
+    addshortcut(MONEXIT, 13);
+    showbox(-1, -1);
+    if (drawframe(1, BG_KEEP) == MONEXIT) return;
+  }
+}
 
 void ustatbox(int32_t unr, const int32_t *sel, int32_t maychange, int32_t mode) {
   dbgprintf("ustatbox unr%d sel%p\n", unr, static_cast<const void *>(sel));

@@ -11,6 +11,7 @@ void ustatbox(int32_t unr, int32_t a, int32_t b, int32_t mode);
 // The same with a selection: other units of a group, ended by -1 (nullptr none).
 void ustatbox(int32_t unr, const int32_t *selection, int32_t maychange, int32_t mode);
 void mnrstatbox(int32_t mnr, int32_t mode);  // a monster type's, through a temporary unit
+void monsternumber(int32_t unr);  // the type's numbers, weapons and armour; loops until Exit
 void registerunitboxscreens();  // the unit error report's popup and box
 
 // A short dump of the unit for the host, in the log at level 1.
