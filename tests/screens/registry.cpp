@@ -34,6 +34,7 @@
 #include "game/settings.h"
 #include "game/records_gameinfo.h"
 #include "gamedata/general.h"
+#include "gamedata/monsters.h"
 #include "worldmap/bigmap.h"
 #include "gui/dialogs.h"
 #include "info/screens/keyhelp.h"
@@ -41,6 +42,9 @@
 #include "info/screens/battlesummary.h"
 #include "info/screens/letters.h"
 #include "info/screens/msglist.h"
+#include "info/screens/abilityhelp.h"
+#include "info/screens/abilityicons.h"
+#include "info/screens/unitbox.h"
 #include "turn/screens/alchemy.h"
 #include "turn/screens/buildmenus.h"
 #include "turn/screens/forge.h"
@@ -148,6 +152,19 @@ void newgamesettings() {
   setgametype(1, 2);
 }
 
+// The fixture's scout as a mage with items and gems, and a type with random magic.
+void unitboxtables() {
+  makefixturegame();
+  comrec &c = com[FIXSCOUTA];
+  c.paths[0] = 2, c.paths[8] = 1;
+  c.items[0] = 3, c.items[2] = 5;
+  c.gems[0] = 12, c.gems[4] = 9;
+  unit[3].aff |= 0x1000 | 0x1;
+  spellab[0] = {static_cast<int16_t>(FIXLEADERTYPE), 0x80 | 0x1000, 150};
+  spellab[1] = {static_cast<int16_t>(FIXLEADERTYPE), 51, 1};
+  spellab[2] = {-1, -1, 65535};
+}
+
 uistep esc() { return uikey("", SDLK_ESCAPE); }
 uistep clickon(int32_t action) { return uiclick("", action); }
 uistep none() { return uistep{}; }
@@ -249,6 +266,14 @@ const std::vector<screenentry> &registry() {
       {"Select Your Nation(s)", "Select Your Nation(s)", [] { designtables(), selectmynations(); }, esc()},
       {"battle view", "The registry's battle", [] { shownbattle(), battleview(), bgvisible = 0; }, uikey("", 'p')},
       {"replay menu", "Team colored squares", [] { replaymenu(); }, esc()},
+      {"unit box", "Stats", [] { unitboxtables(), ustatbox(2, 0, 0, 0); }, esc()},
+      {"unit box of a commander", "Leadership", [] { unitboxtables(), ustatbox(com[FIXSCOUTA].unr, 0, 1, 0); },
+       esc()},
+      {"unit box of a pretender", "Stats", [] { unitboxtables(), ustatbox(com[FIXGODA].unr, 0, 0, 3); }, esc()},
+      {"unit box of a recruit", "Gold", [] { unitboxtables(), mnrstatbox(FIXLEADERTYPE, 2); }, esc()},
+      {"ability help", "Battle Wounds", [] { unitboxtables(), abilityhelp(3, 0); }, esc()},
+      {"random magic box", "Random magic", [] { unitboxtables(), randommagicbox(FIXLEADERTYPE); }, esc()},
+      {"monster number screen", "Monster number: 6991", [] { unitboxtables(), monsternumber(2); }, esc()},
       {"get-ready screen", "Attackers attacking Defenders in Plainfield",
        [] { shownbattle(), getreadyscreen(5, 6, -1), bgvisible = 0, battlepaused = 0; }, esc()},
   };

@@ -671,7 +671,7 @@ bool act(int32_t a, const char *gname, int32_t replays, int32_t turn, int32_t ga
   }
   if (a <= -PV_TOKEN && a > -PV_ORDERTEXT) {
     const int32_t c = -a - PV_TOKEN;
-    if (c < MAXCOMS && com[c].unr >= 0) ustatbox(com[c].unr, 0, 1, 0);
+    if (c < MAXCOMS && com[c].unr >= 0) ustatbox(com[c].unr, 0, unit[com[c].unr].owner == player, 0);
     vs.totals = 1;
     return true;
   }
