@@ -492,15 +492,15 @@ void monsternumber(int32_t unr) {
     boxtext(0, "Monster number: %d", mnr);
     for (int32_t i = 0; i < 10; i++) {
       const int32_t w = gmw(unr, i);
-      if (w > 0) boxtext(0, "%s, weapon nbr %d", weapondata[w].name, w);
+      if (w > 0 && w < WEAPONROWS) boxtext(0, "%s, weapon nbr %d", weapondata[w].name, w);
     }
     for (int32_t i = 0; i < 10; i++) {
       const int32_t w = getmissile(unr, i);
-      if (w > 0) boxtext(0, "%s, weapon nbr %d", weapondata[w].name, w);
+      if (w > 0 && w < WEAPONROWS) boxtext(0, "%s, weapon nbr %d", weapondata[w].name, w);
     }
     for (int32_t i = 0; i < 10; i++) {
       const int32_t a = getarmor(unr, i);
-      if (a > 0) boxtext(0, "%s, armor nbr %d", armordata[a].name, a);
+      if (a > 0 && a < ARMORROWS) boxtext(0, "%s, armor nbr %d", armordata[a].name, a);
     }
     boxtext(0, "Gold cost: %d", mondata[mnr].gcost);
     boxtext(0, "Resource cost: %d", getrescost(mnr));
