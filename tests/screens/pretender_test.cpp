@@ -279,7 +279,11 @@ TEST_F(Pretender, ViewPretenders) {
        -1,
        false},
       {"select: Cancel", 1, {uiclick(pick, 1000), uiclick("Enter Password", 2), uikey(pick, SDLK_ESCAPE)}, -1, false},
-      {"select: a right click views", 1, {uiclick(pick, 1001, 3), uikey(pick, SDLK_ESCAPE)}, -1, false},
+      {"select: a right click views",
+       1,
+       {uiclick(pick, 1001, 3), uikey("Open One the Colossus of Bronze", SDLK_ESCAPE), uikey(pick, SDLK_ESCAPE)},
+       -1,
+       false},
   };
   for (auto &c : cases) {
     savegods();
