@@ -29,8 +29,8 @@ void valueat(float x, int32_t action, const char *help, int32_t v) {
 
 void panelheader(const char *name) {
   beginsubbox(1);
-  boxmarker(IT_CENTRE);
   beginsubbox(2);
+  boxmarker(IT_CENTRE);
   boxtext(0, "%s", name);
   endsubbox();
   boxmarker(IT_LEFT);
