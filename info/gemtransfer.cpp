@@ -28,13 +28,14 @@ void totreasury(int8_t &from, int16_t &t) { from--, t++; }
 }  // namespace
 }  // namespace gemtransfer_file
 
-using namespace gemtransfer_file;
 
 int32_t gemlab(int32_t lnr, int32_t player) {
+  using namespace gemtransfer_file;
   return lnr >= 0 && lnr < MAXLANDS && land[lnr].lab > 0 && land[lnr].fortowner == player;
 }
 
 gemplace gemplaces(int32_t cnr1, int32_t cnr2) {
+  using namespace gemtransfer_file;
   quitif(cnr1 < 0 || cnr1 >= MAXCOMS || com[cnr1].unr < 0 || com[cnr1].unr >= MAXUNITS, "tgems: bad cnr1");
   const unitrec &u = unit[com[cnr1].unr];
   quitif(u.owner < 0, "tgems: bad player");
@@ -51,9 +52,10 @@ gemplace gemplaces(int32_t cnr1, int32_t cnr2) {
 }
 
 bool gemgiver(int32_t c) { return c >= 0 && unit[com[c].unr].home != -2; }
-bool gemtaker(int32_t c) { return c >= 0 && carried(c) < CARRYLIMIT; }
+bool gemtaker(int32_t c) { return c >= 0 && gemtransfer_file::carried(c) < CARRYLIMIT; }
 
 int32_t gemclick(const gemplace &g, int32_t a) {
+  using namespace gemtransfer_file;
   const int32_t c1 = g.cnr1, c2 = g.cnr2;
   int16_t *treasury = kingdom[g.player].gems;
   const int32_t range = a >= 0 ? a / 100 : -(-a / 100);

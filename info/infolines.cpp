@@ -24,9 +24,9 @@ infoline *vaddline(infolines &l, bool tidy, const char *fmt, va_list ap) {
 }  // namespace
 }  // namespace infolines_file
 
-using namespace infolines_file;
 
 infoline *addline(infolines &l, const char *fmt, ...) {
+  using namespace infolines_file;
   va_list ap;
   va_start(ap, fmt);
   infoline *p = vaddline(l, false, fmt, ap);
@@ -35,6 +35,7 @@ infoline *addline(infolines &l, const char *fmt, ...) {
 }
 
 infoline *addlinex(infolines &l, const char *fmt, ...) {
+  using namespace infolines_file;
   va_list ap;
   va_start(ap, fmt);
   infoline *p = vaddline(l, true, fmt, ap);
@@ -43,5 +44,12 @@ infoline *addlinex(infolines &l, const char *fmt, ...) {
 }
 
 void sethelp(infoline *l, const char *help) {
+  using namespace infolines_file;
   if (help) mystrcpy(l->help, help, INFOHELPLEN);
+}
+
+void addspace(infolines &l, int32_t tenths) {
+  infoline *p = addline(l, "%s", "");
+  p->kind = IL_SPACE;
+  p->value = tenths;
 }

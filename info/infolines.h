@@ -14,6 +14,7 @@ enum {
   IL_TEXT = 0,    // the text
   IL_DAMAGE = 1,  // the text, then the damage icons and value of the line's weapon
   IL_EMPTY = 2,   // an empty line
+  IL_SPACE = 3,   // vertical space of the line's value in tenths
 };
 
 struct infoline {
@@ -25,6 +26,7 @@ struct infoline {
   int32_t value;           // what the line adds to its statistic (modifier lines), else 0
   bool counts;             // the value is part of the statistic's total
   float r, g, b;           // colour; r below 0 keeps the box's
+  float font;              // font scale of the line, 0 the box's
 };
 
 // A list of lines with its room.
@@ -38,3 +40,4 @@ infoline *addline(infolines &l, const char *fmt, ...) __attribute__((format(prin
 // The same, tidied (a "+" before a minus dropped, "1 gems" to "1 gem").
 infoline *addlinex(infolines &l, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 void sethelp(infoline *l, const char *help);  // nothing for none
+void addspace(infolines &l, int32_t tenths);

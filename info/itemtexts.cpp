@@ -158,9 +158,9 @@ bool hasattr(const itemrow &it, uint16_t code) {
 }  // namespace
 }  // namespace itemtexts_file
 
-using namespace itemtexts_file;
 
 const char *itemtypeword(int32_t type) {
+  using namespace itemtexts_file;
   switch (type) {
     case 1: return "Single handed weapon";
     case 2: return "Two handed weapon";
@@ -174,6 +174,7 @@ const char *itemtypeword(int32_t type) {
 }
 
 void mitemlines(infolines &l, int32_t mi) {
+  using namespace itemtexts_file;
   quitif(mi < 1 || mi >= ITEMROWS, "mibox: bad mi");
   const itemrow &it = itemdata[mi];
   int32_t count = 0;
@@ -206,6 +207,7 @@ void mitemlines(infolines &l, int32_t mi) {
 }
 
 int32_t mitemdescr(int32_t mi) {
+  using namespace itemtexts_file;
   if (mi < 1 || mi >= ITEMROWS) return 0;
   const int32_t d = finddescr("item%d", mi);
   return d > 0 ? d : finddescr("%s", itemdata[mi].name);

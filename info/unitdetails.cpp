@@ -442,7 +442,8 @@ void currentlines(infolines &l, const dsunit &d, int32_t index) {
     case DS_STR: note(l, false, "Current Strength: %d", getstr(unr)); break;
     case DS_ATT:
       note(l, false, "Current Attack Skill: %d", getatt(unr));
-      for (int32_t i = 0; i < 10 && gmw(unr, i) > 0; i++) note(l, false, "Attack nr %d: %d", i + 1, gwa(unr, i));
+      for (int32_t i = 0; i < 10 && gmw(unr, i) > 0; i++)
+        note(l, false, "Attack nr %d: %d", i + 1, gwa(unr, i))->font = 0.85f;
       break;
     case DS_MR: note(l, false, "Current Magic Resistance: %d", getmr(unr)); break;
     case DS_PREC: note(l, false, "Current Precision: %d", getprec(unr)); break;
@@ -452,8 +453,10 @@ void currentlines(infolines &l, const dsunit &d, int32_t index) {
       note(l, false, "Total Protection: %d", total);
       if (mundane != total) note(l, false, "Total Protection vs mundane attacks: %d", mundane);
       if (total > 0) {
-        note(l, false, "Total Protection, Head: %d", getheadprot(unr, 0, 0));
-        note(l, false, "Total Protection, Body: %d", getbodyprot(unr, 0, 0));
+        addspace(l, 20);
+        note(l, false, "Total Protection, Head: %d", getheadprot(unr, 0, 0))->font = 0.85f;
+        note(l, false, "Total Protection, Body: %d", getbodyprot(unr, 0, 0))->font = 0.85f;
+        addspace(l, 20);
       }
       break;
     }
@@ -464,9 +467,11 @@ void currentlines(infolines &l, const dsunit &d, int32_t index) {
     case DS_FATIGUE: note(l, false, "Age: %d (%d)", d.u->age, unitlifespan(unr)); break;
     case DS_MORALE:
       note(l, false, "Current Morale: %d", getmaxmorale(unr));
+      addspace(l, 20);
       sethelp(note(l, false, "Upkeep Cost: %d gold/year", (getupkeep(unr) * 12 + 7) / 15),
               "One twelfth of the upkeep cost is paid every month.");
       if (d.cnr >= 0) note(l, false, "Kills: %d (%d in melee)", com[d.cnr].kills, com[d.cnr].meleekills);
+      addspace(l, 20);
       break;
     default: break;
   }
@@ -475,11 +480,11 @@ void currentlines(infolines &l, const dsunit &d, int32_t index) {
 }  // namespace
 }  // namespace unitdetails_file
 
-using namespace unitdetails_file;
 
-const char *dstitle(int32_t index) { return index >= 0 && index < DSSTATS ? TITLES[index] : ""; }
+const char *dstitle(int32_t index) { return index >= 0 && index < DSSTATS ? unitdetails_file::TITLES[index] : ""; }
 
 int32_t dsbasic(int32_t mnr, int32_t index) {
+  using namespace unitdetails_file;
   quitif(mnr < 0 || mnr >= MONROWS, "ds: bad mnr");
   const monrow &m = mondata[mnr];
   switch (index) {
@@ -498,6 +503,7 @@ int32_t dsbasic(int32_t mnr, int32_t index) {
 }
 
 void dslines(int32_t unr, int32_t mnr, int32_t index, dslists &out) {
+  using namespace unitdetails_file;
   quitif(mnr < 0 || mnr >= MONROWS, "ds: bad mnr");
   quitif(unr >= MAXUNITS, "ds: bad unr");
   const char *const BASIC[DSSTATS] = {"Basic Hit Points: %d", "Basic Action Points: %d", "Basic Strength: %d",

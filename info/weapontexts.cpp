@@ -90,9 +90,9 @@ void helped(infolines &l, const char *help, const char *fmt, int32_t v) {
 }  // namespace
 }  // namespace weapontexts_file
 
-using namespace weapontexts_file;
 
 int32_t dmgicons(uint32_t low, uint32_t high, dmgicon out[DMGICONS]) {
+  using namespace weapontexts_file;
   const struct {
     bool high;
     uint32_t bit;
@@ -110,6 +110,7 @@ int32_t dmgicons(uint32_t low, uint32_t high, dmgicon out[DMGICONS]) {
 }
 
 void dmgvalue(int32_t dt, int32_t damage, infoline *out) {
+  using namespace weapontexts_file;
   memset(out, 0, sizeof *out);
   out->sprite = -1;
   out->r = out->g = out->b = -1;
@@ -130,6 +131,7 @@ void dmgvalue(int32_t dt, int32_t damage, infoline *out) {
 }
 
 void weaponflaglines(infolines &l, int32_t dt, uint32_t low, uint32_t high, int32_t caster) {
+  using namespace weapontexts_file;
   char help[INFOHELPLEN];
   if (low & LO_ARMORNEGATING) {
     snprintf(help, sizeof help, "%sArmor negating damage will ignore the effect of the opponent's armor.", ARMORHELP);
@@ -162,6 +164,7 @@ void weaponflaglines(infolines &l, int32_t dt, uint32_t low, uint32_t high, int3
 }
 
 void weaponarmorrows(int32_t unr, weaponarmorrow rows[TABLEROWS]) {
+  using namespace weapontexts_file;
   quitif(unr < 0 || unr >= MAXUNITS, "weaponarmortable: bad unr");
   int32_t k = 0;
   for (int32_t i = 0; i < TABLEROWS; i++) {
@@ -213,6 +216,7 @@ void weaponarmorrows(int32_t unr, weaponarmorrow rows[TABLEROWS]) {
 }
 
 int32_t weaponchain(int32_t wpn, int32_t out[MAXWEAPONCHAIN]) {
+  using namespace weapontexts_file;
   int32_t n = 0;
   while (goodweapon(wpn) && n < MAXWEAPONCHAIN) {
     for (int32_t i = 0; i < n; i++)
@@ -225,6 +229,7 @@ int32_t weaponchain(int32_t wpn, int32_t out[MAXWEAPONCHAIN]) {
 }
 
 void weaponpanellines(infolines &l, int32_t wpn, int32_t pos) {
+  using namespace weapontexts_file;
   quitif(wpn < 0 || wpn >= WEAPONROWS, "swb");
   const weaponrow &w = weapondata[wpn];
   infoline *d = addline(l, "Damage:");
@@ -291,6 +296,7 @@ void weaponpanellines(infolines &l, int32_t wpn, int32_t pos) {
 }
 
 void armorpanellines(infolines &l, int32_t arm) {
+  using namespace weapontexts_file;
   quitif(arm < 0 || arm >= ARMORROWS, "armorpanel: bad armor");
   const armorrow &a = armordata[arm];
   bool shield = false;

@@ -60,9 +60,9 @@ int32_t fullslot(int32_t r) {
 }  // namespace
 }  // namespace itemtransfer_file
 
-using namespace itemtransfer_file;
 
 itemsource itemsourceof(int32_t c, int32_t lnr, int32_t slot) {
+  using namespace itemtransfer_file;
   quitif(lnr < 1 || lnr > MAXLNR, "giveitem: bad lnr");
   quitif(c >= MAXCOMS, "giveitem: bad cnr");
   quitif(slot < 0 || (c >= 0 && slot >= COMITEMS) || (c < 0 && slot >= LABITEMS), "giveitem: bad eqnr");
@@ -82,6 +82,7 @@ itemsource itemsourceof(int32_t c, int32_t lnr, int32_t slot) {
 }
 
 static void emptysource(const itemsource &s) {
+  using namespace itemtransfer_file;
   if (s.cnr < 0) {
     kingdom[s.owner].labitems[s.slot] = 0;
     return;
@@ -92,18 +93,21 @@ static void emptysource(const itemsource &s) {
 }
 
 int32_t itemtolab(const itemsource &s) {
+  using namespace itemtransfer_file;
   if (!s.item) return GIVE_NOTHING;
   if (s.cnr >= 0 && puttolab(s.owner, s.item, 0) >= 0) emptysource(s);
   return GIVE_DONE;
 }
 
 int32_t throwitem(const itemsource &s) {
+  using namespace itemtransfer_file;
   if (!s.item) return GIVE_NOTHING;
   emptysource(s);
   return GIVE_DONE;
 }
 
 int32_t itemtocom(const itemsource &s, int32_t t, char *why, int32_t whysize) {
+  using namespace itemtransfer_file;
   if (why && whysize > 0) why[0] = 0;
   if (!s.item || t < 0 || t >= MAXCOMS || t == s.cnr || com[t].unr < 0) return GIVE_NOTHING;
   const int32_t item = s.item;

@@ -90,9 +90,9 @@ void build(const gemplace &g) {
 }  // namespace
 }  // namespace gemtransferbox_file
 
-using namespace gemtransferbox_file;
 
 void tgems(int32_t cnr1, int32_t cnr2) {
+  using namespace gemtransferbox_file;
   gemplace g = gemplaces(cnr1, cnr2);
   guifadein();
   for (;;) {

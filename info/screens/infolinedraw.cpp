@@ -6,6 +6,12 @@
 #include "info/screens/weapons.h"
 
 void drawinfoline(const infoline &l) {
+  if (l.kind == IL_SPACE) {
+    boxvspace(static_cast<float>(l.value) / 10);
+    return;
+  }
+  const float keep = fontsize;
+  if (l.font > 0) setfontscale(l.font);
   setnewline(0);
   if (l.kind == IL_EMPTY) {
     boxtext(0, " ");
@@ -26,6 +32,7 @@ void drawinfoline(const infoline &l) {
     boxspritescale(0, 27, l.sprite, 4, 0.5f);
   }
   setnewline(1);
+  if (l.font > 0) setfontsize(keep);
 }
 
 void drawinfolines(const infolines &l) {

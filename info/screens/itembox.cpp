@@ -40,9 +40,9 @@ infoline linebuf[ITEMLINES];
 }  // namespace
 }  // namespace itembox_file
 
-using namespace itembox_file;
 
 void drawitempic(float x, float y, float, float, float item) {
+  using namespace itembox_file;
   const int32_t mi = static_cast<int32_t>(item);
   if (mi < 0 || mi >= ITEMROWS) return;
   const int32_t spr = itemdata[mi].spr;
@@ -54,6 +54,7 @@ void drawitempic(float x, float y, float, float, float item) {
 }
 
 void mibox(int32_t mi) {
+  using namespace itembox_file;
   if (mi <= 0) return;
   quitif(mi >= ITEMROWS, "mibox: bad mi");
   const int32_t descr = mitemdescr(mi);

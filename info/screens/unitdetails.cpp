@@ -19,9 +19,9 @@ infoline basicbuf[4], modbuf[DSLINES], currentbuf[DSLINES];
 }  // namespace
 }  // namespace dsbox_file
 
-using namespace dsbox_file;
 
 void ds(int32_t unr, int32_t mnr, int32_t index) {
+  using namespace dsbox_file;
   quitif(mnr < 0, "ds: bad mnr");
   dslists l{{basicbuf, 0, 4}, {modbuf, 0, DSLINES}, {currentbuf, 0, DSLINES}};
   dslines(unr, mnr, index, l);

@@ -48,9 +48,9 @@ void closingexit() {
 }  // namespace
 }  // namespace weaponscreens_file
 
-using namespace weaponscreens_file;
 
 void dmgtypehelp(int32_t action, int32_t dt, int32_t damage, int32_t low, int32_t high) {
+  using namespace weaponscreens_file;
   dmgicon icons[DMGICONS];
   const int32_t n = dmgicons(static_cast<uint32_t>(low), static_cast<uint32_t>(high), icons);
   for (int32_t i = 0; i < n; i++) {
@@ -67,6 +67,7 @@ void dmgtypehelp(int32_t action, int32_t dt, int32_t damage, int32_t low, int32_
 }
 
 void weaponflagtext(int32_t dt, int32_t low, int32_t high, int32_t caster) {
+  using namespace weaponscreens_file;
   infoline buf[PANELLINES];
   infolines l{buf, 0, PANELLINES};
   weaponflaglines(l, dt, static_cast<uint32_t>(low), static_cast<uint32_t>(high), caster);
@@ -74,6 +75,7 @@ void weaponflagtext(int32_t dt, int32_t low, int32_t high, int32_t caster) {
 }
 
 void weaponarmortable(int32_t, int32_t unr) {
+  using namespace weaponscreens_file;
   if (unr < 0) return;
   weaponarmorrow rows[TABLEROWS];
   weaponarmorrows(unr, rows);
@@ -129,6 +131,7 @@ void weaponarmortable(int32_t, int32_t unr) {
 }
 
 void swb(int32_t wpn, int32_t pos, const char *name) {
+  using namespace weaponscreens_file;
   quitif(wpn < 0, "swb");
   infoline buf[PANELLINES];
   infolines l{buf, 0, PANELLINES};
@@ -139,6 +142,7 @@ void swb(int32_t wpn, int32_t pos, const char *name) {
 }
 
 void weaponbox(int32_t wpn) {
+  using namespace weaponscreens_file;
   if (wpn < 0 || wpn >= WEAPONROWS) return;
   int32_t chain[MAXWEAPONCHAIN];
   const int32_t n = weaponchain(wpn, chain);
@@ -158,6 +162,7 @@ void weaponbox(int32_t wpn) {
 }
 
 void armorpanel(int32_t arm, const char *name) {
+  using namespace weaponscreens_file;
   infoline buf[PANELLINES];
   infolines l{buf, 0, PANELLINES};
   armorpanellines(l, arm);
@@ -167,6 +172,7 @@ void armorpanel(int32_t arm, const char *name) {
 }
 
 void armorbox(int32_t arm) {
+  using namespace weaponscreens_file;
   if (arm < 0 || arm >= ARMORROWS) return;
   for (;;) {
     cleargui();

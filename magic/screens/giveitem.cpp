@@ -71,10 +71,10 @@ void unitrows(int32_t k, int32_t lnr, int32_t *rows) {
 }  // namespace
 }  // namespace giveitem_file
 
-using namespace giveitem_file;
 
 int32_t choosecom(const char *title, int32_t k, int32_t lnr, int32_t listcoms, int32_t excluded, int32_t listunits,
                   int32_t cancel, int32_t lab, int32_t thr, int32_t gems, int32_t items) {
+  using namespace giveitem_file;
   quitif(lnr < 0 || lnr > MAXLNR, "choosecom: bad lnr");
   for (;;) {
     cleargui();
@@ -107,6 +107,7 @@ int32_t choosecom(const char *title, int32_t k, int32_t lnr, int32_t listcoms, i
 }
 
 int32_t giveitem(int32_t c, int32_t lnr, int32_t slot, int32_t tolab) {
+  using namespace giveitem_file;
   const itemsource s = itemsourceof(c, lnr, slot);
   if (!s.item) return 0;
   if (s.cnr >= 0 && tolab) return itemtolab(s);
