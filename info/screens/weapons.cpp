@@ -81,8 +81,8 @@ void weaponarmortable(int32_t, int32_t unr) {
   weaponarmorrows(unr, rows);
   const float keep = fontsize;
   setfontscale(0.85f);
-  beginsubbox(1);
   boxvspace(6);
+  beginsubbox(1);
   boxmarker(IT_LEFT);
   setnewline(0);
   greytext(0, "Weapon");

@@ -15,6 +15,7 @@
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/rules_actionpoints.h"
+#include "game/rules_ages.h"
 #include "game/rules_combat.h"
 #include "game/rules_hp.h"
 #include "game/rules_protection.h"
@@ -112,13 +113,16 @@ TEST_F(UnitDetails, ModifierLinesSumWithTheBasicValueToTheGettersTotal) {
       {"holding back", 3, [] { unit[3].order = 5; }},
       {"one arm lost", 4, [] { unit[4].fxid[0] = 600, unit[4].fxval[0] = 1; }},
       {"under the sea", 5, [] { setunitlnr(5, FIXSEA); }},
-      {"a prophet in his god's orvane", FIXPROPHETA == 1 ? 8 : 8,
+      {"a prophet in his god's orvane", 8,
        [] { unit[8].ben |= BEN_PROPHET, land[2].orvane = 3; }},
       {"a famous attacker", 8, [] { com[FIXSCOUTA].heroab = 2, com[FIXSCOUTA].herolvl = 150; }},
       {"the pretender in his capital", 0, [] {}},
   };
   const int32_t stats[] = {DS_HP, DS_STR, DS_ATT, DS_MR, DS_PROT, DS_PREC, DS_DEF, DS_MORALE};
-  for (const state &s : states) {
+  std::vector<state> all(std::begin(states), std::end(states));
+  for (int32_t u = 0; u < FIXUNITS; u++)
+    if (unit[u].hp > 0) all.push_back({"a fixture unit as it is", u, [] {}});
+  for (const state &s : all) {
     makefixturegame();
     for (int32_t m : {FIXTROOPTYPE, FIXLEADERTYPE, FIXGODTYPE}) statted(m);
     s.set();
@@ -132,11 +136,13 @@ TEST_F(UnitDetails, ModifierLinesSumWithTheBasicValueToTheGettersTotal) {
         if (f.m[i].counts) sum += f.m[i].value;
       }
       const int32_t total = gettertotal(s.unr, index);
+      // The hit points that old age takes and 200 experience gives have no line of their own.
+      if (index == DS_HP && (oldage(s.unr) > 0 || unit[s.unr].xp >= 200)) continue;
       if (index == DS_MORALE && total >= 30) {
         EXPECT_EQ(f.l.mods.n, 0) << s.what << ": " << shown;
         continue;
       }
-      EXPECT_EQ(sum, total) << s.what << ", " << dstitle(index) << ": " << shown;
+      EXPECT_EQ(sum, total) << s.what << " (unit " << s.unr << "), " << dstitle(index) << ": " << shown;
     }
   }
 }
@@ -355,17 +361,16 @@ TEST_F(UnitDetails, MagicItemLines) {
 
 // ---- Gem transfer
 
-class GemTransfer : public UnitDetails {
- protected:
-  void SetUp() override {
-    UnitDetails::SetUp();
-    memset(com[FIXGODA].gems, 0, sizeof com[FIXGODA].gems);
-    memset(com[FIXPROPHETA].gems, 0, sizeof com[FIXPROPHETA].gems);
-    memset(kingdom[FIXA].gems, 0, sizeof kingdom[FIXA].gems);
-  }
-};
+// The god and the prophet of A in A's capital, and A's treasury, without gems.
+void nogems() {
+  makefixturegame();
+  memset(com[FIXGODA].gems, 0, sizeof com[FIXGODA].gems);
+  memset(com[FIXPROPHETA].gems, 0, sizeof com[FIXPROPHETA].gems);
+  memset(kingdom[FIXA].gems, 0, sizeof kingdom[FIXA].gems);
+}
 
-TEST_F(GemTransfer, PlacesOfTheBox) {
+TEST_F(UnitDetails, GemTransferPlaces) {
+  nogems();
   const gemplace g = gemplaces(FIXGODA, -1);
   EXPECT_EQ(g.cnr2, FIXPROPHETA);  // the lowest other commander of A in the capital
   EXPECT_EQ(g.lab, 1);
@@ -375,7 +380,7 @@ TEST_F(GemTransfer, PlacesOfTheBox) {
   EXPECT_EQ(alone.lab, 0);
 }
 
-TEST_F(GemTransfer, OneGemPerClick) {
+TEST_F(UnitDetails, GemTransferOneGemPerClick) {
   int8_t *god = com[FIXGODA].gems, *prophet = com[FIXPROPHETA].gems;
   int16_t *treasury = kingdom[FIXA].gems;
   struct click {
@@ -402,7 +407,7 @@ TEST_F(GemTransfer, OneGemPerClick) {
       {"an empty source moves nothing", true, [&] {}, -102, 0, 0, 0, 0},
   };
   for (const click &c : clicks) {
-    SetUp();
+    nogems();
     c.set();
     gemplace g = gemplaces(FIXGODA, FIXPROPHETA);
     g.lab = c.lab;
@@ -413,7 +418,8 @@ TEST_F(GemTransfer, OneGemPerClick) {
   }
 }
 
-TEST_F(GemTransfer, AloneEveryGemGoesThroughTheTreasury) {
+TEST_F(UnitDetails, GemTransferAloneGoesThroughTheTreasury) {
+  nogems();
   com[FIXGODA].gems[4] = 1;
   gemplace g = gemplaces(FIXGODA, -1);
   g.cnr2 = -1;
@@ -426,32 +432,31 @@ TEST_F(GemTransfer, AloneEveryGemGoesThroughTheTreasury) {
 
 // ---- Item transfer
 
-class ItemTransfer : public UnitDetails {
- protected:
-  void SetUp() override {
-    UnitDetails::SetUp();
-    for (int32_t r : {RINGA, RINGB, RINGC}) {
-      itemrow &it = itemdata[r];
-      memset(&it, 0, sizeof it);
-      snprintf(it.name, NAMELEN, "Ring %d", r);
-      it.type = 8;
-      it.mainpath = -1;
-      it.secondarypath = 255;
-    }
-    memset(com[FIXGODA].items, 0, sizeof com[FIXGODA].items);
-    memset(com[FIXPROPHETA].items, 0, sizeof com[FIXPROPHETA].items);
-    memset(kingdom[FIXA].labitems, 0, sizeof kingdom[FIXA].labitems);
+// Three plain rings in spare rows; A's god and prophet carry nothing, A's laboratory is empty.
+void rings() {
+  for (int32_t r : {RINGA, RINGB, RINGC}) {
+    itemrow &it = itemdata[r];
+    memset(&it, 0, sizeof it);
+    snprintf(it.name, NAMELEN, "Ring %d", r);
+    it.type = 8;
+    it.mainpath = -1;
+    it.secondarypath = 255;
   }
-  // The misc slots of the commander's body.
-  static std::vector<int32_t> miscslots(int32_t c) {
-    std::vector<int32_t> v;
-    for (int32_t n = 0; n < COMITEMS; n++)
-      if (slotfor(com[c].unr, -1, n) == SK_MISC) v.push_back(n);
-    return v;
-  }
-};
+  memset(com[FIXGODA].items, 0, sizeof com[FIXGODA].items);
+  memset(com[FIXPROPHETA].items, 0, sizeof com[FIXPROPHETA].items);
+  memset(kingdom[FIXA].labitems, 0, sizeof kingdom[FIXA].labitems);
+}
 
-TEST_F(ItemTransfer, ARingToFullMiscSlotsSwapsTheRings) {
+// The misc slots of the commander's body.
+std::vector<int32_t> miscslots(int32_t c) {
+  std::vector<int32_t> v;
+  for (int32_t n = 0; n < COMITEMS; n++)
+    if (slotfor(com[c].unr, -1, n) == SK_MISC) v.push_back(n);
+  return v;
+}
+
+TEST_F(UnitDetails, ItemTransferOfARingToFullSlotsSwapsTheRings) {
+  rings();
   const std::vector<int32_t> gm = miscslots(FIXGODA), pm = miscslots(FIXPROPHETA);
   ASSERT_GE(gm.size(), 1u);
   ASSERT_GE(pm.size(), 1u);
@@ -466,7 +471,8 @@ TEST_F(ItemTransfer, ARingToFullMiscSlotsSwapsTheRings) {
   EXPECT_STREQ(why, "");
 }
 
-TEST_F(ItemTransfer, LaboratoryAndThrowingAway) {
+TEST_F(UnitDetails, ItemTransferToTheLaboratoryAndAway) {
+  rings();
   com[FIXGODA].items[miscslots(FIXGODA)[0]] = RINGA;
   const itemsource s = itemsourceof(FIXGODA, FIXCAPA, miscslots(FIXGODA)[0]);
   EXPECT_EQ(s.lab, 1);
@@ -489,7 +495,8 @@ TEST_F(ItemTransfer, LaboratoryAndThrowingAway) {
   EXPECT_EQ(itemsourceof(FIXGODA, FIXCAPA, 15).item, 0);
 }
 
-TEST_F(ItemTransfer, ADisplacedItemWithNowhereToGoUndoesTheTransfer) {
+TEST_F(UnitDetails, ItemTransferWithNowhereForTheDisplacedItemIsUndone) {
+  rings();
   // The scout stands where there is no laboratory; the god's ring needs
   // more strength than the scout has, so the scout's displaced ring cannot
   // go to him, and the scout's slots hold the god's ring now.
