@@ -93,7 +93,7 @@ void addgems(comrec &c, int32_t path, int32_t n) {
   c.gems[path] = (int8_t)(g > INT8_MAX ? INT8_MAX : g);
 }
 
-void giveitem(int32_t c, int32_t item) {
+void equipitem(int32_t c, int32_t item) {
   if (item < 1) return;
   if (unit_hooks.getitem) unit_hooks.getitem(c, item);
 }
@@ -174,7 +174,7 @@ int32_t additem(const char *name, int32_t chance) {
   if (army_hooks.getitemf)
     army_hooks.getitemf(c, item, 0);
   else
-    giveitem(c, item);
+    equipitem(c, item);
   return item;
 }
 
@@ -200,7 +200,7 @@ void boostcom(int32_t power) {
       {(power * 5 - 10) * 2, 2},
   };
   for (const roll &r : rolls)
-    if (random(100) < r.below) giveitem(c, randmitem(r.level, 0));
+    if (random(100) < r.below) equipitem(c, randmitem(r.level, 0));
 }
 
 void killand(int32_t lnr) {

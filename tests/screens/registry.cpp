@@ -45,6 +45,11 @@
 #include "info/screens/abilityhelp.h"
 #include "info/screens/abilityicons.h"
 #include "info/screens/unitbox.h"
+#include "info/screens/gemtransfer.h"
+#include "info/screens/itembox.h"
+#include "info/screens/unitdetails.h"
+#include "info/screens/weapons.h"
+#include "magic/screens/giveitem.h"
 #include "turn/screens/alchemy.h"
 #include "turn/screens/buildmenus.h"
 #include "turn/screens/forge.h"
@@ -55,6 +60,7 @@
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "gamedata/nations.h"
+#include "gamedata/weapons.h"
 #include "tests/support/game/fixturegame.h"
 #include "startup/spritelabels.h"
 #include "startup/titlemenu.h"
@@ -163,6 +169,16 @@ void unitboxtables() {
   spellab[0] = {static_cast<int16_t>(FIXLEADERTYPE), 0x80 | 0x1000, 150};
   spellab[1] = {static_cast<int16_t>(FIXLEADERTYPE), 51, 1};
   spellab[2] = {-1, -1, 65535};
+}
+
+// A blade whose hit unleashes a blast, in spare rows of the weapon table.
+void chainedweapons() {
+  weapondata[1991] = weapondata[12];
+  mystrcpy(weapondata[1991].name, "Blast of Sparks", NAMELEN);
+  weapondata[1991].aoe = 2;
+  weapondata[1990] = weapondata[4];
+  mystrcpy(weapondata[1990].name, "Sparking Blade", NAMELEN);
+  weapondata[1990].secondary = -1991;
 }
 
 uistep esc() { return uikey("", SDLK_ESCAPE); }
@@ -274,6 +290,14 @@ const std::vector<screenentry> &registry() {
       {"ability help", "Battle Wounds", [] { unitboxtables(), abilityhelp(3, 0); }, esc()},
       {"random magic box", "Random magic", [] { unitboxtables(), randommagicbox(FIXLEADERTYPE); }, esc()},
       {"monster number screen", "Monster number: 6991", [] { unitboxtables(), monsternumber(2); }, esc()},
+      {"detailed statistics", "Magic Resistance", [] { makefixturegame(), ds(0, unit[0].mnr, 4); }, esc()},
+      {"Weapon Stats", "Weapon Stats", [] { chainedweapons(), weaponbox(1990); }, esc()},
+      {"Armor Stats", "Armor Stats", [] { armorbox(1); }, esc()},
+      {"magic item box", "Greenstone Armor", [] { mibox(3); }, esc()},
+      {"Transfer Magic Resources", "Transfer Magic Resources", [] { makefixturegame(), tgems(FIXGODA, FIXPROPHETA); },
+       esc()},
+      {"Select Commander", "Select Commander",
+       [] { makefixturegame(), choosecom("Select Commander", FIXA, FIXCAPA, 1, -1, 1, 1, 1, 1, 1, 1); }, esc()},
       {"get-ready screen", "Attackers attacking Defenders in Plainfield",
        [] { shownbattle(), getreadyscreen(5, 6, -1), bgvisible = 0, battlepaused = 0; }, esc()},
   };
