@@ -215,10 +215,10 @@ void weaponarmorrows(int32_t unr, weaponarmorrow rows[TABLEROWS]) {
   }
 }
 
-int32_t weaponchain(int32_t wpn, int32_t out[MAXWEAPONCHAIN]) {
+int32_t weaponchain(int32_t wpn, int32_t out[MAXWEAPONPANELS]) {
   using namespace weapontexts_file;
   int32_t n = 0;
-  while (goodweapon(wpn) && n < MAXWEAPONCHAIN) {
+  while (goodweapon(wpn) && n < MAXWEAPONPANELS) {
     for (int32_t i = 0; i < n; i++)
       if (out[i] == wpn) return n;  // a mod's chain that comes back to itself
     out[n++] = wpn;

@@ -7,7 +7,7 @@
 
 #include "info/infolines.h"
 
-enum { DMGICONS = 9, DMGICONSHEET = 10, MAXWEAPONCHAIN = 50 };
+enum { DMGICONS = 9, DMGICONSHEET = 10, MAXWEAPONPANELS = 50 };
 
 struct dmgicon {
   int32_t sprite;    // of sheet 10
@@ -43,7 +43,7 @@ void weaponarmorrows(int32_t unr, weaponarmorrow rows[TABLEROWS]);
 
 // The weapon and its chain of secondary effects, each weapon once: a chain
 // that comes back to a weapon already in it stops there. The count.
-int32_t weaponchain(int32_t wpn, int32_t out[MAXWEAPONCHAIN]);
+int32_t weaponchain(int32_t wpn, int32_t out[MAXWEAPONPANELS]);
 // The lines of one weapon's panel below its name; pos is its place in the chain.
 void weaponpanellines(infolines &l, int32_t wpn, int32_t pos);
 // The lines of an armour's panel below its name.

@@ -144,7 +144,7 @@ void swb(int32_t wpn, int32_t pos, const char *name) {
 void weaponbox(int32_t wpn) {
   using namespace weaponscreens_file;
   if (wpn < 0 || wpn >= WEAPONROWS) return;
-  int32_t chain[MAXWEAPONCHAIN];
+  int32_t chain[MAXWEAPONPANELS];
   const int32_t n = weaponchain(wpn, chain);
   for (;;) {
     cleargui();

@@ -253,7 +253,7 @@ TEST_F(UnitDetails, ChainsOfSecondaryEffectsEndAtAWeaponShown) {
   };
   for (const chain &c : cases) {
     weapondata[W1].secondary = c.e1, weapondata[W2].secondary = c.e2, weapondata[W3].secondary = c.e3;
-    int32_t out[MAXWEAPONCHAIN];
+    int32_t out[MAXWEAPONPANELS];
     const int32_t n = weaponchain(W1, out);
     EXPECT_EQ(std::vector<int32_t>(out, out + n), c.shown) << c.what;
   }
