@@ -40,6 +40,7 @@
 #include "worldmap/bigmap.h"
 #include "worldmap/screens/mapview.h"
 #include "worldmap/screens/overlay.h"
+#include "magic/screens/castritual.h"
 
 enum { LISTEXIT = 1, LISTHOST = 2, NATIONROW = 100 };
 
@@ -209,4 +210,5 @@ void registerturnscreens() {
   registerordermenuscreens();
   registerprovviewscreens();
   registerbattleviewscreens();
+  registermagicscreens();
 }
