@@ -27,7 +27,7 @@ enum { CR_UNITTARGET = 10039, CR_DISPEL = 10030, CR_BACKGROUND = 8 };
 
 // The answers of the target and gem dialogs, then the order; castrit's own
 // checks decide as they do for the computer players.
-int32_t ritualdialogs(int32_t cnr, int32_t spell, int16_t free) {
+int32_t cr_dialogs(int32_t cnr, int32_t spell, int16_t free) {
   const int32_t unr = com[cnr].unr;
   const int32_t owner = unit[unr].owner, lnr = unit[unr].lnr;
   const spellrow &s = spelldata[spell];
@@ -96,7 +96,7 @@ void castritualmenu(int32_t cnr, int32_t monthly, int32_t itemspell) {
     reapply(cnr);
     return;
   }
-  const int32_t r = ritualdialogs(cnr, spell, free);
+  const int32_t r = cr_dialogs(cnr, spell, free);
   if (r == CCLS_NOTWATER) msgbox("This spell cannot be cast under water.");
   else if (r == CCLS_NEEDWATER) msgbox("This spell can only be cast under water.");
   else if (r == CCLS_IMMOBILE) msgbox("The caster is too immobile to use this spell.");

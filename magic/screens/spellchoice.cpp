@@ -43,14 +43,14 @@ enum {
   SC_PLUS = 4,
   SC_OK = 5,
   SC_SCHOOL = 10,  // + school
-  ICONSHEET = 27,
-  PATHICON = 98,  // + path
-  SCHOOLWIDTH = 360,
-  CHOICEWIDTH = 320,
-  MAXLISTED = SPELLBOOKLEN,
+  SC_ICONSHEET = 27,
+  SC_PATHICON = 98,  // + path
+  SC_SCHOOLWIDTH = 360,
+  SC_CHOICEWIDTH = 320,
+  SC_MAXLISTED = SPELLBOOKLEN,
 };
 
-const char *const constructiontiers[10] = {"Construction of magic trinkets", nullptr,
+const char *const sc_constructiontiers[10] = {"Construction of magic trinkets", nullptr,
                                            "Construction of lesser magic items", nullptr,
                                            "Construction of greater magic items", nullptr,
                                            "Construction of very powerful magic items", nullptr,
@@ -59,16 +59,16 @@ const char *const constructiontiers[10] = {"Construction of magic trinkets", nul
 spellfilter schoolfilter = {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 1, 1};
 
 // One path icon per level of the spell's first and second path.
-void pathicons(int32_t s) {
+void sc_pathicons(int32_t s) {
   const spellrow &sp = spelldata[s];
   for (int32_t i = 0; i < 2; i++) {
     const int32_t p = sp.path[i];
     if (p < 0 || p > 9) continue;
-    for (int32_t l = 0; l < sp.pathlevel[i] && l < 10; l++) boxspritescale(0, ICONSHEET, PATHICON + p, 4, 0.5f);
+    for (int32_t l = 0; l < sp.pathlevel[i] && l < 10; l++) boxspritescale(0, SC_ICONSHEET, SC_PATHICON + p, 4, 0.5f);
   }
 }
 
-void filterkeys() {
+void sc_filterkeys() {
   for (int32_t p = 0; p < 8; p++) addshortcut(SF_FIRSTPATH + p, spellfilterkeys[p]);
   for (int32_t k : {'*', 'A', 'q', '.'}) addshortcut(SF_ALL, k);
   addshortcut(SC_KEYHELP, '?');
@@ -76,13 +76,13 @@ void filterkeys() {
 
 // The school's spells of each level in the order they are shown: level by
 // level, first path by first path, then table order.
-struct schoollist {
+struct sc_schoollist {
   int32_t n;
-  int32_t spell[MAXLISTED];
-  int32_t level[MAXLISTED];
+  int32_t spell[SC_MAXLISTED];
+  int32_t level[SC_MAXLISTED];
 };
 
-void listschool(int32_t k, int32_t school, schoollist *out) {
+void sc_listschool(int32_t k, int32_t school, sc_schoollist *out) {
   out->n = 0;
   static int32_t found[SPELLROWS];
   int32_t nfound = 0;
@@ -93,7 +93,7 @@ void listschool(int32_t k, int32_t school, schoollist *out) {
   }
   for (int32_t l = 0; l <= 9; l++)
     for (int32_t p = 0; p <= 9; p++)
-      for (int32_t i = 0; i < nfound && out->n < MAXLISTED; i++) {
+      for (int32_t i = 0; i < nfound && out->n < SC_MAXLISTED; i++) {
         const spellrow &sp = spelldata[found[i]];
         if (sp.researchlevel != l || sp.path[0] != p) continue;
         out->spell[out->n] = found[i];
@@ -102,14 +102,14 @@ void listschool(int32_t k, int32_t school, schoollist *out) {
 }
 
 // The mage's list: item spells first, then the sections of his nation's book.
-struct choicelist {
+struct sc_choicelist {
   int32_t n;
-  int32_t spell[MAXLISTED + 100];
-  int32_t section[MAXLISTED + 100];  // -1 item spells
-  int32_t dimmed[MAXLISTED + 100];
+  int32_t spell[SC_MAXLISTED + 100];
+  int32_t section[SC_MAXLISTED + 100];  // -1 item spells
+  int32_t dimmed[SC_MAXLISTED + 100];
 };
 
-void listchoice(int32_t cnr, int32_t owner, int32_t ritual, const spellfilter &f, choicelist *out) {
+void sc_listchoice(int32_t cnr, int32_t owner, int32_t ritual, const spellfilter &f, sc_choicelist *out) {
   out->n = 0;
   for (int32_t i = 0; i < 99 && out->n < 100; i++) {
     const int32_t s = ritual ? itemritual(cnr, i) : gispl(cnr, i);
@@ -120,12 +120,12 @@ void listchoice(int32_t cnr, int32_t owner, int32_t ritual, const spellfilter &f
     for (int32_t i = 0; i < SPELLBOOKLEN && spellbook[owner][i] != NONE16; i++) {
       const int32_t s = spellbook[owner][i];
       if (choicesection(s) != sec || !choicelisted(cnr, s, ritual, f)) continue;
-      if (out->n >= MAXLISTED + 100) return;
+      if (out->n >= SC_MAXLISTED + 100) return;
       out->spell[out->n] = s, out->section[out->n] = sec, out->dimmed[out->n++] = choicedimmed(cnr, s);
     }
 }
 
-int32_t comowneror(int32_t cnr, const char *who) {
+int32_t sc_comowner(int32_t cnr, const char *who) {
   const int32_t unr = com[cnr].unr;
   if (unr < 0 || unr > highestunit || unr >= MAXUNITS) {
     if (unr >= 0 && unr < MAXUNITS) dumpunit(unr);
@@ -134,7 +134,7 @@ int32_t comowneror(int32_t cnr, const char *who) {
   return unit[unr].owner;
 }
 
-bool shiftheld() { return (k_lshift > 0 && keydowntab[k_lshift]) || (k_rshift > 0 && keydowntab[k_rshift]); }
+bool sc_shiftheld() { return (k_lshift > 0 && keydowntab[k_lshift]) || (k_rshift > 0 && keydowntab[k_rshift]); }
 
 }  // namespace
 }  // namespace spellchoice_file
@@ -145,11 +145,11 @@ void guiresetslot() { resetboxscroll(1); }
 
 void schoolinfo(int32_t k, int32_t school, int32_t level) {
   if (school < 0 || school > 7) return;
-  static schoollist list;
-  listschool(k, school, &list);
+  static sc_schoollist list;
+  sc_listschool(k, school, &list);
   for (;;) {
     cleargui();
-    setboxminw(SCHOOLWIDTH);
+    setboxminw(SC_SCHOOLWIDTH);
     setboxmaxh(500);
     boxtitle("%s", schoolnames[school]);
     boxmarker(IT_LEFT);
@@ -158,16 +158,16 @@ void schoolinfo(int32_t k, int32_t school, int32_t level) {
       boxvspace(4);
       const float bright = l < level ? 1.0f : 0.6f;
       boxtextc(0, bright, bright, bright * 0.8f, 1, "Level %d", l);
-      if (school == SCHOOL_CONSTRUCTION && constructiontiers[l]) boxtext(0, "%s", constructiontiers[l]);
+      if (school == SCHOOL_CONSTRUCTION && sc_constructiontiers[l]) boxtext(0, "%s", sc_constructiontiers[l]);
       for (int32_t row = 0; i < list.n && list.level[i] == l; i++, row++) {
         const int32_t s = list.spell[i];
-        if (row % 2) boxstripe(2, SCHOOLWIDTH);
+        if (row % 2) boxstripe(2, SC_SCHOOLWIDTH);
         setnewline(0);
         const bool national = getspellattr(s, 278) != 0 || getspellattr(s, FX_HOMEREALM) != 0;
         if (national) boxtextc(SC_SPELL + s, 1, 0.8f, 0.4f, 1, "%s", spelldata[s].name);
         else boxtext(SC_SPELL + s, "%s", spelldata[s].name);
         boxhgap(6);
-        pathicons(s);
+        sc_pathicons(s);
         setnewline(1);
       }
     }
@@ -175,7 +175,7 @@ void schoolinfo(int32_t k, int32_t school, int32_t level) {
     boxmarker(IT_CENTRE);
     boxtext(SC_EXIT, "Exit");
     for (int32_t key : {27, 13, static_cast<int32_t>(' ')}) addshortcut(SC_EXIT, key);
-    filterkeys();
+    sc_filterkeys();
     addshortcut(SF_BATTLE, 'r');
     showbox(-1, -1);
     const int32_t a = drawframe(1, BG_KEEP);
@@ -183,7 +183,7 @@ void schoolinfo(int32_t k, int32_t school, int32_t level) {
     if (a == SC_KEYHELP) keyhelp(1);
     else if ((a >= SF_FIRSTPATH && a <= SF_ALL) || a == SF_BATTLE || a == SF_RITUALS) {
       spellfilteraction(schoolfilter, a);
-      listschool(k, school, &list);
+      sc_listschool(k, school, &list);
     } else if (a >= SC_SPELL && a < SC_SPELL + static_cast<int32_t>(SPELLROWS)) {
       spellinfo(a - SC_SPELL, -1);
     } else if (a <= -SC_SPELL && a > -SC_SPELL - static_cast<int32_t>(SPELLROWS)) {
@@ -217,11 +217,11 @@ int32_t choosespell(const char *title, int32_t cnr, int32_t ritual) {
   quitif(owner < 0 || owner >= MAXKINGDOMS, "choosespell: bad owner");
   spellfilter f;
   resetspellfilter(f);
-  static choicelist list;
-  listchoice(cnr, owner, ritual, f, &list);
+  static sc_choicelist list;
+  sc_listchoice(cnr, owner, ritual, f, &list);
   for (;;) {
     cleargui();
-    setboxminw(CHOICEWIDTH);
+    setboxminw(SC_CHOICEWIDTH);
     setboxmaxh(480);
     boxtitle("%s", title);
     boxmarker(IT_CENTRE);
@@ -235,13 +235,13 @@ int32_t choosespell(const char *title, int32_t cnr, int32_t ritual) {
         section = list.section[i];
         row = 0;
         boxvspace(4);
-        boxstripe(0, CHOICEWIDTH);
+        boxstripe(0, SC_CHOICEWIDTH);
         if (section < 0) boxtext(0, "Item spells");
         else boxtext(0, "%s", section < CHOICESECTIONS - 1 ? schoolnames[section] : "Other");
       }
-      if (row % 2) boxstripe(2, CHOICEWIDTH);
+      if (row % 2) boxstripe(2, SC_CHOICEWIDTH);
       setnewline(0);
-      if (section >= 0) pathicons(s);
+      if (section >= 0) sc_pathicons(s);
       boxhgap(6);
       const int32_t action = section < 0 ? SC_ITEMSPELL + s : SC_SPELL + s;
       const float a = list.dimmed[i] ? 0.4f : 1.0f;
@@ -256,7 +256,7 @@ int32_t choosespell(const char *title, int32_t cnr, int32_t ritual) {
     boxmarker(IT_CENTRE);
     boxtext(SC_CHOICEEXIT, "Exit");
     addshortcut(SC_CHOICEEXIT, 27);
-    filterkeys();
+    sc_filterkeys();
     showbox(-1, -1);
     const int32_t a = drawframe(1, BG_KEEP);
     if (a == SC_CHOICEEXIT) return -1;
@@ -264,7 +264,7 @@ int32_t choosespell(const char *title, int32_t cnr, int32_t ritual) {
       keyhelp(1);
     } else if (a >= SF_FIRSTPATH && a <= SF_ALL) {
       spellfilteraction(f, a);
-      listchoice(cnr, owner, ritual, f, &list);
+      sc_listchoice(cnr, owner, ritual, f, &list);
     } else if (a >= SC_ITEMSPELL) {
       return a - SC_ITEMSPELL;
     } else if (a <= -SC_ITEMSPELL) {
@@ -286,7 +286,7 @@ int32_t chooseglobench(const char *title) {
     boxtitle("%s", title);
     boxmarker(IT_CENTRE);
     for (int32_t e = 0; e <= highestench && e < MAXENCH; e++)
-      if (ench[e].kind != 0 && ench[e].elnr == -1 && isspellrow(ench[e].spell))
+      if (ench[e].kind != 0 && ench[e].elnr == -1 && ench[e].spell >= 0 && ench[e].spell < static_cast<int32_t>(SPELLROWS))
         boxtext(SC_ENCH + e, "%s", spelldata[ench[e].spell].name);
     boxvspace(6);
     boxtext(SC_CANCEL, "Cancel");
@@ -301,7 +301,7 @@ int32_t chooseglobench(const char *title) {
 
 int32_t choosevis(int32_t cnr, int32_t spell, int32_t fromcom) {
   quitif(cnr < 0 || cnr > MAXCOMS - 1, "choosevis: bad cnr");
-  const int32_t owner = comowneror(cnr, "choosevis: bad unr");
+  const int32_t owner = sc_comowner(cnr, "choosevis: bad unr");
   visbounds v;
   const int32_t kind = visdialog(cnr, spell, fromcom, &v);
   if (kind == VIS_HOLY) return 0;
@@ -347,7 +347,7 @@ int32_t choosevis(int32_t cnr, int32_t spell, int32_t fromcom) {
     addshortcut(ACTION_EXIT, 27);
     showbox(-1, -1);
     const int32_t a = drawframe(1, BG_KEEP);
-    const int32_t step = shiftheld() ? 10 : 1;
+    const int32_t step = sc_shiftheld() ? 10 : 1;
     if (a == SC_MINUS) amount = visstep(v, amount, -step);
     else if (a == SC_PLUS) amount = visstep(v, amount, step);
     else if (a == SC_OK) return take(amount);

@@ -11,9 +11,9 @@
 namespace spellinfo_file {
 namespace {
 
-enum { SPELLINFOEXIT = 1, SPELLINFOWIDTH = 350 };
+enum { SI_EXIT = 1, SI_WIDTH = 350 };
 
-void spellinfolines(const spelltext &t) {
+void si_lines(const spelltext &t) {
   for (int32_t i = 0; i < t.n; i++) {
     const spellline &l = t.line[i];
     switch (l.kind) {
@@ -54,22 +54,22 @@ int32_t spellinfo(int32_t spell, int32_t ench) {
   if (!spellinfotext(spell, ench, &t)) return 0;
   for (;;) {
     cleargui();
-    setboxminw(SPELLINFOWIDTH);
+    setboxminw(SI_WIDTH);
     boxtitle("%s", t.title);
     boxmarker(IT_LEFT);
-    spellinfolines(t);
+    si_lines(t);
     const char *descr = t.descr >= 0 && t.descr < SPLDSCRROWS ? spldscrdata[t.descr] : nullptr;
     if (descr && descr[0]) {
       boxvspace(6);
-      boxtextw(0, SPELLINFOWIDTH, descr);
+      boxtextw(0, SI_WIDTH, descr);
     }
     boxvspace(6);
     boxmarker(IT_CENTRE);
-    boxtext(SPELLINFOEXIT, "Exit");
-    addshortcut(SPELLINFOEXIT, 27);
-    addshortcut(SPELLINFOEXIT, 13);
+    boxtext(SI_EXIT, "Exit");
+    addshortcut(SI_EXIT, 27);
+    addshortcut(SI_EXIT, 13);
     showbox(-1, -1);
-    if (drawframe(1, BG_KEEP) == SPELLINFOEXIT) return SPELLINFOEXIT;
+    if (drawframe(1, BG_KEEP) == SI_EXIT) return SI_EXIT;
   }
 }
 

@@ -30,17 +30,17 @@ enum {
   RS_SCHOOL = 10,  // + school
   RS_SLIDER = 30,  // + school
   RS_ENCH = 1000,  // + enchantment index
-  FLAGSHEET = 8,
-  ENCHROWS = 5,
-  ENCHWIDTH = 300,
+  RS_FLAGSHEET = 8,
+  RS_ENCHROWS = 5,
+  RS_ENCHWIDTH = 300,
 };
 
 // The percentage of a click at x within the 100 units of a slider.
-int32_t sliderpercent(float x) {
+int32_t rs_sliderpercent(float x) {
   return std::clamp(static_cast<int32_t>((x - 5) * 100 / 90), 0, 100);
 }
 
-void researchrows(int32_t pl) {
+void rs_researchrows(int32_t pl) {
   const researchrec &r = research[pl];
   for (int32_t s = 0; s < RESEARCHSCHOOLS; s++) {
     const int32_t level = r.level[s];
@@ -80,7 +80,7 @@ void viewresearch(int32_t pl) {
     boxtitle("Magic Research");
     const int32_t total = calcresearch(pl, -1);
     boxmarker(IT_LEFT);
-    researchrows(pl);
+    rs_researchrows(pl);
     boxvspace(2);
     boxtext(0, "Research speed: %d rp per turn", total);
     boxmarker(IT_CENTRE);
@@ -97,7 +97,7 @@ void viewresearch(int32_t pl) {
     if (a >= RS_SLIDER && a < RS_SLIDER + 8) {
       const int32_t s = a - RS_SLIDER;
       quitif(s > 7, "crr30");
-      research[pl].alloc[s] = static_cast<uint16_t>(sliderpercent(clickoffx));
+      research[pl].alloc[s] = static_cast<uint16_t>(rs_sliderpercent(clickoffx));
       fixresearch(pl, s);
       selected = s;
     } else if ((a == RS_PLUS || a == RS_MINUS) && selected >= 0) {
@@ -116,22 +116,22 @@ void viewench(int32_t pl) {
   guifadein();
   for (;;) {
     cleargui();
-    setboxminw(ENCHWIDTH);
+    setboxminw(RS_ENCHWIDTH);
     boxtitle("Global Enchantments");
     boxmarker(IT_LEFT);
     int32_t rows = 0;
     for (int32_t e = 0; e <= highestench && e < MAXENCH; e++) {
       const enchrec &en = ench[e];
       if (en.kind <= 0 || en.spell <= 0 || en.elnr != -1 || en.spell >= SPELLROWS) continue;
-      boxbar(0, ENCHWIDTH, 0.7f, 0.3f, 0.2f, rows % 2 ? 0 : 0.4f);
+      boxbar(0, RS_ENCHWIDTH, 0.7f, 0.3f, 0.2f, rows % 2 ? 0 : 0.4f);
       boxoverlay1();
       setnewline(0);
-      if (en.eowner >= 0 && en.eowner < MAXKINGDOMS) boxspritesize(0, FLAGSHEET, en.eowner + 1, 4, 40);
+      if (en.eowner >= 0 && en.eowner < MAXKINGDOMS) boxspritesize(0, RS_FLAGSHEET, en.eowner + 1, 4, 40);
       boxtext(RS_ENCH + e, "%s", spelldata[en.spell].name);
       setnewline(1);
       rows++;
     }
-    for (; rows < ENCHROWS; rows++) boxbar(0, ENCHWIDTH, 0.7f, 0.3f, 0.2f, rows % 2 ? 0 : 0.4f);
+    for (; rows < RS_ENCHROWS; rows++) boxbar(0, RS_ENCHWIDTH, 0.7f, 0.3f, 0.2f, rows % 2 ? 0 : 0.4f);
     boxmarker(IT_CENTRE);
     boxvspace(3);
     boxtext(ACTION_EXIT, "Exit");
