@@ -23,7 +23,10 @@
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
+#include "game/enchantments.h"
+#include "game/records_ench.h"
 #include "game/records_tables.h"
+#include "magic/spells.h"
 #include "game/records_unit.h"
 #include "game/reset.h"
 #include "game/runpaths.h"
@@ -286,7 +289,7 @@ TEST_F(ProvinceScreen, KeysReachTheirScreens) {
     const char *callee;
   } keys[] = {{'r', "buildarmy"},      {'t', "tu"},           {'b', "hiremercs"},
               {SDLK_F1, "nationoverview"}, {SDLK_F2, "graphscreen"}, {SDLK_F3, "halloffame"},
-              {SDLK_F4, "pretenders"}, {SDLK_F5, "viewresearch"}, {SDLK_F6, "viewench"},   {SDLK_F7, "viewrt"},
+              {SDLK_F4, "pretenders"}, {SDLK_F7, "viewrt"},
               {SDLK_F8, "viewmit"},    {SDLK_F9, "thronescreen"}, {'o', "vt"},           {'d', "provdefence"},
               {'f', "castlebox"},    {SDLK_ESCAPE, "settingsmenu"}};
   uiscript s;
@@ -299,7 +302,17 @@ TEST_F(ProvinceScreen, KeysReachTheirScreens) {
     if (!f || f->y != 475 + 3) uifail("the buildings should start at 475");
   }));
   for (const auto &k : keys) s.steps.push_back(uikey("Fortification", k.key));
-  // The screens already built: letters, the key help, the battle lists (none here).
+  // The screens already built: research, the global enchantments, an
+  // enchantment of the province, letters, the key help, the battle lists (none here).
+  const int32_t e = newench(40, FIXCAPA, com[FIXGODA].unr, 3);
+  ASSERT_GE(e, 0);
+  ench[e].spell = static_cast<int16_t>(spellname2nbr("Raise Fortress"));
+  s.steps.push_back(uikey("Fortification", SDLK_F5));
+  s.steps.push_back(uikey("Magic Research", SDLK_ESCAPE));
+  s.steps.push_back(uikey("Fortification", SDLK_F6));
+  s.steps.push_back(uikey("Global Enchantments", SDLK_ESCAPE));
+  s.steps.push_back(uiclick("Fortification", 30000 + e));
+  s.steps.push_back(uikey("Enchantment", SDLK_ESCAPE));
   s.steps.push_back(uikey("Fortification", 's'));
   s.steps.push_back(uikey("Messages", SDLK_ESCAPE));
   s.steps.push_back(uikey("Fortification", '?'));

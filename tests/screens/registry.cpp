@@ -38,6 +38,11 @@
 #include "worldmap/bigmap.h"
 #include "gui/dialogs.h"
 #include "info/screens/keyhelp.h"
+#include "magic/screens/spellchoice.h"
+#include "magic/screens/spellinfo.h"
+#include "magic/spells.h"
+#include "turn/screens/research.h"
+#include "game/records_ench.h"
 #include "game/msgs.h"
 #include "info/screens/battlesummary.h"
 #include "info/screens/letters.h"
@@ -127,6 +132,20 @@ int32_t ordermenutables() {
   mystrcpy(c.name, "Registrar", sizeof c.name);
   for (int16_t &g : kingdom[FIXA].gems) g = 20;
   return FIXSCOUTA;
+}
+
+// The registrar as an air mage of level 3 with gems for a global enchantment,
+// which stands in the world already.
+int32_t ritualtables() {
+  const int32_t c = ordermenutables();
+  com[c].paths[1] = 3;
+  kingdom[FIXA].gems[1] = 40;
+  clearenchs();
+  ench[0] = {};
+  ench[0].kind = 10, ench[0].spell = static_cast<int16_t>(spellname2nbr("Foul Air")), ench[0].eowner = FIXB;
+  ench[0].elnr = -1, ench[0].caster = -1, ench[0].strength = 500;
+  highestench = 0;
+  return c;
 }
 
 // The Reanimate menu needs a nation whose priests raise the dead.
@@ -255,6 +274,20 @@ const std::vector<screenentry> &registry() {
       {"Empowerment", "Empowerment", [] { train(FIXCAPA, ordermenutables()); }, esc()},
       {"Forge Magic Item", "Forge Magic Item (Registrar)", [] { forge(FIXCAPA, ordermenutables(), 0); }, esc()},
       {"Alchemy", "Alchemy", [] { alch(FIXCAPA, ordermenutables()); }, esc()},
+      {"spell information", "Flame Bolt", [] { spellinfo(spellname2nbr("Flame Bolt"), -1); }, esc()},
+      {"ritual information", "Raise Fortress", [] { showspell(spellname2nbr("Raise Fortress")); }, esc()},
+      {"school spells", "Evocation", [] { makefixturegame(), schoolinfo(FIXA, 2, 3); }, esc()},
+      {"Magic Schools", "Magic Schools", [] { magicschools(); }, esc()},
+      {"spell choice", "Registry spells", [] { choosespell("Registry spells", ritualtables(), 1); }, esc()},
+      {"enchantment choice", "Dispel which enchantment",
+       [] {
+         ritualtables();
+         chooseglobench("Dispel which enchantment");
+       },
+       esc()},
+      {"Boost Spell", "Boost Spell", [] { choosevis(ritualtables(), spellname2nbr("Foul Air"), 0); }, esc()},
+      {"Magic Research", "Magic Research", [] { makefixturegame(), viewresearch(FIXA); }, esc()},
+      {"Global Enchantments", "Global Enchantments", [] { ritualtables(), viewench(FIXA); }, esc()},
       {"key help 0", "Battle Shortcuts", [] { keyhelp(0); }, esc()},
       {"key help 1", "View Spells Shortcuts", [] { keyhelp(1); }, esc()},
       {"key help 2", "Main Screen Shortcuts", [] { keyhelp(2); }, esc()},

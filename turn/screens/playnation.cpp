@@ -41,6 +41,7 @@
 #include "worldmap/bigmap.h"
 #include "worldmap/screens/mapview.h"
 #include "worldmap/screens/overlay.h"
+#include "magic/screens/castritual.h"
 
 enum { LISTEXIT = 1, LISTHOST = 2, NATIONROW = 100 };
 
@@ -211,4 +212,5 @@ void registerturnscreens() {
   registerprovviewscreens();
   registerbattleviewscreens();
   registerunitboxscreens();
+  registermagicscreens();
 }
