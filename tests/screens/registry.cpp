@@ -42,6 +42,9 @@
 #include "info/screens/letters.h"
 #include "info/screens/msglist.h"
 #include "turn/screens/alchemy.h"
+#include "turn/screens/armysetup.h"
+#include "turn/screens/batorders.h"
+#include "turn/screens/deployment.h"
 #include "turn/screens/buildmenus.h"
 #include "turn/screens/forge.h"
 #include "turn/screens/ordermenu.h"
@@ -222,6 +225,15 @@ const std::vector<screenentry> &registry() {
       {"Empowerment", "Empowerment", [] { train(FIXCAPA, ordermenutables()); }, esc()},
       {"Forge Magic Item", "Forge Magic Item (Registrar)", [] { forge(FIXCAPA, ordermenutables(), 0); }, esc()},
       {"Alchemy", "Alchemy", [] { alch(FIXCAPA, ordermenutables()); }, esc()},
+      {"army setup", "Ashford, 0 units in garrison", [] { makefixturegame(), tu(FIXA, FIXCAPA, -1, -1); }, esc()},
+      {"army setup moving to", "Units moving to Brightwater", [] { makefixturegame(), tu(FIXA, -1, -1, 2); }, esc()},
+      {"Position Squad", "Position Squad", [] { makefixturegame(), setpos(FIXPROPHETA, 0, -1); }, esc()},
+      {"Position Commander", "Position Commander", [] { makefixturegame(), setpos(FIXPROPHETA, -1, -1); }, esc()},
+      {"battle orders of a commander", "Set battle orders for Aldous",
+       [] { makefixturegame(), setbatorders(FIXPROPHETA, -1); }, esc()},
+      {"battle orders of a squad", "Set battle orders for squad",
+       [] { makefixturegame(), setbatorders(FIXPROPHETA, 0); }, esc()},
+      {"Province Defence", "Province Defence", [] { makefixturegame(), provdefence(FIXA, FIXCAPA); }, esc()},
       {"key help 0", "Battle Shortcuts", [] { keyhelp(0); }, esc()},
       {"key help 1", "View Spells Shortcuts", [] { keyhelp(1); }, esc()},
       {"key help 2", "Main Screen Shortcuts", [] { keyhelp(2); }, esc()},

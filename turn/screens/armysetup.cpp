@@ -94,6 +94,8 @@ struct undisccache {
   }
 };
 undisccache undisc;
+// The action under the pointer at the last frame; the GUI forgets it when it is cleared.
+int32_t lasthover = -1;
 
 bool livingcom(int32_t c, int32_t player) {
   const int32_t u = com[c].unr;
@@ -147,8 +149,11 @@ void heading(const armyview &v, const armypick &p) {
   char selected[60] = "";
   if (selunitcount() > 0) snprintf(selected, sizeof selected, "%d units selected", selunitcount());
   const char *word = garrison == 1 ? "unit" : "units";
-  if (named) boxrows(0, 0, "%s, %d %s in garrison\n%s", l.name, garrison, word, selected);
-  else boxrows(0, 0, "??? (%d), %d %s in garrison\n%s", v.lnr, garrison, word, selected);
+  char name[80];
+  if (named) snprintf(name, sizeof name, "%s", l.name);
+  else snprintf(name, sizeof name, "??? (%d)", v.lnr);
+  if (selected[0]) boxrows(0, 0, "%s, %d %s in garrison\n%s", name, garrison, word, selected);
+  else boxtext(0, "%s, %d %s in garrison", name, garrison, word);
   setnewline(1);
   const bool squadpicked = p.squad >= 0;
   if (squadpicked) boxbar(TU_GARRISON, 700, 0.25f, 0.25f, 0.25f, 0.75f);
@@ -199,14 +204,16 @@ void squadrow(int32_t c, int32_t slot, int32_t shownindex, const armypick &p) {
   }
   const int32_t morale = getmorale(s);
   boxtab(470);
+  setfontscale(tuzoom);  // the size of the order lines beside it
   if (morale == 0) boxtextc(TU_MORALE + s, 0.5f, 0.5f, 0.5f, 1, "+0 morale");
   else if (morale > 0) boxtextc(TU_MORALE + s, 0.25f, 1, 0.25f, 1, "+%d morale", morale);
   else boxtextc(TU_MORALE + s, 1, 0.25f, 0.25f, 1, "%d morale", morale);
-  if (hoveraction() == TU_MORALE + s) {
+  if (lasthover == TU_MORALE + s) {
     char why[500];
     moralebonustext(s, why, sizeof why);
     boxhelp("Squad Morale Bonus: %s", why);
   }
+  setfontscale(2 * tuzoom);
   boxtab(515);
   boxcustomf(TU_SQUADPOS + s, static_cast<float>(s), drawsquadfield);
   boxtab(550);
@@ -276,6 +283,7 @@ void tu(int32_t player, int32_t lnr, int32_t cnr, int32_t dest) {
   resetboxscroll(0);
   clearsbardrag();
   undisc.clear();
+  lasthover = -1;
   std::vector<int32_t> coms;
   for (;;) {
     savesbardrag();
@@ -305,9 +313,8 @@ void tu(int32_t player, int32_t lnr, int32_t cnr, int32_t dest) {
     for (int32_t c : coms)
       if (!(hideresearchers && researching(c))) commanderrow(c, p);
     setfontscale(1);
-    const int32_t hovered = hoveraction();
-    const bool overorder = (hovered >= AS_COMORDER && hovered < AS_COMORDER + AS_LINESPAN) ||
-                           (hovered >= AS_SQUADORDER && hovered < AS_SQUADORDER + AS_SQUADSPAN);
+    const bool overorder = (lasthover >= AS_COMORDER && lasthover < AS_COMORDER + AS_LINESPAN) ||
+                           (lasthover >= AS_SQUADORDER && lasthover < AS_SQUADORDER + AS_SQUADSPAN);
     addshortcut(TU_RESEARCHERS, 9);
     addshortcut(TU_DESELECT, 13);
     addshortcut(TU_EXIT, 27);
@@ -334,7 +341,9 @@ void tu(int32_t player, int32_t lnr, int32_t cnr, int32_t dest) {
     boxtext(TU_EXIT, "Exit");
     setscrollbox(0);
     showbox(-1, -1);
+    const int32_t hovered = lasthover;
     const int32_t a = drawframe(0, 0);
+    lasthover = hoveraction();
     setboxscroll(0);
     if (a == TU_EXIT) return;
     if (a == TU_GARRISON || a == TU_PUT) {
