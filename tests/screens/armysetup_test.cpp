@@ -27,6 +27,7 @@
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/reset.h"
+#include "game/rules_alliance.h"
 #include "game/rules_leadership.h"
 #include "game/runpaths.h"
 #include "game/squadunits.h"
@@ -288,6 +289,279 @@ TEST_F(ArmySetup, WhatThePlayerSetsIsWhatTheBattleFights) {
   fclose(f);
   EXPECT_EQ(land[CAMP].defence, defence + 2) << "the bought defence";
   (void)gold;
+}
+
+
+// The fixture with ten soldiers in the garrison of A's capital, where the
+// prophet leads his squad of five (units 2..6).
+std::vector<int32_t> capitalgarrison() {
+  makefixturegame();
+  selcomlast = -1;
+  newunits(FIXTROOPTYPE, FIXA, 10, FIXCAPA, -1);
+  return garrisonof(FIXCAPA);
+}
+
+void opencapital() { tu(FIXA, FIXCAPA, -1, -1); }
+
+const guiarea *areaof(int32_t action, const std::string &text) {
+  for (int32_t i = 0; i <= highestarea; i++)
+    if (guiareas[i].h != 0 && guiareas[i].action == action && text == guiareas[i].text) return &guiareas[i];
+  return nullptr;
+}
+
+TEST_F(ArmySetup, ASelectionKeepsToOneSquadAndARefusalIsTold) {
+  const std::vector<int32_t> g = capitalgarrison();
+  ASSERT_EQ(g.size(), 10u);
+  for (int16_t &e : com[P].script) e = SC_END;
+  com[P].cord = 0;
+  const std::string heading = std::string(land[FIXCAPA].name) + ", 10 units in garrison";
+  uiscript s;
+  s.name = "armypick";
+  s.shots = false;
+  s.steps = {
+      with(uiclick(heading, 100000 + g[0]),
+           [] {
+             if (!areaof(700000 + P, "<set battle orders>")) uifail("no script and no order: <set battle orders>");
+             if (!hasarea(100000 + 2)) uifail("nothing picked: the squad's units take clicks");
+           }),
+      with(uikey("", SDLK_RETURN),
+           [&] {
+             if (hasarea(100000 + 2)) uifail("a garrison unit picked: the squad's units take none");
+             if (!hasarea(100000 + g[1])) uifail("the rest of the garrison does");
+             if (!hasarea(10000 + P)) uifail("the prophet takes the units");
+           }),
+      with(uiclick("", 100000 + 2),
+           [&] {
+             if (selunitcount() != 0) uifail("Enter empties the selection");
+             if (!hasarea(100000 + g[0])) uifail("and every unit takes clicks again");
+           }),
+      with(uikey("", SDLK_RETURN),
+           [&] {
+             if (hasarea(100000 + g[0])) uifail("a squad's unit picked: the garrison takes none");
+             if (!hasarea(1)) uifail("the garrison bar takes the squad's units");
+           }),
+      // Apart in time from the last click, which would make it a double click.
+      [&] {
+        uistep st = uiclick("", 100000 + g[0]);
+        st.frames = 40;
+        st.check = [] { mondata[FIXLEADERTYPE].flags3 |= LEAD_NONE; };
+        return st;
+      }(),
+      with(uiclick("", 10000 + P), [] {
+        if (hasarea(2000000 + com[P].snr[0])) uifail("a full leader offers no squad");
+      }),
+      uikey("1 unit was not moved:\nthe commander's leadership is full (1)", SDLK_ESCAPE),
+      with(uikey(heading, SDLK_ESCAPE), [&] {
+        if (unit[g[0]].snr != -1 || com[P].snr[1] != -1) uifail("the unit stays, no squad is left behind");
+      }),
+  };
+  EXPECT_EQ(uirun(s, opencapital), "");
+}
+
+TEST_F(ArmySetup, BattleOrders) {
+  makefixturegame();
+  comrec &c = com[P];
+  const std::string title = std::string("Set battle orders for ") + c.name;
+  struct row {
+    const char *what;
+    int32_t sq;
+    std::function<void()> setup;
+    std::vector<uistep> steps;
+    std::function<void()> after;
+  };
+  const std::vector<row> rows = {
+      {"five entries: no single-round order",
+       -1,
+       [&] {
+         for (int16_t &e : c.script) e = SC_HOLD;
+       },
+       {with(uikey(title, SDLK_ESCAPE),
+             [] {
+               for (int32_t a = 50; a <= 55; a++)
+                 if (hasarea(a)) uifail("button " + std::to_string(a) + " takes clicks");
+               if (!hasarea(204)) uifail("the fifth entry can be deleted");
+             })},
+       [] {}},
+      {"'e' is not his, the mouse entry is",
+       -1,
+       [&] {
+         for (int16_t &e : c.script) e = SC_END;
+         c.cord = BO_ATTACK;
+         unit[c.unr].fxid[0] = 193, unit[c.unr].fxval[0] = 1;  // he changes shape
+       },
+       {with(uikey(title, 'e'), [] {}),
+        with(uiclick(title, 52),
+             [&] {
+               if (c.cord != BO_ATTACK) uifail("'e' changed his order");
+               if (hasarea(19)) uifail("no missile weapon, no fire and keep distance");
+             }),
+        with(uiclick(title, 19), [] {}), uiclick("Preferred target", 15), uikey(title, SDLK_ESCAPE)},
+       [&] {
+         EXPECT_EQ(c.script[0], SC_SHAPE);
+         EXPECT_EQ(c.cord, BO_FIREDISTANCE);
+         EXPECT_EQ(c.ctarg, 5);
+       }},
+      {"clear orders of a squad keeps the script",
+       0,
+       [&] {
+         c.script[0] = SC_HOLD;
+         c.sord[0] = BO_FIRE, c.starg[0] = 2;
+       },
+       {uiclick("Set battle orders for squad", 2), uikey("Set battle orders for squad", SDLK_ESCAPE)},
+       [&] {
+         EXPECT_EQ(c.sord[0], 0);
+         EXPECT_EQ(c.starg[0], 0);
+         EXPECT_EQ(c.script[0], SC_HOLD);
+       }},
+      {"clear orders of the commander empties it",
+       -1,
+       [&] { c.script[0] = SC_HOLD, c.script[1] = SC_CAST; },
+       {uiclick(title, 2), uikey(title, SDLK_ESCAPE)},
+       [&] {
+         for (int16_t e : c.script) EXPECT_EQ(e, SC_END);
+         EXPECT_EQ(c.cord, 0);
+       }},
+  };
+  for (const row &r : rows) {
+    SCOPED_TRACE(r.what);
+    r.setup();
+    uiscript s;
+    s.name = "batorders";
+    s.shots = false;
+    s.steps = r.steps;
+    EXPECT_EQ(uirun(s, [&] { setbatorders(P, r.sq); }), "");
+    r.after();
+  }
+}
+
+TEST_F(ArmySetup, Positions) {
+  makefixturegame();
+  comrec &c = com[P];
+  c.sxpos[0] = c.sypos[0] = 0;
+  uiscript s;
+  s.name = "positions";
+  s.shots = false;
+  for (int32_t i = 0; i < 10; i++) s.steps.push_back(uikey("Position Squad", SDLK_LEFT));
+  s.steps.push_back(uikey("Position Squad", SDLK_ESCAPE));
+  EXPECT_EQ(uirun(s, [] { setpos(P, 0, -1); }), "");
+  EXPECT_EQ(c.sxpos[0], -8);
+  EXPECT_EQ(c.sypos[0], 0);
+
+  unit[3].fxid[0] = FX_UNDISC, unit[3].fxval[0] = 1;
+  c.sqstate[0] = FORM_LINE;
+  s.steps = {with(uikey("Position Squad", 'b'), [] {
+               for (int32_t a : {10, 11, 12, 14})
+                 if (hasarea(a)) uifail("a formation besides skirmish: " + std::to_string(a));
+               if (!areaof(13, "Skirmish formation")) uifail("no skirmish formation");
+             }),
+             uikey("Position Squad", SDLK_ESCAPE)};
+  EXPECT_EQ(uirun(s, [] { setpos(P, 0, -1); }), "");
+  EXPECT_EQ(c.sqstate[0], FORM_SKIRMISH);
+
+  comrec &god = com[FIXGODA];
+  god.cxpos = 5, god.cypos = -3;
+  s.steps = {uikey("Position Commander", 'c'), uikey("Position Commander", SDLK_ESCAPE)};
+  EXPECT_EQ(uirun(s, [] { setpos(FIXGODA, -1, -1); }), "");
+  EXPECT_EQ(god.cxpos, 0);
+  EXPECT_EQ(god.cypos, 0);
+}
+
+TEST_F(ArmySetup, ProvinceDefence) {
+  struct row {
+    const char *what;
+    int32_t defence, start, gold, population;
+    std::vector<uistep> steps;
+    int32_t defenceafter, goldafter;
+  };
+  const std::vector<row> rows = {
+      {"10 gold at defence 10: no plus", 10, 10, 10, 500,
+       {with(uikey("Province Defence", SDLK_UP), [] {
+          if (hasarea(1)) uifail("the plus takes clicks");
+        })},
+       10, 10},
+      {"three points cost six, sold back for six", 0, 0, 100, 500,
+       {uiclick("Province Defence", 1), uiclick("Province Defence", 1), uiclick("Province Defence", 1),
+        with(uiclick("Province Defence", 2),
+             [] {
+               if (kingdom[FIXA].gold != 94) uifail("paid " + std::to_string(100 - kingdom[FIXA].gold));
+             }),
+        uikey("Province Defence", SDLK_DOWN)},
+       1, 99},
+      {"last turn's defence does not sell", 5, 5, 100, 500,
+       {with(uikey("Province Defence", SDLK_DOWN), [] {
+          if (hasarea(2)) uifail("the minus takes clicks");
+        })},
+       5, 100},
+      {"population 300 stops at 30", 30, 30, 100, 30,
+       {with(uikey("Province Defence", SDLK_UP), [] {
+          if (hasarea(1)) uifail("the plus takes clicks");
+        })},
+       30, 100},
+  };
+  for (const row &r : rows) {
+    SCOPED_TRACE(r.what);
+    makefixturegame();
+    landrec &l = land[FIXCAPA];
+    l.defence = static_cast<uint8_t>(r.defence);
+    l.defence2 = static_cast<int8_t>(r.start);
+    l.population = static_cast<int16_t>(r.population);
+    kingdom[FIXA].gold = r.gold;
+    uiscript s;
+    s.name = "defence";
+    s.shots = false;
+    s.steps = r.steps;
+    s.steps.push_back(uikey("Province Defence", SDLK_ESCAPE));
+    EXPECT_EQ(uirun(s, [] { provdefence(FIXA, FIXCAPA); }), "");
+    EXPECT_EQ(l.defence, r.defenceafter);
+    EXPECT_EQ(kingdom[FIXA].gold, r.goldafter);
+  }
+}
+
+// Second-line defenders come at 20, as many as the table gives for one point.
+TEST_F(ArmySetup, ProvinceDefenceUnits) {
+  makefixturegame();
+  // A second line of two soldiers per point from defence 20.
+  nationrow &n = nationdata[FIXA];
+  const nationrow saved = n;
+  int32_t i = 0;
+  while (i < NATIONATTRS - 1 && n.featid[i] > 0 && n.featid[i] != 82) i++;
+  n.featid[i] = 82, n.featval[i] = 20;
+  pdtable t;
+  pdunits(FIXCAPA, &t);
+  int32_t second = 0;
+  for (int32_t i = 6; i <= 9; i++)
+    if (t.unit[i] >= 0) second += t.mult[i] / 10;
+  ASSERT_GT(second, 0) << "the table has second-line defenders";
+  for (int32_t d : {19, 20}) {
+    land[FIXCAPA].defence = static_cast<uint8_t>(d);
+    int32_t first = 0;
+    for (int32_t i = 1; i <= 5; i++)
+      if (t.unit[i] >= 0) first += d * t.mult[i] / 10;
+    if (t.xunitA >= 0) first += d * t.xmultA / 10;
+    if (t.xunitB >= 0) first += d * t.xmultB / 10;
+    const int32_t want = first + (d >= 20 ? second : 0);
+    uiscript s;
+    s.name = "defenceunits";
+    s.shots = false;
+    s.steps = {with(uikey("Province Defence", SDLK_ESCAPE), [want, d] {
+      const int32_t got = areacount(200000, 299999);
+      if (got != want) uifail("defence " + std::to_string(d) + ": " + std::to_string(got) + " unit icons");
+    })};
+    EXPECT_EQ(uirun(s, [] { provdefence(FIXA, FIXCAPA); }), "");
+  }
+  n = saved;
+}
+
+TEST_F(ArmySetup, Picture) {
+  const std::vector<int32_t> g = capitalgarrison();
+  uiscript s;
+  s.name = "armysetuppicture";
+  s.steps = {with(uikey(std::string(land[FIXCAPA].name) + ", 10 units in garrison", SDLK_ESCAPE), [] {
+    const std::string why = matchpicture(lastframe, storedpictures() + "/armysetup.tga");
+    if (!why.empty()) uifail(why);
+  })};
+  s.steps[0].frames = 3;
+  EXPECT_EQ(uirun(s, opencapital), "");
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ void squadrow(int32_t c, int32_t slot, int32_t shownindex, const armypick &p) {
   }
   const int32_t morale = getmorale(s);
   boxtab(470);
-  setfontscale(tuzoom);  // the size of the order lines beside it
+  setfontscale(0.7f * tuzoom);  // fits before the position box
   if (morale == 0) boxtextc(TU_MORALE + s, 0.5f, 0.5f, 0.5f, 1, "+0 morale");
   else if (morale > 0) boxtextc(TU_MORALE + s, 0.25f, 1, 0.25f, 1, "+%d morale", morale);
   else boxtextc(TU_MORALE + s, 1, 0.25f, 0.25f, 1, "%d morale", morale);
