@@ -287,10 +287,10 @@ TEST_F(ProvinceScreen, KeysReachTheirScreens) {
   const struct {
     int32_t key;
     const char *callee;
-  } keys[] = {{'r', "buildarmy"},      {'t', "tu"},           {'b', "hiremercs"},
+  } keys[] = {{'r', "buildarmy"},      {'b', "hiremercs"},
               {SDLK_F1, "nationoverview"}, {SDLK_F2, "graphscreen"}, {SDLK_F3, "halloffame"},
               {SDLK_F4, "pretenders"}, {SDLK_F7, "viewrt"},
-              {SDLK_F8, "viewmit"},    {SDLK_F9, "thronescreen"}, {'o', "vt"},           {'d', "provdefence"},
+              {SDLK_F8, "viewmit"},    {SDLK_F9, "thronescreen"}, {'o', "vt"},
               {'f', "castlebox"},    {SDLK_ESCAPE, "settingsmenu"}};
   uiscript s;
   s.name = "provkeys";
@@ -313,6 +313,20 @@ TEST_F(ProvinceScreen, KeysReachTheirScreens) {
   s.steps.push_back(uikey("Global Enchantments", SDLK_ESCAPE));
   s.steps.push_back(uiclick("Fortification", 30000 + e));
   s.steps.push_back(uikey("Enchantment", SDLK_ESCAPE));
+  // The army set-up of the province and of the armies heading for it,
+  // province defence and its description.
+  s.steps.push_back(uikey("Fortification", 't'));
+  s.steps.push_back(uikey(std::string(land[FIXCAPA].name) + ", 0 units in garrison", SDLK_ESCAPE));
+  s.steps.push_back(uikey("Fortification", 'y'));
+  s.steps.push_back(uikey(std::string("Units moving to ") + land[FIXCAPA].name, SDLK_ESCAPE));
+  s.steps.push_back(uikey("Fortification", 'd'));
+  s.steps.push_back(uikey("Province Defence", SDLK_ESCAPE));
+  s.steps.push_back(uiclick("Fortification", 19, 3));
+  s.steps.push_back(uicheck("", [] {
+    if (uiboxup("Fortification")) uifail("the description should be up");
+    pushkey(SDLK_ESCAPE, 27, 0, true);
+    pushkey(SDLK_ESCAPE, 27, 0, false);
+  }));
   s.steps.push_back(uikey("Fortification", 's'));
   s.steps.push_back(uikey("Messages", SDLK_ESCAPE));
   s.steps.push_back(uikey("Fortification", '?'));

@@ -56,6 +56,9 @@
 #include "info/screens/weapons.h"
 #include "magic/screens/giveitem.h"
 #include "turn/screens/alchemy.h"
+#include "turn/screens/armysetup.h"
+#include "turn/screens/batorders.h"
+#include "turn/screens/deployment.h"
 #include "turn/screens/buildmenus.h"
 #include "turn/screens/forge.h"
 #include "turn/screens/ordermenu.h"
@@ -288,6 +291,15 @@ const std::vector<screenentry> &registry() {
       {"Boost Spell", "Boost Spell", [] { choosevis(ritualtables(), spellname2nbr("Foul Air"), 0); }, esc()},
       {"Magic Research", "Magic Research", [] { makefixturegame(), viewresearch(FIXA); }, esc()},
       {"Global Enchantments", "Global Enchantments", [] { ritualtables(), viewench(FIXA); }, esc()},
+      {"army setup", "Ashford, 0 units in garrison", [] { makefixturegame(), tu(FIXA, FIXCAPA, -1, -1); }, esc()},
+      {"army setup moving to", "Units moving to Brightwater", [] { makefixturegame(), tu(FIXA, -1, -1, 2); }, esc()},
+      {"Position Squad", "Position Squad", [] { makefixturegame(), setpos(FIXPROPHETA, 0, -1); }, esc()},
+      {"Position Commander", "Position Commander", [] { makefixturegame(), setpos(FIXPROPHETA, -1, -1); }, esc()},
+      {"battle orders of a commander", "Set battle orders for Aldous",
+       [] { makefixturegame(), setbatorders(FIXPROPHETA, -1); }, esc()},
+      {"battle orders of a squad", "Set battle orders for squad",
+       [] { makefixturegame(), setbatorders(FIXPROPHETA, 0); }, esc()},
+      {"Province Defence", "Province Defence", [] { makefixturegame(), provdefence(FIXA, FIXCAPA); }, esc()},
       {"key help 0", "Battle Shortcuts", [] { keyhelp(0); }, esc()},
       {"key help 1", "View Spells Shortcuts", [] { keyhelp(1); }, esc()},
       {"key help 2", "Main Screen Shortcuts", [] { keyhelp(2); }, esc()},
