@@ -160,6 +160,7 @@ void camp() {
   eachinsquad(com[P].snr[0], [](int32_t u) { setunitlnr(u, CAMP); });
   com[P].host_order = ORD_DEFEND;
   com[P]._a1 = -1;
+  com[P].paths[0] = 1;  // fire, for a spell of his in the script
   newunits(unit[2].mnr, FIXA, 10, CAMP, -1);
 }
 
@@ -175,7 +176,7 @@ TEST_F(ArmySetup, WhatThePlayerSetsIsWhatTheBattleFights) {
   const std::string prompt = std::string("Enter password for ") + nationdata[FIXA].name;
   const std::string heading = std::string(land[CAMP].name) + ", 10 units in garrison";
   const std::string orders = std::string("Set battle orders for ") + com[P].name;
-  int32_t made = -1;
+  int32_t made = -1, chosen = -1;
   float fieldx = 0, fieldy = 0, fieldw = 0, fieldh = 0;
   uiscript s;
   s.name = "armysetup";
@@ -217,11 +218,17 @@ TEST_F(ArmySetup, WhatThePlayerSetsIsWhatTheBattleFights) {
       uiclick("", 700000 + P),
       uiclick(orders, 2),   // the fixture's script goes
       uiclick(orders, 53),  // hold one turn
-      uiclick(orders, 51),  // a spell of his: the choice is made by the magic screens
+      uiclick(orders, 51),  // a spell of his
+      uicheck("Choose spell", [&] {
+        for (int32_t a = 101; a < 10000 && chosen < 0; a++)
+          if (hasarea(a)) chosen = a - 100;
+        if (chosen < 0) uifail("the prophet has no spell to choose");
+        clickarea(100 + chosen);
+      }),
       uiclick(orders, 11),  // attack, then the target
       uiclick("Preferred target", 15),
-      with(uikey(orders, SDLK_RETURN), [] {
-        if (com[P].script[0] != SC_HOLD || com[P].script[1] != SC_END) uifail("the script is hold alone");
+      with(uikey(orders, SDLK_RETURN), [&] {
+        if (com[P].script[0] != SC_HOLD || com[P].script[1] != chosen) uifail("the script is hold, then the spell");
         if (com[P].cord != BO_ATTACK || com[P].ctarg != 5) uifail("attack the closest");
       }),
       uikey("", SDLK_ESCAPE),
@@ -243,8 +250,6 @@ TEST_F(ArmySetup, WhatThePlayerSetsIsWhatTheBattleFights) {
   ASSERT_NE(made, -1);
   const int32_t wantx = static_cast<int32_t>(static_cast<int32_t>(fieldw * 0.775f) * 20 / fieldw) - 10;
   const int32_t wanty = static_cast<int32_t>(static_cast<int32_t>(fieldh - fieldh * 0.275f) * 20 / fieldh) - 10;
-  EXPECT_NE(logtext().substr(before.size()).find("choosespell: not built yet"), std::string::npos)
-      << "the specific spell is chosen in the magic screens";
   delvcrs();
   dbglevel = 2;  // the deployment lines
   textonly = 1;
@@ -276,6 +281,7 @@ TEST_F(ArmySetup, WhatThePlayerSetsIsWhatTheBattleFights) {
     EXPECT_EQ(c.cord, BO_ATTACK);
     EXPECT_EQ(c.ctarg, 5);
     EXPECT_EQ(c.script[0], SC_HOLD);
+    EXPECT_EQ(c.script[1], chosen);
     int32_t inmade = 0;
     for (int32_t u : garrison) inmade += unit[u].snr == made;
     EXPECT_EQ(inmade, 10);

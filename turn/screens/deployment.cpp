@@ -13,6 +13,7 @@
 #include "game/squads.h"
 #include "gamedata/monsters.h"
 #include "gfx/frame.h"
+#include "gfx/gfxstart.h"
 #include "gfx/input.h"
 #include "gui/boxitems.h"
 #include "gui/guiareas.h"
@@ -36,7 +37,6 @@ enum {
   SP_CENTRE = 15,
   SP_KEYHELP = 16,
   POSITIONHELP = 7,
-  UNITSHEET = 33,
 };
 
 // The filters of the army set-up's position boxes and the commanders they
