@@ -169,7 +169,7 @@ TEST_F(ArmySetup, WhatThePlayerSetsIsWhatTheBattleFights) {
   camp();
   const std::vector<int32_t> garrison = garrisonof(CAMP);
   ASSERT_EQ(garrison.size(), 10u);
-  const int32_t gold = kingdom[FIXA].gold, defence = land[CAMP].defence;
+  const int32_t defence = land[FIXCAPA].defence;
   writetestgame("g");
   mappicture("saves/g/");
   clearacceptedpasswords();
@@ -232,10 +232,13 @@ TEST_F(ArmySetup, WhatThePlayerSetsIsWhatTheBattleFights) {
         if (com[P].cord != BO_ATTACK || com[P].ctarg != 5) uifail("attack the closest");
       }),
       uikey("", SDLK_ESCAPE),
+      // Defence bought in the capital, which no enemy reaches this month.
+      uicheck("End turn", [] { gotoland = FIXCAPA; }),
       uikey("End turn", 'd'),
       uiclick("Province Defence", 1),
       uiclick("Province Defence", 1),
       uikey("Province Defence", SDLK_ESCAPE),
+      uicheck("End turn", [] { gotoland = CAMP; }),
       uiclick("End turn", 1000 + P),
       with(uiclick("End turn", 15), [] { mapcamx = landgeo[TARGET].x, mapcamy = landgeo[TARGET].y; }),
       with(uikey("End turn", 'e'), [] {
@@ -258,7 +261,7 @@ TEST_F(ArmySetup, WhatThePlayerSetsIsWhatTheBattleFights) {
   const std::string log = logtext().substr(before.size());
   EXPECT_EQ(log.find("has an invalid host_order"), std::string::npos);
   EXPECT_NE(log.find("(squad " + std::to_string(made) + ")"), std::string::npos) << "the squad is deployed";
-  // The replay of the battle for the target carries what was set.
+  // The replay of the prophet's battle carries what was set.
   bool found = false;
   for (int32_t n = 0; !found; n++) {
     int32_t got = -1;
@@ -269,7 +272,8 @@ TEST_F(ArmySetup, WhatThePlayerSetsIsWhatTheBattleFights) {
     const bool ok = findvcr(f, n) && readvcr(&lnr, &def, &att, &castle, &seed, &lsatt, &lsdef, &provarg, 1, f);
     fclose(f);
     if (!ok) break;
-    if (lnr != TARGET) continue;
+    // The month's draws of the host may bring C's army into the camp first.
+    if (lnr != TARGET && lnr != CAMP) continue;
     found = true;
     const comrec &c = com[P];
     EXPECT_EQ(c.snr[1], made);
@@ -286,15 +290,14 @@ TEST_F(ArmySetup, WhatThePlayerSetsIsWhatTheBattleFights) {
     for (int32_t u : garrison) inmade += unit[u].snr == made;
     EXPECT_EQ(inmade, 10);
   }
-  EXPECT_TRUE(found) << "no battle for the target";
+  EXPECT_TRUE(found) << "no battle of the prophet's";
   int32_t turn = -1;
   FILE *f = readfileheader("g", 0, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1);
   ASSERT_TRUE(f);
   cleargame(1);
   ASSERT_TRUE(getfatherland(f));
   fclose(f);
-  EXPECT_EQ(land[CAMP].defence, defence + 2) << "the bought defence";
-  (void)gold;
+  EXPECT_EQ(land[FIXCAPA].defence, defence + 2) << "the bought defence";
 }
 
 
