@@ -44,6 +44,7 @@
 #include "gamedata/nations.h"
 #include "gfx/frame.h"
 #include "gfx/window.h"
+#include "magic/spells.h"
 #include "gui/guiareas.h"
 #include "gui/guidata.h"
 #include "tests/screens/screenfixture.h"
@@ -161,6 +162,7 @@ void camp() {
   com[P].host_order = ORD_DEFEND;
   com[P]._a1 = -1;
   com[P].paths[0] = 1;  // fire, for a spell of his in the script
+  addnametospellbook("Flame Bolt", FIXA);
   newunits(unit[2].mnr, FIXA, 10, CAMP, -1);
 }
 
