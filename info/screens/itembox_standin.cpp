@@ -1,0 +1,6 @@
+// Stand-in until the item box is written: it is left at once.
+#include "info/screens/itembox.h"
+
+#include "foundation/fatal.h"
+
+void mibox(int32_t item) { dbgprintf("mibox %d: not built yet\n", item); }
