@@ -76,8 +76,8 @@ void mercbox(int32_t mercnr, int32_t player, int32_t lnr) {
       boxtext(MB_RESET, "Reset");
       boxhgap(3 * 15);
     }
-    setnewline(1);
     boxtext(MB_EXIT, "Exit");
+    setnewline(1);
     addshortcut(MB_EXIT, 27);
     addshortcut(MB_EXIT, 13);
     showbox(-1, -1);

@@ -58,7 +58,6 @@ void companyrow(int32_t i, int32_t pl, int32_t lnr, int32_t listed) {
     boxtext(0, "%d", kingdom[pl].mercland[i]);
   }
   setnewline(1);
-  boxhgap(0);
 }
 
 }  // namespace
@@ -81,8 +80,8 @@ void hiremercs(int32_t pl, int32_t lnr) {
     boxtab(300);
     boxtext(0, "Bid");
     boxtab(350);
-    setnewline(1);
     boxtext(0, "Land");
+    setnewline(1);
     boxrule();
     int32_t listed = 0;
     for (int32_t i = 0; i < MAXMERCS; i++)

@@ -142,7 +142,6 @@ void comqueue(const landrec &l, budget &b) {
     }
   }
   setnewline(1);
-  boxhgap(0);
 }
 
 void unitqueue(const landrec &l, budget &b) {
@@ -184,7 +183,6 @@ void unitqueue(const landrec &l, budget &b) {
     }
   }
   setnewline(1);
-  boxhgap(0);
 }
 
 void comlists(int32_t lnr, int32_t player, const landrec &l, bool may) {
@@ -243,8 +241,8 @@ void twocolumns(const char *fmt1, int32_t v1, const char *fmt2, int32_t v2) {
   setnewline(0);
   boxtext(0, fmt1, v1);
   boxtab(150);
-  setnewline(1);
   boxtext(0, fmt2, v2);
+  setnewline(1);
 }
 
 // The box of a commander of the type, shown through a unit made only for
@@ -338,8 +336,8 @@ void buildarmy(int32_t lnr, int32_t player) {
     setnewline(0);
     boxtext(RA_RESET, "Reset recruitment");
     boxhgap(30);
-    setnewline(1);
     boxtext(RA_EXIT, "Exit");
+    setnewline(1);
     addshortcut(RA_UNBKSP, k_bksp);
     addshortcut(RA_RESET, k_del);
     addshortcut(RA_KEYHELP, '?');

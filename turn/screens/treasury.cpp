@@ -81,7 +81,6 @@ void slots(int32_t pl, int32_t lnr, int32_t cnr, int32_t picked) {
     }
     if (s % PERROW == PERROW - 1 || s == LABITEMS - 1) setnewline(1);
   }
-  boxhgap(0);
 }
 
 // A left click on a slot; picked is the slot whose item follows the pointer.
@@ -141,9 +140,9 @@ void gemrow(int32_t pl, int32_t p) {
     boxhelp("Income %d %s per month", income, plural);
   }
   boxtab(210);
-  setnewline(1);
   boxtext(TR_POOL + p, "pool");
   boxhelp("Bring in all magic resources of this type from commanders located in provinces with a lab.");
+  setnewline(1);
 }
 
 }  // namespace
