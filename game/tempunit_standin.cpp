@@ -2,6 +2,7 @@
 // back after.
 #include "game/tempunit.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/commanders.h"
@@ -45,8 +46,6 @@ void releasetempunit(tempunit &t) {
   if (t.units.empty()) return;
   std::copy(t.units.begin(), t.units.end(), unit);
   std::copy(t.coms.begin(), t.coms.end(), com);
-  for (size_t u = t.units.size(); u < MAXUNITS && static_cast<int32_t>(u) <= highestunit; u++) clearunit(static_cast<int32_t>(u));
-  for (size_t c = t.coms.size(); c < MAXCOMS && static_cast<int32_t>(c) <= highestcom; c++) clearcom(static_cast<int32_t>(c));
   highestunit = t.highunit, highestcom = t.highcom;
   memcpy(itemsinplay, itemsbefore, sizeof itemsinplay);
   setrand(t.rand);

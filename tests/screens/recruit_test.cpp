@@ -240,11 +240,10 @@ TEST_F(Recruitment, ClicksTakeGoldAndFillTheQueues) {
        [] { return land[L].uqlen == 3 ? std::string() : "queued " + std::to_string(land[L].uqlen); }},
       {"t from (1, 0) sets both marks, then clears both", L, [] { land[L].crepeat = 1; },
        [&] {
-         return std::vector<uistep>{uikey("Recruitment", 't'), uicheck("Recruitment",
-                                                                       [] {
-                                                                         if (land[L].crepeat != 1 || land[L].urepeat != 1)
-                                                                           uifail("both marks set");
-                                                                       }),
+         auto bothset = [] {
+           if (land[L].crepeat != 1 || land[L].urepeat != 1) uifail("both marks set");
+         };
+         return std::vector<uistep>{uikey("Recruitment", 't'), uicheck("Recruitment", bothset),
                                     uikey("Recruitment", 't')};
        },
        [] {

@@ -51,7 +51,9 @@ enum {
 
 bool validitem(int32_t it) { return it > 0 && it < ITEMROWS; }
 bool cursed(int32_t it) { return validitem(it) && (itemdata[it].aff & CURSEBIT) != 0; }
-bool labhere(int32_t pl, int32_t lnr) { return lnr >= 0 && lnr <= MAXLNR && land[lnr].fortowner == pl && land[lnr].lab > 0; }
+bool labhere(int32_t pl, int32_t lnr) {
+  return lnr >= 0 && lnr <= MAXLNR && land[lnr].fortowner == pl && land[lnr].lab > 0;
+}
 bool shiftheld() { return keydowntab[k_lshift] || keydowntab[k_rshift]; }
 
 void itemhelp(int32_t pl, int32_t lnr, int32_t cnr, int32_t it) {
