@@ -23,6 +23,7 @@
 
 int32_t guifadeon;
 uint32_t guifadestart;
+int32_t pointersheet = -1, pointerframe = -1;
 
 namespace {
 
@@ -640,9 +641,22 @@ void guiinput(int32_t layer, int32_t skiplayer) {
     if (g.guilayer == skiplayer) continue;
     drawarea(i);
   }
+  if (pointersheet >= 0 && pointerframe >= 0) {
+    gettex(pointersheet, pointerframe, 4);
+    const float w = static_cast<float>(spritewidth(pointersheet, pointerframe));
+    const float h = static_cast<float>(spriteheight(pointersheet, pointerframe));
+    glColor4f(1, 1, 1, 1);
+    drawspr(pointersheet, pointerframe, 4, vmousex - w * 0.5f, vmousey - h * 0.5f, w, h);
+  }
   fonthilite = 0;
   fontcolor[0] = fontcolor[1] = fontcolor[2] = 1;
   glColor4f(1, 1, 1, 1);
+}
+
+void setguisound2(int32_t sheet, int32_t frame) {
+  const bool none = sheet < 0 || frame < 0 || sheet >= SPRFILES || frame >= SPRMAX;
+  pointersheet = none ? -1 : sheet;
+  pointerframe = none ? -1 : frame;
 }
 
 void splitrow(int32_t row, char *out, int32_t size) {

@@ -21,6 +21,9 @@ enum {
 
 extern int32_t guifadeon;      // guifadein was called; stays on
 extern uint32_t guifadestart;  // its time (timems), 0 none
+// The picture drawn centred on the pointer after every area, -1 none.
+extern int32_t pointersheet, pointerframe;
+void setguisound2(int32_t sheet, int32_t frame);  // sets it; -1, -1 clears it
 
 int32_t NGA();  // a reset slot, -1 after "Warning: out of guiareas"
 int32_t AGR(int32_t action, float x, float y, float w, float h, float r, float g, float b, float a);

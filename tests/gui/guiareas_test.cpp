@@ -2,6 +2,8 @@
 // area table's limit, off-screen sprites, drawing order, the untinted
 // sprite rule read back from the frame, the fade-in on the test's clock,
 // the popup's place, and sparks that never touch the game's generator.
+#include <SDL.h>
+
 #include <cstring>
 #include <string>
 
@@ -99,6 +101,37 @@ TEST_F(GuiAreas, OffScreenOrderTintAndFade) {
   }
   EXPECT_NEAR(static_cast<double>(fakeclock_now() - start), 1333, 15);
   guifadestart = 0, guifadeon = 0;
+}
+
+TEST_F(GuiAreas, ThePointerPictureIsDrawnWhereThePointerIs) {
+  gettex(BUTTONS, 35, 4);
+  const float w = static_cast<float>(spritewidth(BUTTONS, 35)), h = static_cast<float>(spriteheight(BUTTONS, 35));
+  ASSERT_GT(w, 0);
+  auto pointerframe_at = [](float x, float y) {
+    SDL_WarpMouse(static_cast<uint16_t>(windowx(x)), static_cast<uint16_t>(windowy(y)));
+    for (int32_t i = 0; i < 3; i++) {
+      cleargui();
+      drawframe(0, BG_BLACK);
+    }
+  };
+  double near[3], far[3];
+  setguisound2(BUTTONS, 35);
+  pointerframe_at(300, 300);
+  sums(300 - w / 2, 300 - h / 2, w, h, near);
+  sums(600, 100, w, h, far);
+  EXPECT_GT(near[0] + near[1] + near[2], 0) << "centred on the pointer";
+  EXPECT_EQ(far[0] + far[1] + far[2], 0);
+  pointerframe_at(600 + w / 2, 100 + h / 2);
+  sums(600, 100, w, h, far);
+  EXPECT_GT(far[0] + far[1] + far[2], 0) << "it follows the pointer";
+  // Cleared, or set to no sprite there is, nothing is drawn.
+  for (const int32_t sheet : {-1, static_cast<int32_t>(SPRFILES)}) {
+    setguisound2(sheet, sheet < 0 ? -1 : 35);
+    EXPECT_EQ(pointersheet, -1);
+    pointerframe_at(300, 300);
+    sums(300 - w / 2, 300 - h / 2, w, h, near);
+    EXPECT_EQ(near[0] + near[1] + near[2], 0) << sheet;
+  }
 }
 
 TEST_F(GuiAreas, AThreeLinePopupLiesFromTenToFiftyTwo) {

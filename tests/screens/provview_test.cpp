@@ -284,14 +284,24 @@ TEST_F(ProvinceScreen, PanelTexts) {
 // 'h' hides the side panel; the column of buildings moves up to 475 and the
 // keys of the hidden buttons still act. Every side screen's key reaches it once.
 TEST_F(ProvinceScreen, KeysReachTheirScreens) {
+  // A stand-in shows that it was reached by its log line; a screen already
+  // built by its box, which its Esc leaves.
   const struct {
     int32_t key;
     const char *callee;
-  } keys[] = {{'r', "buildarmy"},      {'b', "hiremercs"},
-              {SDLK_F1, "nationoverview"}, {SDLK_F2, "graphscreen"}, {SDLK_F3, "halloffame"},
-              {SDLK_F4, "pretenders"}, {SDLK_F7, "viewrt"},
-              {SDLK_F8, "viewmit"},    {SDLK_F9, "thronescreen"}, {'o', "vt"},
-              {'f', "castlebox"},    {SDLK_ESCAPE, "settingsmenu"}};
+    const char *box;
+  } keys[] = {{'r', "buildarmy", "Recruitment"},
+              {'b', "hiremercs", "Hire Mercenaries"},
+              {SDLK_F1, "nationoverview", nullptr},
+              {SDLK_F2, "graphscreen", nullptr},
+              {SDLK_F3, "halloffame", nullptr},
+              {SDLK_F4, "pretenders", nullptr},
+              {SDLK_F7, "viewrt", "Magic Resource Treasury"},
+              {SDLK_F8, "viewmit", "Magic Item Treasury"},
+              {SDLK_F9, "thronescreen", nullptr},
+              {'o', "vt", nullptr},
+              {'f', "castlebox", nullptr},
+              {SDLK_ESCAPE, "settingsmenu", nullptr}};
   uiscript s;
   s.name = "provkeys";
   s.shots = false;
@@ -301,7 +311,10 @@ TEST_F(ProvinceScreen, KeysReachTheirScreens) {
     const guiarea *f = areashowing("Fortification");
     if (!f || f->y != 475 + 3) uifail("the buildings should start at 475");
   }));
-  for (const auto &k : keys) s.steps.push_back(uikey("Fortification", k.key));
+  for (const auto &k : keys) {
+    s.steps.push_back(uikey("Fortification", k.key));
+    if (k.box) s.steps.push_back(uikey(k.box, SDLK_ESCAPE));
+  }
   // The screens already built: research, the global enchantments, an
   // enchantment of the province, letters, the key help, the battle lists (none here).
   const int32_t e = newench(40, FIXCAPA, com[FIXGODA].unr, 3);
@@ -340,7 +353,7 @@ TEST_F(ProvinceScreen, KeysReachTheirScreens) {
   const std::string log = logtext().substr(before.size());
   for (const auto &k : keys) {
     const std::string line = std::string(k.callee) + ": not built yet";
-    EXPECT_EQ(count(log, line), 1) << line;
+    EXPECT_EQ(count(log, line), k.box ? 0 : 1) << line;
   }
 }
 

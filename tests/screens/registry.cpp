@@ -63,6 +63,8 @@
 #include "turn/screens/forge.h"
 #include "turn/screens/ordermenu.h"
 #include "turn/screens/playnation.h"
+#include "turn/screens/recruit.h"
+#include "info/screens/mercbox.h"
 #include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_land.h"
@@ -300,6 +302,12 @@ const std::vector<screenentry> &registry() {
       {"battle orders of a squad", "Set battle orders for squad",
        [] { makefixturegame(), setbatorders(FIXPROPHETA, 0); }, esc()},
       {"Province Defence", "Province Defence", [] { makefixturegame(), provdefence(FIXA, FIXCAPA); }, esc()},
+      {"Recruitment", "Recruitment", [] { makefixturegame(), buildarmy(FIXCAPA, FIXA); }, esc()},
+      {"Hire Mercenaries", "Hire Mercenaries", [] { makefixturegame(), hiremercs(FIXA, FIXCAPA); }, esc()},
+      {"mercenary bid box", "The Grey Company", [] { makefixturegame(), mercbox(0, FIXA, FIXCAPA); }, esc()},
+      {"Magic Item Treasury", "Magic Item Treasury", [] { makefixturegame(), viewmit(FIXA, FIXCAPA, -1); }, esc()},
+      {"Magic Resource Treasury", "Magic Resource Treasury", [] { makefixturegame(), viewrt(FIXA, FIXCAPA); },
+       esc()},
       {"key help 0", "Battle Shortcuts", [] { keyhelp(0); }, esc()},
       {"key help 1", "View Spells Shortcuts", [] { keyhelp(1); }, esc()},
       {"key help 2", "Main Screen Shortcuts", [] { keyhelp(2); }, esc()},
