@@ -28,6 +28,7 @@
 #include "game/reset.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "gamedata/forts.h"
 #include "gamedata/general.h"
 #include "gamedata/nations.h"
 #include "gfx/input.h"
@@ -281,14 +282,28 @@ TEST_F(ProvinceScreen, PanelTexts) {
 // 'h' hides the side panel; the column of buildings moves up to 475 and the
 // keys of the hidden buttons still act. Every side screen's key reaches it once.
 TEST_F(ProvinceScreen, KeysReachTheirScreens) {
+  // A stand-in logs its line; a built screen shows its box, which Esc leaves.
+  const std::string fort = fortdata[land[FIXCAPA].fort].name;
   const struct {
     int32_t key;
     const char *callee;
-  } keys[] = {{'r', "buildarmy"},      {'t', "tu"},           {'b', "hiremercs"},
-              {SDLK_F1, "nationoverview"}, {SDLK_F2, "graphscreen"}, {SDLK_F3, "halloffame"},
-              {SDLK_F4, "pretenders"}, {SDLK_F5, "viewresearch"}, {SDLK_F6, "viewench"},   {SDLK_F7, "viewrt"},
-              {SDLK_F8, "viewmit"},    {SDLK_F9, "thronescreen"}, {'o', "vt"},           {'d', "provdefence"},
-              {'f', "castlebox"},    {SDLK_ESCAPE, "settingsmenu"}};
+    std::string box;
+  } keys[] = {{'r', "buildarmy", ""},
+              {'t', "tu", ""},
+              {'b', "hiremercs", ""},
+              {SDLK_F1, "nationoverview", "Nation Overview"},
+              {SDLK_F2, "graphscreen", "Provinces"},
+              {SDLK_F3, "halloffame", "Hall of Fame"},
+              {SDLK_F4, "pretenders", "Pretenders of the World"},
+              {SDLK_F5, "viewresearch", ""},
+              {SDLK_F6, "viewench", ""},
+              {SDLK_F7, "viewrt", ""},
+              {SDLK_F8, "viewmit", ""},
+              {SDLK_F9, "thronescreen", "Thrones of Quellaris"},
+              {'o', "vt", "Temple"},
+              {'d', "provdefence", ""},
+              {'f', "castlebox", fort},
+              {SDLK_ESCAPE, "settingsmenu", ""}};
   uiscript s;
   s.name = "provkeys";
   s.shots = false;
@@ -298,7 +313,10 @@ TEST_F(ProvinceScreen, KeysReachTheirScreens) {
     const guiarea *f = areashowing("Fortification");
     if (!f || f->y != 475 + 3) uifail("the buildings should start at 475");
   }));
-  for (const auto &k : keys) s.steps.push_back(uikey("Fortification", k.key));
+  for (const auto &k : keys) {
+    s.steps.push_back(uikey("Fortification", k.key));
+    if (!k.box.empty()) s.steps.push_back(uikey(k.box, SDLK_ESCAPE));
+  }
   // The screens already built: letters, the key help, the battle lists (none here).
   s.steps.push_back(uikey("Fortification", 's'));
   s.steps.push_back(uikey("Messages", SDLK_ESCAPE));
@@ -313,7 +331,7 @@ TEST_F(ProvinceScreen, KeysReachTheirScreens) {
   const std::string log = logtext().substr(before.size());
   for (const auto &k : keys) {
     const std::string line = std::string(k.callee) + ": not built yet";
-    EXPECT_EQ(count(log, line), 1) << line;
+    EXPECT_EQ(count(log, line), k.box.empty() ? 1 : 0) << line;
   }
 }
 

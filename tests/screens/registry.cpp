@@ -37,6 +37,9 @@
 #include "worldmap/bigmap.h"
 #include "gui/dialogs.h"
 #include "info/screens/keyhelp.h"
+#include "info/screens/infoboxes.h"
+#include "turn/screens/nationmenus.h"
+#include "worldmap/screens/thrones.h"
 #include "game/msgs.h"
 #include "info/screens/battlesummary.h"
 #include "info/screens/letters.h"
@@ -148,6 +151,15 @@ void newgamesettings() {
   setgametype(1, 2);
 }
 
+// The fixture game with a known site in A's capital, for the nation screens.
+constexpr int32_t NATIONSITE = 5;
+void nationtables() {
+  resetgeneral();
+  makefixturegame();
+  land[FIXCAPA].sites[0] = NATIONSITE;
+  land[FIXCAPA].siteknown[0] = 1;
+}
+
 uistep esc() { return uikey("", SDLK_ESCAPE); }
 uistep clickon(int32_t action) { return uiclick("", action); }
 uistep none() { return uistep{}; }
@@ -251,6 +263,19 @@ const std::vector<screenentry> &registry() {
       {"replay menu", "Team colored squares", [] { replaymenu(); }, esc()},
       {"get-ready screen", "Attackers attacking Defenders in Plainfield",
        [] { shownbattle(), getreadyscreen(5, 6, -1), bgvisible = 0, battlepaused = 0; }, esc()},
+      {"Nation Overview", "Nation Overview", [] { nationtables(), nationoverview(FIXA); }, esc()},
+      {"Orvane Info", "Orvane Info", [] { nationtables(), orvaneinfo(FIXA, FIXCAPA); }, esc()},
+      {"Map Filters", "Map Filters", [] { nationtables(), mapfilters(FIXA); }, esc()},
+      {"Statistics", "Statistics", [] { nationtables(), statsmenu(FIXA); }, esc()},
+      {"Hall of Fame", "Hall of Fame", [] { nationtables(), halloffame(FIXA); }, esc()},
+      {"Pretenders of the World", "Pretenders of the World", [] { nationtables(), pretenders(); }, esc()},
+      {"Temple", "Temple", [] { nationtables(), vt(FIXA); }, esc()},
+      {"score graphs", "Provinces", [] { nationtables(), graphscreen(FIXA); }, esc()},
+      {"score graphs without statistics", "No statistics available yet", [] { nationtables(), graphscreen(FIXB); },
+       esc()},
+      {"site box", "Exit", [] { nationtables(), featbox(NATIONSITE, FIXCAPA); }, esc()},
+      {"fort box", "Stats", [] { nationtables(), castlebox(FIXA, FIXCAPA, land[FIXCAPA].fort); }, esc()},
+      {"Thrones of Quellaris", "Thrones of Quellaris", [] { nationtables(), thronescreen(FIXA); }, esc()},
   };
   return rows;
 }
