@@ -117,8 +117,9 @@ void searchmarks(int32_t player, int32_t p, float x) {
     const int32_t lvl = land[p].searched[player][path];
     if (lvl == 0) continue;
     boxtab(x);
-    boxtextc(NO_SEARCH + path, NM_PATHCOLOURS[path][0], NM_PATHCOLOURS[path][1], NM_PATHCOLOURS[path][2], 1, "%d",
-             lvl >= 10 ? 9 : lvl);
+    boxbar(0, 8, NM_PATHCOLOURS[path][0], NM_PATHCOLOURS[path][1], NM_PATHCOLOURS[path][2], 0.5f);
+    boxoverlay1();
+    boxtext(NO_SEARCH + path, "%d", lvl >= 10 ? 9 : lvl);
     boxhelp("A level %d %s has searched for magic sites in this province", lvl, magenames[path]);
   }
 }
@@ -331,18 +332,22 @@ void orvanerows(int32_t nation, int32_t lnr) {
   char effect[1000];
   for (int32_t i = 0; i < NSCALES; i++) {
     const int32_t v = getlandscale(lnr, i);
-    setfontscale(1.5f);
+    scaleeffecttext(nation, i, v, effect, sizeof effect);
+    // Two lines, the scale and its effect, on one band for the even scales.
     if (i % 2 == 0) boxbar(0, 325, BARR, BARG, BARB, 0.4f), boxoverlay1();
     setnewline(0);
     boxtab(10);
     boxspritesize(0, NM_SHEET, 33 + 7 * i + v, 4, 40);
     boxtab(60);
-    scaleeffecttext(nation, i, v, effect, sizeof effect);
-    setfontscale(1);
     if (v < 1)
-      boxtext(0, "%s: %d\n%s", scalenames2[i], -v, effect);
+      boxtext(0, "%s: %d", scalenames2[i], -v);
     else
-      boxtext(0, "%s: %d\n%s", scalenames[i], v, effect);
+      boxtext(0, "%s: %d", scalenames[i], v);
+    setnewline(1);
+    if (i % 2 == 0) boxbar(0, 325, BARR, BARG, BARB, 0.4f), boxoverlay1();
+    setnewline(0);
+    boxtab(60);
+    boxtext(0, "%s", effect[0] ? effect : " ");
     setnewline(1);
   }
   boxvspace(4);
