@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "foundation/fatal.h"
+#include "foundation/files.h"
 #include "foundation/strings.h"
 #include "game/landunits.h"
 #include "game/records_com.h"
@@ -22,6 +23,7 @@
 #include "game/records_tables.h"
 #include "game/records_unit.h"
 #include "game/names.h"
+#include "game/rules_links.h"
 #include "game/files_master.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
@@ -34,6 +36,7 @@
 #include "info/screens/infoboxes.h"
 #include "tests/screens/screenfixture.h"
 #include "tests/support/display/picture.h"
+#include "tests/support/display/programrun.h"
 #include "tests/support/display/uiscript.h"
 #include "tests/support/display/vdisplay.h"
 #include "tests/support/game/fixturegame.h"
@@ -300,6 +303,129 @@ TEST_F(NationInfo, BoxesShowWhatTheyShould) {
                     },
                     [] { castlebox(FIXA, FIXCAPA, land[FIXCAPA].fort); }),
             "");
+}
+
+// The texts a box shows, in the order it built them, without its title and Exit.
+std::vector<std::string> boxtexts(const std::string &title) {
+  std::vector<std::string> out;
+  for (int32_t i = 0; i <= highestarea; i++) {
+    const guiarea &a = guiareas[i];
+    if (a.h > 0 && a.type == IT_TEXT && a.text[0] && title != a.text && strcmp(a.text, "Exit")) out.push_back(a.text);
+  }
+  return out;
+}
+
+TEST_F(NationInfo, SiteLinesByCode) {
+  siterow &st = sitedata[SCRATCH];
+  mystrcpy(st.name, "Scratch Grove", sizeof st.name);
+  st.path = 6, st.level = 1;
+  const std::string wolf = montypename(FIXMONSTERTYPE, 1);
+  const struct {
+    std::vector<std::pair<uint16_t, int32_t>> feats;
+    std::vector<std::string> lines;
+  } rows[] = {
+      {{{19, 0}, {19, -3}}, {"Decreases unrest by 0", "Increases unrest by 3"}},
+      {{{281, 0}, {284, -2}, {286, 1}}, {"Orvane gets growth +2", "Orvane gets drain +1"}},
+      {{{262, 1}, {262, 5}, {262, 999}}, {"Reveals orvane score graphs", "Reveals all score graphs"}},
+      {{{13, 5}, {13, 5}, {13, 6}}, {"Brings 5 gold per turn", "Brings 6 gold per turn"}},
+      {{{250, 1}, {500, -2}, {251, 3}}, {"Boosts fire ritual range by 1 province", "Blessed troops get morale -2",
+                                         "Boosts air ritual range by 3 provinces"}},
+      {{{72, 3}, {72, 1}}, {"A nature mage may enter to scry (duration 3 months)", "A nature mage may enter to scry"}},
+      {{{32, 2}, {31, 2}, {21, 1}}, {"Increases Cold", "Increases Heat", "Spreads deadly diseases"}},
+      // The pair at slots 4 and 5 is not a plural one; its copy goes by the duplicate rule.
+      {{{13, 1}, {14, 2}, {20, 3}, {22, 1}, {18, FIXMONSTERTYPE}, {18, FIXMONSTERTYPE}},
+       {"Brings 1 gold per turn", "Produces 2 resources", "Provides 3 supply points", "Enter for combat training",
+        "A nature mage may enter to summon a " + wolf}},
+  };
+  for (const auto &r : rows) {
+    memset(st.featid, 0, sizeof st.featid);
+    for (size_t i = 0; i < r.feats.size(); i++) st.featid[i] = r.feats[i].first, st.featval[i] = r.feats[i].second;
+    std::vector<std::string> seen;
+    EXPECT_EQ(readbox("Scratch Grove", [&seen] { seen = boxtexts("Scratch Grove"); }, [] { featbox(SCRATCH, -1); }),
+              "");
+    EXPECT_EQ(seen, r.lines) << r.lines[0];
+  }
+}
+
+TEST_F(NationInfo, OverviewRowsStarsAndHiddenCommanders) {
+  // Wren stands in province 3, which is not A's, with experience 15.
+  setunitlnr(com[FIXSCOUTA].unr, 3);
+  const struct {
+    int32_t xp, stars;
+  } rows[] = {{14, 0}, {15, 1}, {50, 2}};
+  for (const auto &r : rows) {
+    unit[com[FIXSCOUTA].unr].xp = static_cast<int16_t>(r.xp);
+    armycacheplayer = -1;
+    auto stars = [] {
+      return areascount([](const guiarea &a) { return a.sprfile == 10 && a.sprnr == 18; });
+    };
+    uiscript s;
+    s.name = "overviewrows";
+    s.shots = false;
+    s.steps = {with(uikey("Nation Overview", SDLK_TAB),
+                    [&] {
+                      if (textcount("(3)") != 1) uifail("province 3 is headed for its commander");
+                      if (stars() != r.stars) uifail(std::to_string(stars()) + " stars");
+                    }),
+               with(uikey("Nation Overview", SDLK_ESCAPE), [&] {
+                 if (textcount("(3)") != 0 || textcount("Wren") != 0) uifail("hidden commanders hide province 3");
+                 if (textcount("(6)") != 1) uifail("A's own provinces stay");
+               })};
+    EXPECT_EQ(uirun(s, [] { nationoverview(FIXA); }), "") << r.xp;
+  }
+}
+
+TEST_F(NationInfo, HallOfFameNamesPretendersAndTemplesOfDisciples) {
+  // A holds the all-seeing enchantment: C's captain opens; then he does not.
+  const std::string line = "ustatbox " + std::to_string(com[FIXLEADERC].unr) + " 0: not built yet";
+  for (int32_t eyes : {1, 0}) {
+    ench[0].eowner = static_cast<int16_t>(eyes ? FIXA : FIXC);
+    const std::string before = slurpfile("log.txt");
+    uiscript s;
+    s.name = "hofclick";
+    s.shots = false;
+    s.steps = {uiclick("Hall of Fame", 100000 + com[FIXLEADERC].unr), uikey("Hall of Fame", SDLK_ESCAPE)};
+    EXPECT_EQ(uirun(s, [] { halloffame(FIXA); }), "");
+    const std::string log = slurpfile("log.txt").substr(before.size());
+    EXPECT_EQ(log.find(line) != std::string::npos, eyes == 1) << eyes;
+  }
+  // Without information on other nations only the notice.
+  gameinfo.gflags |= GF_NONATIONINFO;
+  EXPECT_EQ(readbox("Pretenders of the World",
+                    [] {
+                      if (textcount("No info on other nations is available") != 1 || textcount("Human") != 0)
+                        uifail("only the notice");
+                    },
+                    [] { pretenders(); }),
+            "");
+  gameinfo.gflags &= ~static_cast<uint32_t>(GF_NONATIONINFO);
+  EXPECT_EQ(readbox("Pretenders of the World",
+                    [] {
+                      if (textcount("Human") != 2 || textcount("AI") != 1) uifail("two humans and a computer");
+                      if (textcount(std::string(kingdom[FIXB].name) + ", disciple of " + kingdom[FIXA].name) != 1)
+                        uifail("B is A's disciple");
+                    },
+                    [] { pretenders(); }),
+            "");
+  // B follows A: the disciple line, no god line.
+  EXPECT_EQ(readbox("Temple",
+                    [] {
+                      if (textcount("Disciple 1") != 1 || textcount("God ") != 0) uifail("a disciple's sources");
+                    },
+                    [] { vt(FIXB); }),
+            "");
+  // F9 reaches the thrones even in a game not won by them, which lists no entry for it.
+  uiscript s;
+  s.name = "statsmenu";
+  s.shots = false;
+  s.steps = {with(uikey("Statistics", SDLK_F9),
+                  [] {
+                    if (textcount("Thrones of Quellaris") != 0) uifail("no thrones entry");
+                  }),
+             uikey("Thrones of Quellaris", SDLK_ESCAPE), uikey("Statistics", SDLK_ESCAPE)};
+  int32_t r = -5;
+  EXPECT_EQ(uirun(s, [&r] { r = statsmenu(FIXA); }), "");
+  EXPECT_EQ(r, 0);
 }
 
 TEST_F(NationInfo, MapFiltersStoreTheirMask) {
