@@ -22,16 +22,16 @@ constexpr int32_t GR_NEXT = 1, GR_PANEL = 3, GR_GRAPH = 10, GR_FLAG = 100, GR_EX
 // Most segments a screen can need: every nation over every recorded turn.
 constexpr int32_t MAXSEGS = MAXKINGDOMS * 250;
 
-const char *const seriesnames[GRAPHS] = {"Provinces", "Forts",     "Income",     "Gem Income",
+const char *const graphseriesnames[GRAPHS] = {"Provinces", "Forts",     "Income",     "Gem Income",
                                           "Research",  "Orvane",    "Army Size",  "Victory Points"};
 
 // Kept for the whole run of the program.
-int32_t selected = 0;
-int32_t shown[MAXKINGDOMS];
-bool visited = false;
-graphseg segs[MAXSEGS];
+int32_t graphselected = 0;
+int32_t graphshown[MAXKINGDOMS];
+bool graphvisited = false;
+graphseg graphsegs[MAXSEGS];
 
-void background() {
+void graphbands() {
   const float w = static_cast<float>(vscrw);
   for (int32_t y = 0; y <= 550; y += 50) {
     AGR(0, 0, static_cast<float>(y), w, 25, 0.05f, 0.05f, 0.05f, 1);
@@ -39,11 +39,11 @@ void background() {
   }
 }
 
-void lines(int32_t viewer) {
+void graphdraw(int32_t viewer) {
   const float w = static_cast<float>(vscrw);
-  const int32_t n = graphlines(viewer, selected, shown, w, segs, MAXSEGS);
+  const int32_t n = graphlines(viewer, graphselected, graphshown, w, graphsegs, MAXSEGS);
   for (int32_t i = 0; i < n; i++) {
-    const graphseg &g = segs[i];
+    const graphseg &g = graphsegs[i];
     float c[3];
     if (g.own) {
       for (int32_t j = 0; j < 3; j++) c[j] = nationdata[g.k].color[j];
@@ -52,14 +52,14 @@ void lines(int32_t viewer) {
     }
     guiline(g.x0, g.y0, g.x1, g.y1, c[0], c[1], c[2], 1, g.width, 0);
   }
-  const int32_t goal = graphgoal(selected), m = graphmax(viewer, selected);
+  const int32_t goal = graphgoal(graphselected), m = graphmax(viewer, graphselected);
   if (goal >= 0) {
     const float y = m > 0 ? static_cast<float>(goal) * static_cast<float>(GRAPHHEIGHT) / static_cast<float>(m) : 0.0f;
     guiline(0, y, w, y, 1, 1, 1, 0.5f, 4.0f, 0);
   }
 }
 
-void flags(int32_t viewer) {
+void graphflags(int32_t viewer) {
   boxvspace(2);
   setfontscale(1.5f);
   boxmarker(IT_LEFT);
@@ -74,7 +74,7 @@ void flags(int32_t viewer) {
       col = 0;
     }
     boxtab(15.0f * static_cast<float>(col++));
-    if (shown[k]) boxspritec(GR_FLAG + k, GR_FLAGS, k + 1, 4, 1.25f, 1.25f, 1.25f, 1);
+    if (graphshown[k]) boxspritec(GR_FLAG + k, GR_FLAGS, k + 1, 4, 1.25f, 1.25f, 1.25f, 1);
     else boxspritec(GR_FLAG + k, GR_FLAGS, k + 1, 4, 1, 1, 1, 0.25f);
     boxhelp("%s, show/hide graph", nationdata[k].name);
   }
@@ -88,11 +88,11 @@ void flags(int32_t viewer) {
 using namespace graph_file;
 
 void graphscreen(int32_t viewer) {
-  if (!visited) {
-    for (int32_t &s : shown) s = 1;
-    visited = true;
+  if (!graphvisited) {
+    for (int32_t &s : graphshown) s = 1;
+    graphvisited = true;
   }
-  selected = graphaction(selected, 0);
+  graphselected = graphaction(graphselected, 0);
   guifadein();
   bool panel = true;
   for (;;) {
@@ -101,14 +101,14 @@ void graphscreen(int32_t viewer) {
     if (viewer >= 0 && anyinfo(viewer, -1) == 0) {
       boxtext(0, "No statistics available yet");
     } else {
-      background();
-      lines(viewer);
+      graphbands();
+      graphdraw(viewer);
       boxmarker(IT_LEFT);
       for (int32_t i = 0; i < count; i++) {
-        boxradio(GR_GRAPH + i, i == selected, 0, "%s", seriesnames[i]);
+        boxradio(GR_GRAPH + i, i == graphselected, 0, "%s", graphseriesnames[i]);
         boxhelp("Show next graph (tab), goto graph (p,f,i,g,r,d,a,v)");
       }
-      flags(viewer);
+      graphflags(viewer);
     }
     boxmarker(IT_CENTRE);
     boxvspace(10);
@@ -125,7 +125,7 @@ void graphscreen(int32_t viewer) {
     const int32_t a = drawframe(0, BG_BLACK);
     if (a == GR_EXIT) return;
     if (a == GR_PANEL) panel = !panel;
-    else if (a >= GR_FLAG && a < GR_FLAG + MAXKINGDOMS) shown[a - GR_FLAG] = !shown[a - GR_FLAG];
-    else selected = graphaction(selected, a);
+    else if (a >= GR_FLAG && a < GR_FLAG + MAXKINGDOMS) graphshown[a - GR_FLAG] = !graphshown[a - GR_FLAG];
+    else graphselected = graphaction(graphselected, a);
   }
 }

@@ -56,23 +56,23 @@ namespace nationmenus_file {
 namespace {
 
 constexpr int32_t NM_EXIT = ACTION_EXIT, NM_SHEET = 27, NM_ICONS = 10, NM_FLAGS = 8, NM_UNITS = 33, NM_ITEMS = 2;
-constexpr float BARR = 0.7f, BARG = 0.3f, BARB = 0.2f;
+constexpr float NM_BARR = 0.7f, NM_BARG = 0.3f, NM_BARB = 0.2f;
 
 // The path colours of the search marks and the mage levels.
 const float NM_PATHCOLOURS[NPATHS][3] = {{1, 0.2f, 0.1f}, {0.9f, 0.9f, 1},   {0, 0, 1},    {1, 0.8f, 0.2f}, {0.5f, 1, 1},
                                       {0.5f, 0, 0.6f}, {0.1f, 0.7f, 0.1f}, {0.6f, 0, 0}, {1, 1, 0.5f}};
 
-const char *kname(int32_t k) { return k >= 0 && k < MAXKINGDOMS ? kingdom[k].name : "?"; }
-const char *nname(int32_t k) { return k >= 0 && k < MAXKINGDOMS ? nationdata[k].name : "?"; }
+const char *nmkingdomname(int32_t k) { return k >= 0 && k < MAXKINGDOMS ? kingdom[k].name : "?"; }
+const char *nmnationname(int32_t k) { return k >= 0 && k < MAXKINGDOMS ? nationdata[k].name : "?"; }
 
 // The player's team leader, whose orvane his provinces share.
-int32_t leaderof(int32_t nation) {
+int32_t nmleaderof(int32_t nation) {
   const int32_t tl = teamleader(nation);
   failif(tl > 199, "vl: bad tl");
   return tl;
 }
 
-void exitline(int32_t key) {
+void nmexitline(int32_t key) {
   boxmarker(IT_CENTRE);
   boxtext(NM_EXIT, "Exit");
   addshortcut(NM_EXIT, 27);
@@ -131,7 +131,7 @@ void provincename(int32_t p) {
 
 void provincerow(int32_t player, int32_t p) {
   const landrec &l = land[p];
-  boxbar(0, NO_WIDTH, BARR, BARG, BARB, 0.4f);
+  boxbar(0, NO_WIDTH, NM_BARR, NM_BARG, NM_BARB, 0.4f);
   boxoverlay1();
   setnewline(0);
   provincename(p);
@@ -178,7 +178,7 @@ void detailsrow(int32_t player, int32_t p) {
       boxhelp("The province is under the influence of enemy Orvane. Orvane strength: -%d", std::abs(s));
     } else {
       boxspritescale(0, NM_SHEET, 193, 4, 0.75f);
-      boxhelp("The province is under the influence of %s's Orvane. Orvane strength: %d", kname(leaderof(player)),
+      boxhelp("The province is under the influence of %s's Orvane. Orvane strength: %d", nmkingdomname(nmleaderof(player)),
               s);
     }
   }
@@ -221,7 +221,7 @@ void commanderrow(int32_t c, int32_t nth) {
   setfontscale(0.85f);
   if (nth % 2 == 1) {
     boxtab(25);
-    boxbar(0, 610, BARR, BARG, BARB, 0.1f);
+    boxbar(0, 610, NM_BARR, NM_BARG, NM_BARB, 0.1f);
     boxoverlay1();
   }
   setnewline(0);
@@ -295,7 +295,7 @@ void overviewframe(int32_t player, int32_t coms, int32_t details) {
       const int32_t u = com[c].unr;
       if (u < 0 || unit[u].owner != player) continue;
       if (nth == 0 && !own) {
-        boxbar(0, NO_WIDTH, BARR, BARG, BARB, 0.4f);
+        boxbar(0, NO_WIDTH, NM_BARR, NM_BARG, NM_BARB, 0.4f);
         boxoverlay1();
         setnewline(0);
         provincename(p);
@@ -310,7 +310,7 @@ void overviewframe(int32_t player, int32_t coms, int32_t details) {
   addshortcut(NO_COMS, k_tab);
   addshortcut(NO_DETAILS, 'd');
   addshortcut(NO_KEYS, '?');
-  exitline(k_f1);
+  nmexitline(k_f1);
   setscrollbox(0);
   showbox(-1, -1);
 }
@@ -321,7 +321,7 @@ void orvanerows(int32_t nation, int32_t lnr) {
   const int32_t s = land[lnr].orvane;
   if (s != 0) {
     if (friendlyorv(nation, lnr) >= 1)
-      boxtext(0, "This province is under the influence of %s's Orvane.", kname(leaderof(nation)));
+      boxtext(0, "This province is under the influence of %s's Orvane.", nmkingdomname(nmleaderof(nation)));
     else
       boxtext(0, "This province is under the influence of an enemy Pretender God's Orvane");
   } else {
@@ -334,7 +334,7 @@ void orvanerows(int32_t nation, int32_t lnr) {
     const int32_t v = getlandscale(lnr, i);
     scaleeffecttext(nation, i, v, effect, sizeof effect);
     // Two lines, the scale and its effect, on one band for the even scales.
-    if (i % 2 == 0) boxbar(0, 325, BARR, BARG, BARB, 0.4f), boxoverlay1();
+    if (i % 2 == 0) boxbar(0, 325, NM_BARR, NM_BARG, NM_BARB, 0.4f), boxoverlay1();
     setnewline(0);
     boxtab(10);
     boxspritesize(0, NM_SHEET, 33 + 7 * i + v, 4, 40);
@@ -344,7 +344,7 @@ void orvanerows(int32_t nation, int32_t lnr) {
     else
       boxtext(0, "%s: %d", scalenames[i], v);
     setnewline(1);
-    if (i % 2 == 0) boxbar(0, 325, BARR, BARG, BARB, 0.4f), boxoverlay1();
+    if (i % 2 == 0) boxbar(0, 325, NM_BARR, NM_BARG, NM_BARB, 0.4f), boxoverlay1();
     setnewline(0);
     boxtab(60);
     boxtext(0, "%s", effect[0] ? effect : " ");
@@ -372,11 +372,11 @@ void hofrow(int32_t r) {
   if (owner >= 200 || owner < 0)
     boxhelp("%s", com[c].name);
   else if (unit[u].ben2 & BEN2_PRETENDER)
-    boxhelp("%s. God of %s", com[c].name, nname(owner));
+    boxhelp("%s. God of %s", com[c].name, nmnationname(owner));
   else if (unit[u].ben & BEN_PROPHET)
-    boxhelp("%s. Prophet of %s", com[c].name, kname(owner));
+    boxhelp("%s. Prophet of %s", com[c].name, nmkingdomname(owner));
   else
-    boxhelp("%s of %s", com[c].name, nname(owner));
+    boxhelp("%s of %s", com[c].name, nmnationname(owner));
   const int32_t deaths = com[c].deaths;
   if (deaths > 0) {
     const float step = static_cast<float>(100 / deaths < 15 ? 100 / deaths : 15);
@@ -483,7 +483,7 @@ void orvaneinfo(int32_t nation, int32_t lnr) {
       boxtext(0, "Nothing is known about the Orvane in this province");
     setfontscale(1);
     boxvspace(4);
-    exitline(0);
+    nmexitline(0);
     showbox(-1, -1);
     if (drawframe(1, BG_MAPDIM) == NM_EXIT) return;
   }
@@ -513,7 +513,7 @@ void mapfilters(int32_t nation) {
     if (!(gameinfo.gflags & GF_NONAMEFILTER)) boxtoggle(9, &names, "Names");
     boxvspace(5);
     setfontscale(1);
-    exitline(0);
+    nmexitline(0);
     showbox(-1, -1);
     if (drawframe(1, BG_MAPDIM) == NM_EXIT) break;
   }
@@ -593,11 +593,11 @@ void halloffame(int32_t pl) {
     setnewline(1);
     boxrule();
     for (int32_t r = 0; r < gameinfo.hofsize && r < HOFLEN; r++) {
-      if (r % 2 == 1) boxbar(0, 400, BARR, BARG, BARB, 0.4f), boxoverlay1();
+      if (r % 2 == 1) boxbar(0, 400, NM_BARR, NM_BARG, NM_BARB, 0.4f), boxoverlay1();
       hofrow(r);
     }
     boxvspace(3);
-    exitline(k_f3);
+    nmexitline(k_f3);
     showbox(-1, -1);
     const int32_t a = drawframe(1, BG_MAPDIM);
     if (a == NM_EXIT) return;
@@ -629,7 +629,7 @@ void pretenders() {
       for (int32_t k = 0; k < MAXKINGDOMS; k++) {
         const uint16_t c = kingdom[k].controller;
         if (c == CTRL_NONE || c == CTRL_SPECIAL) continue;
-        if (row++ % 2 == 1) boxbar(0, 370, BARR, BARG, BARB, 0.4f), boxoverlay1();
+        if (row++ % 2 == 1) boxbar(0, 370, NM_BARR, NM_BARG, NM_BARB, 0.4f), boxoverlay1();
         setnewline(0);
         boxtab(0);
         const int32_t tl = kingdom[k].teamleader;
@@ -646,7 +646,7 @@ void pretenders() {
       }
     }
     boxvspace(3);
-    exitline(k_f4);
+    nmexitline(k_f4);
     showbox(-1, -1);
     const int32_t a = std::abs(drawframe(1, BG_MAPDIM));
     if (a == NM_EXIT) return;
@@ -714,7 +714,7 @@ void vt(int32_t pl) {
   boxvspace(2);
   boxtext(0, "Total %d", god + disciple + prophet + units + home + temples + vp + thrones);
   boxvspace(5);
-  exitline(0);
+  nmexitline(0);
   showbox(-1, -1);
   drawframe(1, BG_KEEP);
 }
