@@ -31,6 +31,7 @@
 #include "game/reset.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "gamedata/forts.h"
 #include "gamedata/general.h"
 #include "gamedata/nations.h"
 #include "gfx/input.h"
@@ -284,24 +285,24 @@ TEST_F(ProvinceScreen, PanelTexts) {
 // 'h' hides the side panel; the column of buildings moves up to 475 and the
 // keys of the hidden buttons still act. Every side screen's key reaches it once.
 TEST_F(ProvinceScreen, KeysReachTheirScreens) {
-  // A stand-in shows that it was reached by its log line; a screen already
-  // built by its box, which its Esc leaves.
+  // A stand-in logs its line; a built screen shows its box, which Esc leaves.
+  const std::string fort = fortdata[land[FIXCAPA].fort].name;
   const struct {
     int32_t key;
     const char *callee;
-    const char *box;
+    std::string box;
   } keys[] = {{'r', "buildarmy", "Recruitment"},
               {'b', "hiremercs", "Hire Mercenaries"},
-              {SDLK_F1, "nationoverview", nullptr},
-              {SDLK_F2, "graphscreen", nullptr},
-              {SDLK_F3, "halloffame", nullptr},
-              {SDLK_F4, "pretenders", nullptr},
+              {SDLK_F1, "nationoverview", "Nation Overview"},
+              {SDLK_F2, "graphscreen", "Provinces"},
+              {SDLK_F3, "halloffame", "Hall of Fame"},
+              {SDLK_F4, "pretenders", "Pretenders of the World"},
               {SDLK_F7, "viewrt", "Magic Resource Treasury"},
               {SDLK_F8, "viewmit", "Magic Item Treasury"},
-              {SDLK_F9, "thronescreen", nullptr},
-              {'o', "vt", nullptr},
-              {'f', "castlebox", nullptr},
-              {SDLK_ESCAPE, "settingsmenu", nullptr}};
+              {SDLK_F9, "thronescreen", "Thrones of Quellaris"},
+              {'o', "vt", "Temple"},
+              {'f', "castlebox", fort},
+              {SDLK_ESCAPE, "settingsmenu", ""}};
   uiscript s;
   s.name = "provkeys";
   s.shots = false;
@@ -313,7 +314,7 @@ TEST_F(ProvinceScreen, KeysReachTheirScreens) {
   }));
   for (const auto &k : keys) {
     s.steps.push_back(uikey("Fortification", k.key));
-    if (k.box) s.steps.push_back(uikey(k.box, SDLK_ESCAPE));
+    if (!k.box.empty()) s.steps.push_back(uikey(k.box, SDLK_ESCAPE));
   }
   // The screens already built: research, the global enchantments, an
   // enchantment of the province, letters, the key help, the battle lists (none here).
@@ -353,7 +354,7 @@ TEST_F(ProvinceScreen, KeysReachTheirScreens) {
   const std::string log = logtext().substr(before.size());
   for (const auto &k : keys) {
     const std::string line = std::string(k.callee) + ": not built yet";
-    EXPECT_EQ(count(log, line), k.box ? 0 : 1) << line;
+    EXPECT_EQ(count(log, line), k.box.empty() ? 1 : 0) << line;
   }
 }
 

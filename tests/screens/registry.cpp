@@ -43,6 +43,9 @@
 #include "magic/spells.h"
 #include "turn/screens/research.h"
 #include "game/records_ench.h"
+#include "info/screens/infoboxes.h"
+#include "turn/screens/nationmenus.h"
+#include "worldmap/screens/thrones.h"
 #include "game/msgs.h"
 #include "info/screens/battlesummary.h"
 #include "info/screens/letters.h"
@@ -205,6 +208,15 @@ void chainedweapons() {
   weapondata[1990].secondary = -1991;
 }
 
+// The fixture game with a known site in A's capital, for the nation screens.
+constexpr int32_t NATIONSITE = 5;
+void nationtables() {
+  resetgeneral();
+  makefixturegame();
+  land[FIXCAPA].sites[0] = NATIONSITE;
+  land[FIXCAPA].siteknown[0] = 1;
+}
+
 uistep esc() { return uikey("", SDLK_ESCAPE); }
 uistep clickon(int32_t action) { return uiclick("", action); }
 uistep none() { return uistep{}; }
@@ -353,6 +365,19 @@ const std::vector<screenentry> &registry() {
        [] { makefixturegame(), choosecom("Select Commander", FIXA, FIXCAPA, 1, -1, 1, 1, 1, 1, 1, 1); }, esc()},
       {"get-ready screen", "Attackers attacking Defenders in Plainfield",
        [] { shownbattle(), getreadyscreen(5, 6, -1), bgvisible = 0, battlepaused = 0; }, esc()},
+      {"Nation Overview", "Nation Overview", [] { nationtables(), nationoverview(FIXA); }, esc()},
+      {"Orvane Info", "Orvane Info", [] { nationtables(), orvaneinfo(FIXA, FIXCAPA); }, esc()},
+      {"Map Filters", "Map Filters", [] { nationtables(), mapfilters(FIXA); }, esc()},
+      {"Statistics", "Statistics", [] { nationtables(), statsmenu(FIXA); }, esc()},
+      {"Hall of Fame", "Hall of Fame", [] { nationtables(), halloffame(FIXA); }, esc()},
+      {"Pretenders of the World", "Pretenders of the World", [] { nationtables(), pretenders(); }, esc()},
+      {"Temple", "Temple", [] { nationtables(), vt(FIXA); }, esc()},
+      {"score graphs", "Provinces", [] { nationtables(), graphscreen(FIXA); }, esc()},
+      {"score graphs without statistics", "No statistics available yet", [] { nationtables(), graphscreen(FIXB); },
+       esc()},
+      {"site box", "Exit", [] { nationtables(), featbox(NATIONSITE, FIXCAPA); }, esc()},
+      {"fort box", "Stats", [] { nationtables(), castlebox(FIXA, FIXCAPA, land[FIXCAPA].fort); }, esc()},
+      {"Thrones of Quellaris", "Thrones of Quellaris", [] { nationtables(), thronescreen(FIXA); }, esc()},
   };
   return rows;
 }
