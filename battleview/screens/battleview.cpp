@@ -10,10 +10,13 @@
 #include "battle/driver.h"
 #include "battle/grid.h"
 #include "battleview/battlemsgs.h"
+#include "battleview/floattexts.h"
+#include "battleview/groundcolors.h"
 #include "battleview/heightfield.h"
 #include "battleview/refresh.h"
 #include "battleview/screens/bvfigures.h"
 #include "battleview/screens/bvscene.h"
+#include "battleview/screens/visfx.h"
 #include "foundation/fatal.h"
 #include "foundation/timers.h"
 #include "frontend/screens/frontstart.h"
@@ -78,6 +81,9 @@ void showstart() {
   battlepaused = 0;
   hoversquare = {-1, -1};
   clickconsumed = 0;
+  clearfloattexts();
+  fireclock = 0;
+  fxflash.active = 0;
   cleargui();
   drawframe(0, BG_BLACK);
   if (musicvol >= 1 && sounddev != 0) {
@@ -314,6 +320,9 @@ void battleview() {
     batfog.teamsquares = teamsquares;
     batfog.debugmarks = visblock;
     const int32_t code = drawframe(0, BG_BATTLE);
+    // The lights of this frame's particles tint the ground of the next.
+    restorecolors();
+    lightground(static_cast<int32_t>(bgorigin.x - 10), static_cast<int32_t>(bgorigin.y - 5), bg.w + 20, bg.h + 10);
     // The scene's first frame sets its own camera up; the battle's follows it.
     if (!bvplaced) {
       placecamera();
@@ -409,6 +418,7 @@ void registerbattleviewscreens() {
   if (!v.queuesprite) v.queuesprite = viewqueuesprite;
   if (!v.quitsound) v.quitsound = quitsound;
   if (!v.clearparticles) v.clearparticles = clearparticles;
+  if (!v.visfx) v.visfx = visfxhook;
   if (!battle_hooks.getready) battle_hooks.getready = getreadyscreen;
   if (!battle_hooks.showstart) battle_hooks.showstart = showstart;
   if (!battle_hooks.showend) battle_hooks.showend = showend;
