@@ -237,6 +237,8 @@ void drawbattlefield() {
   batfield.oz = bgorigin.y;
   batfield.w = bg.w;
   batfield.d = bg.h;
+  batfield.hfw = hfw;
+  batfield.hfd = hfh;
   batfield.lnr = batland;
   for (int32_t y = 0; y < bg.h; y++)
     for (int32_t x = 0; x < bg.w; x++)

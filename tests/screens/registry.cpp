@@ -248,6 +248,8 @@ const std::vector<screenentry> &registry() {
       {"Set Victory Condition", "Set Victory Condition", [] { newgamesettings(), setvictorycond(); }, esc()},
       {"Select Your Nation(s)", "Select Your Nation(s)", [] { designtables(), selectmynations(); }, esc()},
       {"battle view", "The registry's battle", [] { shownbattle(), battleview(), bgvisible = 0; }, uikey("", 'p')},
+      {"battle view with a fire spell", "The registry's battle",
+       [] { shownbattle(), fireturn(), battleview(), bgvisible = 0; }, uikey("", 'p')},
       {"replay menu", "Team colored squares", [] { replaymenu(); }, esc()},
       {"get-ready screen", "Attackers attacking Defenders in Plainfield",
        [] { shownbattle(), getreadyscreen(5, 6, -1), bgvisible = 0, battlepaused = 0; }, esc()},
