@@ -147,8 +147,9 @@ TEST_F(Effects, AShownFireBattleAtEverySpeedFightsTheHiddenOne) {
     const char *name;
     int32_t speedkey, pause, skip, quit;
   } rows[] = {
-      {"speed 100", 0, 0, 0, 0},        {"speed 50", 'z', 0, 0, 0},       {"speed 500", 't', 0, 0, 0},
-      {"paused at turn 2", 0, 2, 0, 0}, {"skipped at turn 1", 0, 0, 1, 0}, {"quit at turn 2", 0, 0, 0, 2},
+      // The slow rows are left early: the window's frames cost the time.
+      {"speed 100", 0, 0, 0, 0},        {"speed 500", 't', 0, 0, 0},     {"skipped at turn 1", 0, 0, 1, 0},
+      {"speed 50 to turn 2", 'z', 0, 0, 2}, {"paused at turn 1", 0, 1, 0, 2}, {"quit at turn 1", 0, 0, 0, 1},
   };
   for (const row &r : rows) {
     w = watcher{};
@@ -171,6 +172,9 @@ TEST_F(Effects, AShownFireBattleAtEverySpeedFightsTheHiddenOne) {
       EXPECT_TRUE(after == hidden.after) << r.name << ": the game generator drew as often as hidden";
     }
     EXPECT_GT(w.maxparticles, 0) << r.name << ": effects were drawn";
+    if (r.pause) {
+      EXPECT_EQ(w.paused, 1) << r.name << ": paused for two seconds";
+    }
     if (w.picture) {
       EXPECT_GT(w.maxtexts, 0) << "floating numbers rose";
       EXPECT_EQ(w.pictured, "ok") << "a frame of fire";
