@@ -149,7 +149,7 @@ TEST_F(Effects, AShownFireBattleAtEverySpeedFightsTheHiddenOne) {
   } rows[] = {
       // The slow rows are left early: the window's frames cost the time.
       {"speed 100", 0, 0, 0, 0},        {"speed 500", 't', 0, 0, 0},     {"skipped at turn 1", 0, 0, 1, 0},
-      {"speed 50 to turn 2", 'z', 0, 0, 2}, {"paused at turn 1", 0, 1, 0, 2}, {"quit at turn 1", 0, 0, 0, 1},
+      {"speed 50 to turn 2", 'z', 0, 0, 2}, {"paused at turn 1", 0, 1, 0, 2}, {"quit at turn 2", 0, 0, 0, 2},
   };
   for (const row &r : rows) {
     w = watcher{};
