@@ -38,6 +38,7 @@ struct bvwindowhooks {
                       float alpha);
   // Emits the particles of a visual effect kind at a world point (none
   // while the battle is hidden); the kind's emission interval all the same.
+  // A kind below -1 is a screen-wide blast code and the point is not used.
   float (*visfx)(int32_t kind, float x, float h, float y);
   void (*quitsound)();       // fades every channel and starts the era's music
   void (*clearparticles)();  // removes every particle

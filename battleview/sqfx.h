@@ -5,6 +5,9 @@
 #include "battleview/missiles.h"  // addsqfx, addunitsqfx, battlewait
 
 void unitpos3d(int32_t unr, float *x, float *y);
-void floatnbr(float x, float y, int32_t n);
+void floatnbr(float x, float y, int32_t n);  // the number rising at a world point (y the depth); none for 0
 void unitvisfx(int32_t unr, int32_t kind);
-void unitfloattext(int32_t unr, float r, float g, float b, float size, float secs, const char *text);
+void unitfloattext(int32_t unr, float r, float g, float b, float alpha, float fade, const char *text);
+// A screen-wide effect of a blast code below -1 (a shake, a fog turning
+// white, black, red or blue), only while the battle is shown.
+void sqblastfx(int32_t code);

@@ -11,6 +11,7 @@
 #include "battleview/battlespr.h"
 #include "battleview/burning.h"
 #include "battleview/missiles.h"
+#include "battleview/sqfx.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "game/landunits.h"
@@ -371,7 +372,8 @@ int32_t blastsquare(int32_t unr, int32_t x, int32_t y, int32_t, int64_t dmg, int
   if (nvics == 1) oldvic = vics[0];
   showblast(explspr, expllen);
   burnblast(dmg, effect, spec);
-  // Screen effects of explosion codes below -1 belong to the battle view.
+  // Explosion codes below -1 are screen effects of the battle view.
+  if (explspr < -1) sqblastfx(explspr);
   switch (effect) {
     case EF_BLSUMMON:
       summonhere(x, y, lnr, side, dmg);

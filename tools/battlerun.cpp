@@ -4,6 +4,8 @@
 //             [--spread] [--golden FILE]
 //   battlerun [-d L] --turnfile SAVE GAME NATION N
 //
+// --turnfile also prints "generator P S M", the game generator's state
+// after the fight.
 // F is plain (the default), archers, siege, summons or fire.
 // Prints "slot T C" for every stored checksum slot and "winner W turns T".
 // The fixtures are those of tests/support/battle/fixturebattles.h, plain by
@@ -123,6 +125,8 @@ int main(int argc, char **argv) {
       for (int32_t t = 0; t < BATTLECHECKSUMS; t++)
         if (checksums[t]) printf("slot %d %d\n", t, checksums[t]);
       printf("winner %d turns %d\n", w, battleturn);
+      // Where the fight left the game generator: a shown replay must leave it there too.
+      printf("generator %d %d %d\n", randpos, randshift, randmix);
       return 0;
     } else {
       return usage();

@@ -10,10 +10,13 @@
 #include "battle/driver.h"
 #include "battle/grid.h"
 #include "battleview/battlemsgs.h"
+#include "battleview/floattexts.h"
+#include "battleview/groundcolors.h"
 #include "battleview/heightfield.h"
 #include "battleview/refresh.h"
 #include "battleview/screens/bvfigures.h"
 #include "battleview/screens/bvscene.h"
+#include "battleview/screens/visfx.h"
 #include "foundation/fatal.h"
 #include "foundation/timers.h"
 #include "frontend/screens/frontstart.h"
@@ -78,6 +81,9 @@ void showstart() {
   battlepaused = 0;
   hoversquare = {-1, -1};
   clickconsumed = 0;
+  clearfloattexts();
+  fireclock = 0;
+  fxflash.active = 0;
   cleargui();
   drawframe(0, BG_BLACK);
   if (musicvol >= 1 && sounddev != 0) {
@@ -314,6 +320,9 @@ void battleview() {
     batfog.teamsquares = teamsquares;
     batfog.debugmarks = visblock;
     const int32_t code = drawframe(0, BG_BATTLE);
+    // The lights of this frame's particles tint the ground of the next.
+    restorecolors();
+    lightground(static_cast<int32_t>(bgorigin.x - 10), static_cast<int32_t>(bgorigin.y - 5), bg.w + 20, bg.h + 10);
     // The scene's first frame sets its own camera up; the battle's follows it.
     if (!bvplaced) {
       placecamera();
@@ -363,6 +372,12 @@ void getreadymap(int32_t lnr) {
 
 void getreadyfade(float alpha) { AGR(ACTION_INERT, 0, 0, static_cast<float>(vscrw), static_cast<float>(vscrh), 0, 0, 0, alpha); }
 
+int32_t getreadylevel(int32_t level, int32_t t, int32_t fadeout) {
+  if (t <= 0 || fadeout <= 0) return level;
+  const int32_t steps = 5 * (t < fadeout ? t : fadeout) / fadeout;
+  return level - 2 * steps > 0 ? level - 2 * steps : 0;
+}
+
 int32_t getreadyscreen(int32_t def, int32_t att, int32_t showland) {
   const int32_t lnr = showland >= 0 ? showland : batland;
   char text[300];
@@ -374,12 +389,24 @@ int32_t getreadyscreen(int32_t def, int32_t att, int32_t showland) {
   getreadymap(lnr);
   const uint32_t start = timems();
   const int32_t fadein = 1700, fadeout = 2500;
-  int32_t result = 1;
+  const int32_t level = gfxlevel;
+  int32_t applied = level, result = 1;
+  // Every way out puts the player's graphics quality back.
+  auto leave = [&](int32_t r) {
+    if (applied != level) SetGraphicsQuality(level);
+    gfxlevel = level;
+    return r;
+  };
   for (;;) {
     const uint32_t now = timems();
     const int32_t t = now >= start ? static_cast<int32_t>(now - start) : fadein + fadeout;
-    if (t >= fadein + fadeout) return result;
+    if (t >= fadein + fadeout) return leave(result);
     const float black = t < fadein ? 1.0f - static_cast<float>(t) / fadein : static_cast<float>(t - fadein) / fadeout;
+    const int32_t want = getreadylevel(level, t - fadein, fadeout);
+    if (want != applied) {
+      SetGraphicsQuality(want);
+      applied = want;
+    }
     cleargui();
     getreadyfade(black);
     guitextc(0, vscrw / 2.0f - 4.5f * std::strlen(text), vscrh / 2.0f, 20, 1, 1, 1, 1.0f - black, "%s", text);
@@ -389,15 +416,26 @@ int32_t getreadyscreen(int32_t def, int32_t att, int32_t showland) {
     addshortcut(3, ' ');
     addshortcut(3, 'p');
     const int32_t a = drawframe(0, BG_MAP);
-    if (a == 1) return 1;
-    if (a == 2) return 0;
+    if (a == 1) return leave(1);
+    if (a == 2) return leave(0);
     if (a == 3) result = 2;
   }
 }
 
+int32_t sqinfolist(int32_t x, int32_t y, int32_t list[SQSLOTS + 1]) {
+  int32_t n = 0;
+  if (onfield(x, y))
+    while (n < SQSLOTS && bgsq[x][y].u[n] >= 0) list[n] = bgsq[x][y].u[n], n++;
+  list[n] = -1;
+  return n;
+}
+
 void sqinfo(int32_t x, int32_t y) {
-  if (!onfield(x, y) || bgsq[x][y].u[0] < 0) return;
-  ustatbox(bgsq[x][y].u[0], 0, 0, 0);
+  int32_t list[SQSLOTS + 1];
+  if (sqinfolist(x, y, list) == 0) return;
+  // The box's agreed signature has no room for the browse list yet: it
+  // opens on the first unit.
+  ustatbox(list[0], 0, 0, 0);
 }
 
 void registerbattleviewscreens() {
@@ -409,6 +447,7 @@ void registerbattleviewscreens() {
   if (!v.queuesprite) v.queuesprite = viewqueuesprite;
   if (!v.quitsound) v.quitsound = quitsound;
   if (!v.clearparticles) v.clearparticles = clearparticles;
+  if (!v.visfx) v.visfx = visfxhook;
   if (!battle_hooks.getready) battle_hooks.getready = getreadyscreen;
   if (!battle_hooks.showstart) battle_hooks.showstart = showstart;
   if (!battle_hooks.showend) battle_hooks.showend = showend;

@@ -35,6 +35,11 @@ void drawbattlemsgs(); // the message overlay of the frame's GUI
 int32_t getreadyscreen(int32_t def, int32_t att, int32_t showland);
 void getreadymap(int32_t lnr);   // the map picture centred on the province
 void getreadyfade(float alpha);  // a black layer over it
+// The graphics quality t ms into the get-ready screen's fade-out of fadeout
+// ms: two levels lower in each fifth, not below 0.
+int32_t getreadylevel(int32_t level, int32_t t, int32_t fadeout);
+// The units of square (x, y) in slot order, -1 after the last; their number.
+int32_t sqinfolist(int32_t x, int32_t y, int32_t list[7]);
 void sqinfo(int32_t x, int32_t y);  // the unit box of the square's first unit
 // Acts on one battle view action code as the frame does (the keys' effects).
 void bvaction(int32_t code);

@@ -10,7 +10,9 @@
 #include "battle/grid.h"
 #include "battleview/battlespr.h"
 #include "battleview/figures.h"
+#include "battleview/floattexts.h"
 #include "battleview/heightfield.h"
+#include "battleview/screens/visfx.h"
 #include "battleview/refresh.h"
 #include "battleview/screens/bvscene.h"
 #include "foundation/fatal.h"
@@ -235,6 +237,8 @@ void drawbattlefield() {
   batfield.oz = bgorigin.y;
   batfield.w = bg.w;
   batfield.d = bg.h;
+  batfield.hfw = hfw;
+  batfield.hfd = hfh;
   batfield.lnr = batland;
   for (int32_t y = 0; y < bg.h; y++)
     for (int32_t x = 0; x < bg.w; x++)
@@ -251,6 +255,7 @@ void drawbattlefield() {
     }
   }
   ticksprites(ticks);
+  drawfire(ticks * 5);
   if (batland == 0 && std::strcmp(land[0].name, "The Void") == 0) {
     bvvoidcount -= ticks;
     if (bvvoidcount <= 0) {
@@ -263,6 +268,7 @@ void drawbattlefield() {
                     0.1f * bvu01() + 0.01f, 8);
     }
   }
+  tickfloattexts(ticks * 0.001f);
 }
 
 void tintsquare(int32_t x, int32_t y, float r, float g, float b, float a) {

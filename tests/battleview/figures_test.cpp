@@ -199,3 +199,30 @@ TEST(ReplayKeys, SwitchesFlipAndSkipHidesUntilTheNextTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GetReady, TheFadeOutLowersTheQualityStepwiseToAFloor) {
+  struct row {
+    int32_t level, t, expect;
+  } rows[] = {
+      {10, -300, 10}, {10, 0, 10},   {10, 499, 10}, {10, 500, 8}, {10, 1250, 6},
+      {10, 2499, 2},  {10, 2500, 0}, {10, 9000, 0}, {4, 1500, 0}, {14, 1000, 10},
+  };
+  for (const row &r : rows) EXPECT_EQ(getreadylevel(r.level, r.t, 2500), r.expect) << r.level << " at " << r.t;
+}
+
+TEST_F(Figures, SquareInfoListsTheSquaresUnitsInSlotOrder) {
+  const std::vector<int32_t> us = squadon(2, 5, 4);
+  ASSERT_EQ(us.size(), 4u);
+  int32_t list[7];
+  EXPECT_EQ(sqinfolist(2, 5, list), 4);
+  for (int32_t k = 0; k < 4; k++) EXPECT_EQ(list[k], us[k]);
+  EXPECT_EQ(list[4], -1);
+  EXPECT_EQ(sqinfolist(3, 5, list), 0) << "an empty square";
+  EXPECT_EQ(list[0], -1);
+  EXPECT_EQ(sqinfolist(-1, 500, list), 0) << "off the field";
+  EXPECT_EQ(list[0], -1);
+}
+
+}  // namespace

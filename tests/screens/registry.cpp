@@ -346,6 +346,8 @@ const std::vector<screenentry> &registry() {
       {"Set Victory Condition", "Set Victory Condition", [] { newgamesettings(), setvictorycond(); }, esc()},
       {"Select Your Nation(s)", "Select Your Nation(s)", [] { designtables(), selectmynations(); }, esc()},
       {"battle view", "The registry's battle", [] { shownbattle(), battleview(), bgvisible = 0; }, uikey("", 'p')},
+      {"battle view with a fire spell", "The registry's battle",
+       [] { shownbattle(), fireturn(), battleview(), bgvisible = 0; }, uikey("", 'p')},
       {"replay menu", "Team colored squares", [] { replaymenu(); }, esc()},
       {"unit box", "Stats", [] { unitboxtables(), ustatbox(2, 0, 0, 0); }, esc()},
       {"unit box of a commander", "Leadership", [] { unitboxtables(), ustatbox(com[FIXSCOUTA].unr, 0, 1, 0); },

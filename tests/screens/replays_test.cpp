@@ -154,11 +154,13 @@ class Replays : public ScreenTest {
     maxfps = 5;  // one frame a tick: the fake clock paces the replay, the frames cost the time
     spritelabels();
     registerbattleviewscreens();
+    nearbattleview();
     oldswap = beforeswap_hook;
     beforeswap_hook = everyframe;
   }
   void TearDown() override {
     beforeswap_hook = oldswap;
+    farbattleview();
     ScreenTest::TearDown();
   }
 };
