@@ -91,6 +91,49 @@ void put_unit(int32_t unr, FILE *f) {
   fwrite(b, 1, UNITFORM, f);
 }
 
+namespace {
+
+// The fields that live for one battle, as every reader leaves them (all but mc).
+void resetbattletime(unitrec &r) {
+  r.a2 = r.a3 = 0;
+  r.x = r.y = -1;
+  r.morbns = 0;
+  r.atk = 0;
+  r.facing = 0;
+  r.ap = 0;
+  r.fatigue = 0;
+  memset(r.am, 0, sizeof r.am);
+  memset(r.bscratch, 0, sizeof r.bscratch);
+  r.psn = 0;
+  r.acted = 0;
+  r.path = 0;
+  r.pose = 0;
+  r.posetimer = 0;
+}
+
+}  // namespace
+
+void takeunitform(unitrec &dst, const unitrec &src) {
+  dst.aff = src.aff;
+  dst.ben = src.ben;
+  dst.ben2 = src.ben2;
+  dst.snr = src.snr;
+  dst.mnr = src.mnr;
+  dst.hp = src.hp;
+  dst.lnr = src.lnr;
+  dst.home = src.home;
+  dst.xp = src.xp;
+  memcpy(dst.fxid, src.fxid, sizeof dst.fxid);
+  memcpy(dst.fxval, src.fxval, sizeof dst.fxval);
+  dst.age = src.age;
+  dst.owner = src.owner;
+  dst.order = src.order;
+  dst.a1 = src.a1;
+  dst.tmp = src.tmp;
+  dst.cnr = -1;
+  resetbattletime(dst);
+}
+
 bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player) {
   hostcheck(duringhost, player, "get_unit");
   if (static_cast<uint32_t>(unr) >= MAXUNITS) return gamefilefail("get_unit: bad unr %d", unr);
@@ -145,20 +188,7 @@ bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player) {
   } else {
     r.cnr = -1;  // the commander reader links it again
   }
-  r.a2 = r.a3 = 0;
-  r.x = r.y = -1;
-  r.morbns = 0;
-  r.atk = 0;
-  r.facing = 0;
-  r.ap = 0;
-  r.fatigue = 0;
-  memset(r.am, 0, sizeof r.am);
-  memset(r.bscratch, 0, sizeof r.bscratch);
-  r.psn = 0;
-  r.acted = 0;
-  r.path = 0;
-  r.pose = 0;
-  r.posetimer = 0;
+  resetbattletime(r);
   if (r.mnr < 0 || r.mnr > MAXMNR) return gamefilefail("gu 1: unit %d of type %d", unr, r.mnr);
   if (r.owner < -1 || r.owner >= MAXKINGDOMS) return gamefilefail("gu 2: unit %d of owner %d", unr, r.owner);
   take(unit[unr], r);
@@ -281,6 +311,21 @@ bool comowned(int32_t cnr, int32_t player) {
 }
 
 }  // namespace
+
+void takecomform(comrec &dst, const comrec &src) {
+  // The name as the string reader leaves it: the text, its end, and past
+  // that what the slot held.
+  const size_t n = strnlen(src.name, COMNAMELEN - 1);
+  memcpy(dst.name, src.name, n);
+  dst.name[n] = 0;
+  const comrec keep = dst;
+  dst = src;
+  memcpy(dst.name, keep.name, sizeof dst.name);
+  dst.castround = keep.castround;
+  dst.spellpos = 0;
+  dst.viewmark = 0;
+  memset(dst.battlefx, 0, sizeof dst.battlefx);
+}
 
 bool get_com(int32_t cnr, FILE *f, int32_t duringhost, int32_t player) {
   hostcheck(duringhost, player, "get_com");

@@ -17,6 +17,9 @@
 #include <cstdio>
 #include "game/fxcodes.h"
 
+struct unitrec;
+struct comrec;
+
 enum {
   MERCCHECK = 26812,     // closes a mercenary company
   EVENTCALCHECK = 8283,  // closes the event calendar
@@ -29,6 +32,14 @@ extern int32_t filecheckonly;
 
 void put_unit(int32_t unr, FILE *f);
 bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player);
+
+// What put_unit and get_unit (outside host mode) make of the record src
+// read onto the slot's record dst, without the bytes between: the form's
+// fields, the battle-time fields reset, the commander link -1 until the
+// commanders are read. takecomform the same for put_com and get_com; the
+// caller links the body.
+void takeunitform(unitrec &dst, const unitrec &src);
+void takecomform(comrec &dst, const comrec &src);
 
 void put_com(int32_t cnr, FILE *f);
 bool get_com(int32_t cnr, FILE *f, int32_t duringhost, int32_t player);
