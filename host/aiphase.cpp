@@ -53,8 +53,10 @@ void setaistream(int32_t kdm) {
 void writeaiorders(int32_t p) {
   char path[PATHSIZE];
   aiorderspath(path, sizeof path, p);
-  // Written whole or not at all, so the host never reads a half file.
-  FILE *f = opengamefile(path);
+  // Written whole or not at all, so the host never reads a half file; not
+  // synced, as the host reads it back within the turn and a turn broken off
+  // is hosted again from its own files.
+  FILE *f = openscratchfile(path);
   failif(!f, "Failed to create %s", path);
   put2hdata(p, f);
   putaiblock(p, f);
@@ -81,6 +83,14 @@ void playkingdom(int32_t p) {
 
 // The records a kingdom's turn may write, as the phase began: in the host
 // each kingdom plays against them as a child would.
+// Writes back the records that differ only: comparing reads the table,
+// where a copy of all of it would also write every byte.
+template <typename T>
+void putchanged(const std::vector<T> &was, T *table) {
+  for (size_t i = 0; i < was.size(); i++)
+    if (memcmp(&table[i], &was[i], sizeof(T)) != 0) table[i] = was[i];
+}
+
 struct snapshot {
   std::vector<unitrec> units;
   std::vector<comrec> coms;
@@ -124,12 +134,12 @@ struct snapshot {
       }
     highestunit = hunit;
     highestcom = hcom;
-    std::copy(lands.begin(), lands.end(), land);
-    std::copy(kingdoms.begin(), kingdoms.end(), kingdom);
-    std::copy(researches.begin(), researches.end(), research);
-    std::copy(mercs.begin(), mercs.end(), merc);
-    std::copy(letters.begin(), letters.end(), pmess);
-    memcpy(&warmatrix[0][0], wars.data(), wars.size());
+    putchanged(lands, land);
+    putchanged(kingdoms, kingdom);
+    putchanged(researches, research);
+    putchanged(mercs, merc);
+    putchanged(letters, pmess);
+    if (memcmp(&warmatrix[0][0], wars.data(), wars.size()) != 0) memcpy(&warmatrix[0][0], wars.data(), wars.size());
     for (int32_t u : changedunits) relistunit(u);
     for (int32_t c : changedcoms) relistcom(c);
   }
@@ -178,7 +188,8 @@ void host_ai() {
   for (int32_t p = FIRSTNATION; p < MAXKINGDOMS; p++)
     if (iscomputer(p)) total++;
 
-  snapshot before;
+  // Kept from turn to turn: a server hosts many, and the snapshot is megabytes.
+  static snapshot before;
   if (n == 0 && total > 0) before.take();
   for (;;) {
     for (int32_t p = FIRSTNATION; p < MAXKINGDOMS; p++) {
