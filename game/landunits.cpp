@@ -129,11 +129,14 @@ void sortoffmap() {
                offmap.end());
 }
 
-void noteoffmap(int32_t u) {
-  if (!unitlives(u) || unit[u].lnr >= -1) return;
+[[gnu::noinline]] void pushoffmap(int32_t u) {
   // Bounded however long no one asks: sorted out, it holds each unit once.
   if (offmap.size() >= MAXUNITS) sortoffmap();
   offmap.push_back(u);
+}
+
+inline void noteoffmap(int32_t u) {
+  if (unitlives(u) && unit[u].lnr < -1) pushoffmap(u);
 }
 
 int16_t countedas[MAXUNITS];  // the type a unit is counted under, -1 none

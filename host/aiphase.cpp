@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -85,10 +86,20 @@ void playkingdom(int32_t p) {
 // each kingdom plays against them as a child would.
 // Writes back the records that differ only: comparing reads the table,
 // where a copy of all of it would also write every byte.
+// Blocks of records are compared first, as few of them differ; changed
+// gets the numbers written back, in rising order.
 template <typename T>
-void putchanged(const std::vector<T> &was, T *table) {
-  for (size_t i = 0; i < was.size(); i++)
-    if (memcmp(&table[i], &was[i], sizeof(T)) != 0) table[i] = was[i];
+void putchanged(const std::vector<T> &was, T *table, std::vector<int32_t> *changed = nullptr) {
+  const size_t n = was.size(), block = std::max<size_t>(1, 8192 / sizeof(T));
+  for (size_t b = 0; b < n; b += block) {
+    const size_t e = std::min(n, b + block);
+    if (memcmp(&table[b], &was[b], (e - b) * sizeof(T)) == 0) continue;
+    for (size_t i = b; i < e; i++)
+      if (memcmp(&table[i], &was[i], sizeof(T)) != 0) {
+        table[i] = was[i];
+        if (changed) changed->push_back(static_cast<int32_t>(i));
+      }
+  }
 }
 
 struct snapshot {
@@ -122,16 +133,8 @@ struct snapshot {
     for (int32_t c = hcom + 1; c <= highestcom; c++) clearcom(c);
     changedunits.clear();
     changedcoms.clear();
-    for (int32_t u = 0; u <= hunit; u++)
-      if (memcmp(&unit[u], &units[static_cast<size_t>(u)], sizeof(unitrec)) != 0) {
-        unit[u] = units[static_cast<size_t>(u)];
-        changedunits.push_back(u);
-      }
-    for (int32_t c = 0; c <= hcom; c++)
-      if (memcmp(&com[c], &coms[static_cast<size_t>(c)], sizeof(comrec)) != 0) {
-        com[c] = coms[static_cast<size_t>(c)];
-        changedcoms.push_back(c);
-      }
+    putchanged(units, unit, &changedunits);
+    putchanged(coms, com, &changedcoms);
     highestunit = hunit;
     highestcom = hcom;
     putchanged(lands, land);

@@ -228,8 +228,10 @@ void saveunused(int32_t lnr) {
   dbgprintf("  saving unused units\n");
   keepaside(lnr, aside);
   dbgprintf("  erase non participating units\n");
+  // Emptied whole and listed anew once: most of a full game's units leave.
   for (int32_t i = 0; i <= highestunit; i++)
-    if (unit[i].hp <= 0 || unit[i].lnr != lnr) clearunit(i);
+    if (unit[i].hp <= 0 || unit[i].lnr != lnr) blankunit(i);
+  relistunits();
   dbgprintf("  erase non participating coms\n");
   for (int32_t c = 0; c <= highestcom; c++) {
     int32_t u = com[c].unr;
