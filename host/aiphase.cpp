@@ -82,12 +82,10 @@ void playkingdom(int32_t p) {
   _exit(0);
 }
 
-// The records a kingdom's turn may write, as the phase began: in the host
-// each kingdom plays against them as a child would.
 // Writes back the records that differ only: comparing reads the table,
-// where a copy of all of it would also write every byte.
-// Blocks of records are compared first, as few of them differ; changed
-// gets the numbers written back, in rising order.
+// where a copy of all of it would also write every byte. Blocks of records
+// are compared first, as few of them differ; changed gets the numbers
+// written back, in rising order.
 template <typename T>
 void putchanged(const std::vector<T> &was, T *table, std::vector<int32_t> *changed = nullptr) {
   const size_t n = was.size(), block = std::max<size_t>(1, 8192 / sizeof(T));
@@ -102,6 +100,8 @@ void putchanged(const std::vector<T> &was, T *table, std::vector<int32_t> *chang
   }
 }
 
+// The records a kingdom's turn may write, as the phase began: in the host
+// each kingdom plays against them as a child would.
 struct snapshot {
   std::vector<unitrec> units;
   std::vector<comrec> coms;
