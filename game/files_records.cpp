@@ -52,8 +52,7 @@ bool refuse(const char *fmt, A... args) {
 
 }  // namespace
 
-// Unit form, 64 bytes, built whole: a full game has 150000 of them.
-enum { UNITFORM = 64 };
+// The unit form (UNITFORM bytes) is built whole: a full game has 150000 of them.
 
 namespace {
 
@@ -66,10 +65,9 @@ uint64_t le64(const uint8_t *p) { return le32(p) | static_cast<uint64_t>(le32(p 
 
 }  // namespace
 
-void put_unit(int32_t unr, FILE *f) {
+void packunit(int32_t unr, uint8_t *b) {
   quitif(static_cast<uint32_t>(unr) >= MAXUNITS, "put_unit");
   const unitrec &u = unit[unr];
-  uint8_t b[UNITFORM];
   set64(b, u.aff);
   set64(b + 8, u.ben);
   set64(b + 16, u.ben2);
@@ -88,6 +86,11 @@ void put_unit(int32_t unr, FILE *f) {
   b[58] = u.order;
   setle32(b + 59, static_cast<uint32_t>(u.a1));
   b[63] = static_cast<uint8_t>(u.tmp);
+}
+
+void put_unit(int32_t unr, FILE *f) {
+  uint8_t b[UNITFORM];
+  packunit(unr, b);
   fwrite(b, 1, UNITFORM, f);
 }
 
@@ -113,33 +116,8 @@ void resetbattletime(unitrec &r) {
 
 }  // namespace
 
-void takeunitform(unitrec &dst, const unitrec &src) {
-  dst.aff = src.aff;
-  dst.ben = src.ben;
-  dst.ben2 = src.ben2;
-  dst.snr = src.snr;
-  dst.mnr = src.mnr;
-  dst.hp = src.hp;
-  dst.lnr = src.lnr;
-  dst.home = src.home;
-  dst.xp = src.xp;
-  memcpy(dst.fxid, src.fxid, sizeof dst.fxid);
-  memcpy(dst.fxval, src.fxval, sizeof dst.fxval);
-  dst.age = src.age;
-  dst.owner = src.owner;
-  dst.order = src.order;
-  dst.a1 = src.a1;
-  dst.tmp = src.tmp;
-  dst.cnr = -1;
-  resetbattletime(dst);
-}
-
-bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player) {
-  hostcheck(duringhost, player, "get_unit");
-  if (static_cast<uint32_t>(unr) >= MAXUNITS) return gamefilefail("get_unit: bad unr %d", unr);
-  uint8_t b[UNITFORM];
-  if (fread(b, 1, UNITFORM, f) != UNITFORM) return gamefilefail("get_unit: file ends inside unit %d", unr);
-  unitrec r = unit[unr];
+// The form's fields onto r, the rest of r as it was.
+void unpackunit(unitrec &r, const uint8_t *b) {
   r.aff = le64(b);
   r.ben = le64(b + 8);
   r.ben2 = le64(b + 16);
@@ -158,6 +136,21 @@ bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player) {
   r.order = b[58];
   r.a1 = static_cast<int32_t>(le32(b + 59));
   r.tmp = static_cast<int8_t>(b[63]);
+}
+
+void takeunitform(unitrec &dst, const uint8_t *form) {
+  unpackunit(dst, form);
+  dst.cnr = -1;
+  resetbattletime(dst);
+}
+
+bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player) {
+  hostcheck(duringhost, player, "get_unit");
+  if (static_cast<uint32_t>(unr) >= MAXUNITS) return gamefilefail("get_unit: bad unr %d", unr);
+  uint8_t b[UNITFORM];
+  if (fread(b, 1, UNITFORM, f) != UNITFORM) return gamefilefail("get_unit: file ends inside unit %d", unr);
+  unitrec r = unit[unr];
+  unpackunit(r, b);
 
   const unitrec &host = unit[unr];
   if (duringhost) {

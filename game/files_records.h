@@ -33,12 +33,15 @@ extern int32_t filecheckonly;
 void put_unit(int32_t unr, FILE *f);
 bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player);
 
-// What put_unit and get_unit (outside host mode) make of the record src
-// read onto the slot's record dst, without the bytes between: the form's
-// fields, the battle-time fields reset, the commander link -1 until the
-// commanders are read. takecomform the same for put_com and get_com; the
-// caller links the body.
-void takeunitform(unitrec &dst, const unitrec &src);
+enum { UNITFORM = 64 };  // bytes of the unit form
+
+// The unit form of put_unit in memory, and what get_unit (outside host mode)
+// makes of it on the slot's record dst: the form's fields, the battle-time
+// fields reset, the commander link -1 until the commanders are read.
+// takecomform does for a commander record what put_com and get_com do,
+// without the bytes between; the caller links the body.
+void packunit(int32_t unr, uint8_t *form);
+void takeunitform(unitrec &dst, const uint8_t *form);
 void takecomform(comrec &dst, const comrec &src);
 
 void put_com(int32_t cnr, FILE *f);

@@ -14,6 +14,8 @@
 #include "game/rules_abilities.h"
 #include "game/runpaths.h"
 
+static_assert(UNITFORM == 64, "keptaside holds the unit form");
+
 namespace {
 
 enum { FX_UNIQUE = 275 };  // a type with this ability has only one unit in the world
@@ -142,8 +144,15 @@ int32_t loadfor(FILE *f) {
 void keepaside(int32_t lnr, keptaside &k) {
   k.units.clear();
   k.coms.clear();
+  // Room for every unit at once, as the file's buffer had: grown by halves
+  // it would take up to twice that.
+  k.units.reserve(static_cast<size_t>(std::min<int32_t>(highestunit + 1, MAXUNITS)));
   for (int32_t u = 0; u <= highestunit && u < MAXUNITS; u++)
-    if (keepunit(u, lnr)) k.units.emplace_back(u, unit[u]);
+    if (keepunit(u, lnr)) {
+      k.units.emplace_back();
+      k.units.back().first = u;
+      packunit(u, k.units.back().second.data());
+    }
   for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
     if (keepcom(c, lnr)) k.coms.emplace_back(c, com[c]);
 }
@@ -153,7 +162,7 @@ void takeaside(const keptaside &k) {
       [&](std::vector<bool> &held, int32_t *top) {
         for (const auto &[u, rec] : k.units) {
           held[static_cast<size_t>(u)] = true;
-          takeunitform(unit[u], rec);
+          takeunitform(unit[u], rec.data());
           *top = std::max(*top, u);
         }
         return true;

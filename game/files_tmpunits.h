@@ -3,6 +3,7 @@
 // battle engine works on the participants alone. It has no common header.
 #pragma once
 #include <cstdint>
+#include <array>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -27,7 +28,8 @@ int32_t loadfor(FILE *f);
 // The same units and commanders kept in memory by number, as sf selects
 // them, and brought back as loadfor brings the file's back.
 struct keptaside {
-  std::vector<std::pair<int32_t, unitrec>> units;
+  // The units in their 64-byte form, as small as the file was.
+  std::vector<std::pair<int32_t, std::array<uint8_t, 64>>> units;
   std::vector<std::pair<int32_t, comrec>> coms;
 };
 void keepaside(int32_t lnr, keptaside &k);

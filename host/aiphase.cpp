@@ -191,8 +191,7 @@ void host_ai() {
   for (int32_t p = FIRSTNATION; p < MAXKINGDOMS; p++)
     if (iscomputer(p)) total++;
 
-  // Kept from turn to turn: a server hosts many, and the snapshot is megabytes.
-  static snapshot before;
+  snapshot before;
   if (n == 0 && total > 0) before.take();
   for (;;) {
     for (int32_t p = FIRSTNATION; p < MAXKINGDOMS; p++) {
