@@ -84,8 +84,11 @@ void clearbattlestatus(int32_t unr) {
   }
 }
 
+// The living units only: every way a record comes to life (the creation of
+// units, the readers) sets its battle-time fields itself, so a dead record's
+// are never read.
 void ru() {
-  for (int32_t i = 0; i <= highestunit; i++) {
+  for (int32_t i = nextlivingunit(0); i >= 0 && i <= highestunit; i = nextlivingunit(i + 1)) {
     unitrec &u = unit[i];
     if (u.mnr < 0) quitif(1, "ru: bad unit");
     u.order = 0;

@@ -52,8 +52,7 @@ bool refuse(const char *fmt, A... args) {
 
 }  // namespace
 
-// Unit form, 64 bytes, built whole: a full game has 150000 of them.
-enum { UNITFORM = 64 };
+// The unit form (UNITFORM bytes) is built whole: a full game has 150000 of them.
 
 namespace {
 
@@ -66,10 +65,9 @@ uint64_t le64(const uint8_t *p) { return le32(p) | static_cast<uint64_t>(le32(p 
 
 }  // namespace
 
-void put_unit(int32_t unr, FILE *f) {
+void packunit(int32_t unr, uint8_t *b) {
   quitif(static_cast<uint32_t>(unr) >= MAXUNITS, "put_unit");
   const unitrec &u = unit[unr];
-  uint8_t b[UNITFORM];
   set64(b, u.aff);
   set64(b + 8, u.ben);
   set64(b + 16, u.ben2);
@@ -88,15 +86,38 @@ void put_unit(int32_t unr, FILE *f) {
   b[58] = u.order;
   setle32(b + 59, static_cast<uint32_t>(u.a1));
   b[63] = static_cast<uint8_t>(u.tmp);
+}
+
+void put_unit(int32_t unr, FILE *f) {
+  uint8_t b[UNITFORM];
+  packunit(unr, b);
   fwrite(b, 1, UNITFORM, f);
 }
 
-bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player) {
-  hostcheck(duringhost, player, "get_unit");
-  if (static_cast<uint32_t>(unr) >= MAXUNITS) return gamefilefail("get_unit: bad unr %d", unr);
-  uint8_t b[UNITFORM];
-  if (fread(b, 1, UNITFORM, f) != UNITFORM) return gamefilefail("get_unit: file ends inside unit %d", unr);
-  unitrec r = unit[unr];
+namespace {
+
+// The fields that live for one battle, as every reader leaves them (all but mc).
+void resetbattletime(unitrec &r) {
+  r.a2 = r.a3 = 0;
+  r.x = r.y = -1;
+  r.morbns = 0;
+  r.atk = 0;
+  r.facing = 0;
+  r.ap = 0;
+  r.fatigue = 0;
+  memset(r.am, 0, sizeof r.am);
+  memset(r.bscratch, 0, sizeof r.bscratch);
+  r.psn = 0;
+  r.acted = 0;
+  r.path = 0;
+  r.pose = 0;
+  r.posetimer = 0;
+}
+
+}  // namespace
+
+// The form's fields onto r, the rest of r as it was.
+void unpackunit(unitrec &r, const uint8_t *b) {
   r.aff = le64(b);
   r.ben = le64(b + 8);
   r.ben2 = le64(b + 16);
@@ -115,6 +136,21 @@ bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player) {
   r.order = b[58];
   r.a1 = static_cast<int32_t>(le32(b + 59));
   r.tmp = static_cast<int8_t>(b[63]);
+}
+
+void takeunitform(unitrec &dst, const uint8_t *form) {
+  unpackunit(dst, form);
+  dst.cnr = -1;
+  resetbattletime(dst);
+}
+
+bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player) {
+  hostcheck(duringhost, player, "get_unit");
+  if (static_cast<uint32_t>(unr) >= MAXUNITS) return gamefilefail("get_unit: bad unr %d", unr);
+  uint8_t b[UNITFORM];
+  if (fread(b, 1, UNITFORM, f) != UNITFORM) return gamefilefail("get_unit: file ends inside unit %d", unr);
+  unitrec r = unit[unr];
+  unpackunit(r, b);
 
   const unitrec &host = unit[unr];
   if (duringhost) {
@@ -145,20 +181,7 @@ bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player) {
   } else {
     r.cnr = -1;  // the commander reader links it again
   }
-  r.a2 = r.a3 = 0;
-  r.x = r.y = -1;
-  r.morbns = 0;
-  r.atk = 0;
-  r.facing = 0;
-  r.ap = 0;
-  r.fatigue = 0;
-  memset(r.am, 0, sizeof r.am);
-  memset(r.bscratch, 0, sizeof r.bscratch);
-  r.psn = 0;
-  r.acted = 0;
-  r.path = 0;
-  r.pose = 0;
-  r.posetimer = 0;
+  resetbattletime(r);
   if (r.mnr < 0 || r.mnr > MAXMNR) return gamefilefail("gu 1: unit %d of type %d", unr, r.mnr);
   if (r.owner < -1 || r.owner >= MAXKINGDOMS) return gamefilefail("gu 2: unit %d of owner %d", unr, r.owner);
   take(unit[unr], r);
@@ -281,6 +304,21 @@ bool comowned(int32_t cnr, int32_t player) {
 }
 
 }  // namespace
+
+void takecomform(comrec &dst, const comrec &src) {
+  // The name as the string reader leaves it: the text, its end, and past
+  // that what the slot held.
+  const size_t n = strnlen(src.name, COMNAMELEN - 1);
+  memcpy(dst.name, src.name, n);
+  dst.name[n] = 0;
+  const comrec keep = dst;
+  dst = src;
+  memcpy(dst.name, keep.name, sizeof dst.name);
+  dst.castround = keep.castround;
+  dst.spellpos = 0;
+  dst.viewmark = 0;
+  memset(dst.battlefx, 0, sizeof dst.battlefx);
+}
 
 bool get_com(int32_t cnr, FILE *f, int32_t duringhost, int32_t player) {
   hostcheck(duringhost, player, "get_com");

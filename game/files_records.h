@@ -17,6 +17,9 @@
 #include <cstdio>
 #include "game/fxcodes.h"
 
+struct unitrec;
+struct comrec;
+
 enum {
   MERCCHECK = 26812,     // closes a mercenary company
   EVENTCALCHECK = 8283,  // closes the event calendar
@@ -29,6 +32,17 @@ extern int32_t filecheckonly;
 
 void put_unit(int32_t unr, FILE *f);
 bool get_unit(int32_t unr, FILE *f, int32_t duringhost, int32_t player);
+
+enum { UNITFORM = 64 };  // bytes of the unit form
+
+// The unit form of put_unit in memory, and what get_unit (outside host mode)
+// makes of it on the slot's record dst: the form's fields, the battle-time
+// fields reset, the commander link -1 until the commanders are read.
+// takecomform does for a commander record what put_com and get_com do,
+// without the bytes between; the caller links the body.
+void packunit(int32_t unr, uint8_t *form);
+void takeunitform(unitrec &dst, const uint8_t *form);
+void takecomform(comrec &dst, const comrec &src);
 
 void put_com(int32_t cnr, FILE *f);
 bool get_com(int32_t cnr, FILE *f, int32_t duringhost, int32_t player);

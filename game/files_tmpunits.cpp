@@ -8,10 +8,13 @@
 #include "foundation/fatal.h"
 #include "game/files_lists.h"
 #include "game/halloffame.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_unit.h"
 #include "game/rules_abilities.h"
 #include "game/runpaths.h"
+
+static_assert(UNITFORM == 64, "keptaside holds the unit form");
 
 namespace {
 
@@ -88,31 +91,89 @@ void sf(int32_t lnr, FILE *f) {
   if (putint(CHECKWORD, f) != 4) quit("sf: Write error! Disc full?");
 }
 
-int32_t loadfor(FILE *f) {
-  if (fgetint(f) != TMPUNITSMARK || ended(f)) return gamefilefail("loadfor: bad header");
-  // Units made in the battle may stand at numbers the file restores: they are
-  // kept aside and moved to numbers above both the file's and the game's.
-  std::vector<std::pair<int32_t, unitrec>> units;
-  std::vector<std::pair<int32_t, comrec>> coms;
-  for (int32_t u = 0; u <= highestunit && u < MAXUNITS; u++)
-    if (unit[u].hp > 0) units.emplace_back(u, unit[u]);
+namespace {
+
+// The file's and the memory's way back share this: readunits and readcoms
+// take the kept records, marking their numbers held and raising the tops.
+template <typename U, typename C>
+bool takeback(U readunits, C readcoms) {
+  // Units made in the battle may stand at numbers the kept ones come back
+  // to: they are kept aside and moved to numbers above both the kept ones'
+  // and the game's.
+  static std::vector<std::pair<int32_t, unitrec>> units;
+  static std::vector<std::pair<int32_t, comrec>> coms;
+  units.clear();
+  coms.clear();
+  for (int32_t u = nextlivingunit(0); u >= 0 && u <= highestunit; u = nextlivingunit(u + 1))
+    units.emplace_back(u, unit[u]);
   for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
     if (com[c].unr >= 0) coms.emplace_back(c, com[c]);
   std::vector<bool> heldu(MAXUNITS), heldc(MAXCOMS);
   int32_t utop = -1, ctop = -1;
-  bool ok = readlist(f, MAXUNITS, "loadfor: bad unr", &utop, [&](int32_t u) {
-    heldu[u] = true;
-    return get_unit(u, f, 0, -1);
-  });
-  ok = ok && readlist(f, MAXCOMS, "loadfor: bad cnr", &ctop, [&](int32_t c) {
-    heldc[c] = true;
-    return get_com(c, f, 0, -1);
-  });
+  bool ok = readunits(heldu, &utop);
+  ok = ok && readcoms(heldc, &ctop);
   if (ok && !filecheckonly) ok = moveclashing(units, coms, heldu, heldc, &utop, &ctop);
   if (ok && utop > highestunit) setcounter(highestunit, utop);
   if (ok && ctop > highestcom) setcounter(highestcom, ctop);
   relisttaken();
+  return ok;
+}
+
+}  // namespace
+
+int32_t loadfor(FILE *f) {
+  if (fgetint(f) != TMPUNITSMARK || ended(f)) return gamefilefail("loadfor: bad header");
+  bool ok = takeback(
+      [&](std::vector<bool> &held, int32_t *top) {
+        return readlist(f, MAXUNITS, "loadfor: bad unr", top, [&](int32_t u) {
+          held[u] = true;
+          return get_unit(u, f, 0, -1);
+        });
+      },
+      [&](std::vector<bool> &held, int32_t *top) {
+        return readlist(f, MAXCOMS, "loadfor: bad cnr", top, [&](int32_t c) {
+          held[c] = true;
+          return get_com(c, f, 0, -1);
+        });
+      });
   if (!ok) return 0;
   if (fgetint(f) != CHECKWORD || ended(f)) return gamefilefail("readfor: bad CHECK");
   return 1;
+}
+
+void keepaside(int32_t lnr, keptaside &k) {
+  k.units.clear();
+  k.coms.clear();
+  // Room for every unit at once, as the file's buffer had: grown by halves
+  // it would take up to twice that.
+  k.units.reserve(static_cast<size_t>(std::min<int32_t>(highestunit + 1, MAXUNITS)));
+  for (int32_t u = 0; u <= highestunit && u < MAXUNITS; u++)
+    if (keepunit(u, lnr)) {
+      k.units.emplace_back();
+      k.units.back().first = u;
+      packunit(u, k.units.back().second.data());
+    }
+  for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
+    if (keepcom(c, lnr)) k.coms.emplace_back(c, com[c]);
+}
+
+void takeaside(const keptaside &k) {
+  takeback(
+      [&](std::vector<bool> &held, int32_t *top) {
+        for (const auto &[u, rec] : k.units) {
+          held[static_cast<size_t>(u)] = true;
+          takeunitform(unit[u], rec.data());
+          *top = std::max(*top, u);
+        }
+        return true;
+      },
+      [&](std::vector<bool> &held, int32_t *top) {
+        for (const auto &[c, rec] : k.coms) {
+          held[static_cast<size_t>(c)] = true;
+          takecomform(com[c], rec);
+          if (com[c].unr >= 0) unit[com[c].unr].cnr = c;
+          *top = std::max(*top, c);
+        }
+        return true;
+      });
 }

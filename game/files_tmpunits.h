@@ -3,7 +3,13 @@
 // battle engine works on the participants alone. It has no common header.
 #pragma once
 #include <cstdint>
+#include <array>
 #include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "game/records_com.h"
+#include "game/records_unit.h"
 
 enum { TMPUNITSMARK = 5533 };
 
@@ -18,3 +24,13 @@ void sf(int32_t lnr, FILE *f);
 // Brings them back, raising highestunit and highestcom; the caller sets
 // fileversion to 400 first. 0 with the reason in gamefileerror.
 int32_t loadfor(FILE *f);
+
+// The same units and commanders kept in memory by number, as sf selects
+// them, and brought back as loadfor brings the file's back.
+struct keptaside {
+  // The units in their 64-byte form, as small as the file was.
+  std::vector<std::pair<int32_t, std::array<uint8_t, 64>>> units;
+  std::vector<std::pair<int32_t, comrec>> coms;
+};
+void keepaside(int32_t lnr, keptaside &k);
+void takeaside(const keptaside &k);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "foundation/fatal.h"
 #include "game/records_com.h"
@@ -115,6 +116,29 @@ void hold(int32_t c) {
   if (holderhead[u] >= 0) holderprev[holderhead[u]] = c;
   holderhead[u] = c;
 }
+// Living units noted at a place off the map (below -1) whenever a record was
+// filed; stale and repeated numbers are sorted out when the places are asked
+// for, so every living unit off the map is in it.
+std::vector<int32_t> offmap;
+
+void sortoffmap() {
+  std::sort(offmap.begin(), offmap.end());
+  offmap.erase(std::unique(offmap.begin(), offmap.end()), offmap.end());
+  offmap.erase(std::remove_if(offmap.begin(), offmap.end(),
+                              [](int32_t u) { return !unitlives(u) || unit[u].lnr >= -1; }),
+               offmap.end());
+}
+
+[[gnu::noinline]] void pushoffmap(int32_t u) {
+  // Bounded however long no one asks: sorted out, it holds each unit once.
+  if (offmap.size() >= MAXUNITS) sortoffmap();
+  offmap.push_back(u);
+}
+
+inline void noteoffmap(int32_t u) {
+  if (unitlives(u) && unit[u].lnr < -1) pushoffmap(u);
+}
+
 int16_t countedas[MAXUNITS];  // the type a unit is counted under, -1 none
 int32_t living[MAXMNR + 1];
 
@@ -191,6 +215,7 @@ void relistunit(int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "relistunit: bad unr");
   if (unr > topunit) topunit = unr;
   reclists::file(units, unr, unitplace(unr));
+  noteoffmap(unr);
   relistsquadunit(unr);
   count(unr);
   deadunits.put(unr, !unitlives(unr));
@@ -227,11 +252,13 @@ void relistunits() {
     memset(countedas, 0xff, sizeof countedas);
     deadunits.fill();
   }
+  offmap.clear();
   // Rising order puts every record at the end of its list.
   for (int32_t u = 0; u <= lastu; u++) {
     countedas[u] = -1;
     count(u);
     reclists::file(units, u, unitplace(u));
+    noteoffmap(u);
     deadunits.put(u, !unitlives(u));
     liveunits.put(u, unitlives(u));
   }
@@ -246,6 +273,13 @@ void relistunits() {
     if (heldunit[c] > topheld) topheld = heldunit[c];
     if (topcom < 0 && (coms.at[c] != NOWHERE || !freecoms.has(c))) topcom = c;
   }
+}
+
+void offmapunits(int32_t lnr, std::vector<int32_t> &out) {
+  sortoffmap();
+  out.clear();
+  for (int32_t u : offmap)
+    if (unit[u].lnr == lnr) out.push_back(u);
 }
 
 void checklandlists() {
@@ -264,6 +298,11 @@ void checklandlists() {
            r.mnr, countedas[u]);
     if (countedas[u] >= 0) recount[countedas[u]]++;
   }
+  std::vector<int32_t> noted(offmap);
+  std::sort(noted.begin(), noted.end());
+  for (int32_t u = 0; u <= lastu; u++)
+    failif(unitlives(u) && unit[u].lnr < -1 && !std::binary_search(noted.begin(), noted.end(), u),
+           "checkgame: unit %d at %d off the map is not noted there", u, unit[u].lnr);
   for (int32_t m = 0; m <= MAXMNR; m++)
     failif(recount[m] != living[m], "checkgame: %d living units of type %d, counted %d", recount[m], m, living[m]);
   for (int32_t c = 0; c <= lastc; c++) {

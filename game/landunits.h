@@ -10,6 +10,7 @@
 // game/squadunits as well.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // Walks, in unit order, the living units whose lnr is the given one:
 // exactly those for a province 0..MAXLNR, every living unit for any other
@@ -25,6 +26,10 @@ int32_t nextlandcom(int32_t lnr, int32_t cnr);
 // The province whose list holds the unit: its province while it lives in
 // one, -1 when dead or off the map. Answers without reading the record.
 int32_t listedprovince(int32_t unr);
+
+// The living units at a place off the map (a number below -1), in unit
+// order, found without a scan of the table.
+void offmapunits(int32_t lnr, std::vector<int32_t> &out);
 
 // Living units of the monster type in all the unit table; 0 for a number
 // outside 0..MAXMNR.

@@ -9,6 +9,19 @@ unitrec unit[MAXUNITS];
 int32_t highestunit = -1;
 int32_t gameturn = -1;
 
+void blankunit(int32_t unr) {
+  quitif(unr < 0 || unr >= MAXUNITS, "blankunit: bad unr");
+  unitrec &u = unit[unr];
+  memset(&u, 0, sizeof u);
+  u.snr = -1;
+  u.home = -1;
+  u.owner = -1;
+  u.cnr = -1;
+  u.x = -1;
+  u.y = -1;
+  u.lnr = -1;
+}
+
 void clearunit(int32_t unr) {
   if (unr < 0) return;
   quitif(unr >= MAXUNITS, "clearunit: bad unr");

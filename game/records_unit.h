@@ -84,4 +84,7 @@ extern int32_t highestunit;  // highest unit slot in use, -1 when none; loops ru
 extern int32_t gameturn;     // months since the game began, -1 after a reset
 
 void clearunit(int32_t unr);  // empties one slot; nothing for a negative number
+// The record clearunit leaves, without telling the lists: for a caller that
+// empties many slots and then lists all units anew (relistunits).
+void blankunit(int32_t unr);
 void clearunits();            // every slot, and highestunit -1

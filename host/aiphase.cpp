@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -53,8 +54,10 @@ void setaistream(int32_t kdm) {
 void writeaiorders(int32_t p) {
   char path[PATHSIZE];
   aiorderspath(path, sizeof path, p);
-  // Written whole or not at all, so the host never reads a half file.
-  FILE *f = opengamefile(path);
+  // Written whole or not at all, so the host never reads a half file; not
+  // synced, as the host reads it back within the turn and a turn broken off
+  // is hosted again from its own files.
+  FILE *f = openscratchfile(path);
   failif(!f, "Failed to create %s", path);
   put2hdata(p, f);
   putaiblock(p, f);
@@ -77,6 +80,24 @@ void playkingdom(int32_t p) {
   fflush(nullptr);
   // Not quit: the parent's temporary directory, window and sound are its own.
   _exit(0);
+}
+
+// Writes back the records that differ only: comparing reads the table,
+// where a copy of all of it would also write every byte. Blocks of records
+// are compared first, as few of them differ; changed gets the numbers
+// written back, in rising order.
+template <typename T>
+void putchanged(const std::vector<T> &was, T *table, std::vector<int32_t> *changed = nullptr) {
+  const size_t n = was.size(), block = std::max<size_t>(1, 8192 / sizeof(T));
+  for (size_t b = 0; b < n; b += block) {
+    const size_t e = std::min(n, b + block);
+    if (memcmp(&table[b], &was[b], (e - b) * sizeof(T)) == 0) continue;
+    for (size_t i = b; i < e; i++)
+      if (memcmp(&table[i], &was[i], sizeof(T)) != 0) {
+        table[i] = was[i];
+        if (changed) changed->push_back(static_cast<int32_t>(i));
+      }
+  }
 }
 
 // The records a kingdom's turn may write, as the phase began: in the host
@@ -112,24 +133,16 @@ struct snapshot {
     for (int32_t c = hcom + 1; c <= highestcom; c++) clearcom(c);
     changedunits.clear();
     changedcoms.clear();
-    for (int32_t u = 0; u <= hunit; u++)
-      if (memcmp(&unit[u], &units[static_cast<size_t>(u)], sizeof(unitrec)) != 0) {
-        unit[u] = units[static_cast<size_t>(u)];
-        changedunits.push_back(u);
-      }
-    for (int32_t c = 0; c <= hcom; c++)
-      if (memcmp(&com[c], &coms[static_cast<size_t>(c)], sizeof(comrec)) != 0) {
-        com[c] = coms[static_cast<size_t>(c)];
-        changedcoms.push_back(c);
-      }
+    putchanged(units, unit, &changedunits);
+    putchanged(coms, com, &changedcoms);
     highestunit = hunit;
     highestcom = hcom;
-    std::copy(lands.begin(), lands.end(), land);
-    std::copy(kingdoms.begin(), kingdoms.end(), kingdom);
-    std::copy(researches.begin(), researches.end(), research);
-    std::copy(mercs.begin(), mercs.end(), merc);
-    std::copy(letters.begin(), letters.end(), pmess);
-    memcpy(&warmatrix[0][0], wars.data(), wars.size());
+    putchanged(lands, land);
+    putchanged(kingdoms, kingdom);
+    putchanged(researches, research);
+    putchanged(mercs, merc);
+    putchanged(letters, pmess);
+    if (memcmp(&warmatrix[0][0], wars.data(), wars.size()) != 0) memcpy(&warmatrix[0][0], wars.data(), wars.size());
     for (int32_t u : changedunits) relistunit(u);
     for (int32_t c : changedcoms) relistcom(c);
   }

@@ -62,10 +62,13 @@ int32_t seedused(uint32_t seed) {
 }
 
 void returnimmortals() {
-  for (int32_t i = 0; i <= highestunit; i++)
+  static std::vector<int32_t> at;
+  offmapunits(LNR_DEADIMMORTAL, at);
+  for (int32_t i : at)
     if (unit[i].hp > 0 && unit[i].lnr == LNR_DEADIMMORTAL)
       bringback(i, true, "Killed Immortal has been repositioned in %d\n", "Killed Immortal stayed dead\n");
-  for (int32_t i = 0; i <= highestunit; i++)
+  offmapunits(LNR_RETURNINGMAGE, at);
+  for (int32_t i : at)
     if (unit[i].hp > 0 && unit[i].lnr == LNR_RETURNINGMAGE)
       bringback(i, false, "Returned mage has been repositioned in %d\n", "Returned mage died\n");
 }
@@ -74,7 +77,7 @@ void countbattleunits(int32_t kdm, int32_t side) {
   failif(side < 0 || side >= BATTLESIDES, "bac: bad side %d", side);
   memset(battlecounts.units[side], 0, sizeof battlecounts.units[side]);
   memset(battlecounts.coms[side], 0, sizeof battlecounts.coms[side]);
-  for (int32_t i = 0; i <= highestunit; i++) {
+  for (int32_t i = nextlivingunit(0); i >= 0 && i <= highestunit; i = nextlivingunit(i + 1)) {
     const unitrec &u = unit[i];
     if (u.hp <= 0 || u.owner != kdm) continue;
     quitif(u.mnr < 0 || u.mnr > MAXMNR, "bac: bad m");

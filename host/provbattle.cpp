@@ -1,7 +1,6 @@
 #include "host/provbattle.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -220,30 +219,19 @@ void hbsetaside(const hbsides &s) {
 
 // The units and commanders not in the battle leave the tables while it is
 // fought, so that the battle engine sees its participants alone. They wait
-// in memory, in the temporary units form, which also gives them back exactly
-// as that file would. The buffer stays from battle to battle: a full game's
-// bystanders fill megabytes, and a buffer grown anew for each battle would
-// cost more than the copying.
-std::vector<char> asidebuf;
-size_t asidesize;
+// in memory as records, and come back exactly as the temporary units file
+// would give them back. The buffers stay from battle to battle: a full
+// game's bystanders fill megabytes.
+keptaside aside;
 
 void saveunused(int32_t lnr) {
   dbgprintf("  saving unused units\n");
-  // The forms' sizes at most: 64 bytes a unit, less than its record a
-  // commander, each after its number, and the marks around the lists.
-  const size_t room = 64 + static_cast<size_t>(highestunit + 1) * 68 +
-                      static_cast<size_t>(highestcom + 1) * (sizeof(comrec) + 16);
-  if (asidebuf.size() < room) asidebuf.resize(room);
-  FILE *f = fmemopen(asidebuf.data(), asidebuf.size(), "wb");
-  if (!f) failf("Can't keep the units aside: %s", strerror(errno));
-  sf(lnr, f);
-  long n = fflush(f) == 0 && !ferror(f) ? ftell(f) : -1;
-  fclose(f);
-  if (n < 0 || static_cast<size_t>(n) >= asidebuf.size()) failf("Can't keep the units aside");
-  asidesize = static_cast<size_t>(n);
+  keepaside(lnr, aside);
   dbgprintf("  erase non participating units\n");
+  // Emptied whole and listed anew once: most of a full game's units leave.
   for (int32_t i = 0; i <= highestunit; i++)
-    if (unit[i].hp <= 0 || unit[i].lnr != lnr) clearunit(i);
+    if (unit[i].hp <= 0 || unit[i].lnr != lnr) blankunit(i);
+  relistunits();
   dbgprintf("  erase non participating coms\n");
   for (int32_t c = 0; c <= highestcom; c++) {
     int32_t u = com[c].unr;
@@ -255,12 +243,9 @@ void saveunused(int32_t lnr) {
 }
 
 void loadunused() {
+  // As reading the file did: the file readers after the battle find the version it left.
   setfileversion(400);
-  FILE *f = fmemopen(asidebuf.data(), asidesize, "rb");
-  if (!f) quit("h_b: Cannot open the units kept aside");
-  int32_t ok = loadfor(f);
-  fclose(f);
-  if (!ok) failf("%s", gamefileerror);
+  takeaside(aside);
 }
 
 // Two message slots held empty during the battle, so that the first two

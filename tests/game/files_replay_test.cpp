@@ -302,6 +302,102 @@ TEST_F(Replays, UnitsMadeInTheBattleMakeRoomForTheSetAsideOnes) {
   EXPECT_TRUE(listed);
 }
 
+// Every field of the two tables, padding left out.
+std::string tablestate() {
+  std::string out;
+  auto add = [&](const void *p, size_t n) { out.append(static_cast<const char *>(p), n); };
+#define F(r, x) add(&(r).x, sizeof (r).x)
+  for (int32_t u = 0; u < MAXUNITS; u++) {
+    const unitrec &r = unit[u];
+    F(r, aff); F(r, ben); F(r, ben2); F(r, snr); F(r, mnr); F(r, hp); F(r, lnr); F(r, home); F(r, xp);
+    F(r, fxid); F(r, fxval); F(r, age); F(r, owner); F(r, order); F(r, a1); F(r, tmp); F(r, morbns); F(r, mc);
+    F(r, atk); F(r, facing); F(r, a2); F(r, a3); F(r, cnr); F(r, x); F(r, y); F(r, ap); F(r, fatigue); F(r, am);
+    F(r, bscratch); F(r, psn); F(r, acted); F(r, path); F(r, pose); F(r, posetimer);
+  }
+  for (int32_t c = 0; c < MAXCOMS; c++) {
+    const comrec &r = com[c];
+    F(r, name); F(r, unr); F(r, snr); F(r, items); F(r, _a1); F(r, _a2); F(r, _a3); F(r, _a4); F(r, kills);
+    F(r, script); F(r, heroab); F(r, herolvl); F(r, follow); F(r, meleekills); F(r, spare); F(r, orvanestr);
+    F(r, paths); F(r, host_order); F(r, gems); F(r, deaths); F(r, sxpos); F(r, sypos); F(r, sord); F(r, starg);
+    F(r, cxpos); F(r, cypos); F(r, cord); F(r, ctarg); F(r, sqstate); F(r, spellpos); F(r, viewmark);
+    F(r, castround); F(r, battlefx);
+  }
+#undef F
+  add(&highestunit, sizeof highestunit);
+  add(&highestcom, sizeof highestcom);
+  return out;
+}
+
+// The units kept aside in memory come back as the temporary units file
+// brings them back, to the last field: over battle-time values left in the
+// kept and the cleared records, name bytes past a name's end, a death in the
+// battle, and units raised on the numbers of kept ones.
+TEST_F(Replays, UnitsKeptAsideInMemoryComeBackAsFromTheFile) {
+  for (int32_t raised = 0; raised < 2; raised++) {
+    std::string got[2];
+    for (int32_t way = 0; way < 2; way++) {
+      makefixturegame();
+      for (int32_t u = 0; u < FIXUNITS; u++) {
+        unit[u].mc = static_cast<int16_t>(u + 3);
+        unit[u].x = u;
+        unit[u].am[1] = 4;
+        unit[u].pose = 2;
+        unit[u].tmp = static_cast<int8_t>(u % 3 == 0);
+      }
+      memset(com[FIXGODA].name + strlen(com[FIXGODA].name) + 1, 'q', 3);
+      com[FIXGODA].castround = 1;
+      com[FIXGODA].spellpos = 2;
+      char path[PATHSIZE + 16];
+      tmpflpath(path, sizeof path);
+      keptaside kept;
+      if (way == 0) {
+        FILE *f = opengamefile(path);
+        ASSERT_TRUE(f);
+        sf(FIXBESIEGED, f);
+        ASSERT_EQ(closegamefile(f), 1);
+      } else {
+        keepaside(FIXBESIEGED, kept);
+      }
+      for (int32_t u = 0; u < FIXUNITS; u++)
+        if (unit[u].lnr != FIXBESIEGED) {
+          clearunit(u);
+          unit[u].mc = 9;
+        }
+      for (int32_t c = 0; c <= highestcom; c++)
+        if (com[c].unr >= 0 && unit[com[c].unr].hp <= 0) {
+          clearcom(c);
+          com[c].castround = 1;
+        }
+      highestunit = 21;
+      highestcom = FIXLEADERC;
+      setunithp(17, 0);
+      if (raised) {
+        unit[0] = unit[21];
+        unit[0].hp = 7;
+        unit[0].lnr = FIXBESIEGED;
+        unit[0].cnr = FIXGODA;
+        com[FIXGODA] = com[FIXLEADERC];
+        com[FIXGODA].unr = 0;
+        unit[3] = unit[0];
+        unit[3].hp = 5;
+        unit[3].cnr = -1;
+        relistunits();
+      }
+      if (way == 0) {
+        setfileversion(FILEVERSION);
+        FILE *f = fopen(path, "rb");
+        ASSERT_EQ(loadfor(f), 1) << gamefileerror;
+        fclose(f);
+      } else {
+        takeaside(kept);
+      }
+      checklandlists();
+      got[way] = tablestate();
+    }
+    EXPECT_TRUE(got[0] == got[1]) << "raised " << raised;
+  }
+}
+
 // Turn files come from other people's machines: cut or damaged anywhere,
 // they are refused, never a reason to stop or to read out of bounds.
 TEST_F(Replays, DamagedTurnFilesAreRefusedWherever) {

@@ -38,7 +38,7 @@ const int32_t TYPES[] = {FIXGODTYPE, FIXTROOPTYPE, FIXLEADERTYPE, FIXMONSTERTYPE
 
 // Every province, the scratch and holding provinces, and the places off the map.
 std::vector<int32_t> places() {
-  std::vector<int32_t> v = {-3, -2, -1, 0, MAXLNR, MAXLNR + 1};
+  std::vector<int32_t> v = {-15, -6, -3, -2, -1, 0, MAXLNR, MAXLNR + 1};
   for (int32_t p = 1; p <= FIXTUREPROVS + 1; p++) v.push_back(p);
   return v;
 }
@@ -117,6 +117,13 @@ void expectcurrent(const std::string &after) {
   for (int32_t l : places()) {
     EXPECT_EQ(walkunits(l), scanunits(l)) << after << ", units of " << l;
     EXPECT_EQ(walkcoms(l), scancoms(l)) << after << ", commanders of " << l;
+    if (l < -1) {
+      std::vector<int32_t> at, scanned;
+      offmapunits(l, at);
+      for (int32_t u = 0; u <= highestunit; u++)
+        if (unit[u].hp > 0 && unit[u].lnr == l) scanned.push_back(u);
+      EXPECT_EQ(at, scanned) << after << ", units off the map at " << l;
+    }
     if (!inprovince(l)) continue;
     for (int32_t u : scanunits(l)) EXPECT_EQ(listedprovince(u), l) << after << ", unit " << u;
   }
@@ -156,6 +163,10 @@ TEST_F(LandLists, EveryEntryOfTheGameLayerKeepsThemCurrent) {
   const std::vector<step> steps = {
       {"move into a province", [] { setunitlnr(FIXCINAPROV, FIXCAPA); }},
       {"move off the map", [] { setunitlnr(3, -1); }},
+      {"move to places off the map", [] { setunitlnr(5, -6), setunitlnr(FIXUNITS + 5, -15), setunitlnr(6, -6); }},
+      {"kill off the map", [] { setunithp(5, 0); }},
+      {"come back from off the map", [] { setunitlnr(6, FIXCAPA); }},
+      {"overwrite a record with one off the map", [] { unit[FIXUNITS + 6] = unit[FIXUNITS + 5], relistunit(FIXUNITS + 6); }},
       {"move to the holding province", [] { setunitlnr(4, MAXLNR); }},
       {"move to the scratch province", [] { setunitlnr(FIXUNITS + 5, 0); }},
       {"move a commander's body", [] { setunitlnr(com[FIXLEADERC].unr, FIXCAPC); }},
@@ -319,6 +330,7 @@ TEST_F(LandLists, AChangeBehindTheirBackStopsTheCheckNamingTheUnit) {
       {"created", [] { unit[++highestunit] = unit[3]; }, "checkgame: unit 333 .* is listed in -1, not 1"},
       {"reshaped", [] { unit[3].mnr = FIXLEADERTYPE; }, "checkgame: unit 3 .* of type 6992 is counted as type 6991"},
       {"new body", [] { com[FIXSCOUTA].unr = 3; }, "checkgame: commander 2 \\(unit 3\\) is listed in 2, not 1"},
+      {"sent off the map", [] { unit[FIXUNITS + 9].lnr = -6; }, "checkgame: unit 42 at -6 off the map is not noted there"},
   };
   for (const change &c : changes) {
     makegame();
