@@ -41,6 +41,7 @@ gemplace gemplaces(int32_t cnr1, int32_t cnr2) {
   quitif(u.owner < 0, "tgems: bad player");
   quitif(u.lnr < 0, "tgems: bad lnr");
   gemplace g{cnr1, cnr2 < MAXCOMS ? cnr2 : -1, u.owner, u.lnr, gemlab(u.lnr, u.owner)};
+  if (g.cnr2 >= 0 && (com[g.cnr2].unr < 0 || com[g.cnr2].unr >= MAXUNITS)) g.cnr2 = -1;  // a commander without a body
   if (g.cnr2 < 0) {
     for (int32_t c = firstlandcom(g.lnr); c >= 0; c = nextlandcom(g.lnr, c)) {
       if (c == cnr1 || unit[com[c].unr].owner != g.player) continue;
