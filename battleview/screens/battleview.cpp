@@ -433,9 +433,7 @@ int32_t sqinfolist(int32_t x, int32_t y, int32_t list[SQSLOTS + 1]) {
 void sqinfo(int32_t x, int32_t y) {
   int32_t list[SQSLOTS + 1];
   if (sqinfolist(x, y, list) == 0) return;
-  // The box's agreed signature has no room for the browse list yet: it
-  // opens on the first unit.
-  ustatbox(list[0], 0, 0, 0);
+  ustatbox(list[0], list, 0, 0);
 }
 
 void registerbattleviewscreens() {
