@@ -376,18 +376,22 @@ TEST_F(NationInfo, OverviewRowsStarsAndHiddenCommanders) {
 }
 
 TEST_F(NationInfo, HallOfFameNamesPretendersAndTemplesOfDisciples) {
-  // A holds the all-seeing enchantment: C's captain opens; then he does not.
-  const std::string line = "ustatbox " + std::to_string(com[FIXLEADERC].unr) + " 0: not built yet";
+  // A holds the all-seeing enchantment: C's captain's box opens; then it does not.
   for (int32_t eyes : {1, 0}) {
     ench[0].eowner = static_cast<int16_t>(eyes ? FIXA : FIXC);
-    const std::string before = slurpfile("log.txt");
+    bool opened = false;
     uiscript s;
     s.name = "hofclick";
     s.shots = false;
-    s.steps = {uiclick("Hall of Fame", 100000 + com[FIXLEADERC].unr), uikey("Hall of Fame", SDLK_ESCAPE)};
+    s.steps = {uiclick("Hall of Fame", 100000 + com[FIXLEADERC].unr), uicheck("", [&] {
+                 opened = !uiboxup("Hall of Fame");
+                 if (!opened) return;
+                 pushkey(SDLK_ESCAPE, 27, 0, true);
+                 pushkey(SDLK_ESCAPE, 27, 0, false);
+               }),
+               uikey("Hall of Fame", SDLK_ESCAPE)};
     EXPECT_EQ(uirun(s, [] { halloffame(FIXA); }), "");
-    const std::string log = slurpfile("log.txt").substr(before.size());
-    EXPECT_EQ(log.find(line) != std::string::npos, eyes == 1) << eyes;
+    EXPECT_EQ(opened, eyes == 1) << eyes;
   }
   // Without information on other nations only the notice.
   gameinfo.gflags |= GF_NONATIONINFO;

@@ -305,9 +305,13 @@ std::string playedorders(const std::vector<uistep> &steps) {
 
 // The unit box of a type shows over the screen; when it is a box of its own
 // it is left again.
+int32_t unitboxes = 0;  // unit boxes that leaveunitbox closed
+
 uistep leaveunitbox() {
   uistep s = uicheck("", [] {
-    if (!uiboxup("Recruitment")) pushkey(SDLK_ESCAPE, 27, 0, true), pushkey(SDLK_ESCAPE, 27, 0, false);
+    if (uiboxup("Recruitment")) return;
+    unitboxes++;
+    pushkey(SDLK_ESCAPE, 27, 0, true), pushkey(SDLK_ESCAPE, 27, 0, false);
   });
   s.frames = 3;
   return s;
@@ -323,14 +327,12 @@ TEST_F(Recruitment, RightClicksShowTheBoxAndLeaveTheOrdersAlone) {
   };
   const std::string plain = playedorders({});
   ASSERT_GT(plain.size(), 100u) << plain;
-  const std::string before = logtext();
+  unitboxes = 0;
   const std::string looked = playedorders({uiclick("Recruitment", 20000 + comtype, 3), leaveunitbox(),
                                            uiclick("Recruitment", 100, 3), leaveunitbox(),
                                            uiclick("Recruitment", 10000 + unittype, 3), leaveunitbox(),
                                            uicheck("Recruitment", [] {})});
-  const std::string log = logtext().substr(before.size());
-  EXPECT_NE(log.find("ustatbox"), std::string::npos) << "the commander's box was asked for";
-  EXPECT_NE(log.find("mnrstatbox " + std::to_string(unittype)), std::string::npos);
+  EXPECT_EQ(unitboxes, 3) << "a box for the commander type, the queued commander and the unit type";
   EXPECT_TRUE(looked == plain) << "the orders file changed: " << looked.size() << " bytes against " << plain.size();
 }
 

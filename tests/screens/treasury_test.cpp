@@ -69,10 +69,14 @@ uistep shifted(uistep s) {
 }
 
 // A box over the screen that is not the screen's own is left.
+int32_t boxesleft = 0;  // boxes over the screen that leavebox closed
+
 uistep leavebox(const char *screen) {
   uistep s = uicheck("", [screen] {
     keydowntab[SDLK_LSHIFT] = 0;
-    if (!uiboxup(screen)) pushkey(SDLK_ESCAPE, 27, 0, true), pushkey(SDLK_ESCAPE, 27, 0, false);
+    if (uiboxup(screen)) return;
+    boxesleft++;
+    pushkey(SDLK_ESCAPE, 27, 0, true), pushkey(SDLK_ESCAPE, 27, 0, false);
   });
   s.frames = 3;
   return s;
@@ -147,7 +151,7 @@ TEST_F(Treasuries, ShiftClickMovesAndSwapsTheLabSlots) {
 
 TEST_F(Treasuries, WithoutALabOnlyTheMessageButTheInfoStill) {
   const int32_t a = first;
-  const std::string before = logtext();
+  boxesleft = 0;
   uiscript s;
   s.name = "treasury_nolab";
   s.shots = false;
@@ -158,8 +162,7 @@ TEST_F(Treasuries, WithoutALabOnlyTheMessageButTheInfoStill) {
                if (kingdom[FIXA].labitems[3] != a || pointersheet >= 0) uifail("nothing moved");
              })};
   EXPECT_EQ(uirun(s, [] { viewmit(FIXA, NOLAB, FIXPROPHETA); }), "");
-  EXPECT_NE(logtext().substr(before.size()).find("mibox " + std::to_string(a)), std::string::npos)
-      << "the right click asked for the item's box";
+  EXPECT_EQ(boxesleft, 1) << "the right click shows the item's box";
 }
 
 TEST_F(Treasuries, AnItemGivenToACommanderIsHisAfterTheHost) {
