@@ -40,7 +40,6 @@ constexpr int32_t HIRE = 1, PLUS = 1, MINUS = 2, BOXEXIT = 9;
 const char *const COMPANY = "The Grey Company";
 const char *const PANEL = "Bid for mercenary";
 
-uint32_t fixedclock() { return 913000; }
 
 uistep with(uistep s, std::function<void()> check) {
   s.check = std::move(check);
@@ -111,21 +110,7 @@ class Mercenaries : public ScreenTest {
 
   // Hosts the turn; the company's employer and A's gold in the new master file.
   void host(int32_t *employer, int32_t *gold) {
-    const int32_t keep = textonly;
-    textonly = 1;
-    uint32_t (*clock)() = randomclock;
-    randomclock = fixedclock;
-    seedrandomtime();
-    ASSERT_EQ(hostturn("g", FIXTURETURN), 0);
-    randomclock = clock;
-    textonly = keep;
-    cleargame(1);
-    int32_t turn = -1;
-    FILE *f = readfileheader("g", 0, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1);
-    ASSERT_TRUE(f);
-    ASSERT_TRUE(getfatherland(f));
-    fclose(f);
-    ASSERT_EQ(turn, FIXTURETURN + 1);
+    ASSERT_EQ(hostandload("g", FIXTURETURN), FIXTURETURN + 1);
     *employer = merc[CO].employer;
     *gold = kingdom[FIXA].gold;
   }

@@ -50,9 +50,7 @@ namespace {
 
 constexpr int32_t L = FIXCAPA;
 
-uint32_t fixedclock() { return 913000; }
 
-std::string logtext() { return slurpfile("log.txt"); }
 
 // The first type of a recruitment list of A's capital.
 int32_t firstof(int32_t mode, int32_t skip = 0) {
@@ -349,21 +347,7 @@ TEST_F(Recruitment, TheHostRecruitsTheQueuesAsTheResourcesAllow) {
                                            uiclick("Recruitment", 10000 + unittype),
                                            uiclick("Recruitment", 20000 + comtype)});
   ASSERT_GT(orders.size(), 100u) << orders;
-  const int32_t keep = textonly;
-  textonly = 1;
-  uint32_t (*clock)() = randomclock;
-  randomclock = fixedclock;
-  seedrandomtime();
-  ASSERT_EQ(hostturn("g", FIXTURETURN), 0);
-  randomclock = clock;
-  textonly = keep;
-  cleargame(1);
-  int32_t turn = -1;
-  FILE *f = readfileheader("g", 0, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1);
-  ASSERT_TRUE(f);
-  ASSERT_TRUE(getfatherland(f));
-  fclose(f);
-  EXPECT_EQ(turn, FIXTURETURN + 1);
+  ASSERT_EQ(hostandload("g", FIXTURETURN), FIXTURETURN + 1);
   int32_t units = 0, coms = 0;
   for (int32_t x = firstlandunit(L); x >= 0; x = nextlandunit(L, x)) {
     if (unit[x].owner != FIXA) continue;

@@ -1,12 +1,17 @@
 #include "tests/screens/screenfixture.h"
 
+#include "foundation/random.h"
 #include "foundation/sprfiles.h"
+#include "game/files_header.h"
+#include "game/files_master.h"
+#include "game/reset.h"
 #include "game/settings.h"
 #include "gfx/frame.h"
 #include "gfx/input.h"
 #include "gfx/window.h"
 #include "gui/font.h"
 #include "gui/guidata.h"
+#include "host/hostturn.h"
 #include "tests/support/display/vdisplay.h"
 
 void ScreenTest::SetUp() {
@@ -61,3 +66,24 @@ std::string boxesinside() {
 }
 
 std::string storedpictures() { return ORV4_SOURCE_DIR "/tests/screens/pictures"; }
+
+static uint32_t fixedhostclock() { return 913000; }
+
+int32_t hostandload(const char *game, int32_t turn) {
+  const int32_t keep = textonly;
+  textonly = 1;
+  uint32_t (*clock)() = randomclock;
+  randomclock = fixedhostclock;
+  seedrandomtime();
+  const int32_t hosted = hostturn(game, turn);
+  randomclock = clock;
+  textonly = keep;
+  if (hosted != 0) return -1;
+  cleargame(1);
+  int32_t got = -1;
+  FILE *f = readfileheader(game, 0, -1, 1, -1, &got, nullptr, nullptr, nullptr, 1);
+  if (!f) return -1;
+  const bool ok = getfatherland(f);
+  fclose(f);
+  return ok ? got : -1;
+}

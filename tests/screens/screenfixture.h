@@ -20,3 +20,6 @@ std::string windowsize(int32_t w, int32_t h);
 std::string boxesinside();
 // The folder of the stored pictures.
 std::string storedpictures();
+// Hosts a game's turn text-only under a fixed clock, then reads the new
+// master file in: the turn it holds, -1 when the host or the reading failed.
+int32_t hostandload(const char *game, int32_t turn);

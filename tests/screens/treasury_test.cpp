@@ -51,8 +51,6 @@ const char *const ITEMS = "Magic Item Treasury";
 const char *const GEMS = "Magic Resource Treasury";
 const char *const LABMSG = "You must be in a province with a lab in order to retrieve a magic item";
 
-uint32_t fixedclock() { return 913000; }
-std::string logtext() { return slurpfile("log.txt"); }
 
 uistep with(uistep s, std::function<void()> check) {
   s.check = std::move(check);
@@ -194,21 +192,7 @@ TEST_F(Treasuries, AnItemGivenToACommanderIsHisAfterTheHost) {
              })};
   ASSERT_EQ(uirun(s, [] { viewmit(FIXA, FIXCAPA, FIXPROPHETA); }), "");
   save2h(FIXA, "g", lt.turn, lt.gamenbr, lt.reserved, lt.turnkey);
-  const int32_t keep = textonly;
-  textonly = 1;
-  uint32_t (*clock)() = randomclock;
-  randomclock = fixedclock;
-  seedrandomtime();
-  ASSERT_EQ(hostturn("g", FIXTURETURN), 0);
-  randomclock = clock;
-  textonly = keep;
-  cleargame(1);
-  int32_t turn = -1;
-  FILE *f = readfileheader("g", 0, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1);
-  ASSERT_TRUE(f);
-  ASSERT_TRUE(getfatherland(f));
-  fclose(f);
-  EXPECT_EQ(turn, FIXTURETURN + 1);
+  ASSERT_EQ(hostandload("g", FIXTURETURN), FIXTURETURN + 1);
   EXPECT_TRUE(carries(FIXPROPHETA, item)) << name << " carries it after the host";
   for (int16_t i : kingdom[FIXA].labitems) EXPECT_NE(i, item) << "and the lab does not";
 }

@@ -49,6 +49,7 @@
 #include "turn/orders.h"
 #include "turn/screens/armysetup.h"
 #include "turn/screens/ordermenu.h"
+#include "turn/screens/terrainicons.h"
 #include "worldmap/screens/overlay.h"
 #include "worldmap/screens/thrones.h"
 
@@ -182,36 +183,15 @@ void detailsrow(int32_t player, int32_t p) {
               s);
     }
   }
-  static const struct {
-    uint32_t bit;
-    int16_t spr;
-    const char *help;
-  } terrains[] = {{TER_FOREST, 184, "Forest (good resources, hinders movement)"},
-                  {TER_SWAMP, 185, "Swamp (very low income, hinders movement)"},
-                  {TER_MOUNTAIN, 186, "Mountain (low income, excellent resources, hinders movement)"},
-                  {TER_BORDERMOUNT, 186, "Border Mountains (low income, excellent resources)"},
-                  {TER_CAVE, 228, "Cave (low income, excellent resources)"},
-                  {TER_WASTE, 187, "Waste (very low income, hinders movement)"},
-                  {TER_FARM, 188, "Farmland (high income, low resources)"}};
-  const uint32_t ter = landgeo[p].terrain;
+  terrainicon icons[MAXTERRAINICONS];
+  const int32_t n = terrainicons(landgeo[p].terrain, icons);
   x = 110;
-  for (const auto &t : terrains)
-    if (ter & t.bit) {
-      boxtab(x);
-      boxspritesize(0, NM_SHEET, t.spr, 4, 20);
-      boxhelp("%s", t.help);
-      x += 20;
-    }
-  if (ter & TER_DEEPSEA) {
+  for (int32_t i = 0; i < n; i++, x += 20) {
     boxtab(x);
-    boxspritesize(0, NM_SHEET, 190, 4, 20);
-    boxhelp("Deep sea (low income)");
-  } else if (ter & TER_SEA) {
-    boxtab(x);
-    boxspritesize(0, NM_SHEET, 189, 4, 20);
-    boxhelp("Sea");
+    boxspritesize(0, NM_SHEET, icons[i].spr, 4, 20);
+    boxhelp("%s", icons[i].help);
   }
-  if (x == 110 && !(ter & (TER_SEA | TER_DEEPSEA))) boxtext(0, " ");
+  if (n == 0) boxtext(0, " ");
   setnewline(1);
 }
 

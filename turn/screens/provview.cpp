@@ -78,6 +78,7 @@
 #include "turn/screens/recruit.h"
 #include "turn/screens/replays.h"
 #include "turn/screens/research.h"
+#include "turn/screens/terrainicons.h"
 #include "turn/selection.h"
 #include "turn/transfer.h"
 #include "turn/turnload.h"
@@ -264,31 +265,11 @@ void provincepanel() {
     guihelp("Unburied corpses can be used by necromancers and certain priests in order to create undead soldiers. "
             "The amount of unburied corpses decrease every month.");
   }
-  static const struct {
-    uint32_t bit;
-    int16_t spr;
-    const char *help;
-  } terrains[] = {{TER_FOREST, 184, "Forest (good resources, hinders movement)"},
-                  {TER_SWAMP, 185, "Swamp (very low income, hinders movement)"},
-                  {TER_MOUNTAIN, 186, "Mountain (low income, excellent resources, hinders movement)"},
-                  {TER_BORDERMOUNT, 186, "Border Mountains (low income, excellent resources)"},
-                  {TER_CAVE, 228, "Cave (low income, excellent resources)"},
-                  {TER_WASTE, 187, "Waste (very low income, hinders movement)"},
-                  {TER_FARM, 188, "Farmland (high income, low resources)"}};
-  const uint32_t ter = landgeo[view].terrain;
-  float x = 20;
-  for (const auto &t : terrains)
-    if (ter & t.bit) {
-      guisprite(0, 27, t.spr, 2, x, 509, 20, 20);
-      guihelp("%s", t.help);
-      x += 20;
-    }
-  if (ter & TER_DEEPSEA) {
-    guisprite(0, 27, 190, 2, x, 509, 20, 20);
-    guihelp("Deep sea (low income)");
-  } else if (ter & TER_SEA) {
-    guisprite(0, 27, 189, 2, x, 509, 20, 20);
-    guihelp("Sea");
+  terrainicon icons[MAXTERRAINICONS];
+  const int32_t n = terrainicons(landgeo[view].terrain, icons);
+  for (int32_t i = 0; i < n; i++) {
+    guisprite(0, 27, icons[i].spr, 2, 20 + 20.0f * i, 509, 20, 20);
+    guihelp("%s", icons[i].help);
   }
   for (int32_t p = 0; p < NPATHS; p++) {
     const float sx = 265 + 10 * p;
@@ -299,7 +280,7 @@ void provincepanel() {
     guihelp("A level %d %s has searched for magic sites in this province", lvl, magenames[p]);
   }
   if (info & IL_ORVANE) {
-    x = 20;
+    float x = 20;
     const int32_t strength = l.orvane;
     const int32_t count = strength < 0 ? -strength : strength;
     if (friendlyorv(player, view) < 0) {
