@@ -59,6 +59,10 @@ int startorv4(const runtree &t, const std::vector<std::string> &words, const cha
                              {"ORV4_CONF", t.root + "/conf"},
                              {"ORV4_LOCALMAPS", t.root + "/localmaps"},
                              {"TMPDIR", t.root + "/tmp"}});
+  // The child makes its output files anew, but only once it runs: a reader
+  // between the two would take the last run's output for this one's.
+  remove((c.dir + "/stdout").c_str());
+  remove((c.dir + "/stderr").c_str());
   return startchild(ORV4_BINARY, words, c);
 }
 
