@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the Release program and runs it with the
-# options given. Without options it plays the demo: a new game of computer
-# players only, hosted turn after turn in text-only mode until one of them
-# wins or the turn cap is reached.
+# options given. Without options it opens the title menu where there is a
+# display; without one it plays the demo: a new game of computer players
+# only, hosted turn after turn in text-only mode until one of them wins or
+# the turn cap is reached.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/tools/deps.sh"
@@ -18,8 +19,9 @@ if [ $# -gt 0 ]; then
   exec "$orv4" "$@"
 fi
 
+# With a display the program opens its title menu.
 if [ -n "${DISPLAY:-}" ]; then
-  echo "The title menu is not built yet: the demo game is played instead."
+  exec "$orv4"
 fi
 # The demo's working directory keeps its log.txt and superstats.txt; the
 # game itself is the saved game "demo", which a new demo replaces: the

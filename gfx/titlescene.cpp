@@ -206,13 +206,7 @@ void titlescenesetup() {
   if (scratch) myfree(scratch);
   randterrain(-1, -1, 0, 0, getlandscale(0, SC_COLD), getlandscale(0, SC_DEATH), landgeo[0].terrain);
   colorizeland();
-  batfield.ox = bgorigin.x;
-  batfield.oz = bgorigin.y;
-  batfield.w = bg.w;
-  batfield.d = bg.h;
-  batfield.hfw = hfw;
-  batfield.hfd = hfh;
-  batfield.lnr = 0;
+  setbatfield(0);
   batfield.specialsky = bgskyoverride;
   batfield.snow = issnow(0);
   batfield.rain = israin(0);

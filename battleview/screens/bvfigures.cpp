@@ -233,13 +233,7 @@ void drawbattlefield() {
   const bool deep = batland >= 0 && (landgeo[batland].terrain & TER_DEEPSEA);
   bvbubblephase = deep ? (bvbubblephase + 1) % 16 : 0;
   // The scene follows the field that the battle map laid.
-  batfield.ox = bgorigin.x;
-  batfield.oz = bgorigin.y;
-  batfield.w = bg.w;
-  batfield.d = bg.h;
-  batfield.hfw = hfw;
-  batfield.hfd = hfh;
-  batfield.lnr = batland;
+  setbatfield(batland);
   for (int32_t y = 0; y < bg.h; y++)
     for (int32_t x = 0; x < bg.w; x++)
       if (bgsq[x][y].u[0] >= 0) drawunitsinsq(x, y, bvbubblephase);

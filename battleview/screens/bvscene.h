@@ -13,6 +13,8 @@ struct batfieldrec {
   int32_t snow, rain;
 };
 extern batfieldrec batfield;
+// Takes the field the battle map laid, in province lnr.
+void setbatfield(int32_t lnr);
 
 struct batfogrec {
   int32_t level;      // 0 off

@@ -30,6 +30,7 @@ enum { FUZZPLAYER = 5 };
 // since the readers outside host mode may change any record.
 inline void gamefilefuzzstate() {
   mystrcpy(savepath, ".", sizeof savepath);
+  mystrcpy(temppath, ".", sizeof temppath);  // the replays a turn file carries
   mystrcpy(nationdata[5].stem, "nat5", sizeof nationdata[5].stem);
   mystrcpy(nationdata[6].stem, "nat6", sizeof nationdata[6].stem);
   setfileversion(FILEVERSION);

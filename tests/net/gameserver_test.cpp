@@ -239,6 +239,7 @@ TEST_F(NetGame, WrongPasswordFloodLeavesStatusQueriesFast) {
 
   const uint8_t A = FIXA;
   std::atomic<int32_t> wrong{0}, closed{0}, running{10};
+  const uint32_t floodstart = timems();
   std::vector<std::thread> peers;
   for (int32_t p = 0; p < 10; p++)
     peers.emplace_back([&, p] {
@@ -279,11 +280,16 @@ TEST_F(NetGame, WrongPasswordFloodLeavesStatusQueriesFast) {
   std::vector<int32_t> during;
   while (running.load() > 0) during.push_back(querytime(srv.port));
   for (std::thread &t : peers) t.join();
+  // A query may be slowed by the checks' use of the processors, not made to
+  // wait behind them: on the loop it would wait for several checks, so one
+  // check's share of the flood's time is the slack a loaded machine gets.
+  const int32_t checks = 10 * SRV_MAXWRONGPW + 3;
+  const int32_t onecheck = static_cast<int32_t>(timems() - floodstart) / checks;
   EXPECT_EQ(wrong.load(), 10 * (SRV_MAXWRONGPW - 1));
   EXPECT_EQ(closed.load(), 10);
   ASSERT_GE(during.size(), 3u) << "the flood ended before queries could be made";
   EXPECT_GT(*std::min_element(during.begin(), during.end()), -1);
-  EXPECT_LE(median(during), 2 * median(usual)) << during.size() << " queries during the flood";
-  printf("status query %d ms, during 100 wrong passwords %d ms (%zu queries)\n", median(usual), median(during),
-         during.size());
+  EXPECT_LE(median(during), 2 * median(usual) + onecheck) << during.size() << " queries during the flood";
+  printf("status query %d ms, during 100 wrong passwords %d ms (%zu queries, %d ms a check)\n", median(usual),
+         median(during), during.size(), onecheck);
 }

@@ -45,9 +45,6 @@ const char *const GAME = "g";
 constexpr int32_t UNITROW = 100000, CHOOSELAB = 2, CHOOSETHROW = 3;
 constexpr int32_t RING = 23, PENDANT = 24;
 
-uint32_t fixedclock() { return 913000; }
-int32_t typedpw(const char *, char *buf, int32_t n) { return mystrcpy(buf, FIXAPASSWORD, n), 1; }
-
 uistep with(uistep s, std::function<void()> check) {
   s.check = std::move(check);
   return s;
@@ -92,13 +89,7 @@ class ItemsGems : public ScreenTest {
     ScreenTest::SetUp();
     initgeneral();
     setguardwords();
-    std::filesystem::remove_all("saves");
-    std::filesystem::remove_all("tmp");
-    std::filesystem::create_directories("saves");
-    std::filesystem::create_directories("tmp");
-    mystrcpy(savepath, "saves", PATHSIZE);
-    mystrcpy(temppath, "tmp", PATHSIZE);
-    turnload_hooks = {nullptr, typedpw};
+    freshgamedirs();
     global_mappic[0] = bigmap.name[0] = 0;
     ASSERT_TRUE(maketestgame("economy"));
     writetestgame(GAME);
@@ -106,19 +97,10 @@ class ItemsGems : public ScreenTest {
   }
   void TearDown() override {
     turnload_hooks = {};
-    randomclock = savedclock;
     ScreenTest::TearDown();
   }
-  void host() {
-    const int32_t keep = textonly;
-    textonly = 1;
-    randomclock = fixedclock;
-    seedrandomtime();
-    ASSERT_EQ(hostturn(GAME, lt.turn), 0);
-    textonly = keep;
-  }
+  void host() { ASSERT_EQ(hostfixed(GAME, lt.turn), 0); }
   loadedturn lt;
-  uint32_t (*savedclock)() = randomclock;
 };
 
 TEST_F(ItemsGems, ItemsAndGemsGoWhereTheyArePutAndStayThereThroughTheHost) {

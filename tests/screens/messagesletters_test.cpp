@@ -52,9 +52,6 @@ namespace {
 const char *const GAME = "mail";
 constexpr int32_t READ = 10000, GOTO = 20000, VIEW = 30000, NATIONROW = 100, LETTER = 100;
 
-uint32_t fixedclock() { return 913000; }
-int32_t typedpw(const char *, char *buf, int32_t n) { return mystrcpy(buf, FIXAPASSWORD, n), 1; }
-
 uistep with(uistep s, std::function<void()> check) {
   s.check = std::move(check);
   return s;
@@ -103,13 +100,7 @@ class MessagesLetters : public ScreenTest {
     ScreenTest::SetUp();
     initgeneral();
     setguardwords();
-    std::filesystem::remove_all("saves");
-    std::filesystem::remove_all("tmp");
-    std::filesystem::create_directories("saves");
-    std::filesystem::create_directories("tmp");
-    mystrcpy(savepath, "saves", PATHSIZE);
-    mystrcpy(temppath, "tmp", PATHSIZE);
-    turnload_hooks = {nullptr, typedpw};
+    freshgamedirs();
     warnendturn = 0;
     global_mappic[0] = bigmap.name[0] = 0;
   }
@@ -117,19 +108,9 @@ class MessagesLetters : public ScreenTest {
     turnload_hooks = {};
     battle_hooks.getready = nullptr;
     registerbattleviewscreens();
-    randomclock = savedclock;
     ScreenTest::TearDown();
   }
-  // Hosts the game as the text-only host does, with the fixed clock.
-  void host(const char *gname, int32_t turn) {
-    const int32_t keep = textonly;
-    textonly = 1;
-    randomclock = fixedclock;
-    seedrandomtime();
-    ASSERT_EQ(hostturn(gname, turn), 0);
-    textonly = keep;
-  }
-  uint32_t (*savedclock)() = randomclock;
+  void host(const char *gname, int32_t turn) { ASSERT_EQ(hostfixed(gname, turn), 0); }
 };
 
 int32_t firstof(int32_t pl, int32_t kind, bool (*ok)(const msgrec &)) {

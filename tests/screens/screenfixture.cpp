@@ -1,10 +1,16 @@
 #include "tests/screens/screenfixture.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "foundation/random.h"
 #include "foundation/sprfiles.h"
+#include "foundation/strings.h"
 #include "game/files_header.h"
 #include "game/files_master.h"
 #include "game/reset.h"
+#include "game/runpaths.h"
 #include "game/settings.h"
 #include "gfx/frame.h"
 #include "gfx/input.h"
@@ -12,10 +18,16 @@
 #include "gui/font.h"
 #include "gui/guidata.h"
 #include "host/hostturn.h"
+#include "tests/support/game/fixturegame.h"
+#include "turn/turnload.h"
 #include "tests/support/display/vdisplay.h"
 
 void ScreenTest::SetUp() {
   resetsettings();
+  // The host's temporary files (the computer players' orders among them) go
+  // into the test's own directory: with none set they would go to the root,
+  // where tests run side by side take each other's.
+  ASSERT_TRUE(getcwd(temppath, PATHSIZE));
   const std::string why = vdisplay_window();
   ASSERT_EQ(why, "") << "the screen tests need Xvfb and Mesa's software renderer";
   static const bool loaded = PrintLoadWidths(ORV4_DATADIR "/smallfont.trs") == 1;
@@ -69,7 +81,19 @@ std::string storedpictures() { return ORV4_SOURCE_DIR "/tests/screens/pictures";
 
 static uint32_t fixedhostclock() { return 913000; }
 
-int32_t hostandload(const char *game, int32_t turn) {
+static int32_t typedfixapassword(const char *, char *buf, int32_t n) { return mystrcpy(buf, FIXAPASSWORD, n), 1; }
+
+void freshgamedirs() {
+  std::filesystem::remove_all("saves");
+  std::filesystem::remove_all("tmp");
+  std::filesystem::create_directories("saves");
+  std::filesystem::create_directories("tmp");
+  mystrcpy(savepath, "saves", PATHSIZE);
+  mystrcpy(temppath, "tmp", PATHSIZE);
+  turnload_hooks = {nullptr, typedfixapassword};
+}
+
+int32_t hostfixed(const char *game, int32_t turn) {
   const int32_t keep = textonly;
   textonly = 1;
   uint32_t (*clock)() = randomclock;
@@ -78,6 +102,11 @@ int32_t hostandload(const char *game, int32_t turn) {
   const int32_t hosted = hostturn(game, turn);
   randomclock = clock;
   textonly = keep;
+  return hosted;
+}
+
+int32_t hostandload(const char *game, int32_t turn) {
+  const int32_t hosted = hostfixed(game, turn);
   if (hosted != 0) return -1;
   cleargame(1);
   int32_t got = -1;

@@ -20,6 +20,11 @@ std::string windowsize(int32_t w, int32_t h);
 std::string boxesinside();
 // The folder of the stored pictures.
 std::string storedpictures();
+// Fresh "saves" and "tmp" folders of the test as the save and temporary
+// paths; a turn's password prompt is answered with A's password.
+void freshgamedirs();
+// Hosts a game's turn text-only under a fixed clock: hostturn's result.
+int32_t hostfixed(const char *game, int32_t turn);
 // Hosts a game's turn text-only under a fixed clock, then reads the new
 // master file in: the turn it holds, -1 when the host or the reading failed.
 int32_t hostandload(const char *game, int32_t turn);
