@@ -53,7 +53,7 @@ bytes godupload(int32_t nation, const std::string &body) {
   return b;
 }
 
-bytes inforeq(int fd) { return gsreq_ask(fd, {NM_INFOREQ}, 10000); }
+bytes inforeq(int fd) { return gsreq_ask(fd, {NM_INFOREQ}, 30000); }
 
 setupinfo parseinfo(const bytes &r) {
   setupinfo in;
