@@ -23,6 +23,8 @@
 #include "worldmap/maplist.h"
 #include "worldmap/picture.h"
 #include "worldmap/screens/choosemap.h"
+#include "worldmap/screens/mapeditor.h"
+#include "worldmap/screens/mapview.h"
 #include "frontend/screens/nationscreens.h"
 #include "frontend/screens/progressbox.h"
 #include "frontend/screens/savedgamescreens.h"
@@ -177,6 +179,17 @@ void shippedmaps() {
   mystrcpy(mapfilename, "small.map", MAPTEXTLEN);
   mystrcpy(maptitle, "Four Shores", MAPTEXTLEN);
   mapdescr[0] = 0;
+}
+
+// The shipped small map loaded as the map editor loads it.
+void editormap() {
+  shippedmaps();
+  cleargame(1);
+  readmapfile("", "small.map", 1);
+  FindCapitals("", mapimagename);
+  CalcAutozoom();
+  CreateMapTextures("", mapimagename);
+  readmapfile("", "small.map", 3);
 }
 
 void newgamesettings() {
@@ -380,6 +393,10 @@ const std::vector<screenentry> &registry() {
       {"site box", "Exit", [] { nationtables(), featbox(NATIONSITE, FIXCAPA); }, esc()},
       {"fort box", "Stats", [] { nationtables(), castlebox(FIXA, FIXCAPA, land[FIXCAPA].fort); }, esc()},
       {"Thrones of Quellaris", "Thrones of Quellaris", [] { nationtables(), thronescreen(FIXA); }, esc()},
+      {"Map Editor", "Map Editor", [] { mapeditormenu(); }, esc()},
+      {"map editor", "Advanced commands", [] { editormap(), mapeditor(); }, clickon(999)},
+      {"Advanced Map Editor Commands", "Advanced Map Editor Commands", [] { editormap(), advmapeditor(6); }, esc()},
+      {"Battle Ground Look", "Battle Ground Look", [] { editormap(), battlegroundlook(6); }, esc()},
   };
   return rows;
 }
