@@ -156,5 +156,5 @@ int32_t plainmapname(const char *answer, char *out, int32_t size) {
 }
 
 void refusedmapname(const char *answer) {
-  msgbox("Not saved: \"%s\" is no map name. A map name has only letters, digits, '_' and '-'", answer);
+  msgbox("Not saved: \"%s\" is no map name, which has only letters, digits, '_' and '-'", answer);
 }
