@@ -24,6 +24,8 @@
 #include "worldmap/picture.h"
 #include "worldmap/screens/choosemap.h"
 #include "worldmap/screens/mapeditor.h"
+#include "mapgen/mapbunch.h"
+#include "mapgen/screens/randommapscreen.h"
 #include "worldmap/screens/mapview.h"
 #include "frontend/screens/nationscreens.h"
 #include "frontend/screens/progressbox.h"
@@ -190,6 +192,16 @@ void editormap() {
   CalcAutozoom();
   CreateMapTextures("", mapimagename);
   readmapfile("", "small.map", 3);
+}
+
+// The bunch's box with two maps running, until it is cancelled.
+void bunchbox() {
+  registerbunchscreens();
+  rmbframe f{};
+  mystrcpy(f.title, "Working on 2 maps, 0/2 completed", sizeof f.title);
+  f.running = f.maps = 2;
+  while (rmb_hooks.frame(&f) != 1) {
+  }
 }
 
 void newgamesettings() {
@@ -397,6 +409,10 @@ const std::vector<screenentry> &registry() {
       {"map editor", "Advanced commands", [] { editormap(), mapeditor(); }, clickon(999)},
       {"Advanced Map Editor Commands", "Advanced Map Editor Commands", [] { editormap(), advmapeditor(6); }, esc()},
       {"Battle Ground Look", "Battle Ground Look", [] { editormap(), battlegroundlook(6); }, esc()},
+      {"Random Map Creator", "Random Map Creator", [] { randommapscreen(); }, esc()},
+      {"bunch of random maps", "Working on 2 maps, 0/2 completed", [] { bunchbox(); }, esc()},
+      {"bunch pick screen", "Save Map",
+       [] { registerbunchscreens(), rmb_hooks.pick(0, ORV4_SOURCE_DIR "/maps/small.tga"); }, esc()},
   };
   return rows;
 }
