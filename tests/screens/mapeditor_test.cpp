@@ -141,7 +141,8 @@ TEST_F(MapEditor, EditsTheSmallMapAndSavesIt) {
                      [] {
                        if (!uihastext("groundcol is unaltered")) uifail("the colour is not reset: " + itemtexts());
                      }),
-             uikey("Battle Ground Look", SDLK_RETURN), uikey(EDITOR, 's', KMOD_LCTRL),
+             uikey("Battle Ground Look", SDLK_RETURN), uikey(EDITOR, '?'), uikey("Map Editor Controls", SDLK_ESCAPE),
+             uikey(EDITOR, 's', KMOD_LCTRL),
              uitype("Save map as", "edited"), uikey("Save map as", SDLK_RETURN), uiclicktext(EDITOR, "Exit")};
   ASSERT_EQ(uirun(s, [] { mapeditormenu(); }), "");
   markterrain = 0;
