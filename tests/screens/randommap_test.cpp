@@ -67,15 +67,8 @@ class RandomMaps : public ScreenTest {
     char buf[4096];
     ASSERT_TRUE(getcwd(buf, sizeof buf));
     here = buf;
-    for (const char *d : {"/conf", "/maps", "/save", "/tmp"}) mkdir((here + d).c_str(), 0700);
-    mystrcpy(confpath, (here + "/conf").c_str(), PATHSIZE);
-    mystrcpy(localmappath, (here + "/maps").c_str(), PATHSIZE);
+    childdirs(here);
     mystrcpy(mappath, (here + "/nomaps").c_str(), PATHSIZE);
-    setenv("ORV4_CONF", confpath, 1);
-    setenv("ORV4_LOCALMAPS", localmappath, 1);
-    setenv("ORV4_SAVE", (here + "/save").c_str(), 1);
-    setenv("TMPDIR", (here + "/tmp").c_str(), 1);
-    setenv("NUMBER_OF_PROCESSORS", "2", 1);
     mystrcpy(rmbprogram, ORV4_BINARY, sizeof rmbprogram);
     registermapscreens();
   }
