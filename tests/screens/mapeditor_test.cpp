@@ -192,4 +192,34 @@ TEST_F(MapEditor, SaveNamesInAPathAreRefused) {
   EXPECT_TRUE(filetree(".").count("/x.map") == 0 && filetree(".").count("/a/b.map") == 0);
 }
 
+// New map from a picture by its name without extension; a picture that is
+// not there, and a map file emptied after it was listed, leave the menu.
+TEST_F(MapEditor, NewMapFromAPictureAndFilesThatAreGone) {
+  mapcopy();
+  int32_t provinces = 0, links = 0;
+  uiscript s;
+  s.name = "mapeditor_new";
+  s.shots = false;
+  s.steps = {uiclicktext("Map Editor", "New map"), uitype("Enter name of RGB or TGA file", "small"),
+             uikey("Enter name of RGB or TGA file", SDLK_RETURN),
+             at([&] {
+               provinces = landcount;
+               for (int32_t p = 1; p <= landcount; p++) links += landgeo[p].nbr[0] > 0;
+             }),
+             uiclicktext(EDITOR, "Exit")};
+  ASSERT_EQ(uirun(s, [] { mapeditormenu(); }), "");
+  EXPECT_EQ(provinces, 24);
+  EXPECT_EQ(links, 24) << "every province linked from the picture";
+
+  s.steps = {uiclicktext("Map Editor", "New map"), uitype("Enter name of RGB or TGA file", "nosuch"),
+             uikey("Enter name of RGB or TGA file", SDLK_RETURN)};
+  for (const uistep &m : message("Cannot open file")) s.steps.push_back(m);
+  ASSERT_EQ(uirun(s, [] { mapeditormenu(); }), "");
+
+  s.steps = {uiclicktext("Map Editor", "Load map"),
+             uicheck("Choose Map", [] { writefile("maps/small.map", ""); }), uiclicktext("Choose Map", "Four Shores")};
+  for (const uistep &m : message("Bad map file")) s.steps.push_back(m);
+  ASSERT_EQ(uirun(s, [] { mapeditormenu(); }), "");
+}
+
 }  // namespace mapeditor_test
