@@ -183,6 +183,41 @@ TEST_F(MapBunch, PickedMapIsSavedUnderATypedName) {
   EXPECT_EQ(provinces("b1.map"), 10);
 }
 
+// A name in a path is asked again; a map directory that cannot be written
+// shows the file and goes back to the maps; an empty name saves nothing.
+TEST_F(MapBunch, NamesThatCannotBeSavedKeepTheMaps) {
+  rmmapbunch = 2;
+  rmmapsize[0] = rmmapsize[1] = 200;
+  std::string keptdir;
+  uiscript s;
+  s.name = "mapbunch_names";
+  s.shots = false;
+  s.waitframes = 3000;
+  add(s.steps, setvalue("Set number of provinces (150)", "Number of Provinces (10-1500)", "10"));
+  const std::string done = "Working on 0 maps, 2/2 completed";
+  add(s.steps, {uikey(CREATOR, 'b'), uiclick(done, 1000), uiclicktext("Save Map", "Save Map"),
+                uitype("Enter map name", "a/b"), uikey("Enter map name", SDLK_RETURN), uikey("Ok", SDLK_RETURN),
+                uicheck("Enter map name",
+                        [&] {
+                          // Nothing can be written into a file, even by root.
+                          keptdir = localmappath;
+                          mystrcpy(localmappath, (keptdir + "/__nodir").c_str(), PATHSIZE);
+                          writefile(localmappath, "");
+                        }),
+                uitype("Enter map name", "b2"), uikey("Enter map name", SDLK_RETURN),
+                uicheck("Ok",
+                        [&] {
+                          if (itemtexts().find("__nodir/b2.map cannot be written") == std::string::npos)
+                            uifail("no message in " + itemtexts());
+                          remove(localmappath);
+                          mystrcpy(localmappath, keptdir.c_str(), PATHSIZE);
+                        }),
+                uikey("Ok", SDLK_RETURN), uiclick(done, 1001), uiclicktext("Save Map", "Save Map"),
+                uikey("Enter map name", SDLK_RETURN), uikey(CREATOR, SDLK_ESCAPE)});
+  ASSERT_EQ(uirun(s, [] { randommapscreen(); }), "");
+  EXPECT_TRUE(maps().empty()) << "nothing saved, the temporaries gone";
+}
+
 TEST_F(MapBunch, CancelStopsTheChildrenThroughTheKillFile) {
   rmmapbunch = 2;
   rmmapsize[0] = 1200, rmmapsize[1] = 900;
