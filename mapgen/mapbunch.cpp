@@ -14,9 +14,9 @@
 #include "foundation/random.h"
 #include "foundation/strings.h"
 #include "game/dialogs.h"
-#include "game/gamenames.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "worldmap/mapedit.h"
 #include "platform/process.h"
 
 rmbhooks rmb_hooks;
@@ -103,23 +103,39 @@ void rmbaskname(char *name) {
       name[0] = 0;
       return;
     }
-    if (validgamename(name)) return;
-    msgbox("A map name has only letters, digits, '_' and '-'");
+    char plain[RMBNAME];
+    if (plainmapname(name, plain, sizeof plain)) {
+      mystrcpy(name, plain, RMBNAME);
+      return;
+    }
+    refusedmapname(name);
   }
 }
 
-void rmbsave(int32_t bunch, int32_t i, const char *name) {
-  char target[PATHSIZE + 60];
+// 1 saved; 0 with a message naming the file that could not be written, and
+// nothing of the name left behind.
+int32_t rmbsave(int32_t bunch, int32_t i, const char *name) {
+  char target[PATHSIZE + 60], picture[PATHSIZE + 60];
   const std::string map = rmbpath(bunch, i, "map"), rgb = rmbpath(bunch, i, "rgb");
   snprintf(target, sizeof target, "%s/%s.map", localmappath, name);
+  snprintf(picture, sizeof picture, "%s/%s.rgb", localmappath, name);
   const int64_t copied = copyfile(map.c_str(), target);
   dbgprintf("filecopy %d (%s -> %s)\n", (int32_t)copied, map.c_str(), target);
-  quitif(copied <= 0, "failed to copy map");
+  if (copied <= 0) {
+    remove(target);
+    msgbox("Map not saved: %s cannot be written", target);
+    return 0;
+  }
   char old[40];
   snprintf(old, sizeof old, "__rmb%d_%d", bunch, i);
   replaceinfile(target, old, name);
-  snprintf(target, sizeof target, "%s/%s.rgb", localmappath, name);
-  quitif(copyfile(rgb.c_str(), target) <= 0, "failed to copy rgb");
+  if (copyfile(rgb.c_str(), picture) <= 0) {
+    remove(target);
+    remove(picture);
+    msgbox("Map not saved: %s cannot be written", picture);
+    return 0;
+  }
+  return 1;
 }
 
 void rmbremovetemps(int32_t bunch, int32_t maps) {
@@ -150,7 +166,7 @@ void CreateRandomMapBunch(int32_t w, int32_t h, int32_t provinces, float, float 
   if (!rmb_hooks.frame) return;
   // Running children hold a processor; those without their map file yet
   // are the ones the kill file has to stop.
-  int32_t started = 0, running = 0, unfinished = 0, picked = -1;
+  int32_t started = 0, running = 0, unfinished = 0;
   char name[INPUTFIELD] = "";
   for (;;) {
     rmbreapstray();
@@ -192,10 +208,10 @@ void CreateRandomMapBunch(int32_t w, int32_t h, int32_t provinces, float, float 
     const std::string picture = rmbpath(bunch, i, "rgb");
     if (!rmb_hooks.pick || rmb_hooks.pick(i, picture.c_str()) != 1) continue;
     rmbaskname(name);
-    picked = i;
+    // A name that could not be written goes back to the maps, none lost.
+    if (name[0] && !rmbsave(bunch, i, name)) continue;
     break;
   }
-  if (picked >= 0 && name[0]) rmbsave(bunch, picked, name);
   if (unfinished > 0) {
     removebunchkillfile();
     savestring(rmbkillpath(bunch).c_str(), "killrmb");

@@ -89,7 +89,7 @@ float mapzoomhint() {
   return z > 0.0f ? 75.0f / z : 1.0f;
 }
 
-void writemapfile(const char *path, const char *title, int32_t showprogress) {
+int32_t trywritemapfile(const char *path, const char *title, int32_t showprogress) {
   dbgprintf(" Create Map File\n");
   const int32_t n = landcount;
   std::string s;
@@ -156,10 +156,14 @@ void writemapfile(const char *path, const char *title, int32_t showprogress) {
   s += "\n\n";
   if (showprogress) rmgprogress(0, "Please wait");
   plat_wfile w;
-  if (plat_wopen(&w, path) != 0) failf("Failed to create %s\n", path);
+  if (plat_wopen(&w, path) != 0) return 0;
   if (plat_wwrite(&w, s.data(), (int64_t)s.size()) < (int64_t)s.size()) {
     plat_wabort(&w);
-    failf("Failed to create %s\n", path);
+    return 0;
   }
-  if (plat_wcommit(&w) != 0) failf("Failed to create %s\n", path);
+  return plat_wcommit(&w) == 0;
+}
+
+void writemapfile(const char *path, const char *title, int32_t showprogress) {
+  if (!trywritemapfile(path, title, showprogress)) failf("Failed to create %s\n", path);
 }

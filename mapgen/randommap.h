@@ -10,3 +10,5 @@ void CreateRandomMap(const char *name, const char *dir, int32_t w, int32_t h, in
                      float seasize);
 // Writes the map file of the map just generated.
 void writemapfile(const char *path, const char *picname, int32_t showprogress);
+// The same, 0 instead of stopping when the file cannot be written.
+int32_t trywritemapfile(const char *path, const char *picname, int32_t showprogress);

@@ -85,14 +85,17 @@ std::string maptext(const char *picname) {
 
 }  // namespace
 
-void cmf(const char *path, const char *picname) {
+int32_t trycmf(const char *path, const char *picname) {
   std::string s = maptext(picname);
   plat_wfile w;
-  if (plat_wopen(&w, path) != 0) quit("cmf: can't create file");
+  if (plat_wopen(&w, path) != 0) return 0;
   if (plat_wwrite(&w, s.data(), (int64_t)s.size()) < (int64_t)s.size()) {
     plat_wabort(&w);
-    quit("cmf: can't create file");
-    return;
+    return 0;
   }
-  if (plat_wcommit(&w) != 0) quit("cmf: can't create file");
+  return plat_wcommit(&w) == 0;
+}
+
+void cmf(const char *path, const char *picname) {
+  if (!trycmf(path, picname)) quit("cmf: can't create file");
 }

@@ -8,3 +8,6 @@
 // takes the old one's place only when complete; "cmf: can't create file"
 // stops the program when it cannot be written.
 void cmf(const char *path, const char *picname);
+// The same, 0 instead of stopping when the file cannot be written (the old
+// one is then left as it was).
+int32_t trycmf(const char *path, const char *picname);

@@ -84,16 +84,8 @@ class RmgBunch : public testing::Test {
     resetsettings();
     textonly = 0;
     rmmapbunch = 6;
-    for (const char *d : {"/conf", "/maps", "/save", "/tmp"}) mkdir((here + d).c_str(), 0700);
-    mystrcpy(confpath, (here + "/conf").c_str(), PATHSIZE);
-    mystrcpy(localmappath, (here + "/maps").c_str(), PATHSIZE);
+    childdirs(here);
     temppath[0] = 0;
-    // The children find the same directories through the environment.
-    setenv("ORV4_CONF", confpath, 1);
-    setenv("ORV4_LOCALMAPS", localmappath, 1);
-    setenv("ORV4_SAVE", (here + "/save").c_str(), 1);
-    setenv("TMPDIR", (here + "/tmp").c_str(), 1);
-    setenv("NUMBER_OF_PROCESSORS", "2", 1);
     mystrcpy(rmbprogram, ORV4_BINARY, sizeof rmbprogram);
     script = rmbscript{};
     rmb_hooks = {scriptedframe, scriptedpick};

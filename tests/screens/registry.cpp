@@ -23,6 +23,10 @@
 #include "worldmap/maplist.h"
 #include "worldmap/picture.h"
 #include "worldmap/screens/choosemap.h"
+#include "worldmap/screens/mapeditor.h"
+#include "mapgen/mapbunch.h"
+#include "mapgen/screens/randommapscreen.h"
+#include "worldmap/screens/mapview.h"
 #include "frontend/screens/nationscreens.h"
 #include "frontend/screens/progressbox.h"
 #include "frontend/screens/savedgamescreens.h"
@@ -177,6 +181,27 @@ void shippedmaps() {
   mystrcpy(mapfilename, "small.map", MAPTEXTLEN);
   mystrcpy(maptitle, "Four Shores", MAPTEXTLEN);
   mapdescr[0] = 0;
+}
+
+// The shipped small map loaded as the map editor loads it.
+void editormap() {
+  shippedmaps();
+  cleargame(1);
+  readmapfile("", "small.map", 1);
+  FindCapitals("", mapimagename);
+  CalcAutozoom();
+  CreateMapTextures("", mapimagename);
+  readmapfile("", "small.map", 3);
+}
+
+// The bunch's box with two maps running, until it is cancelled.
+void bunchbox() {
+  registerbunchscreens();
+  rmbframe f{};
+  mystrcpy(f.title, "Working on 2 maps, 0/2 completed", sizeof f.title);
+  f.running = f.maps = 2;
+  while (rmb_hooks.frame(&f) != 1) {
+  }
 }
 
 void newgamesettings() {
@@ -380,6 +405,14 @@ const std::vector<screenentry> &registry() {
       {"site box", "Exit", [] { nationtables(), featbox(NATIONSITE, FIXCAPA); }, esc()},
       {"fort box", "Stats", [] { nationtables(), castlebox(FIXA, FIXCAPA, land[FIXCAPA].fort); }, esc()},
       {"Thrones of Quellaris", "Thrones of Quellaris", [] { nationtables(), thronescreen(FIXA); }, esc()},
+      {"Map Editor", "Map Editor", [] { mapeditormenu(); }, esc()},
+      {"map editor", "Advanced commands", [] { editormap(), mapeditor(); }, clickon(999)},
+      {"Advanced Map Editor Commands", "Advanced Map Editor Commands", [] { editormap(), advmapeditor(6); }, esc()},
+      {"Battle Ground Look", "Battle Ground Look", [] { editormap(), battlegroundlook(6); }, esc()},
+      {"Random Map Creator", "Random Map Creator", [] { randommapscreen(); }, esc()},
+      {"bunch of random maps", "Working on 2 maps, 0/2 completed", [] { bunchbox(); }, esc()},
+      {"bunch pick screen", "Save Map",
+       [] { registerbunchscreens(), rmb_hooks.pick(0, ORV4_SOURCE_DIR "/maps/small.tga"); }, esc()},
   };
   return rows;
 }

@@ -6,6 +6,7 @@
 #include "gui/guidata.h"
 #include "gui/layout.h"
 #include "mapgen/rmglog.h"
+#include "mapgen/screens/randommapscreen.h"
 #include "worldmap/mapfile.h"
 #include "worldmap/maplist.h"
 #include "worldmap/screens/mapview.h"
@@ -155,4 +156,5 @@ void registermapscreens() {
   choosemap_hooks.screen = choosemapscreen;
   choosemap_hooks.infobox = mapinfobox;
   rmgprogress_hook = progressbox;
+  registerbunchscreens();
 }

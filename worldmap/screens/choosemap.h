@@ -8,5 +8,6 @@ int32_t choosemapscreen(int32_t offerrandom);
 // The chosen map's picture and description: 1 go on, 0 back to the choice
 // (also after the map was deleted).
 int32_t mapinfobox();
-// Fills choosemap_hooks and the random map generator's progress box.
+// Fills choosemap_hooks, the random map generator's progress box and the
+// boxes of a bunch of random maps.
 void registermapscreens();

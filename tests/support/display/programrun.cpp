@@ -10,6 +10,8 @@
 #include <cstdlib>
 
 #include "foundation/paths.h"
+#include "foundation/strings.h"
+#include "game/runpaths.h"
 #include "tests/support/childrun.h"
 
 namespace {
@@ -103,4 +105,15 @@ std::map<std::string, std::string> filetree(const std::string &dir) {
     closedir(d);
   }
   return files;
+}
+
+void childdirs(const std::string &root) {
+  for (const char *d : {"/conf", "/maps", "/save", "/tmp"}) mkdir((root + d).c_str(), 0700);
+  mystrcpy(confpath, (root + "/conf").c_str(), PATHSIZE);
+  mystrcpy(localmappath, (root + "/maps").c_str(), PATHSIZE);
+  setenv("ORV4_CONF", confpath, 1);
+  setenv("ORV4_LOCALMAPS", localmappath, 1);
+  setenv("ORV4_SAVE", (root + "/save").c_str(), 1);
+  setenv("TMPDIR", (root + "/tmp").c_str(), 1);
+  setenv("NUMBER_OF_PROCESSORS", "2", 1);
 }

@@ -29,3 +29,7 @@ programrun finishorv4(const runtree &t, int pid);
 std::map<std::string, std::string> filetree(const std::string &dir);
 std::string slurpfile(const std::string &path);
 void writefile(const std::string &path, const std::string &bytes);
+// The user's directories conf, maps, save and tmp below root, for this
+// process and, through the environment, the copies of the program it starts;
+// two processors, so that at most two children run at once.
+void childdirs(const std::string &root);
