@@ -409,6 +409,7 @@ const std::vector<screenentry> &registry() {
        [] { twomodgame(), settingsmenu(FIXA, "g", FIXTURETURN, FIXTUREGAMENBR, 0, FIXTUREKEY); }, esc()},
       {"Game Settings of the game", "Game Settings", [] { twomodgame(), gamesettingsbox(); }, esc()},
       {"Active Mods", "Active Mods", [] { twomodgame(), activemods(); }, esc()},
+      {"Play Tutorial", "Play Tutorial", [] { starttutorial(); }, esc()},
   };
   return rows;
 }
