@@ -44,6 +44,7 @@ void modprefs() {
     setboxminw(300);
     for (int32_t i = 0; i <= highinstalled; i++) {
       const installedmod &m = installedmods[i];
+      setnewline(0);
       modbanner(m);
       boxtab(75);
       if (enabledmodnr(m.file) < 0) {
@@ -53,6 +54,7 @@ void modprefs() {
         boxtext(MP_DISABLE + i, "%s (enabled)", m.name);
         boxhelp("Disable this mod, (right click) info");
       }
+      setnewline(1);
     }
     boxvspace(4);
     boxmarker(IT_CENTRE);
