@@ -243,7 +243,6 @@ void ogl_reloadall() {
 }
 
 int32_t changeresolution(int32_t w, int32_t h, int32_t bpp, int32_t full) {
-  ogl_flushall();
   if (fsstate == 0) {
     winsizew = scrw;
     winsizeh = scrh;
@@ -252,18 +251,29 @@ int32_t changeresolution(int32_t w, int32_t h, int32_t bpp, int32_t full) {
     w = largestw;
     h = largesth;
   }
-  if (bpp != -1) vidbpp = bpp;
   if (w == -1) {
     w = full ? fullsizew : winsizew;
     h = full ? fullsizeh : winsizeh;
   }
+  // A full-screen size the display refuses leaves the window as it is.
+  if (full && !videomodeok(w, h, bpp != -1 ? bpp : vidbpp)) {
+    dbgprintf("video mode %d x %d refused\n", w, h);
+    return 0;
+  }
+  const int32_t oldw = scrw, oldh = scrh, oldfull = fsstate > 0 ? 1 : 0, oldbpp = vidbpp;
+  ogl_flushall();
+  if (bpp != -1) vidbpp = bpp;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   initsdlvideo();
   glattributes();
+  int32_t ok = 1;
   if (!setmode(w, h, full)) {
     dbgprintf("SDL_SetVideoMode failed: %s\n", SDL_GetError());
-    quit("Resolution change failed");
-    return 1;
+    // The mode that worked a moment ago comes back; without it there is no window.
+    vidbpp = oldbpp;
+    if (!setmode(oldw, oldh, oldfull)) quit("Resolution change failed");
+    full = oldfull;
+    ok = 0;
   }
   afterwindow();
   resizeviewport();
@@ -271,7 +281,7 @@ int32_t changeresolution(int32_t w, int32_t h, int32_t bpp, int32_t full) {
   fsstate = full;
   mysleep(200);
   clearmousebuttons();
-  return 1;
+  return ok;
 }
 
 int32_t setgamma(float g) {

@@ -38,7 +38,8 @@ int32_t initvideo(const char *caption, int32_t w, int32_t h, int32_t bpp, int32_
 void setfullsize(int32_t w, int32_t h);    // -2 on either side: the largest mode
 void setwindowsize(int32_t w, int32_t h);  // -2 on either side: the largest mode
 int32_t isfullscreen();
-int32_t changeresolution(int32_t w, int32_t h, int32_t bpp, int32_t full);  // 1
+// 1 done; 0 when the display refused the mode, the window left as it was.
+int32_t changeresolution(int32_t w, int32_t h, int32_t bpp, int32_t full);
 int32_t setgamma(float g);  // 1, or 0 when SDL refuses
 void quitsdl();
 void swapbuffers();

@@ -13,6 +13,7 @@
 #include "frontend/savedgames.h"
 #include "frontend/screens/design.h"
 #include "frontend/screens/frontstart.h"
+#include "frontend/screens/preferences.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "gamedata/general.h"
@@ -149,6 +150,7 @@ int32_t progmain(int32_t argc, char **argv) {
   seedrandomtime();
   quit_hooks.killtmpfiles = killtmpfiles;
   designgod = dg;
+  saveprefs = saveconfig;
   setpaths(argc > 0 ? argv[0] : "orv4");
   loadconfig();
   memset(nationai, 0, sizeof nationai);

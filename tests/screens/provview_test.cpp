@@ -302,7 +302,7 @@ TEST_F(ProvinceScreen, KeysReachTheirScreens) {
               {SDLK_F9, "thronescreen", "Thrones of Quellaris"},
               {'o', "vt", "Temple"},
               {'f', "castlebox", fort},
-              {SDLK_ESCAPE, "settingsmenu", ""}};
+              {SDLK_ESCAPE, "settingsmenu", "Settings"}};
   uiscript s;
   s.name = "provkeys";
   s.shots = false;

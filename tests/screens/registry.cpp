@@ -15,6 +15,10 @@
 #include "frontend/screens/credits.h"
 #include "frontend/screens/design.h"
 #include "frontend/screens/frontmenus.h"
+#include "frontend/screens/preferences.h"
+#include "frontend/screens/settingsmenu.h"
+#include "mods/modfiles.h"
+#include "mods/screens/modprefs.h"
 #include "frontend/gamesettings.h"
 #include "frontend/screens/gamesettings.h"
 #include "frontend/screens/participants.h"
@@ -242,6 +246,22 @@ void nationtables() {
   land[FIXCAPA].siteknown[0] = 1;
 }
 
+// A mod directory of one installed mod.
+void onemod() {
+  mkdir("registrymods", 0755);
+  mystrcpy(modpath, "registrymods", PATHSIZE);
+  writefile("registrymods/reg.om", "#modname \"Registry mod\"\n#version 1.5\n#description \"A mod.\"\n");
+  findmods();
+}
+
+// A game with two enabled mods.
+void twomodgame() {
+  fixturegamefiles();
+  gameinfo.lastmod = 1;
+  mystrcpy(gameinfo.modfile[0], "first.om", MODFILELEN);
+  mystrcpy(gameinfo.modfile[1], "second.om", MODFILELEN);
+}
+
 uistep esc() { return uikey("", SDLK_ESCAPE); }
 uistep clickon(int32_t action) { return uiclick("", action); }
 uistep none() { return uistep{}; }
@@ -413,6 +433,16 @@ const std::vector<screenentry> &registry() {
       {"bunch of random maps", "Working on 2 maps, 0/2 completed", [] { bunchbox(); }, esc()},
       {"bunch pick screen", "Save Map",
        [] { registerbunchscreens(), rmb_hooks.pick(0, ORV4_SOURCE_DIR "/maps/small.tga"); }, esc()},
+      {"Preferences", "Preferences", [] { prefsmenu(); }, esc()},
+      {"Fullscreen Resolution", "Fullscreen Resolution", [] { fullresmenu(); }, esc()},
+      {"Battle Graphics Quality", "Battle Graphics Quality", [] { qualitytest(); }, esc()},
+      {"Mod Preferences", "Mod Preferences", [] { onemod(), modprefs(); }, esc()},
+      {"mod information", "Registry mod, version 1.05", [] { onemod(), modinfo(0); }, esc()},
+      {"Settings", "Settings",
+       [] { twomodgame(), settingsmenu(FIXA, "g", FIXTURETURN, FIXTUREGAMENBR, 0, FIXTUREKEY); }, esc()},
+      {"Game Settings of the game", "Game Settings", [] { twomodgame(), gamesettingsbox(); }, esc()},
+      {"Active Mods", "Active Mods", [] { twomodgame(), activemods(); }, esc()},
+      {"Play Tutorial", "Play Tutorial", [] { starttutorial(); }, esc()},
   };
   return rows;
 }
