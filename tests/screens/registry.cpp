@@ -37,6 +37,8 @@
 #include "gamedata/monsters.h"
 #include "worldmap/bigmap.h"
 #include "gui/dialogs.h"
+#include "info/screens/browsers.h"
+#include "info/screens/console.h"
 #include "info/screens/keyhelp.h"
 #include "magic/screens/spellchoice.h"
 #include "magic/screens/spellinfo.h"
@@ -380,6 +382,13 @@ const std::vector<screenentry> &registry() {
       {"site box", "Exit", [] { nationtables(), featbox(NATIONSITE, FIXCAPA); }, esc()},
       {"fort box", "Stats", [] { nationtables(), castlebox(FIXA, FIXCAPA, land[FIXCAPA].fort); }, esc()},
       {"Thrones of Quellaris", "Thrones of Quellaris", [] { nationtables(), thronescreen(FIXA); }, esc()},
+      {"debug console", "Debug Console (-1)", [] { makefixturegame(), debugconsole(-1); }, clickon(999)},
+      {"nation browser", "Aurelon, Circle of the Four", [] { designtables(), browsenations(); }, esc()},
+      {"flag browser", "Exit", [] { designtables(), browseflags(); }, esc()},
+      {"hero browser", "", [] { designtables(), browseheroes(); }, esc()},
+      {"pretender browser", "", [] { designtables(), browsegods(); }, esc()},
+      {"monster browser", "", [] { designtables(), browsemonsters(0, 9999); }, esc()},
+      {"warmatrix", "Exit", [] { makefixturegame(), warmatrixbox(); }, esc()},
   };
   return rows;
 }
