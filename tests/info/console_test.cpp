@@ -23,7 +23,13 @@
 #include "game/records_tables.h"
 #include "game/records_unit.h"
 #include "game/rules_predicates.h"
+#include "game/names.h"
 #include "game/runpaths.h"
+#include "gamedata/events.h"
+#include "gamedata/monsters.h"
+#include "gamedata/nations.h"
+#include "foundation/html.h"
+#include "info/datadumps.h"
 #include "info/console.h"
 #include "info/testbattles.h"
 #include "tests/support/game/fixturegame.h"
@@ -216,6 +222,90 @@ TEST_F(DebugConsole, HistoryRepeatsTheLastCommand) {
   remove("./.orv4history");
   openconsole();
   EXPECT_EQ(consoleline("!!", &player), 1);
+}
+
+std::string slurp(const std::string &path) {
+  FILE *f = fopen(path.c_str(), "rb");
+  if (!f) return "";
+  std::string s;
+  char b[4096];
+  size_t n;
+  while ((n = fread(b, 1, sizeof b, f)) > 0) s.append(b, n);
+  fclose(f);
+  return s;
+}
+
+// A missing stored page is written from the run, to be looked at and committed.
+TEST_F(DebugConsole, PagesOfTheFixtureDataAsStored) {
+  htmltablewidth = 700;
+  testing::internal::CaptureStdout();
+  printgods();
+  eventsdump();
+  testing::internal::GetCapturedStdout();
+  for (const char *page : {"gods.html", "events.html"}) {
+    const std::string stored = std::string(ORV4_SOURCE_DIR "/tests/info/golden/") + page, made = slurp(page);
+    if (slurp(stored).empty())
+      if (FILE *f = fopen(stored.c_str(), "wb")) fwrite(made.data(), 1, made.size(), f), fclose(f);
+    EXPECT_EQ(made, slurp(stored)) << page;
+  }
+}
+
+TEST_F(DebugConsole, NationWithoutFormsHasAnEmptyBraceList) {
+  int32_t n = 5;
+  while (nationdata[n].state != NS_FREE && nationdata[n].state != NS_END) n++;
+  ASSERT_LT(n + 1, NATIONROWS);
+  const nationrow keep = nationdata[n], keepnext = nationdata[n + 1];
+  if (nationdata[n].state == NS_END) nationdata[n + 1] = nationdata[n];
+  nationdata[n] = nationrow{};
+  snprintf(nationdata[n].name, sizeof nationdata[n].name, "Formless");
+  snprintf(nationdata[n].tag, sizeof nationdata[n].tag, "FML");
+  testing::internal::CaptureStdout();
+  printgods();
+  const std::string out = testing::internal::GetCapturedStdout();
+  nationdata[n] = keep, nationdata[n + 1] = keepnext;
+  EXPECT_NE(out.find(std::to_string(n) + ": Formless\n{0}\n"), std::string::npos);
+}
+
+TEST_F(DebugConsole, EventTextsAndSuperCommonEvents) {
+  int32_t e = 0;
+  while (evtdata[e].rarity != EVT_END) e++;
+  ASSERT_LT(e + 1, EVENTROWS);
+  const evtrow keep = evtdata[e], keepnext = evtdata[e + 1];
+  evtdata[e + 1] = evtdata[e];
+  evtdata[e] = evtrow{};
+  evtdata[e].text = "Scratch event";
+  evtdata[e].effkind[0] = 21;
+  evtdata[e].effval[0] = 150;
+  EXPECT_STREQ(evtreqtext(e), "");
+  EXPECT_EQ(std::string(evtefftext(e)), std::string("2com ") + montypename(150, 1));
+  evtdata[e].reqkind[0] = 47;
+  evtdata[e].reqval[0] = 5;
+  EXPECT_STREQ(evtreqtext(e), "");
+  testing::internal::CaptureStdout();
+  evtdata[e].rarity = EVT_SCRIPTED;
+  const int32_t scripted = countsupercommon();
+  evtdata[e].rarity = EVT_WORLD;
+  const int32_t world = countsupercommon();
+  testing::internal::GetCapturedStdout();
+  evtdata[e] = keep, evtdata[e + 1] = keepnext;
+  EXPECT_EQ(scripted, world + 1);
+}
+
+TEST_F(DebugConsole, ResistancesWithinTwentyGiveNoLine) {
+  constexpr int32_t TYPE = 79;
+  const monrow keep = mondata[TYPE];
+  const std::string name = std::string(mondata[TYPE].name) + " (" + std::to_string(TYPE) + ") has ";
+  mondata[TYPE].fxid[0] = 198, mondata[TYPE].fxval[0] = 20;
+  mondata[TYPE].fxid[1] = 201, mondata[TYPE].fxval[1] = -20;
+  mondata[TYPE].fxid[2] = 0;
+  checkres();
+  const bool within = logtext().find(name) == std::string::npos;
+  mondata[TYPE].fxval[1] = -21;
+  checkres();
+  const bool outside = logtext().find(name + "coldres -21") != std::string::npos;
+  mondata[TYPE] = keep;
+  EXPECT_TRUE(within);
+  EXPECT_TRUE(outside);
 }
 
 }  // namespace
