@@ -435,11 +435,22 @@ void openconsole() {
   opentestbattles();
 }
 
+static bool rowmatches(const conrow &r, const char *line) {
+  return r.exact ? strcmp(line, r.word) == 0 : prefix(line, r.word);
+}
+
 void consolecommand(const char *line, int32_t *player) {
-  for (const conrow &r : contable) {
-    const bool match = r.exact ? strcmp(line, r.word) == 0 : prefix(line, r.word);
-    if (match && r.effect(line, player)) return;
+  for (const conrow &r : contable)
+    if (rowmatches(r, line) && r.effect(line, player)) return;
+}
+
+int32_t consolerow(const char *line) {
+  int32_t battlepart = 0;
+  for (size_t i = 0; i < sizeof contable / sizeof contable[0]; i++) {
+    const bool battlerows = !contable[i].word[0];
+    if (battlerows ? testbattleword(line, battlepart++) : rowmatches(contable[i], line)) return static_cast<int32_t>(i);
   }
+  return -1;
 }
 
 int32_t consoleline(const char *typed, int32_t *player) {

@@ -49,6 +49,9 @@ void openconsole();
 int32_t consoleline(const char *typed, int32_t *player);
 // The command table alone for a line.
 void consolecommand(const char *line, int32_t *player);
+// The first row of the table whose word the line matches, -1 none (the
+// test-battle rows, which look further at the line, count as matching).
+int32_t consolerow(const char *line);
 
 // The numbers after the first skip characters of the line, as "%d" reads
 // them (blanks before each); 0 when one cannot be read.

@@ -328,3 +328,18 @@ int32_t testbattlerows(const char *line) {
   }
   return 0;
 }
+
+int32_t testbattleword(const char *line, int32_t part) {
+  static const char *const settings[] = {"castle", "evilcom", "evil", "goodcom", "good"};
+  static const char *const later[] = {"showteam", "swapteams", "batmap", "item", "fight ", "spell"};
+  if (part == 0) {
+    for (const char *w : settings)
+      if (prefix(line, w)) return 1;
+    return 0;
+  }
+  for (const char *w : later)
+    if (prefix(line, w)) return 1;
+  for (const arenaword &w : arenawords)
+    if (strcmp(line, w.word) == 0) return 1;
+  return strcmp(line, "normal") == 0 || strcmp(line, "fight") == 0;
+}

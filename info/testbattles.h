@@ -30,6 +30,8 @@ void opentestbattles();  // what opening the console resets
 // when it is left to the later rows.
 int32_t testbattlesettings(const char *line);
 int32_t testbattlerows(const char *line);
+// 1 when a word of the settings rows (part 0) or of the later rows (part 1) matches the line.
+int32_t testbattleword(const char *line, int32_t part);
 // Province 0 as the arena of the settings: units killed, fort, extra
 // buildings, terrain, scales, plane and name.
 void setuptestland();

@@ -32,6 +32,8 @@
 #include "info/datadumps.h"
 #include "info/console.h"
 #include "info/testbattles.h"
+#include "tests/fuzz/consolelinefuzz.h"
+#include "tests/support/fuzzcorpus.h"
 #include "tests/support/game/fixturegame.h"
 
 namespace console_test_file {
@@ -53,8 +55,8 @@ void record() {
   console_hooks.montypebox = [](int32_t mnr, int32_t) { seen.montypes.push_back(mnr); };
 }
 
-std::string logtext() {
-  FILE *f = fopen("log.txt", "rb");
+std::string slurp(const std::string &path) {
+  FILE *f = fopen(path.c_str(), "rb");
   if (!f) return "";
   std::string s;
   char b[4096];
@@ -63,6 +65,8 @@ std::string logtext() {
   fclose(f);
   return s;
 }
+
+std::string logtext() { return slurp("log.txt"); }
 
 class DebugConsole : public testing::Test {
  protected:
@@ -125,6 +129,10 @@ TEST_F(DebugConsole, CommandTable) {
     lines(rows[i].lines);
     EXPECT_TRUE(rows[i].effect()) << "row " << i << ": " << rows[i].lines[0];
   }
+}
+
+TEST_F(DebugConsole, FuzzCorpusReplays) {
+  EXPECT_GE(replaycorpus(ORV4_SOURCE_DIR "/tests/fuzz/corpus/consoleline", consolelinefuzz, "no row matches"), 8);
 }
 
 TEST_F(DebugConsole, UnreadableNumberIsNoNumber) {
@@ -222,17 +230,6 @@ TEST_F(DebugConsole, HistoryRepeatsTheLastCommand) {
   remove("./.orv4history");
   openconsole();
   EXPECT_EQ(consoleline("!!", &player), 1);
-}
-
-std::string slurp(const std::string &path) {
-  FILE *f = fopen(path.c_str(), "rb");
-  if (!f) return "";
-  std::string s;
-  char b[4096];
-  size_t n;
-  while ((n = fread(b, 1, sizeof b, f)) > 0) s.append(b, n);
-  fclose(f);
-  return s;
 }
 
 // A missing stored page is written from the run, to be looked at and committed.
