@@ -69,7 +69,7 @@ void openscreen(int32_t which) {
   if (console_hooks.screen) console_hooks.screen(which);
 }
 
-bool prefix(const char *line, const char *word) { return strncmp(line, word, strlen(word)) == 0; }
+bool conprefix(const char *line, const char *word) { return strncmp(line, word, strlen(word)) == 0; }
 
 // The one number of a "word %d" row, false when it cannot be read or lies
 // outside lo..hi.
@@ -167,17 +167,17 @@ void gameinfobox() {
   showmsg(text);
 }
 
-void landinfo(const char *line, int32_t player) {
+void landinfo(const char *line) {
   int32_t n;
   if (!readconsolenums(line, 8, &n, 1)) return;
   n = n < 0 ? 0 : n > MAXLNR ? MAXLNR : n;
   const landrec &l = land[n];
   char text[400];
-  snprintf(text, sizeof text,
-           "%s (%d)\n\npoptype %d, cancollecttax %d, cantracetofort %d\n\nfort %d, fortinconstr %d, constrturns %d",
-           l.name, n, l.poptype, ownsland(l.owner, n), l.owner >= 0 ? tracefort(l.owner, n, 1, 0, 0) : 0, l.fort,
-           l.fortinconstr, l.constrturns);
-  (void)player;
+  mystrcpy(text, l.name, sizeof text);
+  catf(text, sizeof text,
+       " (%d)\n\npoptype %d, cancollecttax %d, cantracetofort %d\n\nfort %d, fortinconstr %d, constrturns %d", n,
+       l.poptype, ownsland(l.owner, n), l.owner >= 0 ? tracefort(l.owner, n, 1, 0, 0) : 0, l.fort, l.fortinconstr,
+       l.constrturns);
   showmsg(text);
 }
 
@@ -355,7 +355,7 @@ const conrow contable[] = {
                                const int32_t s = land[n].sites[i];
                                dbgprintf("%d %s\n", i, s > 0 && s < SITEROWS ? sitedata[s].name : "None");
                              })},
-    {"landinfo", false, DO(landinfo(line, *player))},
+    {"landinfo", false, DO(landinfo(line))},
     {"sites", false, DO(addsites(line))},
     {"mon", true, DO(montypecommand())},
     {"com", true, DO(comcommand())},
@@ -435,20 +435,20 @@ void openconsole() {
   opentestbattles();
 }
 
-static bool rowmatches(const conrow &r, const char *line) {
-  return r.exact ? strcmp(line, r.word) == 0 : prefix(line, r.word);
+static bool conrowmatches(const conrow &r, const char *line) {
+  return r.exact ? strcmp(line, r.word) == 0 : conprefix(line, r.word);
 }
 
 void consolecommand(const char *line, int32_t *player) {
   for (const conrow &r : contable)
-    if (rowmatches(r, line) && r.effect(line, player)) return;
+    if (conrowmatches(r, line) && r.effect(line, player)) return;
 }
 
 int32_t consolerow(const char *line) {
   int32_t battlepart = 0;
   for (size_t i = 0; i < sizeof contable / sizeof contable[0]; i++) {
     const bool battlerows = !contable[i].word[0];
-    if (battlerows ? testbattleword(line, battlepart++) : rowmatches(contable[i], line)) return static_cast<int32_t>(i);
+    if (battlerows ? testbattleword(line, battlepart++) : conrowmatches(contable[i], line)) return static_cast<int32_t>(i);
   }
   return -1;
 }

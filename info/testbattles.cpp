@@ -53,7 +53,7 @@ const arenaword arenawords[] = {
     {"night", 5, 1},       {"day", 5, 0},
 };
 
-bool prefix(const char *line, const char *word) { return strncmp(line, word, strlen(word)) == 0; }
+bool tbprefix(const char *line, const char *word) { return strncmp(line, word, strlen(word)) == 0; }
 
 void setarena(const arenaword &w) {
   testbattlerec &t = testbattle;
@@ -260,23 +260,23 @@ void setuptestland() {
 int32_t testbattlesettings(const char *line) {
   testbattlerec &t = testbattle;
   int32_t n[2];
-  if (prefix(line, "castle")) {
+  if (tbprefix(line, "castle")) {
     if (readconsolenums(line, 6, n, 1) && n[0] >= 0) t.castle = n[0];
     return 1;
   }
-  if (prefix(line, "evilcom")) {
+  if (tbprefix(line, "evilcom")) {
     if (readconsolenums(line, 7, n, 1) && n[0] >= 0) t.evilleader = n[0];
     return 1;
   }
-  if (prefix(line, "evil")) {
+  if (tbprefix(line, "evil")) {
     if (readconsolenums(line, 4, n, 2) && n[0] >= 0 && n[1] >= -1) t.evilcount = n[0], t.eviltype = n[1];
     return 1;
   }
-  if (prefix(line, "goodcom")) {
+  if (tbprefix(line, "goodcom")) {
     if (readconsolenums(line, 7, n, 1) && n[0] >= 0) t.goodleader = t.spellleader = n[0];
     return 1;
   }
-  if (prefix(line, "good")) {
+  if (tbprefix(line, "good")) {
     if (readconsolenums(line, 4, n, 2) && n[0] >= 0 && n[1] >= -1) t.goodcount = n[0], t.goodtype = n[1];
     return 1;
   }
@@ -286,11 +286,11 @@ int32_t testbattlesettings(const char *line) {
 int32_t testbattlerows(const char *line) {
   testbattlerec &t = testbattle;
   int32_t n[1];
-  if (prefix(line, "showteam")) {
+  if (tbprefix(line, "showteam")) {
     if (readconsolenums(line, 8, n, 1)) t.scenario = n[0];
     return 1;
   }
-  if (prefix(line, "swapteams")) {
+  if (tbprefix(line, "swapteams")) {
     const testbattlerec old = t;
     t.goodtype = old.eviltype, t.goodcount = old.evilcount;
     t.eviltype = old.goodtype, t.evilcount = old.goodcount;
@@ -308,21 +308,21 @@ int32_t testbattlerows(const char *line) {
     t.terrain = 0;
     return 1;
   }
-  if (prefix(line, "batmap")) {
+  if (tbprefix(line, "batmap")) {
     t.batmap[0] = 0;
     if (strlen(line) > 7) mystrcpy(t.batmap, line + 7, TBMAPLEN);
     return 1;
   }
-  if (prefix(line, "item") && armiesset()) {
+  if (tbprefix(line, "item") && armiesset()) {
     itemtest(line);
     return 1;
   }
-  if (prefix(line, "fight ") && t.goodtype >= 0 && monstertest(line)) return 1;
+  if (tbprefix(line, "fight ") && t.goodtype >= 0 && monstertest(line)) return 1;
   if (strcmp(line, "fight") == 0 && armiesset()) {
     armytest();
     return 1;
   }
-  if (prefix(line, "spell")) {
+  if (tbprefix(line, "spell")) {
     spelltest(line);
     return 1;
   }
@@ -334,11 +334,11 @@ int32_t testbattleword(const char *line, int32_t part) {
   static const char *const later[] = {"showteam", "swapteams", "batmap", "item", "fight ", "spell"};
   if (part == 0) {
     for (const char *w : settings)
-      if (prefix(line, w)) return 1;
+      if (tbprefix(line, w)) return 1;
     return 0;
   }
   for (const char *w : later)
-    if (prefix(line, w)) return 1;
+    if (tbprefix(line, w)) return 1;
   for (const arenaword &w : arenawords)
     if (strcmp(line, w.word) == 0) return 1;
   return strcmp(line, "normal") == 0 || strcmp(line, "fight") == 0;

@@ -13,6 +13,7 @@
 #include "game/records_tables.h"
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
+#include "foundation/strings.h"
 #include "gfx/frame.h"
 #include "gfx/input.h"
 #include "gui/boxitems.h"
@@ -207,7 +208,8 @@ void browsegods() {
     for (int32_t m = 0; m < MONROWS && mondata[m].spr != -1; m++) {
       const int32_t cost = getmonfx(m, AB_PATHCOST);
       if (cost + getmonfx(m, AB_SWAY) == 0) continue;
-      snprintf(t, sizeof t, "%s\nPathcost: %d, Godcost %d", mondata[m].name, cost == 0 ? 10 : cost, mondata[m].gcost);
+      mystrcpy(t, mondata[m].name, sizeof t);
+      catf(t, sizeof t, "\nPathcost: %d, Godcost %d", cost == 0 ? 10 : cost, mondata[m].gcost);
       listentry(m, ++shown % 2 == 0, t);
     }
     setfontscale(1);
