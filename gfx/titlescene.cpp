@@ -24,11 +24,11 @@ int32_t titlebenchrun, fpsmeasuring;
 
 namespace {
 
-// Draws of the look and the path: the runtime generator, or the game's in
-// benchmark runs so that every run sees the same path.
+// Draws of the look and the path: the effects' generator, which the
+// benchmark seeds so that every run sees the same path.
 int32_t pathdraw(int32_t n) {
   if (n < 1) return 0;
-  return titlebenchrun ? random(n) : fxrandom(n);
+  return fxrandom(n);
 }
 
 float ground(float x, float z) { return hfheight(x, z); }

@@ -1,6 +1,7 @@
 #include "info/itemtexts.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "foundation/fatal.h"
 #include "gamedata/descriptions.h"

@@ -45,6 +45,8 @@
 #include "gamedata/monsters.h"
 #include "worldmap/bigmap.h"
 #include "gui/dialogs.h"
+#include "info/screens/browsers.h"
+#include "info/screens/console.h"
 #include "info/screens/keyhelp.h"
 #include "magic/screens/spellchoice.h"
 #include "magic/screens/spellinfo.h"
@@ -443,6 +445,13 @@ const std::vector<screenentry> &registry() {
       {"Game Settings of the game", "Game Settings", [] { twomodgame(), gamesettingsbox(); }, esc()},
       {"Active Mods", "Active Mods", [] { twomodgame(), activemods(); }, esc()},
       {"Play Tutorial", "Play Tutorial", [] { starttutorial(); }, esc()},
+      {"debug console", "Debug Console (-1)", [] { makefixturegame(), debugconsole(-1); }, clickon(999)},
+      {"nation browser", "Aurelon, Circle of the Four", [] { designtables(), browsenations(); }, esc()},
+      {"flag browser", "Exit", [] { designtables(), browseflags(); }, esc()},
+      {"hero browser", "", [] { designtables(), browseheroes(); }, esc()},
+      {"pretender browser", "", [] { designtables(), browsegods(); }, esc()},
+      {"monster browser", "", [] { designtables(), browsemonsters(0, 9999); }, esc()},
+      {"warmatrix", "Exit", [] { makefixturegame(), warmatrixbox(); }, esc()},
   };
   return rows;
 }
