@@ -77,8 +77,11 @@ void prepare(int32_t owner, bool newseed) {
   land[0].owner = land[0].fortowner = static_cast<int16_t>(owner);
 }
 
+// A test battle is fought as the first of a turn's battles: the seeds of
+// earlier ones do not steer its seed, so the same state fights it again.
 void commonend() {
   if (lastgang.commander >= 0) com[lastgang.commander].host_order = ORD_STORM;
+  beginhostbattles();
   host_battle(0, 0, 0, -1);
   host_battle(0, 1, 0, -1);
 }

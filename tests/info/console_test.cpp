@@ -214,6 +214,27 @@ TEST_F(DebugConsole, FightInTheTestArena) {
   EXPECT_NE(checksums[0], 0);
 }
 
+// The same state fights the same battle again, whatever battles came before.
+TEST_F(DebugConsole, FightTwiceFromTheSameStateIsTheSameBattle) {
+  std::vector<int32_t> first;
+  int32_t firstowner = -1;
+  for (int32_t run = 0; run < 2; run++) {
+    SetUp();
+    seedrandom(4242);
+    csrand(77);
+    lines({"good 3 686", "evil 3 79", "normal", "fight"});
+    const std::vector<int32_t> sums(checksums, checksums + BATTLECHECKSUMS);
+    EXPECT_NE(sums[0], 0);
+    if (run == 0) {
+      first = sums;
+      firstowner = land[0].owner;
+    } else {
+      EXPECT_EQ(sums, first);
+      EXPECT_EQ(land[0].owner, firstowner);
+    }
+  }
+}
+
 TEST_F(DebugConsole, FightHorrorWithoutGoodTroopsDoesNothing) {
   mystrcpy(land[0].name, "untouched", sizeof land[0].name);
   lines({"good 25 -1", "fight horror"});
