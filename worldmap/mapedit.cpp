@@ -44,6 +44,21 @@ void renumber(int32_t last, int32_t p, int32_t step) {
   }
 }
 
+// Takes every entry p out of the lists of 1..last, the rest closing up with
+// their border kinds.
+void droplinks(int32_t last, int32_t p) {
+  for (int32_t q = 1; q <= last; q++) {
+    landgeorec &g = landgeo[q];
+    int32_t k = 0, end = 0;
+    for (; end < MAXNBR && g.nbr[end] >= 1; end++)
+      if (g.nbr[end] != p) {
+        g.nbr[k] = g.nbr[end];
+        g.nbrspec[k++] = g.nbrspec[end];
+      }
+    for (int32_t i = k; i < end; i++) g.nbr[i] = 0, g.nbrspec[i] = 0;
+  }
+}
+
 void takelist(int32_t to, int32_t from) {
   memcpy(landgeo[to].nbr, landgeo[from].nbr, sizeof landgeo[to].nbr);
   landgeo[to].terrain = landgeo[from].terrain;
@@ -127,6 +142,9 @@ void removeprovince(int32_t p) {
   const int32_t n = landcount;
   if (p < 1 || p > n) return;
   for (int32_t i = p + 1; i <= n; i++) takelist(i - 1, i);
+  // Links to the removed province go with it: renumbered, they would point
+  // at its neighbour below, or with 0 end a list before its last links.
+  droplinks(n - 1, p);
   renumber(n - 1, p, -1);
 }
 

@@ -101,7 +101,8 @@ TEST(EditorRules, InsertionAndRemovalMoveAndRenumberTheLists) {
   } rows[] = {
       // A dot added to a picture of 4: province 5 is new.
       {true, {{2, 3}, {1, 3, 4}, {1, 2, 4}, {2, 3}, {}}, {{2, 4}, {1, 4, 5}, {1, 2, 5}, {1, 2, 5}, {2, 4}}},
-      {false, {{2, 5}, {1, 4}, {4, 5}, {2, 3}, {1, 3}}, {{2, 4}, {1, 3}, {2, 2}, {1, 2}, {1, 3}}},
+      // Links to 3 go with it, also where 3 stands first.
+      {false, {{2, 5}, {1, 4}, {4, 5}, {2, 3}, {3, 1}}, {{2, 4}, {1, 3}, {2}, {1}, {3, 1}}},
   };
   for (const row &r : rows) {
     mapgame(5);
@@ -112,6 +113,13 @@ TEST(EditorRules, InsertionAndRemovalMoveAndRenumberTheLists) {
     const uint32_t terrains[2][5] = {{101, 102, 104, 105, 105}, {101, 102, 103, 103, 104}};
     for (int32_t p = 1; p <= 5; p++) EXPECT_EQ(landgeo[p].terrain, terrains[r.insert][p - 1]) << p;
   }
+  // A border kind stays with its link when the list closes up.
+  mapgame(5);
+  setlist(1, {3, 4});
+  setnborspec(1, 4, BORDER_RIVER);
+  removeprovince(3);
+  EXPECT_EQ(list(1), (L{3}));
+  EXPECT_EQ(getnborspec(1, 3), BORDER_RIVER);
   mapgame(5);
   setlist(2, {1, 3});
   insertprovince(0);
