@@ -20,6 +20,7 @@
 #include "gui/guistart.h"
 #include "info/screens/benchmark.h"
 #include "magic/magicinit.h"
+#include "net/screens/netscreens.h"
 #include "net/netstart.h"
 #include "platform/fs.h"
 #include "platform/signals.h"
@@ -92,6 +93,7 @@ static void openwindow() {
   InitGLStuff();
   spritelabels();
   registerfrontscreens();
+  registernetscreens();
 }
 
 static void startsound() {

@@ -84,6 +84,9 @@
 #include "battleview/screens/battleview.h"
 #include "battle/battlestate.h"
 #include "tests/support/display/uiscript.h"
+#include "net/netclient.h"
+#include "net/screens/netmenu.h"
+#include "net/screens/netscreens.h"
 
 namespace {
 
@@ -215,6 +218,18 @@ void nationtables() {
   makefixturegame();
   land[FIXCAPA].sites[0] = NATIONSITE;
   land[FIXCAPA].siteknown[0] = 1;
+}
+
+// A running network game as a client sees it: a human nation, one that
+// played, a computer nation, the first played here.
+void clientgame() {
+  cinfo = {};
+  mystrcpy(cinfo.gname, "net1", sizeof cinfo.gname);
+  cinfo.era = 1, cinfo.turn = 3, cinfo.status = 2, cinfo.canstart = 1;
+  cinfo.controller[5] = cinfo.controller[6] = 1, cinfo.controller[7] = 2;
+  cinfo.turnstate[6] = 2, cinfo.connected[5] = 1;
+  clearplayed();
+  myplayed[5] = 1;
 }
 
 uistep esc() { return uikey("", SDLK_ESCAPE); }
@@ -379,6 +394,43 @@ const std::vector<screenentry> &registry() {
        esc()},
       {"site box", "Exit", [] { nationtables(), featbox(NATIONSITE, FIXCAPA); }, esc()},
       {"fort box", "Stats", [] { nationtables(), castlebox(FIXA, FIXCAPA, land[FIXCAPA].fort); }, esc()},
+      {"Network", "Network", [] { mystrcpy(confpath, ".", PATHSIZE), networkmenu(); }, esc()},
+      {"Connecting to Server", "Connecting to Server",
+       [] {
+         for (int32_t i = 0; i < 3; i++) netconnecting();
+       },
+       none()},
+      {"Waiting for game info", "Waiting for game info",
+       [] {
+         for (int32_t i = 0; i < 3; i++) netwaitinginfo();
+       },
+       none()},
+      {"Connection Failed", "Connection Failed", [] { netconnectfailed(); }, esc()},
+      {"network password", "Enter password for Aurelon",
+       [] {
+         char pw[CL_PWLEN];
+         netpassword(5, pw, 21);
+       },
+       clickon(1)},
+      {"Conflict", "Conflict", [] { netconflict(5); }, clickon(1)},
+      {"Play the following nation(s)", "Play the following nation(s)",
+       [] { clientgame(), netconfirmnations(); }, uikey("", 'n')},
+      {"network status", "net1 (turn nbr 3)",
+       [] {
+         clientgame();
+         while (netstatusframe() != 2) {
+         }
+       },
+       esc()},
+      {"Select which nation to play", "Select which nation to play",
+       [] {
+         designtables();
+         clientgame();
+         cinfo.status = 1;
+         while (netchooseframe() != 3) {
+         }
+       },
+       esc()},
       {"Thrones of Quellaris", "Thrones of Quellaris", [] { nationtables(), thronescreen(FIXA); }, esc()},
   };
   return rows;

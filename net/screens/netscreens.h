@@ -1,0 +1,24 @@
+// The network screens behind the hooks of the network logic.
+#pragma once
+#include <cstdint>
+
+// Fills the hooks of netstart, the client, its waits and the setup phase;
+// called when the window opens. A hook a test set first stays.
+void registernetscreens();
+
+// The screens themselves, for the registry and the tests.
+int32_t netinputnumber(const char *question, int32_t lo, int32_t hi, int32_t prefill, int32_t *out);
+int32_t netinputtext(const char *question, char *out, int32_t size);
+void netmessage(const char *text);
+void netpassword(int32_t nation, char *out, int32_t size);
+int32_t netconflict(int32_t nation);
+int32_t netconfirmnations();
+int32_t netselectnations(uint16_t *controllers);
+int32_t netconnectfailed();
+int32_t netconnecting();
+int32_t netwaitinginfo();
+int32_t netstatusframe();
+int32_t netchooseframe();
+int32_t netchoosegod(int32_t nation, int32_t kind, char *godname, int32_t size);
+int32_t netconfirm(const char *text);
+void netprogress(const char *title, int32_t percent, const char *text);
