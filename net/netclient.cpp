@@ -347,6 +347,14 @@ int32_t tcp_downloadmod(const char *name) {
 
 namespace {
 
+// The ms since *last, moving it on; a jump of the clock (a long frame, a
+// suspended process) is no time spent waiting.
+int32_t cl_spent(uint32_t *last) {
+  const uint32_t now = net_clock(), step = now - *last;
+  *last = now;
+  return step <= 9999 ? static_cast<int32_t>(step) : 0;
+}
+
 // One frame of a wait's screen, or a short sleep without one: 1 Cancel.
 int32_t cl_waitframe(int32_t (*frame)(), int32_t nap) {
   if (frame) return frame() == 1;
@@ -359,15 +367,16 @@ int32_t cl_waitframe(int32_t (*frame)(), int32_t nap) {
 int32_t cl_waitgameinfo() {
   requestinfo();
   dbgprintf("Waiting for game info\n");
-  const uint32_t asked = net_clock();
+  uint32_t last = net_clock();
+  int32_t waited = 0;
   for (;;) {
     if (tcp_nextpacket() != TCP_NONE) {
       dbgprintf2("  got game info\n");
       readinfo();
       return 1;
     }
-    if (tcp_serverlost() || net_clock() - asked > static_cast<uint32_t>(client_replyms))
-      clientfail("The server did not answer");
+    waited += cl_spent(&last);
+    if (tcp_serverlost() || waited > client_replyms) clientfail("The server did not answer");
     if (cl_waitframe(client_hooks.waitinginfo, 50)) return 0;
   }
 }
@@ -378,11 +387,14 @@ int32_t cl_run() {
   cinfo.turnkey = -1;
   clwrongpw = clcorrupt = 0;
   clearstoredpw();
-  uint32_t start = net_clock();
+  uint32_t since = net_clock();
+  int32_t tried = 0;
   while (!socket_connect(serveradr, static_cast<uint16_t>(port))) {
-    if (net_clock() - start > 60000) {
+    tried += cl_spent(&since);
+    if (tried > 60000) {
       if (!client_hooks.connectfailed || client_hooks.connectfailed() != 1) return 0;
-      start = net_clock();
+      tried = 0;
+      since = net_clock();
     }
     if (cl_waitframe(client_hooks.connecting, 20)) return 0;
   }

@@ -5,7 +5,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +30,7 @@
 #include "game/runpaths.h"
 #include "gamedata/general.h"
 #include "gamedata/nations.h"
+#include "net/netclient.h"
 #include "net/packets.h"
 #include "gui/boxitems.h"
 #include "gui/guidata.h"
@@ -198,6 +202,67 @@ TEST(NetworkClient, JoinsUploadsAGodAndSeesTheCreatedGame) {
   EXPECT_TRUE(mine == turnfile(srv, nation)) << "the client's turn file is the server's";
   for (auto &[path, bytes] : filetree(cl.root))
     EXPECT_EQ(bytes.find(GODPW), std::string::npos) << path << " holds the password";
+}
+
+// A loopback socket that listens and never accepts: connects succeed, no
+// answer ever comes. Its port, or closed at once a port nobody listens on.
+int listener(int32_t *port, bool keep) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || listen(fd, 4) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) != 0) {
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  *port = ntohs(a.sin_port);
+  if (keep) return fd;
+  close(fd);
+  return 0;
+}
+
+TEST(ConnectFailed, EveryWaitOfTheStartLeavesForTheNetworkScreen) {
+  struct row {
+    const char *name;
+    bool listening;
+    std::vector<uistep> steps;  // from the port on to the Network screen
+  };
+  const std::vector<row> rows = {
+      {"closed port", false, {uiclick("Connection Failed", 9)}},
+      {"Cancel while connecting", false, {uikey("Connecting to Server", SDLK_ESCAPE)}},
+      {"Cancel while waiting for the game", true, {uikey("Waiting for game info", SDLK_ESCAPE)}},
+      {"silent server", true, {uikey("The server did not answer", SDLK_RETURN)}},
+  };
+  int32_t at = 0;
+  for (const row &c : rows) {
+    int32_t p = 0;
+    const int fd = listener(&p, c.listening);
+    ASSERT_GE(fd, 0) << c.name;
+    runtree t = freshtree("connectfailed" + std::to_string(at++));
+    uiscript s;
+    s.name = "connectfailed";
+    s.shots = false;
+    s.waitframes = 1000;
+    s.steps = {uikey("Orvanes 4", 'n'), uikey("Network", 'c'), uitype("Enter IP address of the Server", "127.0.0.1"),
+               uikey("Enter IP address of the Server", SDLK_RETURN),
+               uitype("Enter port number of the Server", std::to_string(p)),
+               uikey("Enter port number of the Server", SDLK_RETURN)};
+    s.steps.insert(s.steps.end(), c.steps.begin(), c.steps.end());
+    s.steps.push_back(uikey("Network", SDLK_ESCAPE));
+    s.steps.push_back(uikey("Orvanes 4", 'q'));
+    const mainrun r = runmain(t, {"-d", "--window", "--nocredits", "--nosound", "--noanimback"}, CLOCK, &s, [] {
+      // The client's waits count frames, a second each: the packet
+      // layer's threads sleep on the fake clock too and move it at will.
+      net_clock = [] { return static_cast<uint32_t>(uiframes()) * 1000u; };
+      net_stallms = 86400000;
+      client_replyms = 20000;
+    });
+    if (fd > 0) close(fd);
+    EXPECT_EQ(r.failure, "") << c.name << "\n" << r.log.substr(r.log.size() > 1500 ? r.log.size() - 1500 : 0);
+    EXPECT_EQ(r.code, 0) << c.name << r.err;
+  }
 }
 
 }  // namespace
