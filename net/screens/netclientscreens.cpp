@@ -318,4 +318,5 @@ void registernetscreens() {
   if (!choose_hooks.frame) choose_hooks.frame = netchooseframe;
   if (!choose_hooks.browsepretenders) choose_hooks.browsepretenders = netchoosegod;
   if (!choose_hooks.confirm) choose_hooks.confirm = netconfirm;
+  registerserverscreens();
 }

@@ -22,3 +22,10 @@ int32_t netchooseframe();
 int32_t netchoosegod(int32_t nation, int32_t kind, char *godname, int32_t size);
 int32_t netconfirm(const char *text);
 void netprogress(const char *title, int32_t percent, const char *text);
+
+// The operator's screens of a windowed server.
+void registerserverscreens();  // registernetscreens calls it
+int32_t netsetupframe(const char *gname);
+int32_t netserverframe(const char *gname, int32_t turn);
+void nethostschedule();
+void netshowstats(int32_t turn);

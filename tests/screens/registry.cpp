@@ -87,6 +87,8 @@
 #include "net/netclient.h"
 #include "net/screens/netmenu.h"
 #include "net/screens/netscreens.h"
+#include "net/schedule.h"
+#include "net/setupphase.h"
 
 namespace {
 
@@ -230,6 +232,20 @@ void clientgame() {
   cinfo.turnstate[6] = 2, cinfo.connected[5] = 1;
   clearplayed();
   myplayed[5] = 1;
+}
+
+// A server's game in set-up of the early era with a god uploaded, and its
+// hosting statistics of two turns.
+void servergame() {
+  cleargame(1);
+  memset(&ng, 0, sizeof ng);
+  ng.era = 1;
+  kingdom[5].controller = 1;
+  mystrcpy(ng.godname[5], "Registrar", NG_GODNAMELEN);
+  kingdom[6].controller = 2, kingdom[6].ailevel = 3;
+  memset(statrow, 0xfe, sizeof statrow);  // -2: not shown
+  statrow[0][5] = 1, statrow[1][5] = 0, statrow[0][6] = statrow[1][6] = -1;
+  stathighest = 1;
 }
 
 uistep esc() { return uikey("", SDLK_ESCAPE); }
@@ -431,6 +447,24 @@ const std::vector<screenentry> &registry() {
          }
        },
        esc()},
+      {"Waiting for Participants", "Waiting for Participants (net1)",
+       [] {
+         servergame();
+         while (netsetupframe("net1") != NGA_CANCEL) {
+         }
+       },
+       esc()},
+      {"server status", "net1 (turn nbr 2)",
+       [] {
+         servergame();
+         while (netserverframe("net1", 2) != 9) {
+         }
+       },
+       clickon(9)},
+      {"Host Schedule", "Host Schedule", [] { nethostschedule(); }, esc()},
+      {"Recent Game Activity", "Recent Game Activity", [] { servergame(), netshowstats(3); }, esc()},
+      {"Recent Game Activity without statistics", "No statistics collected yet",
+       [] { servergame(), stathighest = -1, netshowstats(3); }, esc()},
       {"Thrones of Quellaris", "Thrones of Quellaris", [] { nationtables(), thronescreen(FIXA); }, esc()},
   };
   return rows;
