@@ -245,11 +245,23 @@ int32_t netchooseframe() {
   boxtitle("Select which nation to play");
   if (timeleft >= 0) boxtext(0, "Time left: %d seconds", (timeleft + 500) / 1000);
   boxvspace(2);
-  boxmarker(IT_LEFT);
+  // The buttons come before the list, which may run past the screen.
   int32_t humans = 0;
+  for (int32_t n = FIRSTNATION; n < NETNATIONS; n++)
+    if (cinfo.controller[n] == CTRL_HUMAN) humans++;
+  if (humans > 0 && cinfo.canstart) {
+    boxtext(CH_START, "Start Game");
+    boxhelp("This will create and start the game. Don't press this button until everyone has uploaded their gods.");
+  }
+  boxtext(CH_DISCONNECT, "Disconnect");
+  addshortcut(CH_DISCONNECT, 27);
+  boxhelp(
+      "Use this option if you wish to disconnect. You can reconnect and play your turn at a later time when the game "
+      "has started.");
+  boxvspace(2);
+  boxmarker(IT_LEFT);
   for (int32_t n = FIRSTNATION; n < NETNATIONS && n < NATIONROWS; n++) {
     const uint16_t c = cinfo.controller[n];
-    if (c == CTRL_HUMAN) humans++;
     if (nationdata[n].era != cinfo.era || c == NG_CLOSED) continue;
     const float a = gods.has[n] ? 1.0f : 0.5f;
     setnewline(0);
@@ -269,17 +281,6 @@ int32_t netchooseframe() {
     }
     setnewline(1);
   }
-  boxmarker(IT_CENTRE);
-  boxvspace(3);
-  if (humans > 0 && cinfo.canstart) {
-    boxtext(CH_START, "Start Game");
-    boxhelp("This will create and start the game. Don't press this button until everyone has uploaded their gods.");
-  }
-  boxtext(CH_DISCONNECT, "Disconnect");
-  addshortcut(CH_DISCONNECT, 27);
-  boxhelp(
-      "Use this option if you wish to disconnect. You can reconnect and play your turn at a later time when the game "
-      "has started.");
   showbox(-1, -1);
   return drawframe(0, BG_KEEP);
 }

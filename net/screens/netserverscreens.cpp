@@ -67,6 +67,24 @@ int32_t netsetupframe(const char *gname) {
   boxtext(0, "Connections: %d, port: %d", socket_nbrconns(), socket_port());
   if (timeleft >= 0) boxtext(0, "Time left: %s", durationtext(timeleft));
   boxvspace(2);
+  // The controls come before the list, which may run past the screen.
+  shownclientstart = clientstart;
+  boxtoggle(NGA_CLIENTSTART, &shownclientstart, "Clients may start the game");
+  boxhelp("Disable this setting to prevent players from accidentally starting the game when they shouldn't.");
+  const int32_t state = ng_startstate();
+  if (state == 1) {
+    boxtext(NGA_START, "Start Game");
+  } else {
+    boxtextfade(0, "Start Game");
+    boxhelp("%s", state == 0 ? "At least one human player is required before starting the game." : netteamreason(state));
+  }
+  boxtext(NGA_SETTINGS, "Game Settings");
+  addshortcut(NGA_SETTINGS, 's');
+  boxtext(NGA_CANCEL, "Cancel");
+  addshortcut(NGA_CANCEL, 27);
+  addshortcut(NGA_CLOSEOPEN, 'C');
+  addshortcut(NGA_OPENCLOSED, 'O');
+  boxvspace(2);
   boxmarker(IT_LEFT);
   int32_t row = 0;
   for (int32_t n = FIRSTNATION; n < NATIONROWS && n < MAXKINGDOMS; n++) {
@@ -101,24 +119,6 @@ int32_t netsetupframe(const char *gname) {
     }
     setnewline(1);
   }
-  boxmarker(IT_CENTRE);
-  boxvspace(3);
-  shownclientstart = clientstart;
-  boxtoggle(NGA_CLIENTSTART, &shownclientstart, "Clients may start the game");
-  boxhelp("Disable this setting to prevent players from accidentally starting the game when they shouldn't.");
-  const int32_t state = ng_startstate();
-  if (state == 1) {
-    boxtext(NGA_START, "Start Game");
-  } else {
-    boxtextfade(0, "Start Game");
-    boxhelp("%s", state == 0 ? "At least one human player is required before starting the game." : netteamreason(state));
-  }
-  boxtext(NGA_SETTINGS, "Game Settings");
-  addshortcut(NGA_SETTINGS, 's');
-  boxtext(NGA_CANCEL, "Cancel");
-  addshortcut(NGA_CANCEL, 27);
-  addshortcut(NGA_CLOSEOPEN, 'C');
-  addshortcut(NGA_OPENCLOSED, 'O');
   showbox(-1, -1);
   return drawframe(0, BG_KEEP);
 }
