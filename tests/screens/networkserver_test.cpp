@@ -38,6 +38,7 @@
 #include "net/setupphase.h"
 #include "tests/support/display/progmainrun.h"
 #include "tests/support/display/uiscript.h"
+#include "tests/support/display/vdisplay.h"
 #include "tests/support/game/testgames.h"
 
 namespace {
@@ -257,7 +258,11 @@ TEST(NetworkServer, ScheduleAsTheQueryReportsItAndStatisticsOfAHosting) {
   s.steps[9].frames = 300;  // the status query is answered meanwhile
   s.leaveframes = 3000;
   const mainrun r = runmain(srv, serverwords(p, {"--noquickhost", "--minutes", "90", "--pauseday", "3", "net1"}), CLOCK, &s,
-                            serverclocks);
+                            [] {
+                              // The loop's own clock: the fake one runs with every sleep of the packet threads.
+                              serverclocks();
+                              fakeclock_off();
+                            });
   mark((run + "querynow").c_str());
   client.join();
   EXPECT_EQ(r.failure, "") << r.log.substr(r.log.size() > 3000 ? r.log.size() - 3000 : 0);
