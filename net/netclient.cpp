@@ -216,6 +216,11 @@ void clientfail(const char *why) {
   quit(why);
 }
 
+int32_t cl_orderscurrent(int32_t n) {
+  int32_t turn = -1, key = 0;
+  return cl_localorders(n, &turn, &key) && turn == cinfo.turn && key == cinfo.turnkey;
+}
+
 void clearplayed() { memset(myplayed, 0, sizeof myplayed); }
 void clearstoredpw() { explicit_bzero(storedpw, sizeof storedpw); }
 

@@ -56,6 +56,8 @@ void read2hcrcs();
 int32_t Installmods();
 int32_t tcp_downloadmap(const char *name, int32_t length, uint32_t hash);
 int32_t tcp_downloadmod(const char *name);
+// 1 when the nation's local orders file belongs to the server's turn and key.
+int32_t cl_orderscurrent(int32_t nation);
 void clearplayed();
 void clearstoredpw();
 // Connects to serveradr:port and plays; 1 after a normal exit, 0 abandoned.

@@ -66,14 +66,6 @@ int32_t cancelframe(const char *title, const char *const *lines, int32_t nlines)
   return drawframe(0, BG_KEEP) == NC_CANCEL;
 }
 
-bool orderscurrent(int32_t n) {
-  int32_t t = -1, k = 0;
-  FILE *f = readfileheader(cinfo.gname, 0, -1, 0, n, &t, nullptr, nullptr, nullptr, 1, nullptr, &k);
-  if (!f) return false;
-  fclose(f);
-  return t == cinfo.turn && k == cinfo.turnkey;
-}
-
 // Which nations have saved gods for their role: read again now and then,
 // not on every frame.
 struct godcache {
@@ -98,6 +90,30 @@ void waitcleargui() { cleargui(); }
 int32_t waitframe() { return drawframe(0, BG_KEEP); }
 
 }  // namespace
+
+void netnationrow(int32_t n, bool human, int32_t state, bool connected, const char *name,
+                  const char *unfinished) {
+  setnewline(0);
+  if (human)
+    boxspritescale(0, 8, n + 1, 4, 0.5f);
+  else
+    boxspritescalec(0, 8, n + 1, 4, 0.75f, 0.75f, 0.75f, 1, 0.5f);
+  boxtab(40);
+  if (connected) boxspritescale(0, 28, 14, 4, 0.5f);
+  boxtab(60);
+  if (human && state == 0) boxspritescale(0, 28, 13, 4, 0.5f);
+  if (human && state == 1) boxspritescale(0, 28, 46, 4, 0.5f);
+  boxtab(80);
+  if (!human)
+    boxtext(0, "%s is computer controlled", name);
+  else if (state == 0)
+    boxtext(0, "%s has not played its turn", name);
+  else if (state == 1)
+    boxtext(0, unfinished, name);
+  else
+    boxtext(0, "%s has played its turn", name);
+  setnewline(1);
+}
 
 void netpassword(int32_t nation, char *out, int32_t size) {
   char q[200];
@@ -195,27 +211,8 @@ int32_t netstatusframe() {
     const bool human = c == CTRL_HUMAN || c == CTRL_ELIMINATED;
     if (!human && c != CTRL_AI) continue;
     char num[12];
-    const char *name = nationlabel(n, num, sizeof num);
-    setnewline(0);
-    if (human)
-      boxspritescale(0, 8, n + 1, 4, 0.5f);
-    else
-      boxspritescalec(0, 8, n + 1, 4, 1, 1, 1, 0.75f, 0.5f);
-    boxtab(40);
-    if (cinfo.connected[n]) boxspritescale(0, 28, 14, 4, 0.5f);
-    boxtab(60);
-    if (human && cinfo.turnstate[n] == 0) boxspritescale(0, 28, 13, 4, 0.5f);
-    if (human && cinfo.turnstate[n] == 1) boxspritescale(0, 28, 46, 4, 0.5f);
-    boxtab(80);
-    if (!human)
-      boxtext(0, "%s is computer controlled", name);
-    else if (cinfo.turnstate[n] == 0)
-      boxtext(0, "%s has not played its turn", name);
-    else if (cinfo.turnstate[n] == 1)
-      boxtext(0, "%s has played its turn, but it's marked as unfinished", name);
-    else
-      boxtext(0, "%s has played its turn", name);
-    setnewline(1);
+    netnationrow(n, human, cinfo.turnstate[n], cinfo.connected[n], nationlabel(n, num, sizeof num),
+                 "%s has played its turn, but it's marked as unfinished");
     // A long list goes on in a second column.
     if (++rows % STATUSROWS == 0) boxspacer(0, 1);
   }
@@ -225,7 +222,7 @@ int32_t netstatusframe() {
     if (!myplayed[n]) continue;
     char num[12];
     const char *name = nationlabel(n, num, sizeof num);
-    if (orderscurrent(n))
+    if (cl_orderscurrent(n))
       boxtext(NC_PLAY + n, "- %s", name);
     else
       boxtext(NC_PLAY + n, "%s", name);

@@ -6,6 +6,11 @@
 // called when the window opens. A hook a test set first stays.
 void registernetscreens();
 
+// One row of a status screen: the nation's flag (greyed for a computer
+// nation), the connection and turn markers and its turn state in words;
+// unfinished is the text of an unfinished turn, with the name's %s.
+void netnationrow(int32_t n, bool human, int32_t state, bool connected, const char *name, const char *unfinished);
+
 // The screens themselves, for the registry and the tests.
 int32_t netinputnumber(const char *question, int32_t lo, int32_t hi, int32_t prefill, int32_t *out);
 int32_t netinputtext(const char *question, char *out, int32_t size);

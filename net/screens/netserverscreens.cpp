@@ -139,28 +139,8 @@ int32_t netserverframe(const char *gname, int32_t turn) {
     if (c == CTRL_NONE) continue;
     const bool human = c == CTRL_HUMAN || c == CTRL_ELIMINATED;
     if (!human && c != CTRL_AI) continue;
-    const int32_t st = srv_turnstate(n);
-    setnewline(0);
-    if (human)
-      boxspritescale(0, 8, n + 1, 4, 0.5f);
-    else
-      boxspritescalec(0, 8, n + 1, 4, 0.75f, 0.75f, 0.75f, 1, 0.5f);
-    boxtab(40);
-    if (srv_nationconnected(n)) boxspritescale(0, 28, 14, 4, 0.5f);
-    boxtab(60);
-    if (human && st == 0) boxspritescale(0, 28, 13, 4, 0.5f);
-    if (human && st == 1) boxspritescale(0, 28, 46, 4, 0.5f);
-    boxtab(80);
-    const char *name = nationdata[n].name;
-    if (!human)
-      boxtext(0, "%s is computer controlled", name);
-    else if (st == 0)
-      boxtext(0, "%s has not played its turn", name);
-    else if (st == 1)
-      boxtext(0, "%s has played its turn but it's marked as unfinished", name);
-    else
-      boxtext(0, "%s has played its turn", name);
-    setnewline(1);
+    netnationrow(n, human, srv_turnstate(n), srv_nationconnected(n), nationdata[n].name,
+                 "%s has played its turn but it's marked as unfinished");
   }
   boxmarker(IT_CENTRE);
   boxvspace(3);

@@ -18,24 +18,18 @@
 #include <string>
 #include <vector>
 
-#include "ai/pretender.h"
-#include "foundation/random.h"
 #include "foundation/strings.h"
 #include "game/files_header.h"
-#include "game/files_pretender.h"
-#include "game/records_com.h"
 #include "game/records_gameinfo.h"
-#include "game/records_orvanes.h"
 #include "game/reset.h"
 #include "game/runpaths.h"
-#include "gamedata/general.h"
 #include "gamedata/nations.h"
 #include "net/netclient.h"
 #include "net/packets.h"
 #include "gui/boxitems.h"
 #include "gui/guidata.h"
-#include "startup/main.h"
 #include "tests/support/display/progmainrun.h"
+#include "tests/screens/netfixture.h"
 #include "tests/support/display/uiscript.h"
 #include "tests/support/display/vdisplay.h"
 
@@ -49,42 +43,6 @@ int32_t loopbackport() {
   return 41000 + static_cast<int32_t>(getpid() % 4000);
 }
 
-// The program as a text-only server in a forked child under the fake clock,
-// so that its waits pass as soon as it sleeps through them.
-pid_t startserver(const runtree &t, const std::vector<std::string> &words) {
-  fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  if (chdir((t.root + "/run").c_str()) != 0) _exit(120);
-  if (!freopen("stdout", "w", stdout) || !freopen("stderr", "w", stderr) || !freopen("/dev/null", "r", stdin))
-    _exit(121);
-  for (const char *v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "ORV4_DATA", "ORV4_MAPS", "ORV4_MODS", "TMP", "TEMP",
-                        "DISPLAY"})
-    unsetenv(v);
-  setenv("ORV4_CLOCK", CLOCK, 1);
-  setenv("HOME", t.root.c_str(), 1);
-  setenv("ORV4_SAVE", t.save().c_str(), 1);
-  setenv("ORV4_CONF", (t.root + "/conf").c_str(), 1);
-  setenv("ORV4_LOCALMAPS", t.localmaps().c_str(), 1);
-  setenv("TMPDIR", (t.root + "/tmp").c_str(), 1);
-  fakeclock_on();
-  // The packet layer's budgets on this clock would close a peer before its
-  // first request had crossed.
-  net_idlems = net_stallms = 86400000;
-  setenv("ORV4_NETIDLE", "86000", 1);
-  char self[4096];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  self[n > 0 ? n : 0] = 0;
-  std::vector<std::string> all{self};
-  all.insert(all.end(), words.begin(), words.end());
-  std::vector<char *> argv;
-  for (std::string &w : all) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  const int code = progmain(static_cast<int32_t>(all.size()), argv.data());
-  fflush(nullptr);
-  _exit(code);
-}
-
 void stopserver(pid_t pid) {
   if (pid <= 0) return;
   kill(pid, SIGTERM);
@@ -94,24 +52,6 @@ void stopserver(pid_t pid) {
   }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
-}
-
-// A saved god of the nation, with a password, under the tree's newlords: its name.
-std::string savegod(const runtree &t, int32_t nation) {
-  char keep[PATHSIZE];
-  mystrcpy(keep, savepath, PATHSIZE);
-  mystrcpy(savepath, t.save().c_str(), PATHSIZE);
-  cleargame(1);
-  resetgeneral();
-  gameinfo.era = 1;
-  seedrandom(4242);
-  const int32_t c = randgod(nation, 0, 0);
-  orvanes[0] = orvanes[nation];
-  snl("newlords", nation, 0, c, GODPW, 0);
-  const std::string name = com[c].name;
-  cleargame(1);
-  mystrcpy(savepath, keep, PATHSIZE);
-  return name;
 }
 
 std::string turnfile(const runtree &t, int32_t nation) {
@@ -144,10 +84,17 @@ TEST(NetworkClient, JoinsUploadsAGodAndSeesTheCreatedGame) {
   ASSERT_GT(nation, 0);
   const int32_t p = loopbackport();
   runtree srv = freshtree("netserver"), cl = freshtree("netclient");
-  const std::string god = savegod(cl, nation);
-  const pid_t server = startserver(
-      srv, {"-d", "--textonly", "--tcpserver", "--port", std::to_string(p), "--era", "1", "--mapfile", "small.map",
-            "--uploadmaxp", "1", "net1"});
+  const std::string god = savenewgod(cl, nation, GODPW, 4242).name;
+  // The server's waits pass as soon as it sleeps through them; the packet
+  // layer's budgets on that clock would close a peer before its first
+  // request had crossed.
+  const pid_t server = startmain(srv,
+                                 {"-d", "--textonly", "--tcpserver", "--port", std::to_string(p), "--era", "1",
+                                  "--mapfile", "small.map", "--uploadmaxp", "1", "net1"},
+                                 CLOCK, [] {
+                                   net_idlems = net_stallms = 86400000;
+                                   setenv("ORV4_NETIDLE", "86000", 1);
+                                 });
   ASSERT_GT(server, 0);
   for (int32_t i = 0; i < 200 && slurpfile(srv.root + "/run/stdout").find("Setup port") == std::string::npos; i++)
     usleep(50000);

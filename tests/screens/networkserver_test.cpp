@@ -13,23 +13,17 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <dirent.h>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "ai/pretender.h"
-#include "foundation/random.h"
 #include "foundation/strings.h"
-#include "game/files_pretender.h"
 #include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
-#include "game/records_orvanes.h"
 #include "game/records_unit.h"
 #include "game/reset.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
-#include "gamedata/general.h"
 #include "gamedata/nations.h"
 #include "gui/guidata.h"
 #include "net/messages.h"
@@ -37,6 +31,7 @@
 #include "net/schedule.h"
 #include "net/setupphase.h"
 #include "tests/support/display/progmainrun.h"
+#include "tests/screens/netfixture.h"
 #include "tests/support/display/uiscript.h"
 #include "tests/support/display/vdisplay.h"
 #include "tests/support/game/testgames.h"
@@ -46,29 +41,6 @@ namespace {
 const char *const CLOCK = "1700000000";
 
 int32_t serverport() { return 45000 + static_cast<int32_t>(getpid() % 4000); }
-
-// The bytes of a saved god of the nation, written under the tree's newlords.
-std::string godbytes(const runtree &t, int32_t nation) {
-  char keep[PATHSIZE];
-  mystrcpy(keep, savepath, PATHSIZE);
-  mystrcpy(savepath, t.save().c_str(), PATHSIZE);
-  cleargame(1);
-  resetgeneral();
-  gameinfo.era = 1;
-  seedrandom(77);
-  const int32_t c = randgod(nation, 0, 0);
-  orvanes[0] = orvanes[nation];
-  snl("newlords", nation, 0, c, "", 0);
-  cleargame(1);
-  mystrcpy(savepath, keep, PATHSIZE);
-  const std::string dir = t.save() + "/newlords";
-  DIR *d = opendir(dir.c_str());
-  std::string bytes;
-  while (dirent *e = d ? readdir(d) : nullptr)
-    if (e->d_name[0] != '.') bytes = slurpfile(dir + "/" + e->d_name);
-  if (d) closedir(d);
-  return bytes;
-}
 
 void le32(std::string *s, uint32_t v) {
   for (int32_t i = 0; i < 4; i++) s->push_back(static_cast<char>(v >> (8 * i)));
@@ -148,7 +120,7 @@ TEST(NetworkServer, WaitingForParticipantsRowsKeysAndStart) {
   ASSERT_GE(early.size(), 2u);
   const int32_t nation = early[0], other = early[1];
   runtree srv = freshtree("setupserver"), gods = freshtree("setupgods");
-  const std::string god = godbytes(gods, other);
+  const std::string god = savenewgod(gods, other, "", 77).bytes;
   ASSERT_FALSE(god.empty());
   const std::string run = srv.root + "/run/";
   std::atomic<int> fd{-1};
