@@ -514,6 +514,10 @@ int32_t find2hcrc(int32_t nation, const char *gname, int32_t turn) {
   return crc;
 }
 
+int32_t srv_turnstate(int32_t n) { return n >= 0 && n < 200 ? srv.state[n] : 0; }
+
+int32_t srv_nationconnected(int32_t n) { return n >= 0 && n < 200 && srv.conn[n] >= 0; }
+
 int32_t starttcpserver(const char *gname) {
   quitif(!gname, "starttcpserver: bad gamename");
   memset(&srv, 0, sizeof srv);

@@ -24,6 +24,11 @@ struct serverhooks {
 };
 extern serverhooks server_hooks;
 
+// What the status screen shows of a nation: its turn state (0 no orders,
+// 1 unfinished, 2 done) and whether a connection plays it.
+int32_t srv_turnstate(int32_t nation);
+int32_t srv_nationconnected(int32_t nation);
+
 // Asks a running server loop to stop at its next step (the signal handlers).
 void srv_requeststop();
 int32_t srv_stopping();  // 1 once a stop was asked for

@@ -40,6 +40,11 @@ namespace {
 enum { CLPATH = 6000 };
 
 int32_t clwrongpw = 0, clcorrupt = 0;
+int32_t clrunning = 0;  // starttcpclient is under way: failures end the connection
+
+struct clientend {
+  const char *why;
+};
 
 void cl_message(const char *text) {
   dbgprintf("%s\n", text);
@@ -48,13 +53,15 @@ void cl_message(const char *text) {
 
 // The reply of the type, or the client ends with the message; a silent
 // server ends it too.
-void cl_expect(int32_t type, const char *msg) {
-  int32_t src = waitastral_limit(client_replyms);
-  if (src == TCP_NONE || src == TCP_GONE) quit("Lost connection to the server");
+void cl_expect(int32_t type, const char *msg, const char *progress = nullptr, int32_t base = 0, int32_t scale = 100) {
+  int32_t src = progress ? waitastral_progresslimit(MAINSOCKET, progress, base, scale, client_replyms)
+                         : waitastral_limit(client_replyms);
+  if (progress && src == 0) src = tcp_nextpacket();
+  if (src == TCP_NONE || src == TCP_GONE) clientfail("Lost connection to the server");
   int32_t b = getbyte();
   if (b != type) {
     dbgprintf("%s (%d)\n", msg, b);
-    quit(msg);
+    clientfail(msg);
   }
 }
 
@@ -102,7 +109,7 @@ void cl_fetch(int32_t n, int32_t turn) {
   put_2hreq(n, storedpw[n]);
   cl_send();
   cl_expect(NM_2H, "didn't get a 2h file");
-  if (get_nationshort() != n) quit("bad 2h pl");
+  if (get_nationshort() != n) clientfail("bad 2h pl");
   int32_t r = getbyte();
   if (r == 0) {
     char t[200];
@@ -110,7 +117,7 @@ void cl_fetch(int32_t n, int32_t turn) {
     cl_message(t);
     storedpw[n][0] = 0;
   } else if (r == 1) {
-    if (!tcp_checkbody(NM_2HBODY)) quit("didn't get a 2h file");
+    if (!tcp_checkbody(NM_2HBODY)) clientfail("didn't get a 2h file");
     tcp_get2hfile(cinfo.gname, n);
   }
 }
@@ -157,14 +164,13 @@ int32_t cl_turnfiles() {
     askpassword(n);
     put_trnreq(n, storedpw[n]);
     cl_send();
-    cl_expect(NM_TRN, "wanted trn file, got junk\n");
+    cl_expect(NM_TRN, "wanted trn file, got junk\n", "Receiving turn file");
     int32_t r = getbyte();
     dbgprintf("passres %d\n", r);
     if (r == 1) {
-      if (!tcp_checkbody(NM_TRNBODY)) quit("wanted trn file, got junk\n");
+      if (!tcp_checkbody(NM_TRNBODY)) clientfail("wanted trn file, got junk\n");
       if (tcp_getturnfile(cinfo.gname, n) == -2 && ++clcorrupt >= 2) {
-        cl_message("Downloaded turn file was corrupted");
-        quit("Corrupted download");
+        clientfail("Downloaded turn file was corrupted");
       }
     } else {
       cl_message("Wrong password");
@@ -184,7 +190,7 @@ void cl_mapcheck() {
   waitinfo();
   put_msg(NM_MAPINFOREQ);
   cl_send();
-  cl_expect(NM_MAPINFO, "wanted mapimginfo, got crap");
+  cl_expect(NM_MAPINFO, "wanted mapimginfo, got crap", "Receiving map image info");
   char name[NETMAPLEN];
   int32_t len = 0;
   uint32_t hash = 0;
@@ -205,8 +211,18 @@ void cl_mapcheck() {
 
 }  // namespace
 
+void clientfail(const char *why) {
+  if (clrunning) throw clientend{why};
+  quit(why);
+}
+
+int32_t cl_orderscurrent(int32_t n) {
+  int32_t turn = -1, key = 0;
+  return cl_localorders(n, &turn, &key) && turn == cinfo.turn && key == cinfo.turnkey;
+}
+
 void clearplayed() { memset(myplayed, 0, sizeof myplayed); }
-void clearstoredpw() { memset(storedpw, 0, sizeof storedpw); }
+void clearstoredpw() { explicit_bzero(storedpw, sizeof storedpw); }
 
 void tcp_bye() {
   if (!tcpconnected) return;
@@ -220,7 +236,7 @@ void tcp_bye() {
 void read2hcrcs() {
   cl_expect(NM_2HCRC, "wanted 2h crcs, got crap");
   // A nation out of range ends the list unread; the table is never overrun.
-  if (!get_2hcrcs(servercrc)) quit("bad magic 88888");
+  if (!get_2hcrcs(servercrc)) clientfail("bad magic 88888");
   for (int32_t n = 0; n < NETNATIONS; n++)
     if (servercrc[n]) dbgprintf("got 2hcrc p%d crc%d\n", n, static_cast<int32_t>(servercrc[n]));
 }
@@ -233,11 +249,11 @@ void requestinfo() {
 
 void readinfo() {
   int32_t b = getbyte();
-  if (b != NM_INFO) quit("wanted info, got crap");
+  if (b != NM_INFO) clientfail("wanted info, got crap");
   int32_t r = get_info(&cinfo);
-  if (cinfo.protocol >= NEWPROTOCOL) quit("Orvanes 4 version too old, please update.");
-  if (r == INFO_BADMAGIC) quit("bad info magic");
-  if (r == INFO_BADSTATUS) quit("tn: bad hm");
+  if (cinfo.protocol >= NEWPROTOCOL) clientfail("Orvanes 4 version too old, please update.");
+  if (r == INFO_BADMAGIC) clientfail("bad info magic");
+  if (r == INFO_BADSTATUS) clientfail("tn: bad hm");
   gameinfo.gflags = cinfo.gflags;
   timeleft = cinfo.msleft;
   dbgprintf("readinfo, status %d, era %d\n", cinfo.status, cinfo.era);
@@ -248,7 +264,7 @@ void readinfo() {
 void waitinfo() {
   if (!infopending) return;
   int32_t src = waitastral_limit(client_replyms);
-  if (src == TCP_NONE || src == TCP_GONE) quit("Lost connection to the server");
+  if (src == TCP_NONE || src == TCP_GONE) clientfail("Lost connection to the server");
   readinfo();
 }
 
@@ -262,6 +278,7 @@ void askpassword(int32_t n) {
   char buf[CL_PWLEN] = "";
   client_hooks.askpassword(n, buf, 21);
   mystrcpy(storedpw[n], buf, CL_PWLEN);
+  explicit_bzero(buf, sizeof buf);
 }
 
 int32_t Installmods() {
@@ -271,10 +288,10 @@ int32_t Installmods() {
     put_msg(NM_MODINFOREQ);
     cl_send();
     cl_expect(NM_MODINFO, "wanted m.i., got crap");
-    if (!get_modinfo()) quit("wanted m.i., got crap");
+    if (!get_modinfo()) clientfail("wanted m.i., got crap");
     // The names come from the server and name files here.
     for (int32_t m = 0; m <= gameinfo.lastmod; m++)
-      if (!safemodname(gameinfo.modfile[m])) quit("wanted m.i., got crap");
+      if (!safemodname(gameinfo.modfile[m])) clientfail("wanted m.i., got crap");
     dbgprintf2("  highestmod %d\n", gameinfo.lastmod);
   } else {
     dbgprintf("*** Warning: server doesn't support mods\n");
@@ -296,10 +313,12 @@ int32_t tcp_downloadmap(const char *name, int32_t total, uint32_t hash) {
     while (offset < total) {
       put_mappicreq(static_cast<int32_t>(offset), MAPCHUNK);
       cl_send();
-      cl_expect(NM_MAPPIC, "wanted mappic, got crap");
+      const int32_t part = total - offset < MAPCHUNK ? static_cast<int32_t>(total - offset) : MAPCHUNK;
+      cl_expect(NM_MAPPIC, "wanted mappic, got crap", "Receiving map image",
+                static_cast<int32_t>(offset * 100 / (total > 0 ? total : 1)), part * 100 / (total > 0 ? total : 1));
       const uint8_t *bytes = nullptr;
       int32_t count = get_bytesfield(&bytes);
-      if (count < 0) quit("wanted mappic, got crap");
+      if (count < 0) clientfail("wanted mappic, got crap");
       dbgprintf("tcp_downloadmap offs %d/%d, len %d\n", static_cast<int32_t>(offset), total, count);
       if (count == 0) break;
       appendfile(path, bytes, count);
@@ -331,24 +350,64 @@ int32_t tcp_downloadmod(const char *name) {
   return 1;
 }
 
-int32_t starttcpclient() {
+namespace {
+
+// The ms since *last, moving it on; a jump of the clock (a long frame, a
+// suspended process) is no time spent waiting.
+int32_t cl_spent(uint32_t *last) {
+  const uint32_t now = net_clock(), step = now - *last;
+  *last = now;
+  return step <= 9999 ? static_cast<int32_t>(step) : 0;
+}
+
+// One frame of a wait's screen, or a short sleep without one: 1 Cancel.
+int32_t cl_waitframe(int32_t (*frame)(), int32_t nap) {
+  if (frame) return frame() == 1;
+  mysleep(nap);
+  return 0;
+}
+
+// Until the game information has come: 1, 0 after Cancel. A server that
+// never answers ends the connection after the reply limit.
+int32_t cl_waitgameinfo() {
+  requestinfo();
+  dbgprintf("Waiting for game info\n");
+  uint32_t last = net_clock();
+  int32_t waited = 0;
+  for (;;) {
+    if (tcp_nextpacket() != TCP_NONE) {
+      dbgprintf2("  got game info\n");
+      readinfo();
+      return 1;
+    }
+    waited += cl_spent(&last);
+    if (tcp_serverlost() || waited > client_replyms) clientfail("The server did not answer");
+    if (cl_waitframe(client_hooks.waitinginfo, 50)) return 0;
+  }
+}
+
+int32_t cl_run() {
   quitif(randtab[0] == 0, "tcpc corrupt randtab");
   cleargame(1);
   cinfo.turnkey = -1;
   clwrongpw = clcorrupt = 0;
   clearstoredpw();
-  uint32_t start = timems();
+  uint32_t since = net_clock();
+  int32_t tried = 0;
   while (!socket_connect(serveradr, static_cast<uint16_t>(port))) {
-    if (timems() - start > 60000) {
+    tried += cl_spent(&since);
+    if (tried > 60000) {
       if (!client_hooks.connectfailed || client_hooks.connectfailed() != 1) return 0;
-      start = timems();
+      tried = 0;
+      since = net_clock();
     }
-    mysleep(20);
+    if (cl_waitframe(client_hooks.connecting, 20)) return 0;
   }
   tcpconnected = 1;
-  requestinfo();
-  dbgprintf("Waiting for game info\n");
-  waitinfo();
+  if (!cl_waitgameinfo()) {
+    tcp_bye();
+    return 0;
+  }
   if (cinfo.message[0]) {
     char t[NETMSGLEN + 20];
     snprintf(t, sizeof t, "Message\n\n%s", cinfo.message);
@@ -428,6 +487,7 @@ int32_t starttcpclient() {
   cl_reconcile();
 
   bool refreshwanted = true, mapwanted = true;
+  int32_t lastturn = -1;
   int32_t countdown = 1000;
   uint32_t last = timems();
   for (;;) {
@@ -455,6 +515,10 @@ int32_t starttcpclient() {
     if (step < 0) step = 0;
     countdown -= step;
     if (timeleft > 0) timeleft = timeleft > step ? timeleft - step : 0;
+    if (cinfo.turn > 0 && cinfo.turn > lastturn) {
+      if (lastturn >= 0 && turnsound && client_hooks.newturn) client_hooks.newturn();
+      lastturn = cinfo.turn;
+    }
     int32_t action = client_hooks.statusframe ? client_hooks.statusframe() : 2;
     if (action == 2) break;
     if (action >= 10 && action < 10 + NETNATIONS && myplayed[action - 10]) {
@@ -470,4 +534,24 @@ int32_t starttcpclient() {
   }
   tcp_bye();
   return 1;
+}
+
+}  // namespace
+
+int32_t starttcpclient() {
+  clrunning = 1;
+  int32_t r = 0;
+  try {
+    r = cl_run();
+  } catch (const clientend &e) {
+    dbgprintf("client ends: %s\n", e.why);
+    cl_message(e.why);
+    r = 0;
+    clrunning = 0;
+    tcp_bye();
+  }
+  clrunning = 0;
+  // The passwords live only while the client runs.
+  clearstoredpw();
+  return r;
 }

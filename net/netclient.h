@@ -34,9 +34,18 @@ struct clienthooks {
   int32_t (*connectfailed)();                           // 1 retry; default: give up
   int32_t (*statusframe)();                             // 0, 2 Exit or 10 + nation; default 2
   void (*ppt)(int32_t nation, const char *gname);       // plays a turn; default nothing
+  // One frame of "Connecting to Server" and of "Waiting for game info": 1
+  // Cancel, else 0; default: a short sleep.
+  int32_t (*connecting)();
+  int32_t (*waitinginfo)();
+  void (*newturn)();  // a turn was hosted since the last status screen
 };
 extern clienthooks client_hooks;
 
+// A failed exchange with the server: while a client runs it ends the
+// connection (a message, goodbye, back to the caller of starttcpclient);
+// elsewhere it ends the program.
+void clientfail(const char *why);
 void tcp_bye();
 void requestinfo();
 void readinfo();  // the current packet, a game information reply
@@ -47,6 +56,8 @@ void read2hcrcs();
 int32_t Installmods();
 int32_t tcp_downloadmap(const char *name, int32_t length, uint32_t hash);
 int32_t tcp_downloadmod(const char *name);
+// 1 when the nation's local orders file belongs to the server's turn and key.
+int32_t cl_orderscurrent(int32_t nation);
 void clearplayed();
 void clearstoredpw();
 // Connects to serveradr:port and plays; 1 after a normal exit, 0 abandoned.

@@ -114,8 +114,13 @@ int32_t apc(const char *host, int32_t p, const char *label) {
 void saveprevcons() {
   char path[NSPATH];
   ns_confname(path, "prevcons");
+  // The list only helps the next visit: a file that cannot be written is
+  // no reason to end the program.
   FILE *f = opengamefile(path);
-  quitif(!f, "failed to save prevcons");
+  if (!f) {
+    dbgprintf("*** failed to save prevcons\n");
+    return;
+  }
   putint(PREVCONSMAGIC, f);
   putint(1, f);
   putint(lastprevcon, f);
@@ -124,7 +129,7 @@ void saveprevcons() {
     putint(prevcons[i].port, f);
     put_string(prevcons[i].label, f);
   }
-  quitif(!closegamefile(f), "failed to save prevcons");
+  if (!closegamefile(f)) dbgprintf("*** failed to save prevcons\n");
 }
 
 void loadprevcons() {

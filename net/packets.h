@@ -102,6 +102,8 @@ int32_t waitastral_limit(int32_t ms);
 // Until a packet waits (0) or the server is gone (TCP_GONE), shows how much
 // of the frame in hand has arrived.
 int32_t waitastral_progress(int32_t source, const char *text, int32_t base, int32_t scale);
+// The same within ms (TCP_NONE when they are spent; -1 no limit).
+int32_t waitastral_progresslimit(int32_t source, const char *text, int32_t base, int32_t scale, int32_t ms);
 int32_t tcp_serverlost();  // 1 once a client's connection to the server broke
 
 // Set-up and connections.

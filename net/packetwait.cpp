@@ -56,7 +56,13 @@ int32_t waitastral() { return waitfor(-1, 20, true); }
 int32_t waitastral_limit(int32_t ms) { return waitfor(ms < 0 ? 0 : ms, 10, true); }
 
 int32_t waitastral_progress(int32_t source, const char *text, int32_t base, int32_t scale) {
+  return waitastral_progresslimit(source, text, base, scale, -1);
+}
+
+int32_t waitastral_progresslimit(int32_t source, const char *text, int32_t base, int32_t scale, int32_t ms) {
   dbgprintf2("Waiting for astral packet progress\n");
+  uint32_t last = net_clock();
+  int32_t left = ms;
   for (;;) {
     if (tcp_nbrwaiting() > 0) return 0;
     if (gone()) return TCP_GONE;
@@ -68,5 +74,11 @@ int32_t waitastral_progress(int32_t source, const char *text, int32_t base, int3
     } else {
       mysleep(10);
     }
+    if (ms < 0) continue;
+    const uint32_t now = net_clock();
+    const uint32_t step = now - last;
+    last = now;
+    if (step >= 1 && step <= 9999) left -= static_cast<int32_t>(step);
+    if (left < 1) return TCP_NONE;
   }
 }

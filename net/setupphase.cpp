@@ -469,7 +469,7 @@ int32_t tcpclientchoose() {
         countdown = CHOOSEINFOMS;
         if (cinfo.status == 2) return 1;
       } else if (tcp_serverlost() || net_clock() - asked > static_cast<uint32_t>(client_replyms)) {
-        quit("Lost connection to the server");
+        clientfail("Lost connection to the server");
       }
     }
     const int32_t action = choose_hooks.frame ? choose_hooks.frame() : 3;

@@ -21,6 +21,7 @@
 #include "gui/guistart.h"
 #include "info/screens/benchmark.h"
 #include "magic/magicinit.h"
+#include "net/screens/netscreens.h"
 #include "net/netstart.h"
 #include "platform/fs.h"
 #include "platform/signals.h"
@@ -93,6 +94,7 @@ static void openwindow() {
   InitGLStuff();
   spritelabels();
   registerfrontscreens();
+  registernetscreens();
 }
 
 static void startsound() {

@@ -94,6 +94,11 @@
 #include "battleview/screens/battleview.h"
 #include "battle/battlestate.h"
 #include "tests/support/display/uiscript.h"
+#include "net/netclient.h"
+#include "net/screens/netmenu.h"
+#include "net/screens/netscreens.h"
+#include "net/schedule.h"
+#include "net/setupphase.h"
 
 namespace {
 
@@ -264,6 +269,32 @@ void twomodgame() {
   mystrcpy(gameinfo.modfile[1], "second.om", MODFILELEN);
 }
 
+// A running network game as a client sees it: a human nation, one that
+// played, a computer nation, the first played here.
+void clientgame() {
+  cinfo = {};
+  mystrcpy(cinfo.gname, "net1", sizeof cinfo.gname);
+  cinfo.era = 1, cinfo.turn = 3, cinfo.status = 2, cinfo.canstart = 1;
+  cinfo.controller[5] = cinfo.controller[6] = 1, cinfo.controller[7] = 2;
+  cinfo.turnstate[6] = 2, cinfo.connected[5] = 1;
+  clearplayed();
+  myplayed[5] = 1;
+}
+
+// A server's game in set-up of the early era with a god uploaded, and its
+// hosting statistics of two turns.
+void servergame() {
+  cleargame(1);
+  memset(&ng, 0, sizeof ng);
+  ng.era = 1;
+  kingdom[5].controller = 1;
+  mystrcpy(ng.godname[5], "Registrar", NG_GODNAMELEN);
+  kingdom[6].controller = 2, kingdom[6].ailevel = 3;
+  memset(statrow, 0xfe, sizeof statrow);  // -2: not shown
+  statrow[0][5] = 1, statrow[1][5] = 0, statrow[0][6] = statrow[1][6] = -1;
+  stathighest = 1;
+}
+
 uistep esc() { return uikey("", SDLK_ESCAPE); }
 uistep clickon(int32_t action) { return uiclick("", action); }
 uistep none() { return uistep{}; }
@@ -426,6 +457,61 @@ const std::vector<screenentry> &registry() {
        esc()},
       {"site box", "Exit", [] { nationtables(), featbox(NATIONSITE, FIXCAPA); }, esc()},
       {"fort box", "Stats", [] { nationtables(), castlebox(FIXA, FIXCAPA, land[FIXCAPA].fort); }, esc()},
+      {"Network", "Network", [] { mystrcpy(confpath, ".", PATHSIZE), networkmenu(); }, esc()},
+      {"Connecting to Server", "Connecting to Server",
+       [] {
+         for (int32_t i = 0; i < 3; i++) netconnecting();
+       },
+       none()},
+      {"Waiting for game info", "Waiting for game info",
+       [] {
+         for (int32_t i = 0; i < 3; i++) netwaitinginfo();
+       },
+       none()},
+      {"Connection Failed", "Connection Failed", [] { netconnectfailed(); }, esc()},
+      {"network password", "Enter password for Aurelon",
+       [] {
+         char pw[CL_PWLEN];
+         netpassword(5, pw, 21);
+       },
+       clickon(1)},
+      {"Conflict", "Conflict", [] { netconflict(5); }, clickon(1)},
+      {"Play the following nation(s)", "Play the following nation(s)",
+       [] { clientgame(), netconfirmnations(); }, uikey("", 'n')},
+      {"network status", "net1 (turn nbr 3)",
+       [] {
+         clientgame();
+         while (netstatusframe() != 2) {
+         }
+       },
+       esc()},
+      {"Select which nation to play", "Select which nation to play",
+       [] {
+         designtables();
+         clientgame();
+         cinfo.status = 1;
+         while (netchooseframe() != 3) {
+         }
+       },
+       esc()},
+      {"Waiting for Participants", "Waiting for Participants (net1)",
+       [] {
+         servergame();
+         while (netsetupframe("net1") != NGA_CANCEL) {
+         }
+       },
+       esc()},
+      {"server status", "net1 (turn nbr 2)",
+       [] {
+         servergame();
+         while (netserverframe("net1", 2) != 9) {
+         }
+       },
+       clickon(9)},
+      {"Host Schedule", "Host Schedule", [] { nethostschedule(); }, esc()},
+      {"Recent Game Activity", "Recent Game Activity", [] { servergame(), netshowstats(3); }, esc()},
+      {"Recent Game Activity without statistics", "No statistics collected yet",
+       [] { servergame(), stathighest = -1, netshowstats(3); }, esc()},
       {"Thrones of Quellaris", "Thrones of Quellaris", [] { nationtables(), thronescreen(FIXA); }, esc()},
       {"Map Editor", "Map Editor", [] { mapeditormenu(); }, esc()},
       {"map editor", "Advanced commands", [] { editormap(), mapeditor(); }, clickon(999)},

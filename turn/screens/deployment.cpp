@@ -91,7 +91,7 @@ void picture(int32_t action, int32_t unr, const rect &r, float size) {
   const int32_t mnr = unit[unr].mnr;
   if (mnr < 0 || mnr >= MONROWS) return;
   const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
-  const int32_t i = guisprite(action, UNITSHEET, mondata[mnr].spr, 4, cx - size / 2, cy - size / 2, size, size);
+  const int32_t i = guisprite(action, ::UNITSHEET, mondata[mnr].spr, 4, cx - size / 2, cy - size / 2, size, size);
   if (i >= 0) guiareas[i].x += guiareas[i].w, guiareas[i].w = -guiareas[i].w;
 }
 

@@ -3,6 +3,8 @@
 // test's hooks set and a UI script on the window's swap hook, then the
 // program's main with the command words. The program ends the child itself.
 #pragma once
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,4 +22,8 @@ struct mainrun {
 // script, when given, is installed before the window opens. The child has
 // the virtual display; text-only words never touch it.
 mainrun runmain(const runtree &t, const std::vector<std::string> &words, const char *clock, const uiscript *script,
+                const std::function<void()> &setup = nullptr);
+// The same child without a script, left running: its process id (a text-only
+// server that the test stops with a signal).
+pid_t startmain(const runtree &t, const std::vector<std::string> &words, const char *clock,
                 const std::function<void()> &setup = nullptr);
