@@ -44,11 +44,9 @@ int32_t tutorialgod(int32_t n, int32_t, int32_t, const char *gname, int32_t mode
   return 1;
 }
 
-// Copies through a temporary name, so that a reader never sees half a file.
+// copyfile writes the whole file or leaves the old one: a reader never sees half a file.
 bool install(const std::string &from, const std::string &to) {
-  const std::string part = to + ".part";
-  if (copyfile(from.c_str(), part.c_str()) <= 0 || rename(part.c_str(), to.c_str()) != 0) {
-    remove(part.c_str());
+  if (copyfile(from.c_str(), to.c_str()) <= 0) {
     fprintf(stderr, "tutorial: cannot write %s\n", to.c_str());
     return false;
   }

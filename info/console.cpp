@@ -1,6 +1,5 @@
 #include "info/console.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -398,7 +397,6 @@ int32_t readconsolenums(const char *line, int32_t skip, int32_t *out, int32_t co
   const char *p = line + skip;
   for (int32_t i = 0; i < count; i++) {
     char *end = nullptr;
-    errno = 0;
     const long v = strtol(p, &end, 10);
     if (end == p) return 0;
     out[i] = v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
