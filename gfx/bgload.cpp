@@ -63,6 +63,8 @@ int32_t startbgload() {
 }
 
 int32_t bgload(const char *file, int32_t *w, int32_t *h, int32_t alphamode, uint8_t **pixels) {
+  // Without the worker no job would ever end: the picture cannot be had.
+  if (!workerstarted) return -1;
   lock();
   for (int32_t i = 0; i <= bghighjob; i++) {
     bgjob &j = bgjobs[i];

@@ -100,3 +100,11 @@ TEST(BgLoad, ATextureOfAFailedPictureEndsTheProgram) {
       },
       testing::ExitedWithCode(1), "bgload_CMT failed 'bgload_nothing.tga'");
 }
+
+// Its own suite, so its own process: nothing started the worker before.
+TEST(BgLoadUnstarted, AJobBeforeStartUpFailsAtOnceAndQuietly) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(bgload(GLOW.c_str(), nullptr, nullptr, 2, nullptr), -1);
+  EXPECT_EQ(postedall(), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
