@@ -45,8 +45,11 @@ TEST(BgLoad, AFileAndModeShareAJobAndCollectingFreesIt) {
   ASSERT_EQ(startbgload(), 1);
   EXPECT_EQ(startbgload(), 1);  // harmless again
   EXPECT_EQ(bgload(GLOW.c_str(), nullptr, nullptr, 2, nullptr), 0);
-  bgload(GLOW.c_str(), nullptr, nullptr, 2, nullptr);
-  EXPECT_EQ(posted(GLOW), 1);
+  // The same request again shares the job: pending, or already done and so
+  // collected by this very call; never a second job.
+  const int32_t again = bgload(GLOW.c_str(), nullptr, nullptr, 2, nullptr);
+  EXPECT_EQ(posted(GLOW), again == 1 ? 0 : 1);
+  if (again == 1) bgload(GLOW.c_str(), nullptr, nullptr, 2, nullptr);
   bgload(GLOW.c_str(), nullptr, nullptr, 0, nullptr);  // another mode: another job
   EXPECT_EQ(posted(GLOW), 2);
   // The worker reads with a size of its own: the main thread's last-load
@@ -101,10 +104,15 @@ TEST(BgLoad, ATextureOfAFailedPictureEndsTheProgram) {
       testing::ExitedWithCode(1), "bgload_CMT failed 'bgload_nothing.tga'");
 }
 
-// Its own suite, so its own process: nothing started the worker before.
-TEST(BgLoadUnstarted, AJobBeforeStartUpFailsAtOnceAndQuietly) {
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(bgload(GLOW.c_str(), nullptr, nullptr, 2, nullptr), -1);
-  EXPECT_EQ(postedall(), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+// In a fresh process (the death test runs the program anew), where nothing
+// started the worker.
+TEST(BgLoad, AJobBeforeStartUpFailsAtOnceAndQuietly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const int32_t r = bgload(GLOW.c_str(), nullptr, nullptr, 2, nullptr);
+        fprintf(stderr, "result %d, posted %d\n", r, postedall());
+        exit(0);
+      },
+      testing::ExitedWithCode(0), "^result -1, posted 0\n$");
 }

@@ -253,8 +253,14 @@ TEST_F(DebugConsole, HistoryRepeatsTheLastCommand) {
   EXPECT_EQ(consoleline("!!", &player), 1);
 }
 
+// The game generator as the program starts: the pages draw from it (a new
+// unit's age), so they are made from that state whatever ran before.
+const randstate atstart = nowrand();
+
 // A missing stored page is written from the run, to be looked at and committed.
 TEST_F(DebugConsole, PagesOfTheFixtureDataAsStored) {
+  setrand(atstart);
+  SetUp();
   htmltablewidth = 700;
   testing::internal::CaptureStdout();
   printgods();
