@@ -103,6 +103,16 @@ void savefile(const char *path, const void *buf, int32_t n) {
 
 void savestring(const char *path, const char *text) { savefile(path, text, (int32_t)strlen(text)); }
 
+int32_t trysavefile(const char *path, const void *buf, int64_t n) {
+  plat_wfile w;
+  if (plat_wopen(&w, path) != 0) return 0;
+  if (plat_wwrite(&w, buf, n) < n) {
+    plat_wabort(&w);
+    return 0;
+  }
+  return plat_wcommit(&w) == 0;
+}
+
 void appendfile(const char *path, const void *buf, int32_t n) {
   if (n < 0) n = 0;
   FILE *f = fopen(path, "ab");

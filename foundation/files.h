@@ -1,6 +1,6 @@
 // Whole-file operations. Each either succeeds or stops the program through
-// quit, except fileexists, filesize, tryloadmalloc, copyfile and movefile,
-// which report by their result. The variants ending in f format the path first.
+// quit, except fileexists, filesize, tryloadmalloc, trysavefile, copyfile and
+// movefile, which report by their result. The variants ending in f format the path first.
 #pragma once
 #include <cstdint>
 
@@ -19,6 +19,9 @@ void loadtext(const char *path, char *buf);  // at most 999 characters into 1000
 // interrupted save leaves the old file whole.
 void savefile(const char *path, const void *buf, int32_t n);
 void savestring(const char *path, const char *text);  // without the NUL
+// As savefile, 1 when the file stands whole in its place, 0 (the old file
+// left as it was) when it cannot be written.
+int32_t trysavefile(const char *path, const void *buf, int64_t n);
 void appendfile(const char *path, const void *buf, int32_t n);
 
 // A new memblock with the whole file (no NUL added); loadsize set.

@@ -150,6 +150,19 @@ void setsubboxcolor(int32_t style) {
   guicolor = style == 1 ? first : second;
 }
 
+// A coloured item of a given width, with the value its type draws by.
+int32_t paintedwide(int32_t type, int32_t action, float width, float value, float r, float g, float b, float a) {
+  const int32_t i = newboxitem();
+  if (i < 0) return -1;
+  boxitem &it = boxitems[i];
+  it.type = static_cast<uint16_t>(type);
+  it.action = action;
+  it.w = width;
+  it.val1 = value;
+  paint(it, r, g, b, a);
+  return visible(i);
+}
+
 }  // namespace
 
 int32_t newboxitem() {
@@ -374,15 +387,7 @@ int32_t boxslider2(float width, int32_t lo, int32_t hi, int32_t style, int32_t *
 }
 
 int32_t boxgauge(int32_t action, float width, float fraction, float r, float g, float b, float a) {
-  const int32_t i = newboxitem();
-  if (i < 0) return -1;
-  boxitem &it = boxitems[i];
-  it.type = IT_GAUGE;
-  it.action = action;
-  it.w = width;
-  it.val1 = fraction;
-  paint(it, r, g, b, a);
-  return visible(i);
+  return paintedwide(IT_GAUGE, action, width, fraction, r, g, b, a);
 }
 
 int32_t boxsprite(int32_t action, int32_t file, int32_t nr, int32_t mode) {
@@ -486,14 +491,7 @@ int32_t boxtexc(int32_t action, float factor, uint32_t tex, int32_t mode, float 
 }
 
 int32_t boxbar(int32_t action, float width, float r, float g, float b, float a) {
-  const int32_t i = newboxitem();
-  if (i < 0) return -1;
-  boxitem &it = boxitems[i];
-  it.type = IT_BAR;
-  it.action = action;
-  it.w = width;
-  paint(it, r, g, b, a);
-  return visible(i);
+  return paintedwide(IT_BAR, action, width, 0, r, g, b, a);
 }
 
 int32_t boxbarf(int32_t action, float r, float g, float b, float a) { return boxbar(action, fontsize, r, g, b, a); }
@@ -510,15 +508,7 @@ int32_t boxrule() {
 }
 
 int32_t boxrulec(int32_t action, float width, float height, float r, float g, float b, float a) {
-  const int32_t i = newboxitem();
-  if (i < 0) return -1;
-  boxitem &it = boxitems[i];
-  it.type = IT_RULEC;
-  it.action = action;
-  it.w = width;
-  it.val1 = height;
-  paint(it, r, g, b, a);
-  return visible(i);
+  return paintedwide(IT_RULEC, action, width, height, r, g, b, a);
 }
 
 int32_t boxvspace(float h) {

@@ -13,7 +13,6 @@
 #include "game/settings.h"
 #include "gamedata/nations.h"
 #include "host/hostturn.h"
-#include "platform/fs.h"
 
 namespace {
 
@@ -22,14 +21,7 @@ enum { STATTEXT = 64000 };
 // The whole text goes to a file beside the target, which it replaces only
 // when complete; fatal with the message when that fails.
 void writewhole(const char *path, const char *text, const char *failfmt) {
-  plat_wfile w;
-  int64_t n = static_cast<int64_t>(strlen(text));
-  bool ok = plat_wopen(&w, path) == 0;
-  if (ok && (plat_wwrite(&w, text, n) != n || plat_wcommit(&w) != 0)) {
-    plat_wabort(&w);
-    ok = false;
-  }
-  failif(!ok, failfmt, path);
+  failif(!trysavefile(path, text, static_cast<int64_t>(strlen(text))), failfmt, path);
 }
 
 // A cut path would name another file.

@@ -25,6 +25,27 @@ void move(int8_t &from, int8_t &to) { from--, to++; }
 void fromtreasury(int16_t &t, int8_t &to) { t--, to++; }
 void totreasury(int8_t &from, int16_t &t) { from--, t++; }
 
+// One gem of kind k to the taker: from the treasury where the laboratory is,
+// else from the other commander.
+int32_t gemto(int32_t lab, int16_t *treasury, int32_t k, int32_t taker, int32_t other) {
+  if (taker < 0) return 0;
+  if (lab && treasury[k] > 0 && gemtaker(taker)) return fromtreasury(treasury[k], com[taker].gems[k]), 1;
+  if (holds(other, k) && gemtaker(taker) && gemgiver(other)) return move(com[other].gems[k], com[taker].gems[k]), 1;
+  return 0;
+}
+
+// One gem of kind k from the giver: to the treasury where the laboratory is,
+// else to the other commander.
+int32_t gemfrom(int32_t lab, int16_t *treasury, int32_t k, int32_t giver, int32_t other) {
+  if (!holds(giver, k)) return 0;
+  if (lab) {
+    if (gemgiver(giver)) return totreasury(com[giver].gems[k], treasury[k]), 1;
+    return 0;
+  }
+  if (gemtaker(other) && gemgiver(giver)) return move(com[giver].gems[k], com[other].gems[k]), 1;
+  return 0;
+}
+
 }  // namespace
 }  // namespace gemtransfer_file
 
@@ -66,31 +87,10 @@ int32_t gemclick(const gemplace &g, int32_t a) {
   // The box makes kinds 0..7 only; anything else would reach past the treasury.
   quitif(k >= NGEMS, fatal[range + 2]);
   switch (range) {
-    case 1:
-      if (g.lab && treasury[k] > 0 && gemtaker(c1)) return fromtreasury(treasury[k], com[c1].gems[k]), 1;
-      if (holds(c2, k) && gemtaker(c1) && gemgiver(c2)) return move(com[c2].gems[k], com[c1].gems[k]), 1;
-      return 0;
-    case -1:
-      if (!holds(c1, k)) return 0;
-      if (g.lab) {
-        if (gemgiver(c1)) return totreasury(com[c1].gems[k], treasury[k]), 1;
-        return 0;
-      }
-      if (gemtaker(c2) && gemgiver(c1)) return move(com[c1].gems[k], com[c2].gems[k]), 1;
-      return 0;
-    case 2:
-      if (c2 < 0) return 0;
-      if (g.lab && treasury[k] > 0 && gemtaker(c2)) return fromtreasury(treasury[k], com[c2].gems[k]), 1;
-      if (holds(c1, k) && gemtaker(c2) && gemgiver(c1)) return move(com[c1].gems[k], com[c2].gems[k]), 1;
-      return 0;
-    case -2:
-      if (!holds(c2, k)) return 0;
-      if (g.lab) {
-        if (gemgiver(c2)) return totreasury(com[c2].gems[k], treasury[k]), 1;
-        return 0;
-      }
-      if (gemtaker(c1) && gemgiver(c2)) return move(com[c2].gems[k], com[c1].gems[k]), 1;
-      return 0;
+    case 1: return gemto(g.lab, treasury, k, c1, c2);
+    case -1: return gemfrom(g.lab, treasury, k, c1, c2);
+    case 2: return gemto(g.lab, treasury, k, c2, c1);
+    case -2: return gemfrom(g.lab, treasury, k, c2, c1);
     case 3:
       if (!g.lab) return 0;
       if (holds(c1, k)) {

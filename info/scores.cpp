@@ -4,12 +4,12 @@
 #include <string>
 
 #include "foundation/fatal.h"
+#include "foundation/files.h"
 #include "foundation/html.h"
 #include "game/records_kingdom.h"
 #include "game/records_tables.h"
 #include "game/runpaths.h"
 #include "gamedata/nations.h"
-#include "platform/fs.h"
 
 namespace {
 
@@ -65,14 +65,7 @@ int32_t writescores(const char *gname, int32_t turn) {
   }
   page += "<br><br>\n\n";
 
-  plat_wfile w;
-  bool ok = plat_wopen(&w, path) == 0;
-  if (ok && (plat_wwrite(&w, page.data(), static_cast<int64_t>(page.size())) != static_cast<int64_t>(page.size()) ||
-             plat_wcommit(&w) != 0)) {
-    plat_wabort(&w);
-    ok = false;
-  }
-  if (!ok) {
+  if (!trysavefile(path, page.data(), static_cast<int64_t>(page.size()))) {
     dbgprintf("Failed to create %s\n", path);
     return 0;
   }

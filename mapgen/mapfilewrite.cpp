@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/fatal.h"
+#include "foundation/files.h"
 #include "game/provlinks.h"
 #include "game/records_gameinfo.h"
 #include "game/records_land.h"
@@ -15,7 +16,6 @@
 #include "mapgen/randommap.h"
 #include "mapgen/rmglog.h"
 #include "mapgen/workmap.h"
-#include "platform/fs.h"
 #include "worldmap/startpos.h"
 
 namespace {
@@ -155,13 +155,7 @@ int32_t trywritemapfile(const char *path, const char *title, int32_t showprogres
   }
   s += "\n\n";
   if (showprogress) rmgprogress(0, "Please wait");
-  plat_wfile w;
-  if (plat_wopen(&w, path) != 0) return 0;
-  if (plat_wwrite(&w, s.data(), (int64_t)s.size()) < (int64_t)s.size()) {
-    plat_wabort(&w);
-    return 0;
-  }
-  return plat_wcommit(&w) == 0;
+  return trysavefile(path, s.data(), (int64_t)s.size());
 }
 
 void writemapfile(const char *path, const char *title, int32_t showprogress) {

@@ -8,7 +8,6 @@
 #include "foundation/files.h"
 #include "foundation/paths.h"
 #include "foundation/strings.h"
-#include "platform/fs.h"
 #include "startup/modlist.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
@@ -192,15 +191,7 @@ void saveconfig() {
   // The configuration directory is no longer the parent of the mod
   // directory, so nothing else is sure to have made it.
   mkdirs(confpath);
-  plat_wfile w;
-  bool saved = built && plat_wopen(&w, path) == 0;
-  if (saved) {
-    saved = plat_wwrite(&w, buf, (int64_t)n) == (int64_t)n;
-    if (saved)
-      saved = plat_wcommit(&w) == 0;
-    else
-      plat_wabort(&w);
-  }
+  const bool saved = built && trysavefile(path, buf, (int64_t)n);
   free(buf);
   failif(!saved, "cannot create config file: %s\n", path);
 }

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "foundation/fatal.h"
+#include "foundation/files.h"
 #include "game/records_gameinfo.h"
 #include "game/records_land.h"
-#include "platform/fs.h"
 #include "worldmap/mapfile.h"
 #include "worldmap/mapread.h"
 #include "worldmap/nbors.h"
@@ -87,13 +87,7 @@ std::string maptext(const char *picname) {
 
 int32_t trycmf(const char *path, const char *picname) {
   std::string s = maptext(picname);
-  plat_wfile w;
-  if (plat_wopen(&w, path) != 0) return 0;
-  if (plat_wwrite(&w, s.data(), (int64_t)s.size()) < (int64_t)s.size()) {
-    plat_wabort(&w);
-    return 0;
-  }
-  return plat_wcommit(&w) == 0;
+  return trysavefile(path, s.data(), (int64_t)s.size());
 }
 
 void cmf(const char *path, const char *picname) {

@@ -110,18 +110,27 @@ struct budget {
   int32_t res, holy;
 };
 
-void comqueue(const landrec &l, budget &b) {
+// The strip under a queue's portraits; the portraits shown (0 for an empty
+// queue, which shows a blank line) and the room each takes.
+int32_t queuestrip(int32_t qlen, int32_t maxlen, float room, float widest, float &step) {
   setfontscale(2);
   boxmarker(IT_LEFT);
-  if (l.cqlen <= 0) {
+  if (qlen <= 0) {
     boxtext(0, " ");
-    return;
+    return 0;
   }
-  const int32_t len = std::min<int32_t>(l.cqlen, CQUEUELEN);
-  const float step = std::min(490.0f / len, 30.0f);
+  const int32_t len = std::min(qlen, maxlen);
+  step = std::min(room / len, widest);
   setnewline(0);
   boxbar(0, BOXW, 1, 1, 1, 0.08f);
   boxoverlay1();
+  return len;
+}
+
+void comqueue(const landrec &l, budget &b) {
+  float step = 0;
+  const int32_t len = queuestrip(l.cqlen, CQUEUELEN, 490.0f, 30.0f, step);
+  if (len == 0) return;
   for (int32_t i = 0; i < len; i++) {
     const int32_t t = l.cqueue[i];
     if (!validtype(t)) continue;
@@ -145,17 +154,9 @@ void comqueue(const landrec &l, budget &b) {
 }
 
 void unitqueue(const landrec &l, budget &b) {
-  setfontscale(2);
-  boxmarker(IT_LEFT);
-  if (l.uqlen <= 0) {
-    boxtext(0, " ");
-    return;
-  }
-  const int32_t len = std::min<int32_t>(l.uqlen, UQUEUELEN);
-  const float step = std::min(475.0f / len, 13.0f);
-  setnewline(0);
-  boxbar(0, BOXW, 1, 1, 1, 0.08f);
-  boxoverlay1();
+  float step = 0;
+  const int32_t len = queuestrip(l.uqlen, UQUEUELEN, 475.0f, 13.0f, step);
+  if (len == 0) return;
   bool slowmarked = false;
   for (int32_t i = 0; i < len; i++) {
     const int32_t t = l.uqueue[i];
