@@ -1,6 +1,12 @@
 #include "tests/screens/netfixture.h"
 
+#include <arpa/inet.h>
 #include <dirent.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ai/pretender.h"
 #include "foundation/random.h"
@@ -34,4 +40,29 @@ savedgod savenewgod(const runtree &t, int32_t nation, const char *password, uint
     if (e->d_name[0] != '.') g.bytes = slurpfile(dir + "/" + e->d_name);
   if (d) closedir(d);
   return g;
+}
+
+int32_t freeloopbackport() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  int32_t p = 0;
+  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0)
+    p = ntohs(a.sin_port);
+  if (fd >= 0) close(fd);
+  return p;
+}
+
+void stopmain(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  for (int32_t i = 0; i < 400; i++) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    usleep(50000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
 }
