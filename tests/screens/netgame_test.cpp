@@ -17,6 +17,10 @@
 
 #include "foundation/strings.h"
 #include "game/files_header.h"
+#include "game/files_master.h"
+#include "game/files_turn.h"
+#include "game/records_kingdom.h"
+#include "game/records_land.h"
 #include "game/reset.h"
 #include "game/runpaths.h"
 #include "gamedata/nations.h"
@@ -116,7 +120,9 @@ std::vector<uistep> playturn(const player &p, int32_t turn, bool asked) {
   // The turn's messages open on its first frame, when it has any.
   uistep messages = uikey("Messages", SDLK_ESCAPE);
   messages.unless = "End turn";
-  add(&s, {messages, uikey("End turn", 'e')});
+  // A point of defence bought in the capital, where the view opens.
+  add(&s, {messages, uikey("End turn", 'd'), uiclick("Province Defence", 1), uikey("Province Defence", SDLK_ESCAPE),
+           uikey("End turn", 'e')});
   return s;
 }
 
@@ -154,12 +160,14 @@ mainrun runclient(const player &p, const std::string &name, std::vector<uistep> 
 
 std::string tail(const std::string &s) { return s.substr(s.size() > 3000 ? s.size() - 3000 : 0); }
 
-// A file of the game in a tree: its bytes, and its header's turn and key.
+// A file of the game in a tree (the master file for nation -1, else the
+// nation's turn or orders file): its bytes, its header's turn and key, and
+// the province defence of the player's capital in it.
 struct gamefile {
   std::string bytes;
-  int32_t turn = -1, key = 0;
+  int32_t turn = -1, key = 0, defence = -1;
 };
-gamefile readgamefile(const runtree &t, int32_t trn, int32_t nation) {
+gamefile readgamefile(const runtree &t, int32_t trn, int32_t nation, const player &p) {
   char keep[PATHSIZE];
   mystrcpy(keep, savepath, PATHSIZE);
   mystrcpy(savepath, t.save().c_str(), PATHSIZE);
@@ -168,24 +176,36 @@ gamefile readgamefile(const runtree &t, int32_t trn, int32_t nation) {
   gamefilename(path, sizeof path, GAME, trn, nation, 0);
   g.bytes = slurpfile(path);
   cleargame(1);
-  if (FILE *f = readfileheader(GAME, 0, -1, trn, nation, &g.turn, nullptr, nullptr, nullptr, 1, nullptr, &g.key))
+  if (FILE *f = readfileheader(GAME, 0, -1, trn, nation, &g.turn, nullptr, nullptr, nullptr, 1, nullptr, &g.key)) {
+    const bool ok = nation < 0 ? getfatherland(f) : trn ? getturndata(nation, f) : get2hdata(nation, f, 0);
     fclose(f);
+    const int32_t cap = kingdom[p.nation].capital;
+    if (ok && cap >= 0 && cap < MAXLANDS) g.defence = land[cap].defence;
+  }
+  cleargame(1);
   mystrcpy(savepath, keep, PATHSIZE);
   return g;
 }
 
-// The client's turn and orders files are the server's, of the master's turn and key.
-void agrees(const runtree &srv, const player &p, int32_t turn) {
-  const gamefile master = readgamefile(srv, 1, -1);
+// The client's turn and orders files are the server's; the turn file is of
+// the master's turn and key and shows the capital as the master does, with
+// the defence bought in every turn hosted since the first; the orders, of
+// the turn given, hold the defence of every turn played up to theirs.
+void agrees(const runtree &srv, const player &p, int32_t turn, int32_t orderturn, int32_t firstdefence) {
+  const gamefile master = readgamefile(srv, 1, -1, p);
   EXPECT_EQ(master.turn, turn);
-  const gamefile mine = readgamefile(p.tree, 1, p.nation), theirs = readgamefile(srv, 1, p.nation);
+  EXPECT_EQ(master.defence, firstdefence + turn - 1) << p.name();
+  const gamefile mine = readgamefile(p.tree, 1, p.nation, p), theirs = readgamefile(srv, 1, p.nation, p);
   EXPECT_FALSE(mine.bytes.empty()) << p.name();
   EXPECT_TRUE(mine.bytes == theirs.bytes) << p.name() << ": the client's turn file is not the server's";
   EXPECT_EQ(mine.turn, master.turn) << p.name();
   EXPECT_EQ(mine.key, master.key) << p.name();
-  const gamefile orders = readgamefile(p.tree, 0, p.nation);
+  EXPECT_EQ(mine.defence, master.defence) << p.name();
+  const gamefile orders = readgamefile(p.tree, 0, p.nation, p);
   EXPECT_FALSE(orders.bytes.empty()) << p.name();
-  EXPECT_TRUE(orders.bytes == readgamefile(srv, 0, p.nation).bytes) << p.name() << ": the orders differ";
+  EXPECT_TRUE(orders.bytes == readgamefile(srv, 0, p.nation, p).bytes) << p.name() << ": the orders differ";
+  EXPECT_EQ(orders.turn, orderturn) << p.name();
+  EXPECT_EQ(orders.defence, firstdefence + orderturn) << p.name();
 }
 
 TEST(NetworkGame, TwoClientsDesignJoinAndPlayTwoTurns) {
@@ -209,7 +229,7 @@ TEST(NetworkGame, TwoClientsDesignJoinAndPlayTwoTurns) {
                                    setenv("ORV4_NETIDLE", "86000", 1);
                                  });
   ASSERT_GT(server, 0);
-  const std::string out = srv.root + "/run/stdout";
+  const std::string out = srv.root + "/run/stdout", srvlog = srv.root + "/run/log.txt";
   for (int32_t i = 0; i < 3000 && slurpfile(out).find("Setup port") == std::string::npos; i++) usleep(20000);
 
   // A designs and uploads its god, then leaves the game being set up.
@@ -218,7 +238,7 @@ TEST(NetworkGame, TwoClientsDesignJoinAndPlayTwoTurns) {
   add(&s, uploadgod(a));
   add(&s, {uiclick("Select which nation to play", 3), uikey("Network", SDLK_ESCAPE), uikey("Orvanes 4", 'q')});
   mainrun r = runclient(a, "netgame_a1", s);
-  ASSERT_EQ(r.failure, "") << tail(r.log) << "\nserver:\n" << tail(slurpfile(out)) << tail(slurpfile(srv.root + "/run/log.txt"));
+  ASSERT_EQ(r.failure, "") << tail(r.log) << "\nserver:\n" << tail(slurpfile(srvlog));
   ASSERT_EQ(r.code, 0) << r.err;
 
   // B's god creates the game; B plays the first turn.
@@ -229,8 +249,11 @@ TEST(NetworkGame, TwoClientsDesignJoinAndPlayTwoTurns) {
   add(&s, playturn(b, 1, true));
   add(&s, leave(1));
   r = runclient(b, "netgame_b1", s);
-  ASSERT_EQ(r.failure, "") << tail(r.log) << "\nserver:\n" << tail(slurpfile(out)) << tail(slurpfile(srv.root + "/run/log.txt"));
+  ASSERT_EQ(r.failure, "") << tail(r.log) << "\nserver:\n" << tail(slurpfile(srvlog));
   ASSERT_EQ(r.code, 0) << r.err;
+  const int32_t firsta = readgamefile(srv, 1, -1, a).defence, firstb = readgamefile(srv, 1, -1, b).defence;
+  ASSERT_GE(firsta, 0);
+  ASSERT_GE(firstb, 0);
 
   // A comes back, chooses its nation and plays; the server hosts; A plays the second turn.
   s = rejoin(port);
@@ -241,9 +264,9 @@ TEST(NetworkGame, TwoClientsDesignJoinAndPlayTwoTurns) {
   add(&s, playturn(a, 2, false));
   add(&s, leave(2));
   r = runclient(a, "netgame_a2", s);
-  ASSERT_EQ(r.failure, "") << tail(r.log) << "\nserver:\n" << tail(slurpfile(out)) << tail(slurpfile(srv.root + "/run/log.txt"));
+  ASSERT_EQ(r.failure, "") << tail(r.log) << "\nserver:\n" << tail(slurpfile(srvlog));
   ASSERT_EQ(r.code, 0) << r.err;
-  agrees(srv, a, 2);
+  agrees(srv, a, 2, 2, firsta);
 
   // B comes back to its nation and plays the second turn; the server hosts the third.
   s = rejoin(port);
@@ -254,9 +277,9 @@ TEST(NetworkGame, TwoClientsDesignJoinAndPlayTwoTurns) {
   add(&s, leave(3));
   r = runclient(b, "netgame_b2", s);
   stopmain(server);
-  ASSERT_EQ(r.failure, "") << tail(r.log) << "\nserver:\n" << tail(slurpfile(out)) << tail(slurpfile(srv.root + "/run/log.txt"));
+  ASSERT_EQ(r.failure, "") << tail(r.log) << "\nserver:\n" << tail(slurpfile(srvlog));
   ASSERT_EQ(r.code, 0) << r.err;
-  agrees(srv, b, 3);
+  agrees(srv, b, 3, 2, firstb);
 }
 
 }  // namespace
