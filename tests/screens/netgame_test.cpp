@@ -126,18 +126,20 @@ std::vector<uistep> playturn(const player &p, int32_t turn, bool asked) {
   return s;
 }
 
-// Waits, in real time, until the server has hosted the turn and is serving again.
-uistep hosted(int32_t turn, const std::string &serverout) {
-  return uicheck(status(turn), [=] {
+// While the box is up, waits in real time until the server's game is
+// running and has hosted the turns given, serving again after the last.
+uistep serverwait(const std::string &box, const std::string &serverout, int32_t hostings) {
+  return uicheck(box, [=] {
+    const std::string serving = std::string(GAME) + ", Connections";
     for (int32_t i = 0; i < 6000; i++) {
       const std::string out = slurpfile(serverout);
       size_t at = 0;
       int32_t seen = 0;
-      while (seen < turn && (at = out.find("Generating next turn", at)) != std::string::npos) seen++, at++;
-      if (seen == turn && out.find("Connections", at) != std::string::npos) return;
+      while (seen < hostings && (at = out.find("Generating next turn", at)) != std::string::npos) seen++, at++;
+      if (seen == hostings && out.find(serving, at) != std::string::npos) return;
       usleep(20000);
     }
-    uifail("the server did not host turn " + std::to_string(turn));
+    uifail("the server did not host " + std::to_string(hostings) + " turns");
   });
 }
 
@@ -229,8 +231,14 @@ TEST(NetworkGame, TwoClientsDesignJoinAndPlayTwoTurns) {
                                    setenv("ORV4_NETIDLE", "86000", 1);
                                  });
   ASSERT_GT(server, 0);
+  // The server goes with the test, however it ends.
+  const struct serverguard {
+    pid_t pid;
+    ~serverguard() { stopmain(pid); }
+  } guard{server};
   const std::string out = srv.root + "/run/stdout", srvlog = srv.root + "/run/log.txt";
   for (int32_t i = 0; i < 3000 && slurpfile(out).find("Setup port") == std::string::npos; i++) usleep(20000);
+  ASSERT_NE(slurpfile(out).find("Setup port"), std::string::npos) << slurpfile(srvlog);
 
   // A designs and uploads its god, then leaves the game being set up.
   std::vector<uistep> s = designgod(a);
@@ -245,6 +253,7 @@ TEST(NetworkGame, TwoClientsDesignJoinAndPlayTwoTurns) {
   s = designgod(b);
   add(&s, join(port));
   add(&s, uploadgod(b));
+  s.insert(s.end() - 1, serverwait(s.back().box, out, 0));
   add(&s, password(b));
   add(&s, playturn(b, 1, true));
   add(&s, leave(1));
@@ -260,7 +269,7 @@ TEST(NetworkGame, TwoClientsDesignJoinAndPlayTwoTurns) {
   add(&s, {uiclick("Select Your Nation(s)", 100 + a.nation), uiclick("Select Your Nation(s)", 999)});
   add(&s, password(a));
   add(&s, playturn(a, 1, true));
-  add(&s, {hosted(1, out)});
+  add(&s, {serverwait(status(1), out, 1)});
   add(&s, playturn(a, 2, false));
   add(&s, leave(2));
   r = runclient(a, "netgame_a2", s);
@@ -273,10 +282,9 @@ TEST(NetworkGame, TwoClientsDesignJoinAndPlayTwoTurns) {
   add(&s, {uikey("Play the following nation(s)", SDLK_RETURN)});
   add(&s, password(b));
   add(&s, playturn(b, 2, true));
-  add(&s, {hosted(2, out), uicheck(status(3), [] {})});
+  add(&s, {serverwait(status(2), out, 2)});
   add(&s, leave(3));
   r = runclient(b, "netgame_b2", s);
-  stopmain(server);
   ASSERT_EQ(r.failure, "") << tail(r.log) << "\nserver:\n" << tail(slurpfile(srvlog));
   ASSERT_EQ(r.code, 0) << r.err;
   agrees(srv, b, 3, 2, firstb);
