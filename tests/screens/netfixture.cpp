@@ -1,10 +1,7 @@
 #include "tests/screens/netfixture.h"
 
-#include <arpa/inet.h>
 #include <dirent.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,20 +37,6 @@ savedgod savenewgod(const runtree &t, int32_t nation, const char *password, uint
     if (e->d_name[0] != '.') g.bytes = slurpfile(dir + "/" + e->d_name);
   if (d) closedir(d);
   return g;
-}
-
-int32_t freeloopbackport() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  int32_t p = 0;
-  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0)
-    p = ntohs(a.sin_port);
-  if (fd >= 0) close(fd);
-  return p;
 }
 
 void stopmain(pid_t pid) {

@@ -29,6 +29,7 @@
 #include "platform/clock.h"
 #include "tests/screens/netfixture.h"
 #include "tests/support/display/progmainrun.h"
+#include "tests/support/freeport.h"
 #include "tests/support/display/uiscript.h"
 #include "tests/support/display/vdisplay.h"
 
@@ -218,7 +219,7 @@ TEST(NetworkGame, TwoClientsDesignJoinAndPlayTwoTurns) {
   runtree srv = freshtree("netgameserver");
   player a{freshtree("netgamea"), early[0], "Aster", "alpha"};
   player b{freshtree("netgameb"), early[1], "Boreal", "beta"};
-  const int32_t port = freeloopbackport();
+  const int32_t port = freeport();
   ASSERT_GT(port, 0);
   const pid_t server = startmain(srv,
                                  {"-d", "--textonly", "--tcpserver", "--port", std::to_string(port), "--era", "1",
