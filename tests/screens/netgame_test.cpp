@@ -1,9 +1,10 @@
 // A network game played through the windows: a text-only server on
 // loopback and two clients, one window after the other. Each client designs
 // its god, joins and uploads it; the second upload creates the game; each
-// plays two turns from the status screen, and the server hosts once every
-// nation has played. The turn and orders files the clients hold are the
-// server's, and belong to the turn and key of its master file.
+// plays two turns from the status screen, buying defence, and the server
+// hosts on its quick-host schedule once every nation has played. The turn
+// and orders files the clients hold are the server's and belong to the turn
+// and key of its master file, which shows what the orders bought.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "game/files_header.h"
 #include "game/files_master.h"
 #include "game/files_turn.h"
+#include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/reset.h"
@@ -164,10 +166,10 @@ mainrun runclient(const player &p, const std::string &name, std::vector<uistep> 
 std::string tail(const std::string &s) { return s.substr(s.size() > 3000 ? s.size() - 3000 : 0); }
 
 // A file of the game in a tree (the master file for nation -1, else the
-// nation's turn or orders file): its bytes, its header's turn and key, and
-// the province defence of the player's capital in it.
+// nation's turn or orders file): its bytes, its header's turn and key, the
+// name of the player's god and the province defence of its capital.
 struct gamefile {
-  std::string bytes;
+  std::string bytes, god;
   int32_t turn = -1, key = 0, defence = -1;
 };
 gamefile readgamefile(const runtree &t, int32_t trn, int32_t nation, const player &p) {
@@ -182,8 +184,9 @@ gamefile readgamefile(const runtree &t, int32_t trn, int32_t nation, const playe
   if (FILE *f = readfileheader(GAME, 0, -1, trn, nation, &g.turn, nullptr, nullptr, nullptr, 1, nullptr, &g.key)) {
     const bool ok = nation < 0 ? getfatherland(f) : trn ? getturndata(nation, f) : get2hdata(nation, f, 0);
     fclose(f);
-    const int32_t cap = kingdom[p.nation].capital;
+    const int32_t cap = kingdom[p.nation].capital, god = kingdom[p.nation].god;
     if (ok && cap >= 0 && cap < MAXLANDS) g.defence = land[cap].defence;
+    if (ok && god >= 0 && god < MAXCOMS) g.god = com[god].name;
   }
   cleargame(1);
   mystrcpy(savepath, keep, PATHSIZE);
@@ -261,7 +264,11 @@ TEST(NetworkGame, TwoClientsDesignJoinAndPlayTwoTurns) {
   r = runclient(b, "netgame_b1", s);
   ASSERT_EQ(r.failure, "") << tail(r.log) << "\nserver:\n" << tail(slurpfile(srvlog));
   ASSERT_EQ(r.code, 0) << r.err;
-  const int32_t firsta = readgamefile(srv, 1, -1, a).defence, firstb = readgamefile(srv, 1, -1, b).defence;
+  // Both designed gods lead their nations in the game created.
+  const gamefile createda = readgamefile(srv, 1, -1, a), createdb = readgamefile(srv, 1, -1, b);
+  EXPECT_EQ(createda.god, a.god);
+  EXPECT_EQ(createdb.god, b.god);
+  const int32_t firsta = createda.defence, firstb = createdb.defence;
   ASSERT_GE(firsta, 0);
   ASSERT_GE(firstb, 0);
 
@@ -289,6 +296,16 @@ TEST(NetworkGame, TwoClientsDesignJoinAndPlayTwoTurns) {
   ASSERT_EQ(r.failure, "") << tail(r.log) << "\nserver:\n" << tail(slurpfile(srvlog));
   ASSERT_EQ(r.code, 0) << r.err;
   agrees(srv, b, 3, 2, firstb);
+
+  // A fetches the third turn.
+  s = rejoin(port);
+  add(&s, {uikey("Play the following nation(s)", SDLK_RETURN)});
+  add(&s, password(a));
+  add(&s, leave(3));
+  r = runclient(a, "netgame_a3", s);
+  ASSERT_EQ(r.failure, "") << tail(r.log) << "\nserver:\n" << tail(slurpfile(srvlog));
+  ASSERT_EQ(r.code, 0) << r.err;
+  agrees(srv, a, 3, 2, firsta);
 }
 
 }  // namespace
