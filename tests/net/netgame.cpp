@@ -1,9 +1,6 @@
 #include "tests/net/netgame.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,21 +101,6 @@ void writenetgame(const netroot &r, bool done) {
 
 void installnetmod(const netroot &r) {
   netgame_spit(r.mods() + "/example_arms.om", netfile(ORV4_SOURCE_DIR "/data/mods/example_arms.om"));
-}
-
-int32_t freeport() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a;
-  memset(&a, 0, sizeof a);
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_ANY);
-  socklen_t len = sizeof a;
-  int32_t p = 0;
-  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0)
-    p = ntohs(a.sin_port);
-  if (fd >= 0) close(fd);
-  return p;
 }
 
 std::string netserver::out() const { return netfile(r.run() + "/server.out"); }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/freeport.h"
+
 inline constexpr const char *NETGAME = "netgame";
 inline constexpr const char *NETMASTERPW = "overlord";
 inline constexpr int32_t NETMAPBYTES = 600000;
@@ -48,4 +50,3 @@ bool waitnetout(const netserver &s, const std::string &text, int32_t ms);  // un
 std::string runnetquery(const netroot &r, int32_t port);
 // The client's directories and settings of this process point into the root.
 void useclientroot(const netroot &r);
-int32_t freeport();

@@ -1,6 +1,9 @@
 #include "tests/screens/netfixture.h"
 
 #include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ai/pretender.h"
 #include "foundation/random.h"
@@ -34,4 +37,15 @@ savedgod savenewgod(const runtree &t, int32_t nation, const char *password, uint
     if (e->d_name[0] != '.') g.bytes = slurpfile(dir + "/" + e->d_name);
   if (d) closedir(d);
   return g;
+}
+
+void stopmain(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  for (int32_t i = 0; i < 400; i++) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    usleep(50000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
 }

@@ -1,5 +1,8 @@
-// What the network screen tests share: a saved god under a tree's newlords.
+// What the network screen tests share: a saved god under a tree's
+// newlords, and the end of a server program a test started.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -11,3 +14,5 @@ struct savedgod {
 };
 // A random god of the nation for the early era, with the password (empty: none).
 savedgod savenewgod(const runtree &t, int32_t nation, const char *password, uint32_t seed);
+// Ends a program startmain left running: SIGTERM, SIGKILL if it does not go.
+void stopmain(pid_t pid);

@@ -7,9 +7,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -41,17 +39,6 @@ const char *const GODPW = "opensesame";
 int32_t loopbackport() {
   // Ports from the process id, apart from those of the other network tests.
   return 41000 + static_cast<int32_t>(getpid() % 4000);
-}
-
-void stopserver(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  for (int32_t i = 0; i < 100; i++) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-    usleep(50000);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
 }
 
 std::string turnfile(const runtree &t, int32_t nation) {
@@ -141,7 +128,7 @@ TEST(NetworkClient, JoinsUploadsAGodAndSeesTheCreatedGame) {
   };
   const mainrun r =
       runmain(cl, {"-d", "--window", "--nocredits", "--nosound"}, CLOCK, &s, [] { net_stallms = 86400000; });
-  stopserver(server);
+  stopmain(server);
   EXPECT_EQ(r.failure, "") << r.log.substr(r.log.size() > 4000 ? r.log.size() - 4000 : 0);
   EXPECT_EQ(r.code, 0) << r.err;
   const std::string mine = turnfile(cl, nation);

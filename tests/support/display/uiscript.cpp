@@ -109,6 +109,12 @@ void onswap() {
   const uistep &st = run.s.steps[run.step];
   const bool up = st.box.empty() || uiboxup(st.box);
   run.upfor = up ? run.upfor + 1 : 0;
+  if (!up && !st.unless.empty() && run.sincelast >= run.s.gap && uiboxup(st.unless)) {
+    run.step++;
+    run.waited = 0;
+    run.upfor = 0;
+    return;
+  }
   if (!up || run.sincelast < run.s.gap || run.upfor <= st.frames) {
     if (++run.waited > run.s.waitframes)
       fail("step " + std::to_string(run.step + 1) + ": \"" + st.box + "\" was not up within " +

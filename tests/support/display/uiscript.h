@@ -20,6 +20,7 @@ struct uistep {
   int32_t button = 1;       // the mouse button of the click
   std::function<void()> check;  // runs when the box is up, before the input
   int32_t frames = 0;       // frames the box must stay up before the step acts
+  std::string unless;       // a box that, up instead of box, makes the step needless: it is passed over
 };
 
 struct uiscript {
