@@ -32,6 +32,7 @@
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/rules_links.h"
+#include "game/rules_predicates.h"
 #include "game/runpaths.h"
 #include "gamedata/general.h"
 #include "gfx/frame.h"
@@ -150,12 +151,13 @@ struct reference {
 reference references() {
   titlebenchrun = 1;  // the fixed province and path of benchmark runs
   seedrandom(1);
+  fxsrand(555);  // the same path in every call, as the program's own benchmark draws it
   guitestvalues v = {0, 0, 50, "Name"};
   setbackground(-1);
-  titleframe(&v);
-  const double title = perframe(20, [&] { titleframe(&v); });
+  perframe(10, [&] { titleframe(&v); });  // the scene's first frames make its textures and lists
+  const double title = perframe(40, [&] { titleframe(&v); });
   titlebenchrun = 0;
-  const double bare = perframe(50, [] {
+  const double bare = perframe(200, [] {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     swapbuffers();
   });
@@ -228,7 +230,7 @@ void BM_MidsizeMapFrame(benchmark::State &state) {
   state.counters["provinces"] = landcount;
   state.counters["areas"] = highestarea + 1;
 }
-BENCHMARK(BM_MidsizeMapFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MidsizeMapFrame)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 // A's turn in the province view of the province nearest the map's centre,
 // where A's god and prophet stand with their army, at the zoom a new game
@@ -256,7 +258,7 @@ void BM_ProvinceViewFrame(benchmark::State &state) {
   against(state, r, clock_.frames, clock_.ms);
   state.counters["areas"] = highestarea + 1;
 }
-BENCHMARK(BM_ProvinceViewFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProvinceViewFrame)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 // The battle view of 250 soldiers a side (506 units with their commanders)
 // from the first frame of their battle as it is fought and shown, the
@@ -268,6 +270,11 @@ void BM_BattleViewFrame(benchmark::State &state) {
   plainbattle(250, 0);
   // Ground and rock in the terrain's own colours, as a map's province has them.
   landgeo[PB_LAND].groundcol[0] = landgeo[PB_LAND].rockcol[0] = 65535;
+  // Clear weather and the sky of the terrain, whatever the title scene drew,
+  // and the same effects in every call.
+  bgskyoverride = 0;
+  weathersnow = weatherrain = 0;
+  fxsrand(1);
   registerbattleviewscreens();
   battle_hooks.getready = nullptr;  // no get-ready screen: the battle's frames alone
   gfxlevel = static_cast<int32_t>(state.range(0));
@@ -280,7 +287,7 @@ void BM_BattleViewFrame(benchmark::State &state) {
   against(state, r, clock_.frames, clock_.ms);
   state.counters["units"] = highestunit + 1;
 }
-// A fixed number of frames: the battle must not end within them.
+// The battle lasts far longer than these frames.
 BENCHMARK(BM_BattleViewFrame)->Arg(0)->Arg(10)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
