@@ -4,8 +4,9 @@
 // frame limiter out of the way through the test clock and no frame read back:
 // the mid-size map with every province's overlay (flags, forts, income boxes,
 // names, army icons), the province view of a turn over that map, and the
-// battle view of a deployed battle of 250 soldiers a side at a graphics level.
-// Counters x_title and x_bare: the frame's time over those frames' times.
+// battle view of 250 soldiers a side as their battle is fought and shown, at
+// a graphics level. Counters x_title and x_bare: the frame's time over those
+// frames' times.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
