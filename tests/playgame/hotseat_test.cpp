@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -29,10 +30,12 @@
 #include "game/records_unit.h"
 #include "game/reset.h"
 #include "game/runpaths.h"
+#include "gfx/frame.h"
 #include "gamedata/nations.h"
 #include "info/msgstore.h"
 #include "tests/support/display/progmainrun.h"
 #include "tests/support/display/uiscript.h"
+#include "tests/support/display/vdisplay.h"
 #include "turn/screens/provview.h"
 #include "worldmap/bigmap.h"
 
@@ -54,14 +57,14 @@ uistep with(uistep s, std::function<void()> check) {
 
 void append(std::vector<uistep> &to, const std::vector<uistep> &more) { to.insert(to.end(), more.begin(), more.end()); }
 
-const char *password(int32_t k) { return k == A ? "alpha" : "beta"; }
 std::string letter(int32_t from, int32_t turn) {
   return std::string("Greetings from ") + nationdata[from].name + " in month " + std::to_string(turn);
 }
 
-std::vector<uistep> god(const std::string &nation, const std::string &design, const char *pw, const char *name) {
-  std::vector<uistep> st = {uikey(nation, SDLK_RETURN), uiclick(design, 200),           uiclick(design, 7),
-                            uitype("Enter password", pw), uikey("Enter password", SDLK_RETURN), uiclick(design, 5)};
+// A god with fire one above its form's, named and saved. No password: its
+// hash is salted at random, and the two plays of the game must match.
+std::vector<uistep> god(const std::string &nation, const std::string &design, const char *name) {
+  std::vector<uistep> st = {uikey(nation, SDLK_RETURN), uiclick(design, 200), uiclick(design, 5)};
   for (int32_t i = 0; i < 36; i++) st.push_back(uikey("Enter the name of your God", SDLK_BACKSPACE));
   append(st, {uitype("Enter the name of your God", name), uikey("Enter the name of your God", SDLK_RETURN),
               uikey(std::string("All praise ") + name, SDLK_RETURN)});
@@ -69,7 +72,7 @@ std::vector<uistep> god(const std::string &nation, const std::string &design, co
 }
 
 // Title 'c' to the saved game on the shipped small map: A and B human, C a
-// Normal AI; both gods designed with fire +1 and a password.
+// Normal AI; both gods designed and saved with the game.
 std::vector<uistep> creation() {
   std::vector<uistep> st = {
       uikey("Orvanes 4", 'c'),           uiclicktext("Choose Map", "Four Shores"),
@@ -84,8 +87,8 @@ std::vector<uistep> creation() {
               uiclick("Choose Participants", 2002), uiclick("Choose Participants", 2002),
               uiclick("Choose Participants", 1002), uiclick("Select Nation", ROW + C),
               uiclick("Choose Participants", 999)});
-  append(st, god("Aurelon, Circle of the Four", "The God of Aurelon", password(A), "Zed"));
-  append(st, god("Morvath, Dusk Empire", "The God of Morvath", password(B), "Yor"));
+  append(st, god("Aurelon, Circle of the Four", "The God of Aurelon", "Zed"));
+  append(st, god("Morvath, Dusk Empire", "The God of Morvath", "Yor"));
   st.push_back(uiclick("Game Settings", 999));
   return st;
 }
@@ -160,11 +163,23 @@ plan planturn(int32_t k) {
 
 // The replay watched: what the battle view compared with the stored checksums.
 struct replayseen {
-  int32_t equal = -1, differ = -1, turns = -1;
+  int32_t equal = -1, differ = -1, turns = -1, speed = -1;  // speed: the last battle turn shown
 };
+// The battle view shown a frame a battle turn: each turn's first frame
+// skips the rest of it, as 'n' does, so the replay fights the whole battle
+// in few frames.
+int32_t skipped = -1;
+void skipturns() {
+  if (curbgkind != BG_BATTLE || !bgvisible || battleturn == skipped) return;
+  skipped = battleturn;
+  pushkey('n', 'n', 0, true);
+  pushkey('n', 'n', 0, false);
+}
+
 void notewatched() {
+  uieveryframe = nullptr;
   if (FILE *f = fopen("watched", "w")) {
-    fprintf(f, "%d %d %d\n", roundsequal, roundsdiffer, battleturn);
+    fprintf(f, "%d %d %d %d\n", roundsequal, roundsdiffer, battleturn, skipped);
     fclose(f);
   }
 }
@@ -172,9 +187,8 @@ void notewatched() {
 // One nation's turn from the nation list back to it.
 std::vector<uistep> playsteps(const plan &p, bool watch) {
   const int32_t k = p.nation, other = k == A ? B : A;
-  const std::string prompt = std::string("Enter password for ") + nationdata[k].name;
   const std::string write = std::string("A message from ") + nationdata[k].name;
-  std::vector<uistep> st = {uiclick("Play a Nation", ROW + k), uitype(prompt, password(k)), uikey(prompt, SDLK_RETURN)};
+  std::vector<uistep> st = {uiclick("Play a Nation", ROW + k)};
   // The messages open on the turn's first frame.
   if (p.readmsg >= 0) {
     // The message's own box has no title: a few frames after the click it is up instead of the list.
@@ -186,7 +200,8 @@ std::vector<uistep> playsteps(const plan &p, bool watch) {
   }
   if (p.battlemsg >= 0) append(st, {uiclick("Messages", READ + p.battlemsg), uikey("Battle Summary", SDLK_ESCAPE)});
   if (watch) {
-    append(st, {uiclick("Messages", VIEW + p.battlemsg), uicheck("Messages", notewatched)});
+    append(st, {with(uiclick("Messages", VIEW + p.battlemsg), [] { skipped = -1, uieveryframe = skipturns; }),
+                uicheck("Messages", notewatched)});
   }
   st.push_back(uikey("Messages", SDLK_ESCAPE));
   if (p.mover >= 0) {
@@ -223,29 +238,45 @@ std::vector<int32_t> storedsums(int32_t k, int32_t seed) {
   return sums;
 }
 
-void expectsame(const runtree &a, const runtree &b) {
-  const auto x = filetree(a.save() + "/" + GAME), y = filetree(b.save() + "/" + GAME);
+using gamefiles = std::map<std::string, std::string>;
+
+// The game's directory after each run, against the first play's.
+void expectsame(const gamefiles &x, const gamefiles &y, int32_t turn) {
   ASSERT_FALSE(x.empty());
-  ASSERT_EQ(x.size(), y.size());
+  ASSERT_EQ(x.size(), y.size()) << "after turn " << turn;
   for (auto &[path, bytes] : x) {
     ASSERT_TRUE(y.count(path)) << path;
-    EXPECT_TRUE(bytes == y.at(path)) << path << " differs";
+    EXPECT_TRUE(bytes == y.at(path)) << path << " differs after turn " << turn;
+    if (bytes != y.at(path) && getenv("PLAYGAMEDUMP")) {
+      writefile("/tmp/pg_a_" + std::to_string(turn) + path.substr(1), bytes);
+      writefile("/tmp/pg_b_" + std::to_string(turn) + path.substr(1), y.at(path));
+    }
   }
 }
 
 // Plays the game in the tree: the creation run, then a run a turn from the
 // title menu's Choose Game. With checks, each turn's files are read.
-void playgame(const runtree &t, bool checks) {
+void creategame(const runtree &t) {
   uiscript s;
   s.name = "hotseat";
   s.shots = false;
-  s.waitframes = 1500;
   s.steps = creation();
   append(s.steps, {uikey("Play a Nation", SDLK_ESCAPE), uikey("Orvanes 4", 'q')});
   const mainrun made = runmain(t, WINDOW, CLOCK, &s);
   ASSERT_EQ(made.failure, "") << made.log;
   ASSERT_EQ(made.code, 0) << made.err;
+}
+
+// Without checks the game's files after each turn are compared with the first play's.
+void playgame(const runtree &t, std::vector<gamefiles> &turns, bool checks) {
+  const std::string dir = t.save() + "/" + GAME;
+  uiscript s;
+  s.name = "hotseat";
+  s.shots = false;
+  s.waitframes = 1500;
   mystrcpy(savepath, t.save().c_str(), PATHSIZE);
+  if (checks) turns.push_back(filetree(dir));
+  else expectsame(turns[0], filetree(dir), 0);
   bool watched = false;
   for (int32_t turn = 1; turn <= TURNS; turn++) {
     SCOPED_TRACE("turn " + std::to_string(turn));
@@ -276,14 +307,19 @@ void playgame(const runtree &t, bool checks) {
         replayseen w;
         FILE *f = fopen((t.root + "/run/watched").c_str(), "r");
         ASSERT_TRUE(f) << "the replay was not watched";
-        ASSERT_EQ(fscanf(f, "%d %d %d", &w.equal, &w.differ, &w.turns), 3);
+        ASSERT_EQ(fscanf(f, "%d %d %d %d", &w.equal, &w.differ, &w.turns, &w.speed), 4);
         fclose(f);
         EXPECT_EQ(w.differ, 0);
         EXPECT_EQ(w.equal, static_cast<int32_t>(stored.size())) << "every stored slot is compared";
         EXPECT_EQ(w.turns + 1, static_cast<int32_t>(stored.size())) << "the replay ran to the end";
+        EXPECT_GE(w.speed, 1) << "the battle view showed its turns";
       }
     }
-    if (!checks) continue;
+    if (!checks) {
+      expectsame(turns[turn], filetree(dir), turn);
+      continue;
+    }
+    turns.push_back(filetree(dir));
     for (const plan *p : {&pa, &pb}) {
       const int32_t k = p->nation, other = k == A ? B : A;
       SCOPED_TRACE(nationdata[k].name);
@@ -318,9 +354,16 @@ void playgame(const runtree &t, bool checks) {
   EXPECT_TRUE(watched) << "no battle was watched";
 }
 
-TEST(HotSeat, FiveTurnsFromTheTitleMenuWithTheirOrdersCarriedOut) {
-  runtree t = freshtree("hotseat");
-  playgame(t, true);
+TEST(HotSeat, FiveTurnsFromTheTitleMenuWithTheirOrdersCarriedOutAndTheSameGameAgain) {
+  runtree t = freshtree("hotseat"), again = freshtree("hotseatagain");
+  // Both games are made before this process reads any game: the program
+  // runs in its forked children, which start from this process's tables.
+  creategame(t);
+  creategame(again);
+  std::vector<gamefiles> turns;
+  playgame(t, turns, true);
+  if (HasFatalFailure()) return;
+  playgame(again, turns, false);
 }
 
 }  // namespace
