@@ -274,6 +274,8 @@ void playgame(const runtree &t, std::vector<gamefiles> &turns, bool checks) {
   s.name = "hotseat";
   s.shots = false;
   s.waitframes = 1500;
+  creategame(t);
+  if (::testing::Test::HasFatalFailure()) return;
   mystrcpy(savepath, t.save().c_str(), PATHSIZE);
   if (checks) turns.push_back(filetree(dir));
   else expectsame(turns[0], filetree(dir), 0);
@@ -356,10 +358,9 @@ void playgame(const runtree &t, std::vector<gamefiles> &turns, bool checks) {
 
 TEST(HotSeat, FiveTurnsFromTheTitleMenuWithTheirOrdersCarriedOutAndTheSameGameAgain) {
   runtree t = freshtree("hotseat"), again = freshtree("hotseatagain");
-  // Both games are made before this process reads any game: the program
-  // runs in its forked children, which start from this process's tables.
-  creategame(t);
-  creategame(again);
+  // The second game is made after the first was played and read: the
+  // program runs in forked children of this process, so a new game must
+  // not take up anything of the game read before.
   std::vector<gamefiles> turns;
   playgame(t, turns, true);
   if (HasFatalFailure()) return;
