@@ -2,15 +2,14 @@
 // from the title menu through the new game and both gods to five hosted
 // turns. Each turn both nations read their messages, give moves, a
 // recruitment and research shares in the province view, write each other a
-// letter and end the turn; the Host button hosts. A battle is watched again
-// in the battle view. After each turn the game's files are read for what
-// the orders asked; the same script from an empty tree makes the same game.
+// letter and end the turn; the Host button hosts, writing what a text-only
+// host writes from the same files. A battle is watched again in the battle
+// view. After each turn the game's files are read for what the orders
+// asked; the same script from an empty tree makes the same game.
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -18,6 +17,7 @@
 
 #include "battle/battlestate.h"
 #include "battle/driver.h"
+#include "foundation/paths.h"
 #include "foundation/strings.h"
 #include "game/files_header.h"
 #include "game/files_replay.h"
@@ -33,6 +33,7 @@
 #include "gfx/frame.h"
 #include "gamedata/nations.h"
 #include "info/msgstore.h"
+#include "tests/support/display/programrun.h"
 #include "tests/support/display/progmainrun.h"
 #include "tests/support/display/uiscript.h"
 #include "tests/support/display/vdisplay.h"
@@ -247,10 +248,6 @@ void expectsame(const gamefiles &x, const gamefiles &y, int32_t turn) {
   for (auto &[path, bytes] : x) {
     ASSERT_TRUE(y.count(path)) << path;
     EXPECT_TRUE(bytes == y.at(path)) << path << " differs after turn " << turn;
-    if (bytes != y.at(path) && getenv("PLAYGAMEDUMP")) {
-      writefile("/tmp/pg_a_" + std::to_string(turn) + path.substr(1), bytes);
-      writefile("/tmp/pg_b_" + std::to_string(turn) + path.substr(1), y.at(path));
-    }
   }
 }
 
@@ -298,9 +295,9 @@ void playgame(const runtree &t, std::vector<gamefiles> &turns, bool checks) {
     append(s.steps, {uikey("Play a Nation", 'h'), uikey("Play a Nation", SDLK_ESCAPE),
                      uikey("Orvanes 4", 'q')});
     remove((t.root + "/run/watched").c_str());
-    const auto t0 = std::chrono::steady_clock::now();
+
+    const gamefiles before = filetree(dir);
     const mainrun r = runmain(t, WINDOW, CLOCK, &s);
-    fprintf(stderr, "turn %d: %.1f s\n", turn, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     ASSERT_EQ(r.failure, "") << r.log;
     ASSERT_EQ(r.code, 0) << r.err;
     if (watch) {
@@ -322,6 +319,22 @@ void playgame(const runtree &t, std::vector<gamefiles> &turns, bool checks) {
       continue;
     }
     turns.push_back(filetree(dir));
+    // The Host button wrote what the text-only host writes from the same
+    // turn with the same orders files.
+    {
+      const runtree text = freshtree("hotseattext");
+      gamefiles copy = before;
+      for (auto &[path, bytes] : turns.back())
+        if (path.size() > 3 && path.compare(path.size() - 3, 3, ".2h") == 0) copy[path] = bytes;
+      mkdirs((text.save() + "/" + GAME).c_str());
+      for (auto &[path, bytes] : copy) writefile(text.save() + "/" + GAME + path, bytes);
+      const programrun h = runorv4(text, {"--textonly", "--host", GAME}, CLOCK);
+      ASSERT_EQ(h.code, 0) << h.err;
+      // The command line's host leaves its lock file; the game's files are the same.
+      gamefiles hosted = filetree(text.save() + "/" + GAME);
+      hosted.erase("/.hostlock");
+      expectsame(turns.back(), hosted, turn);
+    }
     for (const plan *p : {&pa, &pb}) {
       const int32_t k = p->nation, other = k == A ? B : A;
       SCOPED_TRACE(nationdata[k].name);
