@@ -532,6 +532,11 @@ int32_t cng(const char *gname, int32_t net, char *out) {
   // The game's files name the picture, which the server serves and players load.
   mystrcpy(global_mappic, picname, MAPPICLEN);
 
+  // The reset keeps the war declarations and the count of magic items in
+  // play, which the files then bring in; a new world starts without either,
+  // whatever game this run played before.
+  clearwarmatrix();
+  clearitemsinplay();
   startwaitscreen("Creating World", 0);
   waitscreen("Please Wait");
   quitif(readmapfile(name, mapname, 1) != 1, maperror);

@@ -16,6 +16,7 @@
 #include "frontend/screens/preferences.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "turn/playturn.h"
 #include "gamedata/general.h"
 #include "gfx/gfxstart.h"
 #include "gui/guistart.h"
@@ -217,6 +218,7 @@ int32_t progmain(int32_t argc, char **argv) {
   checkrandtab("main4: corrupt randtab");
   if (!textonly) makenebula();  // text-only runs show no backdrop and keep the generators untouched
   makeflags();
+  startgenerator = nowrand();
   start();
   return 0;
 }

@@ -19,6 +19,7 @@
 #include "turn/turnload.h"
 
 int32_t quitflag;
+randstate startgenerator = {0, 0, 0};
 void (*playturn_screen)(const char *gname);
 
 // The user's command is the feature: it goes to the shell as given.

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/random.h"
+
 // 0 keep playing; 1 leave the province view for the nation list; 2 leave
 // playturn back to its caller.
 extern int32_t quitflag;
@@ -21,6 +23,11 @@ void playturn(const char *gname);
 // --preexec command, hostturn and the --postexec command. A command that
 // cannot be started shows "Failed to execute user command"; hosting goes on.
 void hostgame(const char *gname, int32_t turn);
+
+// The game generator as start-up left it. The Host button hosts from it, as
+// a text-only host of the same files starts from it in a process of its
+// own: what the screens of the turns drew before never changes the game.
+extern randstate startgenerator;
 
 // The turn of the game's files: of the master file, else of the first
 // nation's turn file that opens; -1 when none does.

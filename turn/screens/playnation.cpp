@@ -190,6 +190,7 @@ void playnationscreen(const char *gname) {
     if (action == LISTEXIT) return;
     if (action == LISTHOST) {
       if (!automatic && r.humanpl > r.readypl && !hostanyway()) continue;
+      setrand(startgenerator);
       hostgame(gname, r.turn);
       continue;
     }
