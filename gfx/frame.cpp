@@ -38,6 +38,7 @@ float vmousex, vmousey;
 int32_t framebuttons, framewheel;
 float pickx = -1, pickz = -1;
 int32_t titledetail, detailpercent = 100;
+void (*framedetail)(int32_t, int32_t) = applygrxquality;
 float mapbright = 1, mapalpha = 1;
 uint32_t framesdrawn;
 queuedsprite spritequeue[SPRITEQUEUESIZE];
@@ -347,7 +348,7 @@ int32_t drawframe(int32_t wait, int32_t kind) {
   int32_t action = 0, sizechanged = 0;
   const bool budget = wait >= 10;  // else 1..9 waits for something to happen
   for (;;) {
-    applygrxquality(gfxlevel + titledetail, detailpercent);
+    framedetail(gfxlevel + titledetail, detailpercent);
     pollevents();
     if (scrw != seenw || scrh != seenh) {
       seenw = scrw;

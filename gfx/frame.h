@@ -42,6 +42,9 @@ extern int32_t framebuttons, framewheel;
 extern float pickx, pickz;  // ground under the mouse in the battlefield scene, -1 none
 extern int32_t titledetail;     // 0 or -2, added to the graphics level
 extern int32_t detailpercent;   // 100
+// Sets the detail distances at the start of every frame: applygrxquality;
+// tests that look only near the camera put their own in.
+extern void (*framedetail)(int32_t level, int32_t percent);
 extern float mapbright, mapalpha;
 extern uint32_t framesdrawn;    // frames swapped so far
 

@@ -11,6 +11,7 @@
 #include "battleview/massboxcells.h"
 #include "battleview/refresh.h"
 #include "battleview/worldpatches.h"
+#include "gfx/frame.h"
 #include "tests/support/battle/plainbattle.h"
 
 void shownbattle() {
@@ -40,17 +41,34 @@ void fireturn() {
 }
 
 namespace {
+float *const RANGES[9] = {&worldrange, &worldlod1, &worldlod2,   &worldlod3, &worldlod4,
+                          &mbnear,     &mbmid,     &mbbillboard, &mbfar};
+const float NEAR[9] = {48, 40, 36, 32, 24, 12, 18, 24, 30};
 float farranges[9];
+void (*fardetail)(int32_t, int32_t);
+
+void neardistances() {
+  for (int32_t i = 0; i < 9; i++) *RANGES[i] = NEAR[i];
 }
 
+// The frame applies the graphics level (its view distance stays) and then
+// the near ranges again.
+void neardetail(int32_t level, int32_t percent) {
+  fardetail(level, percent);
+  neardistances();
+}
+}  // namespace
+
 void nearbattleview() {
-  float *r[9] = {&worldrange, &worldlod1, &worldlod2, &worldlod3, &worldlod4, &mbnear, &mbmid, &mbbillboard, &mbfar};
-  const float near[9] = {48, 40, 36, 32, 24, 12, 18, 24, 30};
-  for (int32_t i = 0; i < 9; i++) farranges[i] = *r[i], *r[i] = near[i];
+  if (framedetail == neardetail) return;
+  for (int32_t i = 0; i < 9; i++) farranges[i] = *RANGES[i];
+  neardistances();
+  fardetail = framedetail;
+  framedetail = neardetail;
 }
 
 void farbattleview() {
-  float *r[9] = {&worldrange, &worldlod1, &worldlod2, &worldlod3, &worldlod4, &mbnear, &mbmid, &mbbillboard, &mbfar};
-  if (farranges[0] > 0)
-    for (int32_t i = 0; i < 9; i++) *r[i] = farranges[i];
+  if (framedetail != neardetail) return;
+  framedetail = fardetail;
+  for (int32_t i = 0; i < 9; i++) *RANGES[i] = farranges[i];
 }

@@ -11,7 +11,7 @@ void fireturn();
 
 // The software renderer draws a whole battle map's ground and trees far too
 // slowly for a replay of hundreds of frames: the battle screen tests look
-// only at the ground and the objects near the camera, and put the ranges
-// back afterwards.
+// only at the ground and the objects near the camera, whatever graphics
+// level each frame applies, and put the ranges back afterwards.
 void nearbattleview();
 void farbattleview();
