@@ -1,0 +1,120 @@
+// One input as a nation's turn file and orders file, loaded as Play a Nation
+// loads a turn (the tutorial's files are such a pair), then read as the
+// turn's screens read it: its idle commanders, the nations that have played,
+// and each battle replay as the battle view sets it up. The input:
+//     byte 0      bit 0: write the orders file
+//     bytes 1..4  n, little-endian: the turn file's length (cut to the input)
+//     n bytes     the turn file without its checksum
+//     the rest    the orders file without its checksum
+// Each file gets its checksum trailer, so that the readers past the checksum
+// are reached. True when the turn was loaded. Shared by the fuzz target and
+// the test that replays the corpus.
+#pragma once
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "battle/driver.h"
+#include "foundation/fatal.h"
+#include "foundation/paths.h"
+#include "foundation/strings.h"
+#include "game/files_crc.h"
+#include "game/files_header.h"
+#include "game/files_replay.h"
+#include "game/guardwords.h"
+#include "game/records_tables.h"
+#include "game/reset.h"
+#include "game/runpaths.h"
+#include "game/settings.h"
+#include "gamedata/general.h"
+#include "gamedata/nations.h"
+#include "turn/turnload.h"
+
+inline constexpr const char *TURNFUZZGAME = "fuzzed";
+inline constexpr const char *TURNFUZZSTEM = "early_aurelon";  // the nation of the seed files
+enum { TURNFUZZREPLAYS = 3 };                                  // replays set up per input
+
+inline int32_t turnfuzzplayer = -1;
+
+inline int32_t turnfuzzplayed() { return 1; }
+
+// Once per process: the settings and data tables, the save directory under
+// the working directory, and the answer to the question of a load.
+inline void turnfilefuzzsetup(int32_t loglevel) {
+  resetsettings();
+  initgeneral();
+  setguardwords();
+  textonly = 1;
+  sounddev = 0;
+  char here[PATHSIZE / 2];
+  quitif(!getcwd(here, sizeof here), "turnfilefuzz: no working directory");
+  snprintf(savepath, PATHSIZE, "%s/save", here);
+  snprintf(temppath, PATHSIZE, "%s/tmp", here);
+  mkdirs(savepath);
+  mkdirs(temppath);
+  dbglevel = loglevel;
+  turnload_hooks.played = turnfuzzplayed;
+  cleargame(1);  // the first reset of a run forgets the typed passwords; later ones keep them
+  for (int32_t k = 0; k < MAXKINGDOMS && turnfuzzplayer < 0; k++)
+    if (!strcmp(nationdata[k].stem, TURNFUZZSTEM)) turnfuzzplayer = k;
+  quitif(turnfuzzplayer < 0, "turnfilefuzz: no nation of the seed files");
+}
+
+// Writes the bytes with their checksum trailer; false when it cannot.
+inline bool turnfuzzwrite(int32_t trnflag, const uint8_t *data, size_t n) {
+  char path[GAMEPATHLEN];
+  gamefilename(path, sizeof path, TURNFUZZGAME, trnflag, turnfuzzplayer, 0);
+  FILE *f = fopen(path, "wb");
+  if (!f) return false;
+  const uint16_t crc = calccrc(data, static_cast<int32_t>(n), 0);
+  const uint8_t trailer[2] = {static_cast<uint8_t>(crc & 0xff), static_cast<uint8_t>(crc >> 8)};
+  const bool ok = fwrite(data, 1, n, f) == n && fwrite(trailer, 1, 2, f) == 2;
+  return fclose(f) == 0 && ok;
+}
+
+// Each replay as the battle view reads and sets it up before it is fought.
+inline void turnfuzzreplays(int32_t count) {
+  for (int32_t n = 0; n < count && n < TURNFUZZREPLAYS; n++) {
+    cleargame(0);
+    int32_t turn = -1;
+    FILE *f = readfileheader(TURNFUZZGAME, 0, -1, 1, turnfuzzplayer, &turn, nullptr, nullptr, nullptr, 1);
+    if (!f) return;
+    int32_t lnr, def, att, castle, seed, lsatt, lsdef, provarg;
+    const bool ok = findvcr(f, n) && readvcr(&lnr, &def, &att, &castle, &seed, &lsatt, &lsdef, &provarg, 1, f) &&
+                    readchecksums(f) >= -1;
+    fclose(f);
+    setfileversion(FILEVERSION);
+    if (ok) initbattle(lnr, def, att, castle, static_cast<int16_t>(lsdef), static_cast<int16_t>(lsatt));
+  }
+}
+
+inline bool turnfilefuzz(const uint8_t *data, size_t size) {
+  if (size < 5 || size > (1 << 21)) return false;
+  char dir[PATHSIZE + 16];
+  snprintf(dir, sizeof dir, "%s/%s", savepath, TURNFUZZGAME);
+  mkdirs(dir);
+  size_t n = static_cast<size_t>(data[1]) | static_cast<size_t>(data[2]) << 8 | static_cast<size_t>(data[3]) << 16 |
+             static_cast<size_t>(data[4]) << 24;
+  if (n > size - 5) n = size - 5;
+  const uint8_t *trn = data + 5, *orders = trn + n;
+  const size_t ordersize = size - 5 - n;
+  char ordersfile[GAMEPATHLEN];
+  gamefilename(ordersfile, sizeof ordersfile, TURNFUZZGAME, 0, turnfuzzplayer, 0);
+  remove(ordersfile);
+  if (!turnfuzzwrite(1, trn, n) || ((data[0] & 1) && ordersize > 0 && !turnfuzzwrite(0, orders, ordersize)))
+    return false;
+  acceptedpassword[turnfuzzplayer] = 1;  // as if typed right before
+  loadedturn out;
+  const bool loaded = loadturn(turnfuzzplayer, TURNFUZZGAME, &out) == LOAD_PLAYED;
+  if (loaded) {
+    int32_t first;
+    idlecommanders(turnfuzzplayer, &first);
+    readiness r;
+    readreadiness(TURNFUZZGAME, &r);
+    turnfuzzreplays(out.replays);
+  }
+  setfileversion(FILEVERSION);
+  return loaded;
+}
