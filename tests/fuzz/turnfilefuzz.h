@@ -1,7 +1,9 @@
 // One input as a nation's turn file and orders file, loaded as Play a Nation
 // loads a turn (the tutorial's files are such a pair), then read as the
 // turn's screens read it: its idle commanders, the nations that have played,
-// and each battle replay as the battle view sets it up. The input:
+// the message list with each message's parts and each battle report's
+// summary, the nation's letters, and each battle replay as the battle view
+// sets it up. The input:
 //     byte 0      bit 0: write the orders file
 //     bytes 1..4  n, little-endian: the turn file's length (cut to the input)
 //     n bytes     the turn file without its checksum
@@ -24,12 +26,16 @@
 #include "game/files_header.h"
 #include "game/files_replay.h"
 #include "game/guardwords.h"
+#include "game/msgs.h"
 #include "game/records_tables.h"
 #include "game/reset.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "gamedata/general.h"
 #include "gamedata/nations.h"
+#include "info/battlesummary.h"
+#include "info/letters.h"
+#include "info/msgstore.h"
 #include "turn/turnload.h"
 
 inline constexpr const char *TURNFUZZGAME = "fuzzed";
@@ -74,6 +80,24 @@ inline bool turnfuzzwrite(int32_t trnflag, const uint8_t *data, size_t n) {
   return fclose(f) == 0 && ok;
 }
 
+// The message list and letters as their screens build them.
+inline void turnfuzzmessages() {
+  static char mainpart[MSGTEXTLEN], effect[MSGTEXTLEN], row[200];
+  static battleside sides[2];
+  int32_t summaries = 0;
+  for (int32_t m = 0; m <= highestmsg && m < MAXMSGS; m++) {
+    if (!msglisted(turnfuzzplayer, m)) continue;
+    msgparts(msg[m].text, mainpart, sizeof mainpart, effect, sizeof effect);
+    if (msg[m].kind != MSG_BATTLE || summaries++ >= TURNFUZZREPLAYS) continue;
+    int32_t att, def;
+    loadbattlesummary(turnfuzzplayer, TURNFUZZGAME, m, &att, &def);
+    battlesiderows(BS_ATTSTART, BS_ATTEND, &sides[0]);
+    battlesiderows(BS_DEFSTART, BS_DEFEND, &sides[1]);
+  }
+  for (int32_t slot = 0; slot < LETTERSPERKDM; slot++)
+    if (pmess[turnfuzzplayer * LETTERSPERKDM + slot].receiver != -1) letterrow(turnfuzzplayer, slot, row, sizeof row);
+}
+
 // Each replay as the battle view reads and sets it up before it is fought.
 inline void turnfuzzreplays(int32_t count) {
   for (int32_t n = 0; n < count && n < TURNFUZZREPLAYS; n++) {
@@ -113,6 +137,7 @@ inline bool turnfilefuzz(const uint8_t *data, size_t size) {
     idlecommanders(turnfuzzplayer, &first);
     readiness r;
     readreadiness(TURNFUZZGAME, &r);
+    turnfuzzmessages();
     turnfuzzreplays(out.replays);
   }
   setfileversion(FILEVERSION);
