@@ -6,55 +6,34 @@
 // the god loaded. Shared by the fuzz target and the test that replays the
 // corpus.
 #pragma once
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "ai/pretender.h"
-#include "foundation/fatal.h"
-#include "foundation/paths.h"
 #include "frontend/godpaths.h"
 #include "frontend/pretender.h"
-#include "game/files_crc.h"
 #include "game/files_header.h"
 #include "game/files_pretender.h"
-#include "game/guardwords.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_orvanes.h"
 #include "game/records_tables.h"
 #include "game/records_unit.h"
 #include "game/reset.h"
-#include "game/runpaths.h"
-#include "game/settings.h"
-#include "gamedata/general.h"
 #include "gamedata/monsters.h"
-#include "gamedata/nations.h"
 #include "info/abilityrow.h"
 #include "info/unitdetails.h"
 #include "info/weapontexts.h"
+#include "tests/fuzz/fuzzgame.h"
 
 inline constexpr const char *GODFUZZSTEM = "early_aurelon";  // the nation of the seed files
 inline int32_t godfuzznation = -1;
 
-// Once per process: the settings and data tables and the save directory
-// under the working directory.
+// Once per process: the game's start-up in the working directory.
 inline void pretenderfuzzsetup(int32_t loglevel) {
-  resetsettings();
-  initgeneral();
-  setguardwords();
-  textonly = 1;
-  sounddev = 0;
-  char here[PATHSIZE / 2];
-  quitif(!getcwd(here, sizeof here), "pretenderfuzz: no working directory");
-  snprintf(savepath, PATHSIZE, "%s/save", here);
-  mkdirs(savepath);
-  dbglevel = loglevel;
-  for (int32_t k = 0; k < MAXKINGDOMS && godfuzznation < 0; k++)
-    if (!strcmp(nationdata[k].stem, GODFUZZSTEM)) godfuzznation = k;
-  quitif(godfuzznation < 0, "pretenderfuzz: no nation of the seed files");
+  fuzzgamesetup(loglevel);
+  godfuzznation = fuzznation(GODFUZZSTEM);
   cleargame(1);  // once: clearing every table is far slower than a load
 }
 
@@ -88,12 +67,7 @@ inline bool pretenderfuzz(const uint8_t *data, size_t size) {
   mkdirs(dir);
   char path[GAMEPATHLEN];
   gamefilename(path, sizeof path, "newlords", 0, godfuzznation, 0);
-  FILE *f = fopen(path, "wb");
-  if (!f) return false;
-  const uint16_t crc = calccrc(data, static_cast<int32_t>(size), 0);
-  const uint8_t trailer[2] = {static_cast<uint8_t>(crc & 0xff), static_cast<uint8_t>(crc >> 8)};
-  const bool written = fwrite(data, 1, size, f) == size && fwrite(trailer, 1, 2, f) == 2;
-  if (fclose(f) != 0 || !written) return false;
+  if (!fuzzwritecrc(path, data, size)) return false;
   // The list's check of every saved god, then the load into free slots,
   // dropped again after the screens as the list drops it.
   loadnewlords(godfuzznation, -1);

@@ -12,30 +12,20 @@
 // are reached. True when the turn was loaded. Shared by the fuzz target and
 // the test that replays the corpus.
 #pragma once
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "battle/driver.h"
-#include "foundation/fatal.h"
-#include "foundation/paths.h"
-#include "foundation/strings.h"
-#include "game/files_crc.h"
 #include "game/files_header.h"
 #include "game/files_replay.h"
-#include "game/guardwords.h"
 #include "game/msgs.h"
 #include "game/records_tables.h"
 #include "game/reset.h"
-#include "game/runpaths.h"
-#include "game/settings.h"
-#include "gamedata/general.h"
-#include "gamedata/nations.h"
 #include "info/battlesummary.h"
 #include "info/letters.h"
 #include "info/msgstore.h"
+#include "tests/fuzz/fuzzgame.h"
 #include "turn/turnload.h"
 
 inline constexpr const char *TURNFUZZGAME = "fuzzed";
@@ -46,38 +36,19 @@ inline int32_t turnfuzzplayer = -1;
 
 inline int32_t turnfuzzplayed() { return 1; }
 
-// Once per process: the settings and data tables, the save directory under
-// the working directory, and the answer to the question of a load.
+// Once per process: the game's start-up in the working directory and the
+// answer to the question of a load.
 inline void turnfilefuzzsetup(int32_t loglevel) {
-  resetsettings();
-  initgeneral();
-  setguardwords();
-  textonly = 1;
-  sounddev = 0;
-  char here[PATHSIZE / 2];
-  quitif(!getcwd(here, sizeof here), "turnfilefuzz: no working directory");
-  snprintf(savepath, PATHSIZE, "%s/save", here);
-  snprintf(temppath, PATHSIZE, "%s/tmp", here);
-  mkdirs(savepath);
-  mkdirs(temppath);
-  dbglevel = loglevel;
+  fuzzgamesetup(loglevel);
   turnload_hooks.played = turnfuzzplayed;
   cleargame(1);  // the first reset of a run forgets the typed passwords; later ones keep them
-  for (int32_t k = 0; k < MAXKINGDOMS && turnfuzzplayer < 0; k++)
-    if (!strcmp(nationdata[k].stem, TURNFUZZSTEM)) turnfuzzplayer = k;
-  quitif(turnfuzzplayer < 0, "turnfilefuzz: no nation of the seed files");
+  turnfuzzplayer = fuzznation(TURNFUZZSTEM);
 }
 
-// Writes the bytes with their checksum trailer; false when it cannot.
 inline bool turnfuzzwrite(int32_t trnflag, const uint8_t *data, size_t n) {
   char path[GAMEPATHLEN];
   gamefilename(path, sizeof path, TURNFUZZGAME, trnflag, turnfuzzplayer, 0);
-  FILE *f = fopen(path, "wb");
-  if (!f) return false;
-  const uint16_t crc = calccrc(data, static_cast<int32_t>(n), 0);
-  const uint8_t trailer[2] = {static_cast<uint8_t>(crc & 0xff), static_cast<uint8_t>(crc >> 8)};
-  const bool ok = fwrite(data, 1, n, f) == n && fwrite(trailer, 1, 2, f) == 2;
-  return fclose(f) == 0 && ok;
+  return fuzzwritecrc(path, data, n);
 }
 
 // The message list and letters as their screens build them.
