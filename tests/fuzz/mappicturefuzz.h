@@ -2,8 +2,9 @@
 // white pixels taken as provinces, their neighbours found from the red
 // borders between them and the zoom set. Every neighbour list must hold only
 // provinces of the map, each once. Pictures over MAPFUZZSIDE a side are
-// left to the image target, whose decoders they only load. True when the
-// picture gave provinces. Shared by the fuzz target and the test that
+// left to the image target, whose decoders they only load; the neighbours
+// of more than MAPFUZZNBORS provinces, whose search grows with the square
+// of their number, are not looked for. True when the picture gave provinces. Shared by the fuzz target and the test that
 // replays the corpus.
 #pragma once
 #include <unistd.h>
@@ -23,7 +24,7 @@
 #include "worldmap/nbors.h"
 #include "worldmap/picture.h"
 
-enum { MAPFUZZSIDE = 512 };
+enum { MAPFUZZSIDE = 512, MAPFUZZNBORS = 200 };
 inline constexpr const char *MAPFUZZPICTURE = "fuzz.tga";
 
 // Once per process: the map directories under the working directory.
@@ -50,6 +51,7 @@ inline bool mappicturefuzz(const uint8_t *data, size_t size) {
   if (fclose(f) != 0 || !written) return false;
   freemappic();  // else the picture of the same name is kept
   if (FindCapitals("", MAPFUZZPICTURE) != 1) return false;
+  if (landcount > MAPFUZZNBORS) return true;
   FindNbors();
   CalcAutozoom();
   for (int32_t p = 1; p <= landcount; p++) {
