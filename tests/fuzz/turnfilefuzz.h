@@ -2,8 +2,8 @@
 // loads a turn (the tutorial's files are such a pair), then read as the
 // turn's screens read it: its idle commanders, the nations that have played,
 // the message list with each message's parts and each battle report's
-// summary, the nation's letters, and each battle replay as the battle view
-// sets it up. The input:
+// summary, the nation's letters, the hall of fame, and each battle replay as
+// the battle view sets it up. The input:
 //     byte 0      bit 0: write the orders file
 //     bytes 1..4  n, little-endian: the turn file's length (cut to the input)
 //     n bytes     the turn file without its checksum
@@ -20,8 +20,11 @@
 #include "game/files_header.h"
 #include "game/files_replay.h"
 #include "game/msgs.h"
+#include "game/records_com.h"
+#include "game/records_gameinfo.h"
 #include "game/records_tables.h"
 #include "game/reset.h"
+#include "host/halloffame.h"
 #include "info/battlesummary.h"
 #include "info/letters.h"
 #include "info/msgstore.h"
@@ -51,8 +54,9 @@ inline bool turnfuzzwrite(int32_t trnflag, const uint8_t *data, size_t n) {
   return fuzzwritecrc(path, data, n);
 }
 
-// The message list and letters as their screens build them.
-inline void turnfuzzmessages() {
+// The message list, the letters and the hall of fame as their screens build
+// them.
+inline void turnfuzzlists() {
   static char mainpart[MSGTEXTLEN], effect[MSGTEXTLEN], row[200];
   static battleside sides[2];
   int32_t summaries = 0;
@@ -67,6 +71,10 @@ inline void turnfuzzmessages() {
   }
   for (int32_t slot = 0; slot < LETTERSPERKDM; slot++)
     if (pmess[turnfuzzplayer * LETTERSPERKDM + slot].receiver != -1) letterrow(turnfuzzplayer, slot, row, sizeof row);
+  for (int32_t r = 0; r < gameinfo.hofsize && r < HOFLEN; r++) {
+    const int32_t c = scorelist[r];  // a shown row whose unit the list would stop on
+    if (c >= 0 && c < MAXCOMS && com[c].unr >= 0 && hofscore(c) >= 0 && com[c].unr > 159999) abort();
+  }
 }
 
 // Each replay as the battle view reads and sets it up before it is fought.
@@ -108,7 +116,7 @@ inline bool turnfilefuzz(const uint8_t *data, size_t size) {
     idlecommanders(turnfuzzplayer, &first);
     readiness r;
     readreadiness(TURNFUZZGAME, &r);
-    turnfuzzmessages();
+    turnfuzzlists();
     turnfuzzreplays(out.replays);
   }
   setfileversion(FILEVERSION);
