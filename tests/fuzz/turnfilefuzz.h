@@ -18,7 +18,6 @@
 
 #include "battle/driver.h"
 #include "game/files_header.h"
-#include "game/files_replay.h"
 #include "game/msgs.h"
 #include "game/records_com.h"
 #include "game/records_gameinfo.h"
@@ -29,6 +28,7 @@
 #include "info/letters.h"
 #include "info/msgstore.h"
 #include "tests/fuzz/fuzzgame.h"
+#include "turn/replayload.h"
 #include "turn/turnload.h"
 
 inline constexpr const char *TURNFUZZGAME = "fuzzed";
@@ -80,16 +80,9 @@ inline void turnfuzzlists() {
 // Each replay as the battle view reads and sets it up before it is fought.
 inline void turnfuzzreplays(int32_t count) {
   for (int32_t n = 0; n < count && n < TURNFUZZREPLAYS; n++) {
-    cleargame(0);
-    int32_t turn = -1;
-    FILE *f = readfileheader(TURNFUZZGAME, 0, -1, 1, turnfuzzplayer, &turn, nullptr, nullptr, nullptr, 1);
-    if (!f) return;
-    int32_t lnr, def, att, castle, seed, lsatt, lsdef, provarg;
-    const bool ok = findvcr(f, n) && readvcr(&lnr, &def, &att, &castle, &seed, &lsatt, &lsdef, &provarg, 1, f) &&
-                    readchecksums(f) >= -1;
-    fclose(f);
-    setfileversion(FILEVERSION);
-    if (ok) initbattle(lnr, def, att, castle, static_cast<int16_t>(lsdef), static_cast<int16_t>(lsatt));
+    replaybattle b;
+    if (loadreplay(turnfuzzplayer, TURNFUZZGAME, n, &b) == 1)
+      initbattle(b.lnr, b.def, b.att, b.castle, static_cast<int16_t>(b.lsdef), static_cast<int16_t>(b.lsatt));
   }
 }
 
