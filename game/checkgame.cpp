@@ -54,7 +54,7 @@ static void guards() {
 // Provinces in use; a damaged count is held to the table.
 static int32_t lastland() { return landcount < MAXLNR ? landcount : MAXLNR; }
 
-static void neighbours_and_taxes() {
+const char *landfault() {
   int32_t last = lastland();
   for (int32_t l = 1; l <= last; l++) {
     const landgeorec &g = landgeo[l];
@@ -62,15 +62,20 @@ static void neighbours_and_taxes() {
       int32_t n = g.nbr[s];
       if (n > last) {
         dbgprintf("bad nbor prov %d (%d) -> %d\n", l, s, n);
-        quit("bad neighbor");
+        return "bad neighbor";
       }
       if (landgeo[n].nbr[0] <= 0) {
         dbgprintf("Prov with entrance but no exit %d -> %d\n", l, n);
-        quit("bad neighbor");
+        return "bad neighbor";
       }
     }
-    quitif(land[l].tax < 0 || land[l].tax > 100, "bc: bad tax");
+    if (land[l].tax < 0 || land[l].tax > 100) return "bc: bad tax";
   }
+  return nullptr;
+}
+
+static void neighbours_and_taxes() {
+  if (const char *why = landfault()) quit(why);
 }
 
 static void provinces() {

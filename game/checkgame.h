@@ -7,6 +7,9 @@
 // Level 0: the guard words only. 9: also the province neighbours and taxes.
 // Any other level of 1 or more: everything.
 void checkgame(int32_t level);
+// What level 9 would stop on, without stopping: the first fault of the
+// province neighbours and taxes, or null when there is none.
+const char *landfault();
 
 // The battle view's height-field block while it is allocated, so that the
 // check can verify its guards; the battle view sets and clears it.

@@ -209,6 +209,8 @@ int32_t loadturn(int32_t player, const char *gname, loadedturn *out) {
   if (!askpassword(player)) return LOAD_WRONGPW;
 
   out->reserved = getcompnbr(gname, out->turn, player);
+  // Files whose checksum holds may still link provinces beyond the map.
+  if (landfault()) return notloaded("*** Turn file is corrupted (%s)\n", path, "Turn file is corrupted");
   checkgame(9);
   return LOAD_PLAYED;
 }

@@ -53,26 +53,14 @@
 #include "gamedata/general.h"
 #include "host/hostturn.h"
 #include "host/phases.h"
+#include "tests/fuzz/fuzzgame.h"
 #include "tests/support/game/testgames.h"
 
 inline constexpr const char *HOSTFUZZGAME = "fuzzed";
 
 // Once per process: the settings and data tables, and save and temporary
 // directories under the working directory.
-inline void hostordersfuzzsetup(int32_t loglevel) {
-  resetsettings();
-  initgeneral();
-  setguardwords();
-  textonly = 1;
-  sounddev = 0;
-  char here[PATHSIZE / 2];
-  quitif(!getcwd(here, sizeof here), "hostordersfuzz: no working directory");
-  snprintf(savepath, PATHSIZE, "%s/save", here);
-  snprintf(temppath, PATHSIZE, "%s/tmp", here);
-  mkdirs(savepath);
-  mkdirs(temppath);
-  dbglevel = loglevel;
-}
+inline void hostordersfuzzsetup(int32_t loglevel) { fuzzgamesetup(loglevel); }
 
 inline void hostfuzzpatch(void *record, size_t size, size_t at, const uint8_t *bytes, size_t n) {
   at %= size;

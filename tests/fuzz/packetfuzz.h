@@ -9,6 +9,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "foundation/heap.h"
 #include "net/filebodies.h"
@@ -44,7 +46,13 @@ inline void fuzzreaders() {
   uint32_t crc[NETNATIONS];
   netinfo info;
   switch (type) {
-    case NM_INFO: get_info(&info); break;
+    case NM_INFO:
+      // The client's screens show both texts with "%s".
+      get_info(&info);
+      if (strnlen(info.gname, sizeof info.gname) == sizeof info.gname ||
+          strnlen(info.message, sizeof info.message) == sizeof info.message)
+        abort();
+      break;
     case NM_2HCRC: get_2hcrcs(crc); break;
     case NM_MODINFO: get_modinfo(); break;
     case NM_TRNREQ:
@@ -64,6 +72,7 @@ inline void fuzzreaders() {
     case NM_MAPINFO: {
       uint32_t h;
       get_mapinfo(text, &i1, &h);
+      if (strnlen(text, NETMAPLEN) == NETMAPLEN) abort();
       break;
     }
     case NM_PLAYAS:

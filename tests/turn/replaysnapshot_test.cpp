@@ -1,7 +1,10 @@
 // The turn's state set aside around a battle replay: whatever the replay
 // puts into the tables, the turn comes back as it was, messages and letters
-// included, and so does the orders file saved afterwards.
+// included, and so does the orders file saved afterwards; a damaged replay
+// is refused and the others still read.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -10,6 +13,7 @@
 
 #include "foundation/random.h"
 #include "foundation/strings.h"
+#include "game/files_crc.h"
 #include "game/files_header.h"
 #include "game/files_replay.h"
 #include "game/files_tmpunits.h"
@@ -29,6 +33,7 @@
 #include "tests/support/game/testgames.h"
 #include "tests/turn/turnfixture.h"
 #include "turn/infolevel.h"
+#include "turn/replayload.h"
 #include "turn/replaystate.h"
 #include "turn/turnload.h"
 
@@ -158,6 +163,39 @@ TEST_F(ReplaySnapshot, OrdersAfterAReplayAreTheSame) {
   EXPECT_EQ(highestmsg, msgs);
   save2h(FIXA, GAME, lt.turn, lt.gamenbr, lt.reserved, lt.turnkey);
   EXPECT_EQ(filebytes(orderspath(FIXA)), plain);
+}
+
+// A replay read for the battle view: a damaged one is refused and the turn's
+// other replays still read.
+TEST_F(ReplaySnapshot, ADamagedReplayIsRefusedAndTheOthersStillRead) {
+  delvcrs();
+  ASSERT_TRUE(maketestgame("battle"));
+  writetestgame(GAME);
+  randomclock = fixedclock;
+  seedrandomtime();
+  ASSERT_EQ(hostturn(GAME, FIXTURETURN), 0);
+
+  // Where the last replay starts, and how many there are.
+  int32_t turn = -1, count = 0;
+  long last = -1;
+  FILE *f = readfileheader(GAME, 0, -1, 1, FIXA, &turn, nullptr, nullptr, nullptr, 1);
+  ASSERT_TRUE(f);
+  for (; findvcr(f, 0); count++) last = ftell(f);  // each search goes on from the last
+  fclose(f);
+  ASSERT_GE(count, 2);
+  replaybattle b;
+  EXPECT_EQ(loadreplay(FIXA, GAME, count - 1, &b), 1) << gamefileerror;
+
+  // The file cut inside the last replay, its checksum made whole again.
+  char path[GAMEPATHLEN];
+  gamefilename(path, sizeof path, GAME, 1, FIXA, 0);
+  ASSERT_EQ(truncate(path, last + 200), 0);
+  addcrc(path);
+  ASSERT_TRUE(checkcrc(path));
+  EXPECT_EQ(loadreplay(FIXA, GAME, count - 1, &b), 0);
+  EXPECT_EQ(loadreplay(FIXA, GAME, count, &b), 0);
+  EXPECT_EQ(loadreplay(FIXA, GAME, 0, &b), 1) << gamefileerror;
+  EXPECT_EQ(loadreplay(FIXB + 40, GAME, 0, &b), -1);
 }
 
 }  // namespace

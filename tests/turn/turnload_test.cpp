@@ -18,6 +18,7 @@
 #include "game/passwords.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
+#include "game/records_land.h"
 #include "game/records_tables.h"
 #include "game/records_unit.h"
 #include "game/reset.h"
@@ -296,6 +297,23 @@ TEST_F(TurnLoad, DamagedFilesAreNotLoaded) {
     readiness rd;
     readreadiness(GAME, &rd);
     EXPECT_EQ(rd.state[FIXA], 2);
+  }
+}
+
+// Files whose checksums hold but whose provinces the check of the game
+// would stop on: refused as damaged, and the program goes on.
+TEST_F(TurnLoad, ProvincesTheCheckWouldStopOnAreNotLoaded) {
+  const std::function<void()> faults[] = {
+      [] { landgeo[2].nbr[0] = static_cast<int16_t>(landcount + 1); },
+      [] { land[3].tax = 101; },
+  };
+  for (const auto &fault : faults) {
+    SetUp();
+    fault();
+    writefixturegame(GAME);
+    loadedturn lt;
+    EXPECT_EQ(load(FIXB, "", &lt), LOAD_NOTLOADED);
+    EXPECT_TRUE(wasshown("Turn file is corrupted"));
   }
 }
 

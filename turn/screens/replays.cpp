@@ -8,6 +8,7 @@
 #include "battle/driver.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
+#include "game/dialogs.h"
 #include "game/files_header.h"
 #include "game/files_replay.h"
 #include "game/records_gameinfo.h"
@@ -19,6 +20,7 @@
 #include "gui/boxitems.h"
 #include "gui/guidata.h"
 #include "gui/layout.h"
+#include "turn/replayload.h"
 #include "turn/replaystate.h"
 
 namespace {
@@ -33,22 +35,21 @@ FILE *openturnfile(int32_t pl, const char *gname) {
 void Playvcr(int32_t pl, const char *gname, int32_t n) {
   const int32_t turn = gameturn;
   const uint8_t wrap = gameinfo.wrapmap;
-  cleargame(0);
-  FILE *f = openturnfile(pl, gname);
-  quitif(!f || !findvcr(f, n), "cannot find vcr");
-  setfileversion(FILEVERSION);
-  int32_t lnr, def, att, castle, seed, lsatt, lsdef, provarg;
-  if (!readvcr(&lnr, &def, &att, &castle, &seed, &lsatt, &lsdef, &provarg, 1, f)) {
-    fclose(f);
-    quitif(1, "cannot find vcr");
+  replaybattle b;
+  const int32_t r = loadreplay(pl, gname, n, &b);
+  quitif(r < 0, "cannot find vcr");
+  if (r == 0) {
+    // A turn file whose checksum holds may still carry a damaged replay:
+    // the other battles can still be watched.
+    msgbox("This battle replay is damaged and cannot be shown");
+  } else {
+    dbgprintf("Playvcr lnr%d def%d att%d incstle%d seed%d checksums%d\n", b.lnr, b.def, b.att, b.castle, b.seed,
+              b.sums);
+    seedrandom(static_cast<uint32_t>(b.seed));
+    initbattle(b.lnr, b.def, b.att, b.castle, static_cast<int16_t>(b.lsdef), static_cast<int16_t>(b.lsatt));
+    gameinfo.wrapmap = wrap;
+    dobatl(b.def, b.att, 1, 0, 1, b.provarg);
   }
-  const int32_t sums = readchecksums(f);
-  dbgprintf("Playvcr lnr%d def%d att%d incstle%d seed%d checksums%d\n", lnr, def, att, castle, seed, sums);
-  seedrandom(static_cast<uint32_t>(seed));
-  initbattle(lnr, def, att, castle, static_cast<int16_t>(lsdef), static_cast<int16_t>(lsatt));
-  gameinfo.wrapmap = wrap;
-  dobatl(def, att, 1, 0, 1, provarg);
-  fclose(f);
   cleargame(0);
   gameturn = turn;
 }
