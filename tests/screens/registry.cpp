@@ -103,6 +103,7 @@
 #include "net/setupphase.h"
 #include "game/files_replay.h"
 #include "game/guardwords.h"
+#include "host/screens/gameover.h"
 #include "info/msgstore.h"
 #include "magic/screens/castritual.h"
 #include "tests/screens/mapscreens.h"
@@ -667,6 +668,7 @@ const std::vector<screenentry> &registry() {
        },
        esc()},
       {"network confirmation", "Confirm", [] { netconfirm("Registry question?"); }, clickon(2)},
+      {"Game Over!", "Game Over!", [] { nationtables(), gameoverscreen(); }, uikey("", 'q')},
       {"network progress", "Registry progress",
        [] {
          for (int32_t i = 0; i < 3; i++) netprogress("Registry progress", i * 40, "step");
