@@ -106,6 +106,7 @@
 #include "host/screens/gameover.h"
 #include "info/msgstore.h"
 #include "magic/screens/castritual.h"
+#include "magic/wishes.h"
 #include "tests/screens/mapscreens.h"
 #include "tests/support/game/testgames.h"
 #include "turn/screens/battlelist.h"
@@ -668,6 +669,13 @@ const std::vector<screenentry> &registry() {
        },
        esc()},
       {"network confirmation", "Confirm", [] { netconfirm("Registry question?"); }, clickon(2)},
+      {"wish question", "what do you wish for",
+       [] {
+         registermagicscreens();
+         char w[WISHLEN + 1];
+         wishprompt("what do you wish for", w, sizeof w);
+       },
+       uikey("", SDLK_RETURN)},
       {"Game Over!", "Game Over!", [] { nationtables(), gameoverscreen(); }, uikey("", 'q')},
       {"network progress", "Registry progress",
        [] {

@@ -195,7 +195,9 @@ bool programfile(const fs::path &rel) {
   return top != "tests" && top != "bench" && top != "tools" && top.rfind("build", 0) != 0 && top[0] != '.';
 }
 
-bool installer(const function &f) { return f.name.rfind("register", 0) == 0 && f.name.find("screens") != std::string::npos; }
+bool installer(const function &f) {
+  return f.name.rfind("register", 0) == 0 && f.name.find("screens") != std::string::npos;
+}
 
 program readprogram(const fs::path &root, std::map<std::string, std::string> &headers) {
   program pg;
@@ -272,16 +274,18 @@ TEST(RegistryComplete, EveryScreenEntryIsRegistered) {
   const std::vector<entryfn> entries = screenentries(pg, headers);
   const std::set<std::string> reg = callsin(code(readall(root / "tests/screens/registry.cpp")));
   std::string missing;
+  std::set<std::string> names;
   for (const entryfn &e : entries) {
-    if (NOTSCREENS.count(e.name) || (e.name.rfind("register", 0) == 0 && e.hook.empty()) || calledin(reg, e)) continue;
+    names.insert(e.name);
+    const bool filler = e.name.rfind("register", 0) == 0 && e.hook.empty();  // fills the hooks
+    if (NOTSCREENS.count(e.name) || filler || calledin(reg, e)) continue;
     missing += "  " + e.name + " (" + e.where + ")\n";
   }
   EXPECT_EQ(missing, "") << "screen entry functions not in the registry";
+  for (const auto &[n, why] : NOTSCREENS) EXPECT_TRUE(names.count(n)) << n << " is no screen entry any more";
   // The finder finds what it must: screens declared, put into hooks, and
-  // reached only through other functions.
-  std::set<std::string> names;
-  for (const entryfn &e : entries) names.insert(e.name);
-  for (const char *n : {"titlemenu", "guimsgbox", "viewland", "bunchpick", "netmessage"})
+  // reached only through other functions or through a hook.
+  for (const char *n : {"titlemenu", "guimsgbox", "viewland", "bunchpick", "netmessage", "Playvcr"})
     EXPECT_TRUE(names.count(n)) << n;
   EXPECT_FALSE(names.count("abilityrow")) << "a row of a box is not a screen";
 }
