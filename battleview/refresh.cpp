@@ -2,6 +2,7 @@
 
 #include "battle/battlestate.h"
 #include "battleview/battlespr.h"
+#include "battleview/burning.h"
 #include "foundation/timers.h"
 #include "game/reset.h"
 #include "game/settings.h"
@@ -75,4 +76,7 @@ void bvskipround() {
   if (bvwindow_hooks.clearparticles) bvwindow_hooks.clearparticles();
 }
 
-void registerbattleview() { reset_hooks.battlesprites = resetbattlespr; }
+void registerbattleview() {
+  reset_hooks.battlesprites = resetbattlespr;
+  reset_hooks.burninglist = [] { lastburn = -1; };
+}

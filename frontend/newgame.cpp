@@ -448,7 +448,7 @@ int32_t designhumangods(int32_t era, const char *gname) {
   bool teams = false;
   for (int32_t k = 0; k < MAXKINGDOMS; k++) teams = teams || kingdom[k].teamleader != k;
   auto design = [&](int32_t k, int32_t mode) {
-    quitif(!designgod, "The pretender design screens are not built yet");
+    quitif(!designgod, "Designing the pretender gods needs a window");
     designgod(k, era, 0, gname, mode);
   };
   for (int32_t pass = 0; pass < (teams ? 2 : 1); pass++)

@@ -13,6 +13,7 @@
 #include "game/settings.h"
 
 int32_t hostgameover;
+int32_t (*gameover_screen)();
 
 namespace {
 

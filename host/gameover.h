@@ -6,6 +6,10 @@
 // hosting stops where it is and writes nothing. hostturn clears it.
 extern int32_t hostgameover;
 
+// The window's Game Over screen, which the screens register: 1 when hosting
+// goes on, 0 when the program is to end.
+extern int32_t (*gameover_screen)();
+
 // The game being hosted, whose files endgame names; hostturn sets it.
 void setendgamename(const char *gname);
 

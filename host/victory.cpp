@@ -25,6 +25,7 @@
 #include "host/gameover.h"
 #include "host/ownership.h"
 #include "host/phases.h"
+#include "host/progress.h"
 
 const char *const victorytext =
     "Victory!\n\n"
@@ -270,10 +271,12 @@ void host_winners() {
     dbgprintf("Game Over!\n");
     return;
   }
-  // The Game Over screen of an interactive host comes with the screens; until
-  // then every host ends here as a text-only one does, and a program without
-  // a window tells the end on its output.
   dbgprintf0("The true God has ascended!\n");
+  // A window's host asks; a server goes on with its other games instead.
+  if (!textonly && netmode != 1 && gameover_screen && gameover_screen()) {
+    waitscreen("Thinking...");
+    return;
+  }
   if (textonly && netmode != 1) {
     const std::string story = ascension(gameinfo.winner);
     printf("%s\n", story.empty() ? "Game Over!" : story.c_str());

@@ -10,6 +10,7 @@
 #include "foundation/random.h"
 #include "foundation/strings.h"
 #include "game/armies.h"
+#include "game/dialogs.h"
 #include "game/items_fx.h"
 #include "game/landunits.h"
 #include "game/msgs.h"
@@ -129,7 +130,8 @@ bool wishrules(int32_t cnr, const char *t) {
 
 int32_t wishask(const char *question, char *buf, int32_t size) {
   buf[0] = 0;
-  const int32_t ok = wishprompt(question, buf, std::min<int32_t>(size, WISHLEN + 1));
+  const int32_t n = std::min<int32_t>(size, WISHLEN + 1);
+  const int32_t ok = wishprompt ? wishprompt(question, buf, n) : wishstdin(question, buf, n);
   if (!ok) buf[0] = 0;
   dbgprintf("wish for: %s\n", buf);
   return ok;
@@ -328,7 +330,7 @@ void wishhorror(int32_t cnr, int32_t k, int32_t lnr, int32_t m) {
 
 }  // namespace
 
-int32_t (*wishprompt)(const char *question, char *buf, int32_t size) = wishstdin;
+int32_t (*wishprompt)(const char *question, char *buf, int32_t size);
 
 int32_t containstext(const char *text, const char *word) {
   if (!text || !word) return 0;
@@ -361,7 +363,7 @@ int32_t askwish(int32_t cnr) {
     if (wish(cnr, t) >= 0) return 1;
     if (!strncmp(t, "the ", 4) && wish(cnr, t + 4) >= 0) return 1;
     if (wish(cnr, (std::string("the ") + t).c_str()) >= 0) return 1;
-    printf("I cannot give you that\n");
+    msgbox("I cannot give you that");
     wishask("what do you wish for", answer, sizeof answer);
     if (wishis(answer, "nothing")) return -1;
   }

@@ -30,9 +30,10 @@ enum {
 // next chance and clears it.
 extern uint16_t arenawish;
 
-// The text-only question: the answer read into buf (at most size - 1
-// characters, cut at WISHLEN); 0 when there is no answer. Tests put a
-// scripted one here.
+// The question: the answer read into buf (at most size - 1 characters, cut
+// at WISHLEN); 0 when there is no answer. The window's start-up puts its
+// input box here, tests a scripted one; unset, a text-only run reads a line
+// of standard input.
 extern int32_t (*wishprompt)(const char *question, char *buf, int32_t size);
 
 // askwish: asks until a wish is understood; 1 stored, -1 the player gave up.

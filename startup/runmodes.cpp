@@ -12,6 +12,7 @@
 #include "foundation/random.h"
 #include "foundation/strings.h"
 #include "frontend/newgame.h"
+#include "frontend/participants.h"
 #include "frontend/screens/credits.h"
 #include "frontend/savedgames.h"
 #include "game/dialogs.h"
@@ -53,6 +54,7 @@ void general_init() {
   quitif(chmod(temppath, 0700) != 0, "Failed to create temp directory properly (unknown reason)");
   registerturnrules();
   registerbattleview();
+  reset_hooks.newgameplayers = [] { lastparticipant = -1; };
   cleargame(1);
   checkevents();
 }

@@ -81,7 +81,7 @@ void playturn(const char *gname) {
   if (!hostmode && !superhost) {
     // Choosing a nation needs the screen; a text-only run has nothing to show.
     if (!textonly && playturn_screen) playturn_screen(gname);
-    else if (!textonly) dbgprintf("playturn: the Play a Nation screen is not built yet\n");
+    else if (!textonly) dbgprintf("playturn: no Play a Nation screen without the window\n");
     return;
   }
   lockgamehost(gname);

@@ -10,7 +10,7 @@
 extern int32_t quitflag;
 
 // The Play a Nation screen of the turn screens, which register it when they
-// start; it returns when the player leaves the list. Unset: no screen yet.
+// start; it returns when the player leaves the list. Unset without a window.
 extern void (*playturn_screen)(const char *gname);
 
 // Plays the game. With --host or --finalhost it hosts one turn and ends the

@@ -10,12 +10,14 @@
 #include "game/records_unit.h"
 #include "gamedata/spells.h"
 #include "gfx/frame.h"
+#include "gui/dialogs.h"
 #include "magic/itemritual.h"
 #include "magic/ritualchecks.h"
 #include "magic/ritualorders.h"
 #include "magic/screens/giveitem.h"
 #include "magic/screens/spellchoice.h"
 #include "magic/spells.h"
+#include "magic/wishes.h"
 #include "turn/ordermenu.h"
 #include "turn/orders.h"
 #include "worldmap/screens/picker.h"
@@ -109,6 +111,11 @@ void castritualmenu(int32_t cnr, int32_t monthly, int32_t itemspell) {
   reapply(cnr);
 }
 
+namespace {
+int32_t wishbox(const char *question, char *buf, int32_t size) { return inputbox1(question, buf, size - 1, 0); }
+}  // namespace
+
 void registermagicscreens() {
   if (!ordermenu_hooks.ritual) ordermenu_hooks.ritual = castritualmenu;
+  if (!wishprompt) wishprompt = wishbox;
 }

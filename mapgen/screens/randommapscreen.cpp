@@ -213,7 +213,10 @@ int32_t bunchpick(int32_t, const char *picture) {
 
 }  // namespace
 
-void registerbunchscreens() { rmb_hooks = {bunchframe, bunchpick}; }
+void registerbunchscreens() {
+  rmb_hooks.frame = bunchframe;
+  rmb_hooks.pick = bunchpick;
+}
 
 void randommapscreen() {
   rmvalues v{};

@@ -46,6 +46,7 @@
 #include "magic/screens/spellchoice.h"
 #include "magic/screens/spellinfo.h"
 #include "magic/spells.h"
+#include "magic/wishes.h"
 #include "tests/screens/mapscreens.h"
 #include "tests/screens/screenfixture.h"
 #include "tests/support/display/picture.h"
@@ -615,6 +616,35 @@ TEST_F(SpellScreens, ARitualsInformationLooksAsStored) {
                     showspell(fortress);
                   }),
             "");
+}
+
+// With a window a wish is typed into an input box; a wish not understood is
+// told and asked again, and "nothing" gives up.
+TEST_F(Ritual, AWishIsTypedIntoTheBox) {
+  ASSERT_TRUE(wishprompt);
+  makefixturegame();
+  const char *const q = "what do you wish for";
+  struct row {
+    std::vector<std::string> answers;
+    int32_t result;
+  } rows[] = {{{"lots of gold"}, 1}, {{"a purple cloud", "nothing"}, -1}};
+  for (const row &r : rows) {
+    uiscript s;
+    s.name = "wish";
+    s.shots = false;
+    s.steps = {uitype(q, r.answers[0]), uikey(q, SDLK_RETURN)};
+    for (size_t i = 1; i < r.answers.size(); i++) {
+      s.steps.push_back(uikey("I cannot give you that", SDLK_RETURN));
+      s.steps.push_back(uitype(q, r.answers[i]));
+      s.steps.push_back(uikey(q, SDLK_RETURN));
+    }
+    int32_t got = 0;
+    EXPECT_EQ(uirun(s, [&] { got = askwish(FIXSCOUTA); }), "") << r.answers[0];
+    EXPECT_EQ(got, r.result) << r.answers[0];
+    if (r.result == 1) {
+      EXPECT_EQ(com[FIXSCOUTA]._a3, WISH_GOLD);
+    }
+  }
 }
 
 }  // namespace

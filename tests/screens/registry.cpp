@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "foundation/strings.h"
+#include "foundation/tga.h"
 #include "frontend/screens/credits.h"
 #include "frontend/screens/design.h"
 #include "frontend/screens/frontmenus.h"
@@ -99,6 +101,18 @@
 #include "net/screens/netscreens.h"
 #include "net/schedule.h"
 #include "net/setupphase.h"
+#include "game/files_replay.h"
+#include "game/guardwords.h"
+#include "host/screens/gameover.h"
+#include "info/msgstore.h"
+#include "magic/screens/castritual.h"
+#include "magic/wishes.h"
+#include "tests/screens/mapscreens.h"
+#include "tests/support/game/testgames.h"
+#include "turn/screens/battlelist.h"
+#include "turn/screens/replays.h"
+#include "turn/turnload.h"
+#include "worldmap/screens/picker.h"
 
 namespace {
 
@@ -293,6 +307,49 @@ void servergame() {
   memset(statrow, 0xfe, sizeof statrow);  // -2: not shown
   statrow[0][5] = 1, statrow[1][5] = 0, statrow[0][6] = statrow[1][6] = -1;
   stathighest = 1;
+}
+
+// The fixture game's files with its map picture, a plain field.
+void fixturegamewithpicture() {
+  freshgamedirs();
+  resetgeneral();
+  makefixturegame();
+  clearallmsgs();  // no report list on the turn's first frame
+  writefixturegame("g");
+  std::vector<uint8_t> pix(128 * 128 * 4, 90);
+  savetga32(pix.data(), 128, 128, (std::string("saves/g/") + global_mappic).c_str());
+}
+
+// The test game of a battle hosted once, and A's turn of it read in: its
+// count of replays, 0 when the hosting failed.
+constexpr const char *BATTLEGAME = "battle";
+int32_t hostedbattle() {
+  static bool hosted = false;
+  freshgamedirs();  // the password answer; the game has folders of its own, which other rows leave alone
+  mystrcpy(savepath, "battlesaves", PATHSIZE);
+  mystrcpy(temppath, "battletmp", PATHSIZE);
+  if (!hosted) {
+    resetgeneral();
+    setguardwords();
+    std::filesystem::remove_all("battlesaves");
+    std::filesystem::remove_all("battletmp");
+    std::filesystem::create_directories("battlesaves");
+    std::filesystem::create_directories("battletmp");
+    delvcrs();
+    hosted = maketestgame(BATTLEGAME) && (writetestgame(BATTLEGAME), hostfixed(BATTLEGAME, FIXTURETURN) == 0);
+    if (!hosted) return 0;
+  }
+  loadedturn lt;
+  if (loadturn(FIXA, BATTLEGAME, &lt) != LOAD_PLAYED) return 0;
+  global_mappic[0] = bigmap.name[0] = 0;
+  return lt.replays;
+}
+
+// The province of A's first battle report.
+int32_t battleprovince() {
+  for (int32_t i = 0; i <= highestmsg; i++)
+    if (msglisted(FIXA, i) && msg[i].kind == MSG_BATTLE && msg[i].subject > 0) return msg[i].subject2;
+  return -1;
 }
 
 uistep esc() { return uikey("", SDLK_ESCAPE); }
@@ -538,6 +595,93 @@ const std::vector<screenentry> &registry() {
       {"pretender browser", "", [] { designtables(), browsegods(); }, esc()},
       {"monster browser", "", [] { designtables(), browsemonsters(0, 9999); }, esc()},
       {"warmatrix", "Exit", [] { makefixturegame(), warmatrixbox(); }, esc()},
+      {"Load Pretender God", "Load Pretender God",
+       [] {
+         designtables();
+         char pw[PASSWORDLEN];
+         loadpretender(5, 1, "g", pw, 0);
+       },
+       esc()},
+      {"god design from the nations", "Select Nation", [] { designtables(), dg(-1, 1, 1, "unknown", 2); }, esc()},
+      {"left message box", "The registry's left message", [] { msgboxleft("The registry's %s", "left message"); },
+       esc()},
+      {"big message box", "The registry's big message", [] { bigmsgbox(1, "The registry's big message"); },
+       uiclicktext("", "The registry's big message")},
+      {"cancel box", "The registry's choice",
+       [] { cancelbox("Registry", "The registry's choice", "One", "Two", "Three", 1); }, clickon(9)},
+      {"bid panel", "The registry's bid", [] { bidpanel("Registry", "The registry's bid", "A bid", 10, 1, 1); },
+       esc()},
+      {"recipient choice", "Select Nation", [] { makefixturegame(), askrecipient(FIXA, 1, 1); }, esc()},
+      {"Cast Ritual Spell", "Cast Ritual Spell (Registrar)", [] { castritualmenu(ritualtables(), 0, 0); }, esc()},
+      {"Give Item", "", [] { makefixturegame(), giveitem(FIXGODA, FIXCAPA, 0, 0); }, esc()},
+      {"movement dialog", "Registry movement", [] { movedialog("Registry movement", 1); }, esc()},
+      {"province picker", "Select target province",
+       [] { fixturemap(), selectland(FIXA, FIXCAPA, 0, 10, 0x300, "Select target province"); }, esc()},
+      {"order menu's province picker", "Select target province",
+       [] { fixturemap(), pickprovince(FIXA, FIXCAPA, "Select target province"); }, esc()},
+      {"turn already played", "You have already played this turn",
+       [] { registerturnscreens(), turnload_hooks.played(); }, esc()},
+      {"a nation's turn", "End turn", [] { fixturegamewithpicture(), ppt(FIXA, "g"); }, uikey("", 'e')},
+      {"battle replay", "",
+       [] {
+         if (hostedbattle()) nearbattleview(), Playvcr(FIXA, BATTLEGAME, 0), farbattleview();
+       },
+       uikey("", 'q')},
+      {"battles of a province", "",
+       [] {
+         const int32_t n = hostedbattle();
+         if (n) nearbattleview(), viewvcrs(FIXA, battleprovince(), n, BATTLEGAME), farbattleview();
+       },
+       uikey("", 'q')},
+      {"battle summaries of a province", "Battle Summary",
+       [] {
+         const int32_t n = hostedbattle();
+         if (n) viewvcrsums(FIXA, battleprovince(), n, BATTLEGAME);
+       },
+       esc()},
+      {"network number question", "Registry number",
+       [] {
+         int32_t v;
+         netinputnumber("Registry number", 1, 9, 5, &v);
+       },
+       clickon(2)},
+      {"network text question", "Registry text",
+       [] {
+         char s[20] = "";
+         netinputtext("Registry text", s, sizeof s);
+       },
+       clickon(2)},
+      {"network message", "The registry's network message", [] { netmessage("The registry's network message"); },
+       esc()},
+      {"network nation choice", "Select Your Nation(s)",
+       [] {
+         designtables();
+         uint16_t ctrl[MAXKINGDOMS] = {};
+         ctrl[5] = ctrl[6] = 1;
+         netselectnations(ctrl);
+       },
+       esc()},
+      {"network god choice", "Select Pretender",
+       [] {
+         designtables();
+         char god[60];
+         netchoosegod(5, 0, god, sizeof god);
+       },
+       esc()},
+      {"network confirmation", "Confirm", [] { netconfirm("Registry question?"); }, clickon(2)},
+      {"wish question", "what do you wish for",
+       [] {
+         registermagicscreens();
+         char w[WISHLEN + 1];
+         wishprompt("what do you wish for", w, sizeof w);
+       },
+       uikey("", SDLK_RETURN)},
+      {"Game Over!", "Game Over!", [] { nationtables(), gameoverscreen(); }, uikey("", 'q')},
+      {"network progress", "Registry progress",
+       [] {
+         for (int32_t i = 0; i < 3; i++) netprogress("Registry progress", i * 40, "step");
+       },
+       none()},
   };
   return rows;
 }
@@ -547,6 +691,7 @@ class Registry : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     animback = 0;  // the title menu over black: its boxes are what counts
+    hostedbattle();  // before the rows change the tables the test game is made from
   }
 };
 

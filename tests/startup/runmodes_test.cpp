@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "fixture.h"
+#include "battleview/burning.h"
 #include "foundation/fatal.h"
+#include "frontend/participants.h"
 #include "game/guardwords.h"
 #include "game/records_kingdom.h"
 #include "game/records_unit.h"
@@ -135,7 +137,10 @@ TEST(GeneralInit, MakesTheTemporaryDirectoryAfreshAndPrivate) {
   freshstart();
   touch(std::string(temppath) + "/tmp_fl");
   guardword3 = 0;
+  lastparticipant = 3, lastburn = 7;  // a new game's choice and a battle's fires of an earlier game
   general_init();
+  EXPECT_EQ(lastparticipant, -1);
+  EXPECT_EQ(lastburn, -1);
   EXPECT_EQ(entries(temppath), 0);
   struct stat st;
   ASSERT_EQ(stat(temppath, &st), 0);

@@ -1,4 +1,5 @@
 #include "turn/screens/playnation.h"
+#include "host/screens/gameover.h"
 
 #include <cstdio>
 #include <cstring>
@@ -214,4 +215,5 @@ void registerturnscreens() {
   registerbattleviewscreens();
   registerunitboxscreens();
   registermagicscreens();
+  registerhostscreens();
 }
