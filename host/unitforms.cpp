@@ -114,9 +114,45 @@ void shapechangefx(int32_t unr) {
   if (t > 0) takeform(unr, t, 1);
 }
 
+namespace {
+
+bool formability(int32_t id) {
+  return id == FX_LANDFORM || id == FX_SEAFORM || id == FX_FORESTFORM || id == FX_NOFORESTFORM;
+}
+
+// Whether the types have a form ability, asked once a type.
+struct typeforms {
+  std::vector<int8_t> known;  // -1 not asked yet
+  bool has(int32_t mnr) {
+    if (mnr < 0 || mnr >= MONROWS) return true;  // asked the long way
+    if (known.empty()) known.assign(MONROWS, -1);
+    int8_t &k = known[static_cast<size_t>(mnr)];
+    if (k < 0) {
+      k = 0;
+      const monrow &m = mondata[mnr];
+      for (int32_t i = 0; i < MONFX && m.fxid[i]; i++) k = static_cast<int8_t>(k | formability(m.fxid[i]));
+    }
+    return k != 0;
+  }
+};
+
+// A unit with no form ability of its own, its type's or its items' keeps
+// its form: most units, so they are passed over without the lookups.
+bool keepsform(int32_t u, typeforms &types) {
+  const unitrec &r = unit[u];
+  if (u2c(u) >= 0 || types.has(r.mnr)) return false;
+  for (int32_t i = 0; i < 4; i++)
+    if (formability(r.fxid[i])) return false;
+  return true;
+}
+
+}  // namespace
+
 void dowatershape() {
+  typeforms types;
   for (int32_t p = 0; p <= landcount; p++)
     for (int32_t u = firstlandunit(p); u >= 0; u = nextlandunit(p, u)) {
+      if (keepsform(u, types)) continue;
       const bool sea = issealand(p);
       const bool changed = switchform(u, sea ? FX_SEAFORM : FX_LANDFORM) && sea;
       if (landgeo[p].terrain & TER_FOREST)
