@@ -51,6 +51,7 @@ inline int32_t random(int32_t n) {
   return r;
 }
 inline int32_t peekrandom(int32_t n) { return randomdrawat(n); }  // what random(n) would return now
+void randomskip(int64_t n);  // the state n draws on, as n calls of random would leave it
 
 // The game generator's state held in locals while one loop draws millions
 // of times (the battle map's plants and heights): the same draws as random,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "foundation/fatal.h"
 #include "foundation/heap.h"
@@ -48,37 +47,20 @@ void bumpboard(int32_t cx, int32_t cy, int32_t r, float peak) {
   quitif(!randboard.cells, "bumpboard: init randboard first");
   int32_t r2 = r * r;
   // Only the disc around the centre that lies on the board is visited: the
-  // rest of its square would gain nothing. A cell gains by its squared
-  // distance alone, so the two rows dy above and below share one list of
-  // gains by dx, and each row's left half mirrors its right.
-  static thread_local std::vector<float> gain;
-  const int32_t ylo = std::max(cy - r, 0), yhi = std::min(cy + r, randboard.height);
-  for (int32_t dy = 0; dy <= r; dy++) {
-    const int32_t ya = cy - dy, yb = cy + dy;
-    const bool ona = ya >= ylo && ya < yhi, onb = dy > 0 && yb >= ylo && yb < yhi;
-    if (!ona && !onb) continue;
-    const int32_t dy2 = dy * dy, rest = r2 - dy2;
+  // rest of its square would gain nothing.
+  int32_t ylo = std::max(cy - r, 0), yhi = std::min(cy + r, randboard.height);
+  for (int32_t y = ylo; y < yhi; y++) {
+    const int32_t dy2 = (cy - y) * (cy - y), rest = r2 - dy2;
     if (rest <= 0) continue;
     int32_t w = static_cast<int32_t>(std::sqrt(static_cast<double>(rest)));
     while (w > 0 && w * w >= rest) w--;
     while ((w + 1) * (w + 1) < rest) w++;
-    const int32_t xlo = std::max({cx - r, cx - w, 0}), xhi = std::min({cx + r, cx + w + 1, randboard.width});
-    if (xlo >= xhi) continue;
-    // The gains of the distances this row reaches, 0..far.
-    const int32_t far = std::max(cx - xlo, xhi - 1 - cx);
-    if (gain.size() < static_cast<size_t>(far) + 1) gain.resize(static_cast<size_t>(far) + 1);
-    float *g = gain.data();
-    for (int32_t k = std::max(0, std::max(xlo - cx, cx - (xhi - 1))); k <= far; k++) {
-      const int32_t d2 = dy2 + k * k;
-      g[k] = static_cast<float>(r2 - d2) / static_cast<float>(r2) * peak;
-    }
-    for (int32_t side = 0; side < 2; side++) {
-      if (side ? !onb : !ona) continue;
-      const int32_t y = side ? yb : ya;
-      float *row = randboard.cells + static_cast<int64_t>(y) * randboard.width;
-      const int32_t mid = std::clamp(cx, xlo, xhi);
-      for (int32_t x = xlo; x < mid; x++) row[x] = row[x] + g[cx - x];
-      for (int32_t x = mid; x < xhi; x++) row[x] = row[x] + g[x - cx];
+    int32_t xlo = std::max({cx - r, cx - w, 0}), xhi = std::min({cx + r, cx + w + 1, randboard.width});
+    float *row = randboard.cells + static_cast<int64_t>(y) * randboard.width;
+    for (int32_t x = xlo; x < xhi; x++) {
+      int32_t d2 = dy2 + (cx - x) * (cx - x);
+      float add = static_cast<float>(r2 - d2) / static_cast<float>(r2) * peak;
+      row[x] = row[x] + add;
     }
   }
 }
