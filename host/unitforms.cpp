@@ -1,6 +1,7 @@
 #include "host/unitforms.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "battle/damage.h"
@@ -149,17 +150,26 @@ bool keepsform(int32_t u, typeforms &types) {
 }  // namespace
 
 void dowatershape() {
+  // The units the province lists hold, found in one pass over the living
+  // units in their order (as the walks of the lists would find them, the
+  // highest unit the last), most of them passed over at once; the rest
+  // switch province by province, each province's in unit order.
   typeforms types;
-  for (int32_t p = 0; p <= landcount; p++)
-    for (int32_t u = firstlandunit(p); u >= 0; u = nextlandunit(p, u)) {
-      if (keepsform(u, types)) continue;
-      const bool sea = issealand(p);
-      const bool changed = switchform(u, sea ? FX_SEAFORM : FX_LANDFORM) && sea;
-      if (landgeo[p].terrain & TER_FOREST)
-        switchform(u, FX_FORESTFORM);
-      else if (!changed)
-        switchform(u, FX_NOFORESTFORM);
-    }
+  std::vector<std::pair<int32_t, int32_t>> asked;  // province, unit
+  for (int32_t u = nextlivingunit(0); u >= 0 && u <= highestunit; u = nextlivingunit(u + 1)) {
+    const int32_t p = listedprovince(u);
+    if (p < 0 || p > landcount || unit[u].lnr != p || keepsform(u, types)) continue;
+    asked.emplace_back(p, u);
+  }
+  std::sort(asked.begin(), asked.end());
+  for (const auto &[p, u] : asked) {
+    const bool sea = issealand(p);
+    const bool changed = switchform(u, sea ? FX_SEAFORM : FX_LANDFORM) && sea;
+    if (landgeo[p].terrain & TER_FOREST)
+      switchform(u, FX_FORESTFORM);
+    else if (!changed)
+      switchform(u, FX_NOFORESTFORM);
+  }
 }
 
 void revertshapes() {
