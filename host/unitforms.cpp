@@ -158,7 +158,7 @@ void dowatershape() {
   std::vector<std::pair<int32_t, int32_t>> asked;  // province, unit
   for (int32_t u = nextlivingunit(0); u >= 0 && u <= highestunit; u = nextlivingunit(u + 1)) {
     const int32_t p = listedprovince(u);
-    if (p < 0 || p > landcount || unit[u].lnr != p || keepsform(u, types)) continue;
+    if (p < 0 || p > landcount || unit[u].hp <= 0 || unit[u].lnr != p || keepsform(u, types)) continue;
     asked.emplace_back(p, u);
   }
   std::sort(asked.begin(), asked.end());
