@@ -177,8 +177,15 @@ void walkpacked(const uint16_t *t, size_t n, F put) {
       i++;
       continue;
     }
-    // Most of a table is empty: its zeros are skipped four cells at a time.
+    // Most of a table is empty: its zeros are skipped sixteen cells at a
+    // time, then four.
     size_t end = i + 1;
+    while (end + 16 <= n) {
+      uint64_t w[4];
+      memcpy(w, t + end, sizeof w);
+      if (w[0] | w[1] | w[2] | w[3]) break;
+      end += 16;
+    }
     while (end + 4 <= n) {
       uint64_t w;
       memcpy(&w, t + end, sizeof w);

@@ -71,10 +71,26 @@ int32_t cavalry(int32_t v) {
   return m.ap >= 20 || (m.flags & MF_MOUNTED);
 }
 
+// Whether a draw over the unit table can still find a unit that fits: only
+// a unit listed in the battle's province can, so when none of them fits,
+// the left draws would all miss and only move the generator on. Asked after
+// a few draws missed, as most searches end sooner.
+enum { DRAWSBEFOREASKING = 64 };
+
+template <class F>
+bool canfind(int32_t left, F fits) {
+  if (batland < 0 || batland > MAXLNR) return true;
+  for (int32_t u = firstlandunit(batland); u >= 0; u = nextlandunit(batland, u))
+    if (fits(u)) return true;
+  randomskip(left);
+  return false;
+}
+
 // Up to n draws over the unit table for a candidate that fits.
 template <class F>
 int32_t drawunit(int32_t n, F fits) {
   for (int32_t i = 0; i < n; i++) {
+    if (i == DRAWSBEFOREASKING && !canfind(n - i, fits)) return -1;
     int32_t v = random(highestunit + 1);
     if (fits(v)) return v;
   }
@@ -143,6 +159,9 @@ int32_t rear(const search &s) {
 
 int32_t large(const search &s) {
   for (int32_t i = 0; i < 15000; i++) {
+    // Size 4 is enough after the first 5000 draws.
+    if (i == DRAWSBEFOREASKING && !canfind(15000 - i, [&](int32_t v) { return candidate(s, v) && getsize(v) >= 4; }))
+      return -1;
     int32_t v = random(highestunit + 1);
     if (candidate(s, v) && getsize(v) >= (i >= 5000 ? 4 : 5)) return v;
   }

@@ -11,7 +11,7 @@
 #include "foundation/random.h"
 #include "game/records_land.h"
 
-static int32_t boxin(int32_t lo, int32_t hi) { return lo + random(hi - lo + 1); }
+static int32_t boxin(randcursor &g, int32_t lo, int32_t hi) { return lo + g(hi - lo + 1); }
 
 // The grid square under a map cell, or false outside the battle grid.
 static bool gridsquare(int32_t x, int32_t y, int32_t *bx, int32_t *by) {
@@ -34,17 +34,18 @@ float cellroughness(int32_t x, int32_t y) {
 
 static bool incells(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < HFMAX && y < HFMAX; }
 
-void fieldwalk(int32_t x, int32_t y, int32_t base, int32_t range, int32_t n) {
+static void fieldwalk(randcursor &g, int32_t x, int32_t y, int32_t base, int32_t range, int32_t n) {
   int32_t ax = x, ay = y, failed = 0;
+  const int32_t xmax = std::max(hfw - 1, 0), ymax = std::max(hfh - 1, 0);
   for (int32_t i = 0; i < n; i++) {
     int32_t wx = ax, wy = ay;
     for (;;) {
-      if (random(200) < 1) ax = wx, ay = wy;
-      wx = std::clamp(wx + random(3) - 1, 0, std::max(hfw - 1, 0));
-      wy = std::clamp(wy + random(3) - 1, 0, std::max(hfh - 1, 0));
+      if (g(200) < 1) ax = wx, ay = wy;
+      wx = std::clamp(wx + g(3) - 1, 0, xmax);
+      wy = std::clamp(wy + g(3) - 1, 0, ymax);
       uint16_t &cell = mbat(wx, wy);
       if (base != 0 ? cell == 0 : cell != 0) {
-        cell = static_cast<uint16_t>(base + random(range));
+        cell = static_cast<uint16_t>(base + g(range));
         break;
       }
       // One budget for the whole call keeps a nearly full region cheap.
@@ -53,37 +54,42 @@ void fieldwalk(int32_t x, int32_t y, int32_t base, int32_t range, int32_t n) {
   }
 }
 
-static int32_t rock(int32_t x, int32_t y) {
+void fieldwalk(int32_t x, int32_t y, int32_t base, int32_t range, int32_t n) {
+  randcursor g;
+  fieldwalk(g, x, y, base, range, n);
+}
+
+static int32_t rock(randcursor &g, int32_t x, int32_t y) {
   float s = cellroughness(x, y);
-  if (random(100) < 20 && s <= 0.1f) return boxin(91, 100);
-  return boxin(91, 98);
+  if (g(100) < 20 && s <= 0.1f) return boxin(g, 91, 100);
+  return boxin(g, 91, 98);
 }
 
 // The box a cell gets in the first fill, 0 none.
-static int32_t cellbox(int32_t x, int32_t y, int32_t cold, uint32_t terrain) {
+static int32_t cellbox(randcursor &g, int32_t x, int32_t y, int32_t cold, uint32_t terrain) {
   int32_t b = 0;
   if (terrain & TER_SWAMP) {
-    if (random(100) < 60) b = boxin(71, 80);
-    else if (random(100) < 25) b = boxin(81, 90);
+    if (g(100) < 60) b = boxin(g, 71, 80);
+    else if (g(100) < 25) b = boxin(g, 81, 90);
   } else if (terrain & TER_FOREST) {
-    if (random(100) < 2) b = boxin(1, 10);
-    else if (random(100) < 5) b = boxin(11, 20);
-    else if (random(100) < 2) b = rock(x, y);
+    if (g(100) < 2) b = boxin(g, 1, 10);
+    else if (g(100) < 5) b = boxin(g, 11, 20);
+    else if (g(100) < 2) b = rock(g, x, y);
   } else if (terrain & TER_SEA) {
-    if (!(terrain & TER_DEEPSEA) && random(100) < 2) b = boxin(111, 130);
-    if (random(100) < 10) b = boxin(131, 160);
+    if (!(terrain & TER_DEEPSEA) && g(100) < 2) b = boxin(g, 111, 130);
+    if (g(100) < 10) b = boxin(g, 131, 160);
   } else if (terrain & TER_CAVE) {
-    if (random(100) < 3) b = boxin(223, 232);
-    else if (random(100) < 3) b = boxin(101, 110);
-    else if (random(100) < 10) b = boxin(91, 98);
+    if (g(100) < 3) b = boxin(g, 223, 232);
+    else if (g(100) < 3) b = boxin(g, 101, 110);
+    else if (g(100) < 10) b = boxin(g, 91, 98);
   } else if (terrain & TER_WASTE) {
-    if (cold <= -2 && random(100) < 1) b = boxin(173, 192);
-    if (random(3000) < 1) b = boxin(1, 10);
-    else if (random(500) < 1) b = boxin(91, 98);
+    if (cold <= -2 && g(100) < 1) b = boxin(g, 173, 192);
+    if (g(3000) < 1) b = boxin(g, 1, 10);
+    else if (g(500) < 1) b = boxin(g, 91, 98);
   } else {
-    if (random(100) < 1) b = boxin(1, 10);
-    else if (random(100) < 2) b = boxin(11, 30);
-    else if (random(100) < 1) b = rock(x, y);
+    if (g(100) < 1) b = boxin(g, 1, 10);
+    else if (g(100) < 2) b = boxin(g, 11, 30);
+    else if (g(100) < 1) b = rock(g, x, y);
   }
   return b;
 }
@@ -114,10 +120,11 @@ static const fieldkind fieldkinds[] = {
 void grassfields(int32_t cold, int32_t, uint32_t terrain) {
   int32_t w = hfw, h = hfh;
   memset(mbgrid, 0, sizeof mbgrid);
+  randcursor g;
   for (int32_t y = 0; y < h; y++)
     for (int32_t x = 0; x < w; x++) {
       if (x == 0 || y == 0 || x + 1 >= w || y + 1 >= h) continue;
-      mbat(x, y) = static_cast<uint16_t>(cellbox(x, y, cold, terrain));
+      mbat(x, y) = static_cast<uint16_t>(cellbox(g, x, y, cold, terrain));
     }
   int32_t m[NMULT] = {10, 5, 0, 0, 0, 0, 0};
   if (terrain & TER_WASTE) m[MG] = 10, m[MM] = 0;
@@ -129,11 +136,11 @@ void grassfields(int32_t cold, int32_t, uint32_t terrain) {
     int32_t n = static_cast<int32_t>(static_cast<int64_t>(w) * h * m[k.mult] / k.divisor);
     dbgprintf(k.msg, n);
     for (int32_t i = 0; i < n; i++) {
-      int32_t x = random(w), y = random(h);
+      int32_t x = g(w), y = g(h);
       int32_t base = k.base;
-      if (base < 0) base = random(100) < 35 ? 193 : random(100) < 25 ? 203 : 101;
-      int32_t items = random(k.items) + k.least;
-      fieldwalk(x, y, base, k.range, items);
+      if (base < 0) base = g(100) < 35 ? 193 : g(100) < 25 ? 203 : 101;
+      int32_t items = g(k.items) + k.least;
+      fieldwalk(g, x, y, base, k.range, items);
     }
   }
   for (int32_t y = 0; y < h; y++)
@@ -143,7 +150,7 @@ void grassfields(int32_t cold, int32_t, uint32_t terrain) {
         c = 0;
         continue;
       }
-      if (((c >= 1 && c <= 70) || c >= 101) && random(100) < 15) c = 0;
+      if (((c >= 1 && c <= 70) || c >= 101) && g(100) < 15) c = 0;
     }
 }
 

@@ -71,6 +71,43 @@ void childclockenv(int32_t index) {
   plat_setenv("ORV4_CLOCK", text);
 }
 
+void randomskip(int64_t n) {
+  constexpr int64_t PERIOD = int64_t{RANDTABSIZE} * 31;
+  if (randpos < 0 || randpos >= RANDTABSIZE || randshift < 0 || randshift >= 31) {
+    for (; n > 0; n--) randomadvance();
+    return;
+  }
+  if (n <= 0) return;
+  const int64_t at = int64_t{randshift} * RANDTABSIZE + randpos + n;
+  const uint64_t passes = static_cast<uint64_t>(at / PERIOD), rest = static_cast<uint64_t>(at % PERIOD);
+  randmix = static_cast<int32_t>(static_cast<uint32_t>(randmix) + static_cast<uint32_t>(passes * 4113u));
+  randpos = static_cast<int32_t>(rest % RANDTABSIZE);
+  randshift = static_cast<int32_t>(rest / RANDTABSIZE);
+}
+
+randcursor::randcursor() : rot(nullptr), at(0), mix(randmix) {
+  static const auto table = [] {
+    static uint16_t t[PERIOD];
+    for (int32_t s = 0; s < 31; s++)
+      for (int32_t p = 0; p < RANDTABSIZE; p++) {
+        const uint32_t w = randtab[p];
+        const uint32_t r = s ? (w >> s) | (w << (32 - s)) : w;
+        t[s * RANDTABSIZE + p] = static_cast<uint16_t>(r & 4095);
+      }
+    return t;
+  }();
+  if (randpos < 0 || randpos >= RANDTABSIZE || randshift < 0 || randshift >= 31) return;
+  rot = table;
+  at = randshift * RANDTABSIZE + randpos;
+}
+
+void randcursor::put() {
+  if (!rot) return;
+  randpos = at % RANDTABSIZE;
+  randshift = at / RANDTABSIZE;
+  randmix = mix;
+}
+
 float randomf() { return static_cast<float>(random(4096)) / 4096.0f; }
 
 int32_t drn(int32_t n) {

@@ -51,6 +51,35 @@ inline int32_t random(int32_t n) {
   return r;
 }
 inline int32_t peekrandom(int32_t n) { return randomdrawat(n); }  // what random(n) would return now
+void randomskip(int64_t n);  // the state n draws on, as n calls of random would leave it
+
+// The game generator's state held in locals while one loop draws millions
+// of times (the battle map's plants and heights): the same draws as random,
+// from a table of the rotated entries, and the state put back at the end.
+// An unusual state (as a damaged file could give) draws through random.
+class randcursor {
+ public:
+  randcursor();
+  ~randcursor() { put(); }
+  randcursor(const randcursor &) = delete;
+  randcursor &operator=(const randcursor &) = delete;
+  int32_t operator()(int32_t n) {
+    if (!rot) return random(n);
+    const uint32_t x = (rot[at] ^ static_cast<uint32_t>(mix)) & 4095;
+    if (++at == PERIOD) {
+      at = 0;
+      mix = static_cast<int32_t>(static_cast<uint32_t>(mix) + 4113);
+    }
+    return static_cast<int32_t>(static_cast<int64_t>(x) * n / 4096);
+  }
+  float f() { return static_cast<float>((*this)(4096)) / 4096.0f; }  // as randomf
+  void put();  // the globals as random would have left them
+
+ private:
+  enum { PERIOD = RANDTABSIZE * 31 };  // every entry at every rotation
+  const uint16_t *rot;                 // the low 12 bits of each entry rotated; null: draw through random
+  int32_t at, mix;
+};
 void seedrandom(uint32_t v);
 void seedrandomtime();
 // The clock that seedrandomtime and csrandtime read, calendar seconds; tests

@@ -30,9 +30,16 @@ void empty(listed<N, L> &t) {
   // Every byte of -1 is 0xff.
   static_assert(NOWHERE == -1);
   const size_t keys = t.emptied ? t.topkey + 1 : L, members = t.emptied ? t.topmember + 1 : N;
-  memset(t.head, 0xff, keys * sizeof t.head[0]);
-  memset(t.tail, 0xff, keys * sizeof t.tail[0]);
-  memset(t.hint, 0xff, keys * sizeof t.hint[0]);
+  if (t.emptied && keys > 3 * members) {
+    // Many keys, few members (the squads): an empty list's head, tail and
+    // hint are all -1 already, so only the lists of the members are reset.
+    for (size_t x = 0; x < members; x++)
+      if (const int32_t l = t.at[x]; l != NOWHERE) t.head[l] = t.tail[l] = t.hint[l] = NOWHERE;
+  } else {
+    memset(t.head, 0xff, keys * sizeof t.head[0]);
+    memset(t.tail, 0xff, keys * sizeof t.tail[0]);
+    memset(t.hint, 0xff, keys * sizeof t.hint[0]);
+  }
   memset(t.at, 0xff, members * sizeof t.at[0]);
   t.topkey = t.topmember = -1;
   t.emptied = true;

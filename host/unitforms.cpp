@@ -1,6 +1,7 @@
 #include "host/unitforms.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "battle/damage.h"
@@ -114,16 +115,61 @@ void shapechangefx(int32_t unr) {
   if (t > 0) takeform(unr, t, 1);
 }
 
-void dowatershape() {
-  for (int32_t p = 0; p <= landcount; p++)
-    for (int32_t u = firstlandunit(p); u >= 0; u = nextlandunit(p, u)) {
-      const bool sea = issealand(p);
-      const bool changed = switchform(u, sea ? FX_SEAFORM : FX_LANDFORM) && sea;
-      if (landgeo[p].terrain & TER_FOREST)
-        switchform(u, FX_FORESTFORM);
-      else if (!changed)
-        switchform(u, FX_NOFORESTFORM);
+namespace {
+
+bool formability(int32_t id) {
+  return id == FX_LANDFORM || id == FX_SEAFORM || id == FX_FORESTFORM || id == FX_NOFORESTFORM;
+}
+
+// Whether the types have a form ability, asked once a type.
+struct typeforms {
+  std::vector<int8_t> known;  // -1 not asked yet
+  bool has(int32_t mnr) {
+    if (mnr < 0 || mnr >= MONROWS) return true;  // asked the long way
+    if (known.empty()) known.assign(MONROWS, -1);
+    int8_t &k = known[static_cast<size_t>(mnr)];
+    if (k < 0) {
+      k = 0;
+      const monrow &m = mondata[mnr];
+      for (int32_t i = 0; i < MONFX && m.fxid[i]; i++) k = static_cast<int8_t>(k | formability(m.fxid[i]));
     }
+    return k != 0;
+  }
+};
+
+// A unit with no form ability of its own, its type's or its items' keeps
+// its form: most units, so they are passed over without the lookups.
+bool keepsform(int32_t u, typeforms &types) {
+  const unitrec &r = unit[u];
+  if (u2c(u) >= 0 || types.has(r.mnr)) return false;
+  for (int32_t i = 0; i < 4; i++)
+    if (formability(r.fxid[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+void dowatershape() {
+  // The units the province lists hold, found in one pass over the living
+  // units in their order (as the walks of the lists would find them, the
+  // highest unit the last), most of them passed over at once; the rest
+  // switch province by province, each province's in unit order.
+  typeforms types;
+  std::vector<std::pair<int32_t, int32_t>> asked;  // province, unit
+  for (int32_t u = nextlivingunit(0); u >= 0 && u <= highestunit; u = nextlivingunit(u + 1)) {
+    const int32_t p = listedprovince(u);
+    if (p < 0 || p > landcount || unit[u].hp <= 0 || unit[u].lnr != p || keepsform(u, types)) continue;
+    asked.emplace_back(p, u);
+  }
+  std::sort(asked.begin(), asked.end());
+  for (const auto &[p, u] : asked) {
+    const bool sea = issealand(p);
+    const bool changed = switchform(u, sea ? FX_SEAFORM : FX_LANDFORM) && sea;
+    if (landgeo[p].terrain & TER_FOREST)
+      switchform(u, FX_FORESTFORM);
+    else if (!changed)
+      switchform(u, FX_NOFORESTFORM);
+  }
 }
 
 void revertshapes() {

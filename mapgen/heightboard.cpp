@@ -27,7 +27,8 @@ void InitRandboard(int32_t width, int32_t height, float start, float noise) {
   int32_t n = width * height;
   randboard.cells = static_cast<float *>(mymalloc(n * static_cast<int32_t>(sizeof(float))));
   if (start == -1.0f) return;
-  for (int32_t i = 0; i < n; i++) randboard.cells[i] = start + (randomf() - 0.5f) * noise;
+  randcursor g;
+  for (int32_t i = 0; i < n; i++) randboard.cells[i] = start + (g.f() - 0.5f) * noise;
 }
 
 float GetLevel(int32_t x, int32_t y) {

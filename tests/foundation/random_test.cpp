@@ -110,6 +110,36 @@ TEST(Random, WrapRules) {
   EXPECT_EQ(randmix, 4113);
 }
 
+// The cursor's draws and the skip are the plain draws' and advances, from
+// states inside a pass, at the ends of the table and of the shifts, with a
+// grown mix, and from a state no seed gives.
+TEST(Random, CursorAndSkipAreThePlainDraws) {
+  const randstate starts[] = {{57, 12, 0}, {498, 30, 4113 * 7}, {0, 0, 0}, {499, 30, -5}, {10, 31, 3}};
+  const int32_t ranges[] = {1, 3, 200, 4096, 100000, 0};
+  for (const randstate &from : starts) {
+    setrand(from);
+    std::vector<int32_t> want;
+    for (int i = 0; i < 40000; i++) want.push_back(random(ranges[i % 6]));
+    const randstate after = nowrand();
+    setrand(from);
+    std::vector<int32_t> got;
+    {
+      randcursor g;
+      for (int i = 0; i < 40000; i++) got.push_back(g(ranges[i % 6]));
+    }
+    EXPECT_EQ(got, want) << from.pos << " " << from.shift;
+    EXPECT_TRUE(nowrand() == after) << from.pos << " " << from.shift;
+    for (int64_t n : {int64_t{0}, int64_t{1}, int64_t{2}, int64_t{15000}, int64_t{15500 * 3 + 17}}) {
+      setrand(from);
+      for (int64_t i = 0; i < n; i++) random(7);
+      const randstate stepped = nowrand();
+      setrand(from);
+      randomskip(n);
+      EXPECT_TRUE(nowrand() == stepped) << from.pos << " " << from.shift << " skip " << n;
+    }
+  }
+}
+
 TEST(Random, SmallAndLargeRanges) {
   seedrandom(77);
   for (int i = 0; i < 50; i++) {
