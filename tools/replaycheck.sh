@@ -38,8 +38,11 @@ export ORV4_SAVE="$work/save" ORV4_CONF="$work/conf" ORV4_MAPS="$root/maps" ORV4
 export ORV4_CLOCK="$clock"
 cd "$work"
 
+# The first call makes the game; the later ones host the game that is there.
 host() {
-  "$build/orv4" --textonly --allai --era "$era" --mapfile "$map" --comptrn --superhost --endturn "$1" g \
+  local make=()
+  [ "$1" = 1 ] && make=(--allai --era "$era" --mapfile "$map" --comptrn)
+  "$build/orv4" --textonly "${make[@]}" --superhost --endturn "$1" g \
     >"host$1.out" 2>"host$1.err" </dev/null ||
     { echo "replaycheck: hosting to turn $1 failed: $(tail -1 "host$1.err")" >&2; exit 1; }
 }

@@ -150,7 +150,7 @@ TEST_F(WishRitual, TheQuestionIsAskedUntilAWishIsUnderstood) {
     EXPECT_EQ(wishasked, c.asked) << c.answers[0];
   }
   // A long answer is cut at the line's length.
-  wishanswers = {std::string(60, 'x') + " gold"};
+  wishanswers.assign(1, std::string(60, 'x') + " gold");
   wishasked = 0;
   EXPECT_EQ(askwish(mage), -1);
   // The order screen asks when the wish is ordered.
