@@ -41,8 +41,8 @@ cd "$work"
 # The first call makes the game; the later ones host the game that is there.
 host() {
   local make=()
-  [ "$1" = 1 ] && make=(--allai --era "$era" --mapfile "$map" --comptrn)
-  "$build/orv4" --textonly "${make[@]}" --superhost --endturn "$1" g \
+  [ "$1" = 1 ] && make=(--allai --era "$era" --mapfile "$map")
+  "$build/orv4" --textonly "${make[@]}" --comptrn --superhost --endturn "$1" g \
     >"host$1.out" 2>"host$1.err" </dev/null ||
     { echo "replaycheck: hosting to turn $1 failed: $(tail -1 "host$1.err")" >&2; exit 1; }
 }
