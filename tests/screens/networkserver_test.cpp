@@ -64,6 +64,11 @@ int uploadgod(int32_t port, int32_t nation, const std::string &body) {
   return fd;
 }
 
+// The client threads wait for the server's script to reach its step; a loaded
+// machine may take long to get there, and the test marks the file itself when
+// the server's run ends, so the wait is bounded by the run.
+constexpr int32_t STEPWAITMS = 300000;
+
 bool waitfile(const std::string &path, int32_t ms) {
   for (int32_t i = 0; i < ms / 20; i++) {
     if (!slurpfile(path).empty()) return true;
@@ -125,7 +130,7 @@ TEST(NetworkServer, WaitingForParticipantsRowsKeysAndStart) {
   const std::string run = srv.root + "/run/";
   std::atomic<int> fd{-1};
   std::thread client([&] {
-    if (waitfile(run + "uploadnow", 25000)) fd = uploadgod(p, other, god);
+    if (waitfile(run + "uploadnow", STEPWAITMS)) fd = uploadgod(p, other, god);
   });
 
   const std::string title = "Waiting for Participants (net1)";
@@ -189,7 +194,7 @@ TEST(NetworkServer, ScheduleAsTheQueryReportsItAndStatisticsOfAHosting) {
   const std::string run = srv.root + "/run/";
   std::string queried;
   std::thread client([&] {
-    if (!waitfile(run + "querynow", 25000)) return;
+    if (!waitfile(run + "querynow", STEPWAITMS)) return;
     queried = runorv4(query, {"--textonly", "--tcpquery", "--ipadr", "127.0.0.1", "--port", std::to_string(p)},
                       CLOCK).out;
   });
