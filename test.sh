@@ -19,10 +19,12 @@ build() {  # dir, cmake options...
   cmake --build "$dir" -j "$jobs" -- -k 0
 }
 
+# One test more than there are cores: many tests wait on a child program, a
+# window or a network peer, and would leave a core idle.
 runtests() {  # dir, what, ctest options...
   local dir="$1" what="$2"
   shift 2
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@") || failed+=("$what tests")
+  (cd "$dir" && ctest --output-on-failure -j "$((jobs + 1))" "$@") || failed+=("$what tests")
 }
 
 debug="$here/build/debug"
