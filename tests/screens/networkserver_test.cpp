@@ -31,6 +31,7 @@
 #include "net/schedule.h"
 #include "net/setupphase.h"
 #include "tests/support/display/progmainrun.h"
+#include "tests/support/freeport.h"
 #include "tests/screens/netfixture.h"
 #include "tests/support/display/uiscript.h"
 #include "tests/support/display/vdisplay.h"
@@ -40,7 +41,8 @@ namespace {
 
 const char *const CLOCK = "1700000000";
 
-int32_t serverport() { return 45000 + static_cast<int32_t>(getpid() % 4000); }
+// From the system: ports made from the process number met other tests' ports.
+int32_t serverport() { return freeport(); }
 
 void le32(std::string *s, uint32_t v) {
   for (int32_t i = 0; i < 4; i++) s->push_back(static_cast<char>(v >> (8 * i)));
@@ -69,12 +71,20 @@ int uploadgod(int32_t port, int32_t nation, const std::string &body) {
 // the server's run ends, so the wait is bounded by the run.
 constexpr int32_t STEPWAITMS = 300000;
 
-bool waitfile(const std::string &path, int32_t ms) {
+// The server's run is forked while this thread waits: the wait takes no lock
+// (no allocation, no stream), or the forked child could find one held and
+// never get it. `polling` is set once the thread is in the loop.
+bool waitfile(const char *path, int32_t ms, std::atomic<bool> *polling) {
+  polling->store(true);
   for (int32_t i = 0; i < ms / 20; i++) {
-    if (!slurpfile(path).empty()) return true;
+    if (access(path, F_OK) == 0) return true;
     usleep(20000);
   }
   return false;
+}
+
+void untilpolling(const std::atomic<bool> &polling) {
+  while (!polling.load()) usleep(1000);
 }
 
 void mark(const char *name) {
@@ -121,6 +131,7 @@ std::vector<std::string> serverwords(int32_t port, const std::vector<std::string
 
 TEST(NetworkServer, WaitingForParticipantsRowsKeysAndStart) {
   const int32_t p = serverport();
+  ASSERT_GT(p, 0);
   const std::vector<int32_t> early = earlynations();
   ASSERT_GE(early.size(), 2u);
   const int32_t nation = early[0], other = early[1];
@@ -128,10 +139,13 @@ TEST(NetworkServer, WaitingForParticipantsRowsKeysAndStart) {
   const std::string god = savenewgod(gods, other, "", 77).bytes;
   ASSERT_FALSE(god.empty());
   const std::string run = srv.root + "/run/";
+  const std::string upload = run + "uploadnow";
   std::atomic<int> fd{-1};
+  std::atomic<bool> polling{false};
   std::thread client([&] {
-    if (waitfile(run + "uploadnow", STEPWAITMS)) fd = uploadgod(p, other, god);
+    if (waitfile(upload.c_str(), STEPWAITMS, &polling)) fd = uploadgod(p, other, god);
   });
+  untilpolling(polling);
 
   const std::string title = "Waiting for Participants (net1)";
   const auto row = [&](const char *want) {
@@ -181,7 +195,8 @@ TEST(NetworkServer, WaitingForParticipantsRowsKeysAndStart) {
 }
 
 TEST(NetworkServer, ScheduleAsTheQueryReportsItAndStatisticsOfAHosting) {
-  const int32_t p = serverport() + 1;
+  const int32_t p = serverport();
+  ASSERT_GT(p, 0);
   runtree srv = freshtree("statusserver"), query = freshtree("statusquery");
   char keep[PATHSIZE];
   mystrcpy(keep, savepath, PATHSIZE);
@@ -193,11 +208,14 @@ TEST(NetworkServer, ScheduleAsTheQueryReportsItAndStatisticsOfAHosting) {
   writefile(srv.save() + "/net1/" + global_mappic, std::string(1000, 'm'));
   const std::string run = srv.root + "/run/";
   std::string queried;
+  const std::string querynow = run + "querynow";
+  std::atomic<bool> polling{false};
   std::thread client([&] {
-    if (!waitfile(run + "querynow", STEPWAITMS)) return;
+    if (!waitfile(querynow.c_str(), STEPWAITMS, &polling)) return;
     queried = runorv4(query, {"--textonly", "--tcpquery", "--ipadr", "127.0.0.1", "--port", std::to_string(p)},
                       CLOCK).out;
   });
+  untilpolling(polling);
 
   uiscript s;
   s.name = "statusserver";
