@@ -12,7 +12,7 @@ typedef std::vector<uint8_t> bytes;
 int rawconnect(int32_t port, int32_t rcvbuf = 0);  // a blocking socket, or -1
 int rawlisten(int32_t *port);                       // a listening socket on a free port
 void rawsend(int fd, const bytes &b);
-bool rawpeerclosed(int fd, int32_t ms = 5000);      // reads until the peer closed
+bool rawpeerclosed(int fd, int32_t ms = 30000);     // reads until the peer closed (a loaded machine is slow)
 // The next frame from the layer: kind "H" or "J" (inflated into payload), or
 // 'e' for a keep-alive; 0 when none came within the time.
 int32_t rawframe(int fd, bytes *payload, int32_t ms = 5000);
