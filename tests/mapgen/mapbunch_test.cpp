@@ -119,7 +119,9 @@ TEST_F(RmgBunch, SixMapsTwoAtATimeSavedUnderATypedName) {
   EXPECT_NE(map.find("#imagefile mymap.rgb\n"), std::string::npos);
   EXPECT_EQ(map.find("__rmb"), std::string::npos);
   EXPECT_TRUE(script.maps.count(left.at("/mymap.rgb")));
-  EXPECT_TRUE(filetree(here).count("/x.map") == 0 && filetree(here + "/..").count("/x.map") == 0);
+  struct stat st;
+  EXPECT_NE(stat((here + "/x.map").c_str(), &st), 0);
+  EXPECT_NE(stat((here + "/../x.map").c_str(), &st), 0) << "nothing written outside the map directory";
   EXPECT_EQ(killfiles(), 0) << "no child left to stop";
 }
 
