@@ -159,7 +159,10 @@ TEST(NetworkServer, WaitingForParticipantsRowsKeysAndStart) {
   uiscript s;
   s.name = "setupserver";
   s.shots = false;
-  s.waitframes = 2000;
+  // The upload comes from a thread of this process while the screen runs
+  // its frames as fast as it can: on a loaded machine 2000 frames passed
+  // before the god arrived.
+  s.waitframes = 20000;
   s.steps = {row("open")};
   for (const char *want : {"1", "2", "3", "4", "5", "6", "closed", "open"}) {
     s.steps.push_back(uiclick(title, NGA_NATION + nation));

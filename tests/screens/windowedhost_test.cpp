@@ -11,6 +11,7 @@
 #include "foundation/random.h"
 #include "game/runpaths.h"
 #include "foundation/strings.h"
+#include "tests/screens/battlescreens.h"
 #include "tests/support/display/progmainrun.h"
 #include "tests/support/display/uiscript.h"
 #include "tests/support/game/testgame_orders.h"
@@ -107,7 +108,11 @@ TEST(WindowedHost, ShownBattlesAndAnAbandonedGetReadyScreenWriteTheTextOnlyFiles
     s.waitframes = 2000;
     s.leaveframes = 20000;
     s.steps = {r.escape ? uikey(ready, SDLK_ESCAPE) : uicheck(ready, [] {})};
-    const mainrun w = runmain(window, {"--window", "--maxfps", "5", "--host", "g"}, HOSTCLOCK, &s);
+    // A small window and the near view: the software renderer's cost is its
+    // pixels and its trees, and the files cannot depend on either.
+    nearbattleview();
+    const mainrun w = runmain(window, {"--window", "--res", "512", "384", "--maxfps", "5", "--host", "g"}, HOSTCLOCK, &s);
+    farbattleview();
     EXPECT_EQ(w.failure, "") << r.name;
     ASSERT_EQ(w.code, 0) << r.name << w.err << w.out;
     EXPECT_EQ(sametrees(window, text), "") << r.name;

@@ -96,7 +96,10 @@ int hostrun(const std::string &dir, bool sound) {
            {"ORV4_CLOCK", "1700000000"}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", dir + "/sound.raw"},
            {"SDL_DISKAUDIODELAY", "20"}};
   c.env.emplace_back("DISPLAY", vdisplay_name());
-  std::vector<std::string> words = {"--window", "--host", "duel", "-d"};
+  // A small window at the lowest graphics level: the battle's frames in the
+  // software renderer cost their pixels and trees, and the files depend on
+  // neither.
+  std::vector<std::string> words = {"--window", "--res", "400", "300", "--gfxlevel", "5", "--host", "duel", "-d"};
   if (!sound) words.push_back("--nosound");
   return waitchild(startchild(ORV4_BINARY, words, c));
 }
