@@ -81,6 +81,15 @@ class ReplaySnapshot : public testing::Test {
     turnload_hooks = {};
     randomclock = savedclock;
   }
+  // The test game of a battle hosted once under the fixed clock.
+  void hostbattle() {
+    delvcrs();
+    ASSERT_TRUE(maketestgame("battle"));
+    writetestgame(GAME);
+    randomclock = fixedclock;
+    seedrandomtime();
+    ASSERT_EQ(hostturn(GAME, FIXTURETURN), 0);
+  }
   uint32_t (*savedclock)() = randomclock;
 };
 
@@ -131,12 +140,7 @@ TEST_F(ReplaySnapshot, AMissingOrDamagedSnapshotResetsTheGame) {
 // A hosted battle's replay read into the tables, as the replay viewer does,
 // between the save and the restore: the orders file is the same byte for byte.
 TEST_F(ReplaySnapshot, OrdersAfterAReplayAreTheSame) {
-  delvcrs();
-  ASSERT_TRUE(maketestgame("battle"));
-  writetestgame(GAME);
-  randomclock = fixedclock;
-  seedrandomtime();
-  ASSERT_EQ(hostturn(GAME, FIXTURETURN), 0);
+  ASSERT_NO_FATAL_FAILURE(hostbattle());
   loadedturn lt;
   ASSERT_EQ(loadturn(FIXA, GAME, &lt), LOAD_PLAYED);
   ASSERT_GT(lt.replays, 0);
@@ -168,12 +172,7 @@ TEST_F(ReplaySnapshot, OrdersAfterAReplayAreTheSame) {
 // A replay read for the battle view: a damaged one is refused and the turn's
 // other replays still read.
 TEST_F(ReplaySnapshot, ADamagedReplayIsRefusedAndTheOthersStillRead) {
-  delvcrs();
-  ASSERT_TRUE(maketestgame("battle"));
-  writetestgame(GAME);
-  randomclock = fixedclock;
-  seedrandomtime();
-  ASSERT_EQ(hostturn(GAME, FIXTURETURN), 0);
+  ASSERT_NO_FATAL_FAILURE(hostbattle());
 
   // Where the last replay starts, and how many there are.
   int32_t turn = -1, count = 0;
