@@ -201,10 +201,15 @@ bool installer(const function &f) {
 
 program readprogram(const fs::path &root, std::map<std::string, std::string> &headers) {
   program pg;
-  for (const auto &entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::directory_entry &entry = *it;
     const fs::path rel = fs::relative(entry.path(), root);
-    if (!programfile(rel)) continue;
+    if (!programfile(rel)) {
+      // The build trees fill up with the test runs' files: not walked at all.
+      if (entry.is_directory()) it.disable_recursion_pending();
+      continue;
+    }
+    if (!entry.is_regular_file()) continue;
     const std::string ext = rel.extension().string();
     if (ext == ".cpp") definitions(rel.string(), code(readall(entry.path())), pg.fns);
     if (ext == ".h") headers[rel.string()] = code(readall(entry.path()));

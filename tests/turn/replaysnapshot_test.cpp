@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/files.h"
 #include "foundation/random.h"
 #include "foundation/strings.h"
 #include "game/files_crc.h"
@@ -81,6 +82,15 @@ class ReplaySnapshot : public testing::Test {
     turnload_hooks = {};
     randomclock = savedclock;
   }
+  // The test game of a battle hosted once under the fixed clock.
+  void hostbattle() {
+    delvcrs();
+    ASSERT_TRUE(maketestgame("battle"));
+    writetestgame(GAME);
+    randomclock = fixedclock;
+    seedrandomtime();
+    ASSERT_EQ(hostturn(GAME, FIXTURETURN), 0);
+  }
   uint32_t (*savedclock)() = randomclock;
 };
 
@@ -131,12 +141,7 @@ TEST_F(ReplaySnapshot, AMissingOrDamagedSnapshotResetsTheGame) {
 // A hosted battle's replay read into the tables, as the replay viewer does,
 // between the save and the restore: the orders file is the same byte for byte.
 TEST_F(ReplaySnapshot, OrdersAfterAReplayAreTheSame) {
-  delvcrs();
-  ASSERT_TRUE(maketestgame("battle"));
-  writetestgame(GAME);
-  randomclock = fixedclock;
-  seedrandomtime();
-  ASSERT_EQ(hostturn(GAME, FIXTURETURN), 0);
+  ASSERT_NO_FATAL_FAILURE(hostbattle());
   loadedturn lt;
   ASSERT_EQ(loadturn(FIXA, GAME, &lt), LOAD_PLAYED);
   ASSERT_GT(lt.replays, 0);
@@ -168,12 +173,7 @@ TEST_F(ReplaySnapshot, OrdersAfterAReplayAreTheSame) {
 // A replay read for the battle view: a damaged one is refused and the turn's
 // other replays still read.
 TEST_F(ReplaySnapshot, ADamagedReplayIsRefusedAndTheOthersStillRead) {
-  delvcrs();
-  ASSERT_TRUE(maketestgame("battle"));
-  writetestgame(GAME);
-  randomclock = fixedclock;
-  seedrandomtime();
-  ASSERT_EQ(hostturn(GAME, FIXTURETURN), 0);
+  ASSERT_NO_FATAL_FAILURE(hostbattle());
 
   // Where the last replay starts, and how many there are.
   int32_t turn = -1, count = 0;
@@ -186,9 +186,33 @@ TEST_F(ReplaySnapshot, ADamagedReplayIsRefusedAndTheOthersStillRead) {
   replaybattle b;
   EXPECT_EQ(loadreplay(FIXA, GAME, count - 1, &b), 1) << gamefileerror;
 
-  // The file cut inside the last replay, its checksum made whole again.
   char path[GAMEPATHLEN];
   gamefilename(path, sizeof path, GAME, 1, FIXA, 0);
+  const std::vector<uint8_t> whole = filebytes(path);
+  ASSERT_GT(whole.size(), static_cast<size_t>(last + 40));
+
+  // The last replay's header naming a province or nation outside the tables,
+  // the checksum made whole again: the header's words after its mark are the
+  // version, the province, the defender and the attacker, then the listing
+  // province ninth.
+  struct patch {
+    int32_t word, value;
+  } patches[] = {{1, -1}, {1, MAXLNR + 1}, {2, MAXKINGDOMS}, {3, -1}, {8, MAXLNR + 1}};
+  for (const patch &p : patches) {
+    SCOPED_TRACE(std::to_string(p.word) + " " + std::to_string(p.value));
+    std::vector<uint8_t> bytes(whole.begin(), whole.end() - 2);
+    const uint32_t v = static_cast<uint32_t>(p.value);
+    const size_t at = static_cast<size_t>(last + 4 + 4 * p.word);
+    for (int32_t i = 0; i < 4; i++) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    savefile(path, bytes.data(), static_cast<int32_t>(bytes.size()));
+    addcrc(path);
+    ASSERT_TRUE(checkcrc(path));
+    EXPECT_EQ(loadreplay(FIXA, GAME, count - 1, &b), 0);
+    EXPECT_EQ(loadreplay(FIXA, GAME, 0, &b), 1) << gamefileerror;
+  }
+
+  // The file cut inside the last replay, its checksum made whole again.
+  savefile(path, whole.data(), static_cast<int32_t>(whole.size()));
   ASSERT_EQ(truncate(path, last + 200), 0);
   addcrc(path);
   ASSERT_TRUE(checkcrc(path));
