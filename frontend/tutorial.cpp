@@ -59,10 +59,11 @@ const char *tutorialstem() { return nationdata[TUTORIALNATION].stem; }
 
 int32_t maketutorial(const char *mapdir, const char *outdir) {
   const std::string out = outdir, work = out + "/tutwork", tutdata = out + "/tutdata";
-  if (mkdirs(work.c_str()) < 0 || mkdirs(tutdata.c_str()) < 0) {
-    fprintf(stderr, "tutorial: cannot make %s\n", work.c_str());
-    return 0;
-  }
+  for (const std::string &dir : {work, tutdata})
+    if (mkdirs(dir.c_str()) < 0) {
+      fprintf(stderr, "tutorial: cannot make %s\n", dir.c_str());
+      return 0;
+    }
   mkdir((work + "/mods").c_str(), 0755);
   mystrcpy(savepath, work.c_str(), PATHSIZE);
   mystrcpy(temppath, work.c_str(), PATHSIZE);

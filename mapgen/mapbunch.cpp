@@ -113,7 +113,8 @@ void rmbaskname(char *name) {
 }
 
 // 1 saved; 0 with a message naming the file that could not be written, and
-// nothing of the name left behind.
+// nothing of this save left behind. A failed copy leaves the file it was to
+// replace as it was: an older map of the name is kept.
 int32_t rmbsave(int32_t bunch, int32_t i, const char *name) {
   char target[PATHSIZE + 60], picture[PATHSIZE + 60];
   const std::string map = rmbpath(bunch, i, "map"), rgb = rmbpath(bunch, i, "rgb");
@@ -122,7 +123,6 @@ int32_t rmbsave(int32_t bunch, int32_t i, const char *name) {
   const int64_t copied = copyfile(map.c_str(), target);
   dbgprintf("filecopy %d (%s -> %s)\n", (int32_t)copied, map.c_str(), target);
   if (copied <= 0) {
-    remove(target);
     msgbox("Map not saved: %s cannot be written", target);
     return 0;
   }
@@ -131,7 +131,6 @@ int32_t rmbsave(int32_t bunch, int32_t i, const char *name) {
   replaceinfile(target, old, name);
   if (copyfile(rgb.c_str(), picture) <= 0) {
     remove(target);
-    remove(picture);
     msgbox("Map not saved: %s cannot be written", picture);
     return 0;
   }

@@ -155,8 +155,8 @@ void save() {
   snprintf(from, sizeof from, "%s/%s.rgb", localmappath, TMPMAP);
   snprintf(rgb, sizeof rgb, "%s/%s.rgb", localmappath, name);
   snprintf(map, sizeof map, "%s/%s.map", localmappath, name);
+  // A failed copy leaves an older picture of the name as it was.
   if (copyfile(from, rgb) <= 0) {
-    remove(rgb);
     msgbox("Map not saved: %s cannot be written", rgb);
     return;
   }

@@ -133,6 +133,17 @@ TEST_F(RandomMapCreator, CreatesShowsAndSavesAMap) {
     mystrcpy(localmappath, keptdir.c_str(), PATHSIZE);
   }));
   s.steps.push_back(uikey("Ok", SDLK_RETURN));
+  // A picture that cannot be copied leaves the older one of the name.
+  const std::string source = here + "/maps/tmp_randommap.rgb", away = here + "/away.rgb";
+  s.steps.push_back(uicheck(CREATOR, [=] { rename(source.c_str(), away.c_str()); }));
+  s.steps.push_back(uiclicktext(CREATOR, "Save map"));
+  s.steps.push_back(uitype(prompt, "rmc1"));
+  s.steps.push_back(uikey(prompt, SDLK_RETURN));
+  s.steps.push_back(uicheck("Ok", [=] {
+    if (itemtexts().find("rmc1.rgb cannot be written") == std::string::npos) uifail("no message in " + itemtexts());
+    rename(away.c_str(), source.c_str());
+  }));
+  s.steps.push_back(uikey("Ok", SDLK_RETURN));
   add(s.steps, setvalue("Set size of sea provinces (400)", "Enter sea size (10-1000) 400=default", "0"));
   s.steps.push_back(expecttext(CREATOR, "Set size of sea provinces (400)", true));
   add(s.steps, setvalue("Set number of provinces (30)", "Number of Provinces (10-1500)", "5"));
@@ -183,12 +194,13 @@ TEST_F(MapBunch, PickedMapIsSavedUnderATypedName) {
   EXPECT_EQ(provinces("b1.map"), 10);
 }
 
-// A name in a path is asked again; a map directory that cannot be written
-// shows the file and goes back to the maps; an empty name saves nothing.
+// A name in a path is asked again; a map directory that cannot be written,
+// or a picture that cannot be copied, shows the file and goes back to the
+// maps, an older file of the name kept; an empty name saves nothing.
 TEST_F(MapBunch, NamesThatCannotBeSavedKeepTheMaps) {
   rmmapbunch = 2;
   rmmapsize[0] = rmmapsize[1] = 200;
-  std::string keptdir;
+  std::string keptdir, hidden;
   uiscript s;
   s.name = "mapbunch_names";
   s.shots = false;
@@ -211,6 +223,29 @@ TEST_F(MapBunch, NamesThatCannotBeSavedKeepTheMaps) {
                             uifail("no message in " + itemtexts());
                           remove(localmappath);
                           mystrcpy(localmappath, keptdir.c_str(), PATHSIZE);
+                        }),
+                uikey("Ok", SDLK_RETURN), uiclick(done, 1000), uiclicktext("Save Map", "Save Map"),
+                uicheck("Enter map name",
+                        [&] {
+                          // The picked picture cannot be copied over an older one of the name.
+                          for (const auto &[name, bytes] : maps())
+                            if (name.rfind("/__rmb", 0) == 0 && name.size() > 6 &&
+                                name.compare(name.size() - 6, 6, "_0.rgb") == 0)
+                              hidden = name;
+                          rename((here + "/maps" + hidden).c_str(), (here + "/away.rgb").c_str());
+                          writefile(here + "/maps/b3.rgb", "older");
+                        }),
+                uitype("Enter map name", "b3"), uikey("Enter map name", SDLK_RETURN),
+                uicheck("Ok",
+                        [&] {
+                          if (itemtexts().find("b3.rgb cannot be written") == std::string::npos)
+                            uifail("no message in " + itemtexts());
+                          const auto files = maps();
+                          if (!files.count("/b3.rgb") || files.at("/b3.rgb") != "older")
+                            uifail("the older b3.rgb is lost");
+                          if (files.count("/b3.map")) uifail("b3.map is left without its picture");
+                          rename((here + "/away.rgb").c_str(), (here + "/maps" + hidden).c_str());
+                          remove((here + "/maps/b3.rgb").c_str());
                         }),
                 uikey("Ok", SDLK_RETURN), uiclick(done, 1001), uiclicktext("Save Map", "Save Map"),
                 uikey("Enter map name", SDLK_RETURN), uikey(CREATOR, SDLK_ESCAPE)});

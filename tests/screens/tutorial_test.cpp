@@ -106,6 +106,15 @@ TEST_F(Tutorial, MadeAgainByteForByte) {
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_EQ(filetree("tutagain/tutdata"), filetree(ORV4_DATADIR "/tutdata"));
   EXPECT_EQ(filetree("tutagain").size(), 2u) << "nothing but the two files is left";
+
+  // A data directory whose "tutdata" cannot be made: the tool names it and fails.
+  mkdir("baddata", 0755);
+  writefile("baddata/tutdata", "");
+  const std::string bad = std::string("ASAN_OPTIONS=detect_leaks=0 '") + ORV4_TUTORIALTOOL + "' '" +
+                          ORV4_SOURCE_DIR "/maps' baddata > /dev/null 2> baddata.err";
+  EXPECT_NE(std::system(bad.c_str()), 0);
+  const std::string said = slurpfile("baddata.err");
+  EXPECT_NE(said.find("cannot make baddata/tutdata"), std::string::npos) << said;
 }
 
 }  // namespace
