@@ -156,6 +156,9 @@ TEST_F(Effects, AShownFireBattleAtEverySpeedFightsTheHiddenOne) {
     w.speedkey = r.speedkey, w.pauseturn = r.pause, w.skipturn = r.skip, w.quitturn = r.quit;
     w.picture = r.speedkey == 0 && !r.pause && !r.skip && !r.quit;
     for (int32_t &c : checksums) c = 0;
+    // The software renderer's frames cost their pixels: only the row that
+    // takes the picture plays in the full window.
+    ASSERT_EQ(w.picture ? windowsize(1024, 768) : windowsize(512, 384), "");
     Playvcr(VIEWER, GAME, 0);
     const randstate after = nowrand();
     const int32_t reached = battleturn;

@@ -186,6 +186,10 @@ TEST_F(Replays, EverySpeedPauseSkipAndQuitFightTheHostedBattle) {
   for (const row &r : rows) {
     view = r.v;
     for (int32_t &c : checksums) c = 0;
+    // The software renderer's frames cost their pixels: only the row that
+    // takes the picture plays in the full window.
+    const bool pictures = !r.v.speedkey && !r.v.pauseturn && !r.v.skipturn && !r.v.quitturn;
+    ASSERT_EQ(pictures ? windowsize(1024, 768) : windowsize(512, 384), "");
     Playvcr(VIEWER, GAME, 0);
     const int32_t reached = battleturn;
     EXPECT_EQ(roundsdiffer, 0) << r.name;
