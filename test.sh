@@ -30,7 +30,10 @@ runtests() {  # dir, what, ctest options...
 debug="$here/build/debug"
 build "$debug" -DCMAKE_BUILD_TYPE=Debug -DORV4_SANITIZE=ON -DORV4_BENCH=OFF || failed+=("Debug build")
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export LSAN_OPTIONS=suppressions="$here/tests/support/display/lsan.supp"
+# Thread-local blocks are not searched for pointers: the GL's blocks were
+# now and then read at stale bounds and the leak check stopped; the
+# program's own thread-local variables hold no pointers.
+export LSAN_OPTIONS=suppressions="$here/tests/support/display/lsan.supp":use_tls=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 runtests "$debug" "Debug" "$@"
 

@@ -3,7 +3,8 @@
 # more than most tests, so a suite's tests share one; each test still gets a
 # fresh directory of its own (tests/support/testdir.cpp).
 # Called after the program is linked: -D EXE= -D OUT= -D LABEL= -D WORKDIR= -D LSANSUPP=
-# (the leak suppressions of the system's libraries, also for ctest run by hand)
+# (the leak suppressions of the system's libraries, also for ctest run by hand;
+# the leak check leaves thread-local blocks alone, as test.sh says why)
 execute_process(COMMAND "${EXE}" --gtest_list_tests
   OUTPUT_VARIABLE listing RESULT_VARIABLE rc ERROR_VARIABLE err
   TIMEOUT 60)
@@ -23,7 +24,7 @@ macro(endsuite)
       "add_test([==[${LABEL}:${suite}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${LABEL}:${suite}]==] PROPERTIES LABELS [==[${LABEL}]==]"
       " WORKING_DIRECTORY [==[${WORKDIR}]==] COST ${tests}"
-      " ENVIRONMENT [==[LSAN_OPTIONS=suppressions=${LSANSUPP}]==])\n")
+      " ENVIRONMENT [==[LSAN_OPTIONS=suppressions=${LSANSUPP}:use_tls=0]==])\n")
   endif()
 endmacro()
 foreach(line IN LISTS lines)
