@@ -210,3 +210,28 @@ TEST_F(Schedule, PreviousConnectionsKeepSixAndRefuseDamagedFiles) {
     EXPECT_NE(sch_log().find(b.log), std::string::npos) << b.what;
   }
 }
+
+namespace {
+std::string askedaddress;
+int32_t sch_asktext(const char *q, char *out, int32_t size) {
+  if (strcmp(q, "Enter IP address of the Server") != 0) return mystrcpy(out, "tester", size), 1;
+  askedaddress = out;
+  return 0;  // cancelled
+}
+}  // namespace
+
+TEST_F(Schedule, ALongRememberedAddressIsOfferedCutToTheQuestion) {
+  char here[4096];
+  mystrcpy(confpath, getcwd(here, sizeof here), PATHSIZE);
+  FILE *f = fopen("ipadr.old", "wb");
+  fputs(std::string(600, '7').c_str(), f);
+  fclose(f);
+  serveradr[0] = enteredadr[0] = ipadr[0] = 0;
+  port = 0;
+  textonly = 0;
+  netstart_hooks.inputtext = sch_asktext;
+  askedaddress.clear();
+  EXPECT_EQ(netstart(0), 0);
+  netstart_hooks = {};
+  EXPECT_EQ(askedaddress, std::string(100, '7'));
+}
