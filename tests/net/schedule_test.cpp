@@ -209,6 +209,10 @@ TEST_F(Schedule, PreviousConnectionsKeepSixAndRefuseDamagedFiles) {
     EXPECT_EQ(prevcons[0].port, 77) << b.what;
     EXPECT_NE(sch_log().find(b.log), std::string::npos) << b.what;
   }
+  // A list that cannot be written is only logged.
+  mystrcpy(confpath, "nodir/x", PATHSIZE);
+  saveprevcons();
+  EXPECT_NE(sch_log().find("*** failed to save prevcons"), std::string::npos);
 }
 
 namespace {
