@@ -27,6 +27,7 @@
 #include "gui/boxitems.h"
 #include "gui/guidata.h"
 #include "tests/support/display/progmainrun.h"
+#include "tests/support/freeport.h"
 #include "tests/screens/netfixture.h"
 #include "tests/support/display/uiscript.h"
 #include "tests/support/display/vdisplay.h"
@@ -35,11 +36,6 @@ namespace {
 
 const char *const CLOCK = "1700000000";
 const char *const GODPW = "opensesame";
-
-int32_t loopbackport() {
-  // Ports from the process id, apart from those of the other network tests.
-  return 41000 + static_cast<int32_t>(getpid() % 4000);
-}
 
 std::string turnfile(const runtree &t, int32_t nation) {
   char keep[PATHSIZE];
@@ -69,7 +65,8 @@ bool maskedfield(size_t n) {
 TEST(NetworkClient, JoinsUploadsAGodAndSeesTheCreatedGame) {
   const int32_t nation = firstnation(1);
   ASSERT_GT(nation, 0);
-  const int32_t p = loopbackport();
+  const int32_t p = freeport();  // ports from the process number met other tests' ports
+  ASSERT_GT(p, 0);
   runtree srv = freshtree("netserver"), cl = freshtree("netclient");
   const std::string god = savenewgod(cl, nation, GODPW, 4242).name;
   // The server's waits pass as soon as it sleeps through them; the packet
