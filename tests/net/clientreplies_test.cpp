@@ -1,11 +1,14 @@
 // The client against a scripted server: replies it cannot use end it with
-// the reply's message, a silent server ends it, and a map picture that
-// keeps failing its checksum is given up.
+// the reply's message (a running client only its connection), a silent
+// server ends it, and a map picture that keeps failing its checksum is given
+// up.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
@@ -15,6 +18,7 @@
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "net/messages.h"
+#include "net/netstart.h"
 #include "net/netclient.h"
 #include "net/packets.h"
 #include "net/sockets.h"
@@ -133,4 +137,45 @@ TEST_F(ClientReply, MapThatKeepsFailingItsChecksumIsGivenUp) {
   bytes got;
   while (rawframe(srv, &got, 300) == 'H') asked++;
   EXPECT_EQ(asked, CL_MAPTRIES);
+}
+
+TEST_F(ClientReply, UnusableGameInformationEndsTheConnectionNotTheProgram) {
+  struct {
+    const char *what;
+    bytes reply;
+    const char *message;
+  } cases[] = {
+      {"a reply of another type", {NM_MAPINFO}, "wanted info, got crap"},
+      {"a foreign magic", cr_cat({{NM_INFO}, le32bytes(NETPROTOCOL), {2, 0, 1}, le32bytes(0), {7}}), "bad info magic"},
+      {"a newer protocol", cr_cat({{NM_INFO}, le32bytes(NEWPROTOCOL)}), "Orvanes 4 version too old, please update."},
+  };
+  client_hooks.message = cr_message;
+  mystrcpy(serveradr, "127.0.0.1", sizeof serveradr);
+  port = lport;
+  for (const auto &c : cases) {
+    crmessages.clear();
+    int32_t frames = 0;
+    bytes got;
+    std::thread server([&] {
+      pollfd p = {lfd, POLLIN, 0};
+      const int fd = poll(&p, 1, 30000) == 1 ? accept(lfd, nullptr, nullptr) : -1;
+      if (fd < 0) return;
+      rawsend(fd, hframe(c.reply));
+      // The request and the goodbye, then the server is gone.
+      while (frames < 2 && rawframe(fd, &got, 30000) == 'H') frames++;
+      close(fd);
+    });
+    EXPECT_EQ(starttcpclient(), 0) << c.what;
+    server.join();
+    EXPECT_EQ(crmessages, std::string(c.message) + "|") << c.what;
+    EXPECT_EQ(tcpconnected, 0) << c.what;
+    EXPECT_EQ(frames, 2) << c.what;
+    EXPECT_EQ(got, bytes({NM_BYE})) << c.what << ": the client said no goodbye";
+    // The next case starts from a fresh socket, as the Network screen does.
+    tcp_close(-1);
+    tcp_deinit();
+    socket_shutdown();
+    ASSERT_EQ(socket_init(0, 0), 1);
+    tcp_init(1);
+  }
 }
