@@ -224,18 +224,28 @@ int32_t sch_asktext(const char *q, char *out, int32_t size) {
 }
 }  // namespace
 
-TEST_F(Schedule, ALongRememberedAddressIsOfferedCutToTheQuestion) {
+TEST_F(Schedule, TheAddressQuestionOffersTheChosenOrTheRememberedAddress) {
   char here[4096];
   mystrcpy(confpath, getcwd(here, sizeof here), PATHSIZE);
-  FILE *f = fopen("ipadr.old", "wb");
-  fputs(std::string(600, '7').c_str(), f);
-  fclose(f);
-  serveradr[0] = enteredadr[0] = ipadr[0] = 0;
-  port = 0;
-  textonly = 0;
-  netstart_hooks.inputtext = sch_asktext;
-  askedaddress.clear();
-  EXPECT_EQ(netstart(0), 0);
-  netstart_hooks = {};
-  EXPECT_EQ(askedaddress, std::string(100, '7'));
+  struct {
+    const char *what;
+    std::string remembered, entered, offered;
+  } cases[] = {
+      {"a long remembered address, cut to the question", std::string(600, '7'), "", std::string(100, '7')},
+      {"a previous connection's host", "10.0.0.1", "10.0.0.2", "10.0.0.2"},
+  };
+  for (const auto &c : cases) {
+    FILE *f = fopen("ipadr.old", "wb");
+    fputs(c.remembered.c_str(), f);
+    fclose(f);
+    serveradr[0] = ipadr[0] = 0;
+    mystrcpy(enteredadr, c.entered.c_str(), sizeof enteredadr);
+    port = 0;
+    textonly = 0;
+    netstart_hooks.inputtext = sch_asktext;
+    askedaddress.clear();
+    EXPECT_EQ(netstart(0), 0) << c.what;
+    netstart_hooks = {};
+    EXPECT_EQ(askedaddress, c.offered) << c.what;
+  }
 }
