@@ -5,9 +5,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -135,25 +132,6 @@ TEST(NetworkClient, JoinsUploadsAGodAndSeesTheCreatedGame) {
     EXPECT_EQ(bytes.find(GODPW), std::string::npos) << path << " holds the password";
 }
 
-// A loopback socket that listens and never accepts: connects succeed, no
-// answer ever comes. Its port, or closed at once a port nobody listens on.
-int listener(int32_t *port, bool keep) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || listen(fd, 4) != 0 ||
-      getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) != 0) {
-    if (fd >= 0) close(fd);
-    return -1;
-  }
-  *port = ntohs(a.sin_port);
-  if (keep) return fd;
-  close(fd);
-  return 0;
-}
-
 TEST(ConnectFailed, EveryWaitOfTheStartLeavesForTheNetworkScreen) {
   struct row {
     const char *name;
@@ -168,9 +146,12 @@ TEST(ConnectFailed, EveryWaitOfTheStartLeavesForTheNetworkScreen) {
   };
   int32_t at = 0;
   for (const row &c : rows) {
+    // A listener that never accepts: connects succeed, no answer comes.
     int32_t p = 0;
-    const int fd = listener(&p, c.listening);
+    const int fd = c.listening ? rawlisten(&p) : 0;
+    if (!c.listening) p = freeport();
     ASSERT_GE(fd, 0) << c.name;
+    ASSERT_GT(p, 0) << c.name;
     runtree t = freshtree("connectfailed" + std::to_string(at++));
     uiscript s;
     s.name = "connectfailed";
