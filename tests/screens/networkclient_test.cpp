@@ -21,11 +21,13 @@
 #include "gamedata/nations.h"
 #include "net/netclient.h"
 #include "net/packets.h"
+#include "net/screens/netscreens.h"
 #include "gui/boxitems.h"
 #include "gui/guidata.h"
 #include "tests/support/display/progmainrun.h"
 #include "tests/support/freeport.h"
 #include "tests/screens/netfixture.h"
+#include "tests/screens/screenfixture.h"
 #include "tests/support/display/uiscript.h"
 #include "tests/support/display/vdisplay.h"
 
@@ -175,6 +177,26 @@ TEST(ConnectFailed, EveryWaitOfTheStartLeavesForTheNetworkScreen) {
     EXPECT_EQ(r.failure, "") << c.name << "\n" << r.log.substr(r.log.size() > 1500 ? r.log.size() - 1500 : 0);
     EXPECT_EQ(r.code, 0) << c.name << r.err;
   }
+}
+
+class NetQuestion : public ScreenTest {};
+
+TEST_F(NetQuestion, ANumberIsAskedAgainUntilAWholeOneInRangeIsTyped) {
+  const char *const q = "Port of the test";
+  uiscript s;
+  s.name = "netnumber";
+  s.shots = false;
+  s.steps = {uitype(q, "12x"), uikey(q, SDLK_RETURN)};  // not a number
+  for (int32_t i = 0; i < 3; i++) s.steps.push_back(uikey(q, SDLK_BACKSPACE));
+  s.steps.push_back(uitype(q, "99"));  // out of range
+  s.steps.push_back(uikey(q, SDLK_RETURN));
+  for (int32_t i = 0; i < 2; i++) s.steps.push_back(uikey(q, SDLK_BACKSPACE));
+  s.steps.push_back(uitype(q, "7 "));
+  s.steps.push_back(uikey(q, SDLK_RETURN));
+  int32_t r = -1, v = 0;
+  ASSERT_EQ(uirun(s, [&] { r = netinputnumber(q, 1, 50, 0, &v); }), "");
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(v, 7);
 }
 
 }  // namespace
