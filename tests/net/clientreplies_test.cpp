@@ -15,6 +15,7 @@
 #include "foundation/strings.h"
 #include "foundation/timers.h"
 #include "game/records_gameinfo.h"
+#include "game/records_kingdom.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "net/messages.h"
@@ -178,4 +179,68 @@ TEST_F(ClientReply, UnusableGameInformationEndsTheConnectionNotTheProgram) {
     ASSERT_EQ(socket_init(0, 0), 1);
     tcp_init(1);
   }
+  serveradr[0] = 0;
+  port = 0;
+}
+
+TEST_F(ClientReply, ASecondCorruptedTurnFileEndsTheConnectionNotTheProgram) {
+  const int32_t nation = 5;
+  char here[4096];
+  const std::string cwd = getcwd(here, sizeof here);
+  char keptsave[PATHSIZE], keptconf[PATHSIZE];
+  mystrcpy(keptsave, savepath, PATHSIZE);
+  mystrcpy(keptconf, confpath, PATHSIZE);
+  mystrcpy(savepath, (cwd + "/corruptsave").c_str(), PATHSIZE);
+  mystrcpy(confpath, cwd.c_str(), PATHSIZE);
+  // A running game with one human nation, which this client plays.
+  bytes controllers(NETNATIONS, 0);
+  controllers[nation] = CTRL_HUMAN;
+  const bytes info = cr_cat({{NM_INFO}, le32bytes(NETPROTOCOL), {2}, cr_str("net1"), {1}, le32bytes(0), {INFOMAGIC},
+                             le32bytes(0), cr_str(""), controllers, bytes(2 * NETNATIONS, 0), le32bytes(1), {0},
+                             le32bytes(77)});
+  client_hooks.message = cr_message;
+  client_hooks.selectnations = [](uint16_t *ctrl) {
+    ctrl[nation] = 1;
+    return 1;
+  };
+  client_hooks.statusframe = [] { return 0; };
+  mystrcpy(serveradr, "127.0.0.1", sizeof serveradr);
+  port = lport;
+  crmessages.clear();
+  int32_t turnfiles = 0;
+  bytes last;
+  std::thread server([&] {
+    pollfd p = {lfd, POLLIN, 0};
+    const int fd = poll(&p, 1, 30000) == 1 ? accept(lfd, nullptr, nullptr) : -1;
+    if (fd < 0) return;
+    bytes got;
+    while (rawframe(fd, &got, 30000) != 0 && !got.empty()) {
+      last = got;
+      const int32_t type = got[0];
+      if (type == NM_INFOREQ) rawsend(fd, hframe(info));
+      if (type == NM_MODINFOREQ) rawsend(fd, hframe(cr_cat({{NM_MODINFO}, cr_short(-1)})));
+      if (type == NM_PLAYAS) rawsend(fd, hframe({NM_PLAYASACK}));
+      if (type == NM_PASSINFOREQ) rawsend(fd, hframe(cr_cat({{NM_PASSINFO}, bytes(NETNATIONS, 0)})));
+      if (type == NM_2HCRCREQ) rawsend(fd, hframe(cr_cat({{NM_2HCRC}, cr_short(-1), le32bytes(CRCLISTEND)})));
+      if (type == NM_MAPINFOREQ) rawsend(fd, hframe(cr_cat({{NM_MAPINFO}, cr_str(""), le32bytes(0), le32bytes(0)})));
+      if (type == NM_TRNREQ) {
+        turnfiles++;
+        rawsend(fd, hframe(cr_cat({{NM_TRN, 1, NM_TRNBODY}, le32bytes(64), bytes(64, 'x')})));
+      }
+      if (type == NM_BYE) break;
+    }
+    close(fd);
+  });
+  const int32_t r = starttcpclient();
+  server.join();
+  mystrcpy(savepath, keptsave, PATHSIZE);
+  mystrcpy(confpath, keptconf, PATHSIZE);
+  serveradr[0] = 0;
+  port = 0;
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(turnfiles, 2);
+  EXPECT_EQ(crmessages, "Downloaded turn file was corrupted|");
+  EXPECT_EQ(countlog("bad crc on "), 2);
+  EXPECT_EQ(last, bytes({NM_BYE})) << "the client said no goodbye";
+  EXPECT_EQ(tcpconnected, 0);
 }

@@ -248,4 +248,5 @@ TEST_F(Schedule, TheAddressQuestionOffersTheChosenOrTheRememberedAddress) {
     netstart_hooks = {};
     EXPECT_EQ(askedaddress, c.offered) << c.what;
   }
+  enteredadr[0] = 0;
 }
