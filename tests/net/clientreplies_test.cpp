@@ -59,6 +59,12 @@ class ClientReply : public testing::Test {
     ASSERT_GE(srv, 0);
     tcpconnected = 1;
   }
+  // The connection of a starttcpclient run, as a scripted server's; -1 when
+  // none came.
+  int clientpeer() {
+    pollfd p = {lfd, POLLIN, 0};
+    return poll(&p, 1, 30000) == 1 ? accept(lfd, nullptr, nullptr) : -1;
+  }
   int lfd = -1, srv = -1;
   int32_t lport = 0;
 };
@@ -158,8 +164,7 @@ TEST_F(ClientReply, UnusableGameInformationEndsTheConnectionNotTheProgram) {
     int32_t frames = 0;
     bytes got;
     std::thread server([&] {
-      pollfd p = {lfd, POLLIN, 0};
-      const int fd = poll(&p, 1, 30000) == 1 ? accept(lfd, nullptr, nullptr) : -1;
+      const int fd = clientpeer();
       if (fd < 0) return;
       rawsend(fd, hframe(c.reply));
       // The request and the goodbye, then the server is gone.
@@ -210,8 +215,7 @@ TEST_F(ClientReply, ASecondCorruptedTurnFileEndsTheConnectionNotTheProgram) {
   int32_t turnfiles = 0;
   bytes last;
   std::thread server([&] {
-    pollfd p = {lfd, POLLIN, 0};
-    const int fd = poll(&p, 1, 30000) == 1 ? accept(lfd, nullptr, nullptr) : -1;
+    const int fd = clientpeer();
     if (fd < 0) return;
     bytes got;
     while (rawframe(fd, &got, 30000) != 0 && !got.empty()) {
