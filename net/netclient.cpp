@@ -352,14 +352,6 @@ int32_t tcp_downloadmod(const char *name) {
 
 namespace {
 
-// The ms since *last, moving it on; a jump of the clock (a long frame, a
-// suspended process) is no time spent waiting.
-int32_t cl_spent(uint32_t *last) {
-  const uint32_t now = net_clock(), step = now - *last;
-  *last = now;
-  return step <= 9999 ? static_cast<int32_t>(step) : 0;
-}
-
 // One frame of a wait's screen, or a short sleep without one: 1 Cancel.
 int32_t cl_waitframe(int32_t (*frame)(), int32_t nap) {
   if (frame) return frame() == 1;
@@ -380,7 +372,7 @@ int32_t cl_waitgameinfo() {
       readinfo();
       return 1;
     }
-    waited += cl_spent(&last);
+    waited += net_spent(&last);
     if (tcp_serverlost() || waited > client_replyms) clientfail("The server did not answer");
     if (cl_waitframe(client_hooks.waitinginfo, 50)) return 0;
   }
@@ -395,7 +387,7 @@ int32_t cl_run() {
   uint32_t since = net_clock();
   int32_t tried = 0;
   while (!socket_connect(serveradr, static_cast<uint16_t>(port))) {
-    tried += cl_spent(&since);
+    tried += net_spent(&since);
     if (tried > 60000) {
       if (!client_hooks.connectfailed || client_hooks.connectfailed() != 1) return 0;
       tried = 0;

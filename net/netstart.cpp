@@ -207,8 +207,14 @@ int32_t netstart(int32_t server) {
     if (ipadr[0]) {
       mystrcpy(enteredadr, ipadr, sizeof enteredadr);
     } else {
-      char text[101] = "";
-      if (fileexists(path)) loadtext(path, text);
+      // loadtext fills up to 1000 bytes; the question takes 100 characters.
+      // A previous connection's host is offered rather than the last one typed.
+      char text[1000] = "";
+      if (enteredadr[0])
+        mystrcpy(text, enteredadr, sizeof text);
+      else if (fileexists(path))
+        loadtext(path, text);
+      text[100] = 0;
       if (!ns_asktext("Enter IP address of the Server", text, 101) || !text[0]) {
         socket_shutdown();
         return 0;

@@ -28,6 +28,9 @@ extern int32_t net_stallms;
 extern int32_t net_idlems;
 // The clock of the waits and the stall budget: timems unless a test sets another.
 extern uint32_t (*net_clock)();
+// The ms on net_clock since *last, moving it on; a jump of the clock (a long
+// frame, a suspended process) is no time spent waiting.
+int32_t net_spent(uint32_t *last);
 
 // What the screen layer registers when the window opens; unset members make
 // the waits sleep instead, as in text-only runs.

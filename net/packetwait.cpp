@@ -17,6 +17,12 @@ static bool gone() {
   return tcp_serverlost();
 }
 
+int32_t net_spent(uint32_t *last) {
+  const uint32_t now = net_clock(), step = now - *last;
+  *last = now;
+  return step <= 9999 ? static_cast<int32_t>(step) : 0;
+}
+
 // Polls until a packet comes, the server is gone, or (limit 0 or more) the
 // time is spent; between polls one frame when frames are wanted and a window
 // exists, else a sleep of nap ms.
@@ -37,11 +43,7 @@ static int32_t waitfor(int32_t limit, int32_t nap, bool frames) {
     else
       mysleep(nap);
     if (limit < 0) continue;
-    uint32_t now = net_clock();
-    uint32_t step = now - last;
-    last = now;
-    // A jump of the clock is no time spent waiting.
-    if (step >= 1 && step <= 9999) left -= static_cast<int32_t>(step);
+    left -= net_spent(&last);
     if (left < 1) {
       dbgprintf2("  timeout %d\n", left);
       return TCP_NONE;
@@ -75,10 +77,7 @@ int32_t waitastral_progresslimit(int32_t source, const char *text, int32_t base,
       mysleep(10);
     }
     if (ms < 0) continue;
-    const uint32_t now = net_clock();
-    const uint32_t step = now - last;
-    last = now;
-    if (step >= 1 && step <= 9999) left -= static_cast<int32_t>(step);
+    left -= net_spent(&last);
     if (left < 1) return TCP_NONE;
   }
 }

@@ -240,7 +240,8 @@ int32_t netchooseframe() {
   const bool team = (cinfo.gflags & GF_TEAMGAME) != 0;
   cleargui();
   boxtitle("Select which nation to play");
-  if (timeleft >= 0) boxtext(0, "Time left: %d seconds", (timeleft + 500) / 1000);
+  // The server's time may be the largest ms count: rounded in 64 bits.
+  if (timeleft >= 0) boxtext(0, "Time left: %d seconds", static_cast<int32_t>((int64_t{timeleft} + 500) / 1000));
   boxvspace(2);
   // The buttons come before the list, which may run past the screen.
   int32_t humans = 0;

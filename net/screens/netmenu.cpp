@@ -86,7 +86,10 @@ int32_t netinputnumber(const char *question, int32_t lo, int32_t hi, int32_t pre
     if (guiinputbox(question, text, 6, 1, 1) != 1) return 0;
     char *end = nullptr;
     const long v = strtol(text, &end, 10);
-    if (end != text && v >= lo && v <= hi) {
+    // Only a whole number is one: "80x" is asked again, not taken as 80.
+    const bool number = end != text;
+    while (*end == ' ') end++;
+    if (number && !*end && v >= lo && v <= hi) {
       *out = static_cast<int32_t>(v);
       return 1;
     }

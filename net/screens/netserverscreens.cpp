@@ -1,6 +1,8 @@
 // The operator's screens of a windowed server: Waiting for Participants
 // while the game is set up, the status screen of the running game, the Host
 // Schedule and the Recent Game Activity.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -196,7 +198,9 @@ void nethostschedule() {
       }
       for (int32_t &h : hosthour) h = -1;
     } else if (a == HS_LEFT) {
-      if (netinputnumber("Hours left until next host", 0, 900, 0, &v) && v >= 1) timeleft = v * 3600000;
+      // The longest answers pass the largest count of ms: they get the largest.
+      if (netinputnumber("Hours left until next host", 0, 900, 0, &v) && v >= 1)
+        timeleft = static_cast<int32_t>(std::min<int64_t>(int64_t{v} * 3600000, INT32_MAX));
     } else if (a >= HS_DAY && a < HS_DAY + 7) {
       if (netinputnumber("Hour for Hosting (0-23) (24=off)", 0, 24, 0, &v)) hosthour[a - HS_DAY] = v == 24 ? -1 : v;
       hostinterval = 0;

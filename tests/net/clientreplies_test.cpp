@@ -1,20 +1,25 @@
 // The client against a scripted server: replies it cannot use end it with
-// the reply's message, a silent server ends it, and a map picture that
-// keeps failing its checksum is given up.
+// the reply's message (a running client only its connection), a silent
+// server ends it, and a map picture that keeps failing its checksum is given
+// up.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 
 #include "foundation/fatal.h"
 #include "foundation/paths.h"
 #include "foundation/strings.h"
 #include "foundation/timers.h"
 #include "game/records_gameinfo.h"
+#include "game/records_kingdom.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "net/messages.h"
+#include "net/netstart.h"
 #include "net/netclient.h"
 #include "net/packets.h"
 #include "net/sockets.h"
@@ -53,6 +58,12 @@ class ClientReply : public testing::Test {
     srv = accept(lfd, nullptr, nullptr);
     ASSERT_GE(srv, 0);
     tcpconnected = 1;
+  }
+  // The connection of a starttcpclient run, as a scripted server's; -1 when
+  // none came.
+  int clientpeer() {
+    pollfd p = {lfd, POLLIN, 0};
+    return poll(&p, 1, 30000) == 1 ? accept(lfd, nullptr, nullptr) : -1;
   }
   int lfd = -1, srv = -1;
   int32_t lport = 0;
@@ -133,4 +144,107 @@ TEST_F(ClientReply, MapThatKeepsFailingItsChecksumIsGivenUp) {
   bytes got;
   while (rawframe(srv, &got, 300) == 'H') asked++;
   EXPECT_EQ(asked, CL_MAPTRIES);
+}
+
+TEST_F(ClientReply, UnusableGameInformationEndsTheConnectionNotTheProgram) {
+  struct {
+    const char *what;
+    bytes reply;
+    const char *message;
+  } cases[] = {
+      {"a reply of another type", {NM_MAPINFO}, "wanted info, got crap"},
+      {"a foreign magic", cr_cat({{NM_INFO}, le32bytes(NETPROTOCOL), {2, 0, 1}, le32bytes(0), {7}}), "bad info magic"},
+      {"a newer protocol", cr_cat({{NM_INFO}, le32bytes(NEWPROTOCOL)}), "Orvanes 4 version too old, please update."},
+  };
+  client_hooks.message = cr_message;
+  mystrcpy(serveradr, "127.0.0.1", sizeof serveradr);
+  port = lport;
+  for (const auto &c : cases) {
+    crmessages.clear();
+    int32_t frames = 0;
+    bytes got;
+    std::thread server([&] {
+      const int fd = clientpeer();
+      if (fd < 0) return;
+      rawsend(fd, hframe(c.reply));
+      // The request and the goodbye, then the server is gone.
+      while (frames < 2 && rawframe(fd, &got, 30000) == 'H') frames++;
+      close(fd);
+    });
+    EXPECT_EQ(starttcpclient(), 0) << c.what;
+    server.join();
+    EXPECT_EQ(crmessages, std::string(c.message) + "|") << c.what;
+    EXPECT_EQ(tcpconnected, 0) << c.what;
+    EXPECT_EQ(frames, 2) << c.what;
+    EXPECT_EQ(got, bytes({NM_BYE})) << c.what << ": the client said no goodbye";
+    // The next case starts from a fresh socket, as the Network screen does.
+    tcp_close(-1);
+    tcp_deinit();
+    socket_shutdown();
+    ASSERT_EQ(socket_init(0, 0), 1);
+    tcp_init(1);
+  }
+  serveradr[0] = 0;
+  port = 0;
+}
+
+TEST_F(ClientReply, ASecondCorruptedTurnFileEndsTheConnectionNotTheProgram) {
+  const int32_t nation = 5;
+  char here[4096];
+  const std::string cwd = getcwd(here, sizeof here);
+  char keptsave[PATHSIZE], keptconf[PATHSIZE];
+  mystrcpy(keptsave, savepath, PATHSIZE);
+  mystrcpy(keptconf, confpath, PATHSIZE);
+  mystrcpy(savepath, (cwd + "/corruptsave").c_str(), PATHSIZE);
+  mystrcpy(confpath, cwd.c_str(), PATHSIZE);
+  // A running game with one human nation, which this client plays.
+  bytes controllers(NETNATIONS, 0);
+  controllers[nation] = CTRL_HUMAN;
+  const bytes info = cr_cat({{NM_INFO}, le32bytes(NETPROTOCOL), {2}, cr_str("net1"), {1}, le32bytes(0), {INFOMAGIC},
+                             le32bytes(0), cr_str(""), controllers, bytes(2 * NETNATIONS, 0), le32bytes(1), {0},
+                             le32bytes(77)});
+  client_hooks.message = cr_message;
+  client_hooks.selectnations = [](uint16_t *ctrl) {
+    ctrl[nation] = 1;
+    return 1;
+  };
+  client_hooks.statusframe = [] { return 0; };
+  mystrcpy(serveradr, "127.0.0.1", sizeof serveradr);
+  port = lport;
+  crmessages.clear();
+  int32_t turnfiles = 0;
+  bytes last;
+  std::thread server([&] {
+    const int fd = clientpeer();
+    if (fd < 0) return;
+    bytes got;
+    while (rawframe(fd, &got, 30000) != 0 && !got.empty()) {
+      last = got;
+      const int32_t type = got[0];
+      if (type == NM_INFOREQ) rawsend(fd, hframe(info));
+      if (type == NM_MODINFOREQ) rawsend(fd, hframe(cr_cat({{NM_MODINFO}, cr_short(-1)})));
+      if (type == NM_PLAYAS) rawsend(fd, hframe({NM_PLAYASACK}));
+      if (type == NM_PASSINFOREQ) rawsend(fd, hframe(cr_cat({{NM_PASSINFO}, bytes(NETNATIONS, 0)})));
+      if (type == NM_2HCRCREQ) rawsend(fd, hframe(cr_cat({{NM_2HCRC}, cr_short(-1), le32bytes(CRCLISTEND)})));
+      if (type == NM_MAPINFOREQ) rawsend(fd, hframe(cr_cat({{NM_MAPINFO}, cr_str(""), le32bytes(0), le32bytes(0)})));
+      if (type == NM_TRNREQ) {
+        turnfiles++;
+        rawsend(fd, hframe(cr_cat({{NM_TRN, 1, NM_TRNBODY}, le32bytes(64), bytes(64, 'x')})));
+      }
+      if (type == NM_BYE) break;
+    }
+    close(fd);
+  });
+  const int32_t r = starttcpclient();
+  server.join();
+  mystrcpy(savepath, keptsave, PATHSIZE);
+  mystrcpy(confpath, keptconf, PATHSIZE);
+  serveradr[0] = 0;
+  port = 0;
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(turnfiles, 2);
+  EXPECT_EQ(crmessages, "Downloaded turn file was corrupted|");
+  EXPECT_EQ(countlog("bad crc on "), 2);
+  EXPECT_EQ(last, bytes({NM_BYE})) << "the client said no goodbye";
+  EXPECT_EQ(tcpconnected, 0);
 }

@@ -33,20 +33,6 @@ int rawconnect(int32_t port, int32_t rcvbuf) {
   return fd;
 }
 
-int rawlisten(int32_t *port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a;
-  memset(&a, 0, sizeof a);
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || listen(fd, 5) != 0 ||
-      getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) != 0)
-    return -1;
-  *port = ntohs(a.sin_port);
-  return fd;
-}
-
 void rawsend(int fd, const bytes &b) {
   size_t done = 0;
   while (done < b.size()) {

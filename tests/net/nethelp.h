@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/freeport.h"  // rawlisten
+
 typedef std::vector<uint8_t> bytes;
 
 int rawconnect(int32_t port, int32_t rcvbuf = 0);  // a blocking socket, or -1
-int rawlisten(int32_t *port);                       // a listening socket on a free port
 void rawsend(int fd, const bytes &b);
 bool rawpeerclosed(int fd, int32_t ms = 30000);     // reads until the peer closed (a loaded machine is slow)
 // The next frame from the layer: kind "H" or "J" (inflated into payload), or

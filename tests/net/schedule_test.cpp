@@ -209,4 +209,44 @@ TEST_F(Schedule, PreviousConnectionsKeepSixAndRefuseDamagedFiles) {
     EXPECT_EQ(prevcons[0].port, 77) << b.what;
     EXPECT_NE(sch_log().find(b.log), std::string::npos) << b.what;
   }
+  // A list that cannot be written is only logged.
+  mystrcpy(confpath, "nodir/x", PATHSIZE);
+  saveprevcons();
+  EXPECT_NE(sch_log().find("*** failed to save prevcons"), std::string::npos);
+}
+
+namespace {
+std::string askedaddress;
+int32_t sch_asktext(const char *q, char *out, int32_t size) {
+  if (strcmp(q, "Enter IP address of the Server") != 0) return mystrcpy(out, "tester", size), 1;
+  askedaddress = out;
+  return 0;  // cancelled
+}
+}  // namespace
+
+TEST_F(Schedule, TheAddressQuestionOffersTheChosenOrTheRememberedAddress) {
+  char here[4096];
+  mystrcpy(confpath, getcwd(here, sizeof here), PATHSIZE);
+  struct {
+    const char *what;
+    std::string remembered, entered, offered;
+  } cases[] = {
+      {"a long remembered address, cut to the question", std::string(600, '7'), "", std::string(100, '7')},
+      {"a previous connection's host", "10.0.0.1", "10.0.0.2", "10.0.0.2"},
+  };
+  for (const auto &c : cases) {
+    FILE *f = fopen("ipadr.old", "wb");
+    fputs(c.remembered.c_str(), f);
+    fclose(f);
+    serveradr[0] = ipadr[0] = 0;
+    mystrcpy(enteredadr, c.entered.c_str(), sizeof enteredadr);
+    port = 0;
+    textonly = 0;
+    netstart_hooks.inputtext = sch_asktext;
+    askedaddress.clear();
+    EXPECT_EQ(netstart(0), 0) << c.what;
+    netstart_hooks = {};
+    EXPECT_EQ(askedaddress, c.offered) << c.what;
+  }
+  enteredadr[0] = 0;
 }

@@ -5,9 +5,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,10 +21,13 @@
 #include "gamedata/nations.h"
 #include "net/netclient.h"
 #include "net/packets.h"
+#include "net/screens/netscreens.h"
 #include "gui/boxitems.h"
 #include "gui/guidata.h"
 #include "tests/support/display/progmainrun.h"
+#include "tests/support/freeport.h"
 #include "tests/screens/netfixture.h"
+#include "tests/screens/screenfixture.h"
 #include "tests/support/display/uiscript.h"
 #include "tests/support/display/vdisplay.h"
 
@@ -35,11 +35,6 @@ namespace {
 
 const char *const CLOCK = "1700000000";
 const char *const GODPW = "opensesame";
-
-int32_t loopbackport() {
-  // Ports from the process id, apart from those of the other network tests.
-  return 41000 + static_cast<int32_t>(getpid() % 4000);
-}
 
 std::string turnfile(const runtree &t, int32_t nation) {
   char keep[PATHSIZE];
@@ -69,7 +64,8 @@ bool maskedfield(size_t n) {
 TEST(NetworkClient, JoinsUploadsAGodAndSeesTheCreatedGame) {
   const int32_t nation = firstnation(1);
   ASSERT_GT(nation, 0);
-  const int32_t p = loopbackport();
+  const int32_t p = freeport();  // ports from the process number met other tests' ports
+  ASSERT_GT(p, 0);
   runtree srv = freshtree("netserver"), cl = freshtree("netclient");
   const std::string god = savenewgod(cl, nation, GODPW, 4242).name;
   // The server's waits pass as soon as it sleeps through them; the packet
@@ -138,25 +134,6 @@ TEST(NetworkClient, JoinsUploadsAGodAndSeesTheCreatedGame) {
     EXPECT_EQ(bytes.find(GODPW), std::string::npos) << path << " holds the password";
 }
 
-// A loopback socket that listens and never accepts: connects succeed, no
-// answer ever comes. Its port, or closed at once a port nobody listens on.
-int listener(int32_t *port, bool keep) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || listen(fd, 4) != 0 ||
-      getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) != 0) {
-    if (fd >= 0) close(fd);
-    return -1;
-  }
-  *port = ntohs(a.sin_port);
-  if (keep) return fd;
-  close(fd);
-  return 0;
-}
-
 TEST(ConnectFailed, EveryWaitOfTheStartLeavesForTheNetworkScreen) {
   struct row {
     const char *name;
@@ -171,9 +148,12 @@ TEST(ConnectFailed, EveryWaitOfTheStartLeavesForTheNetworkScreen) {
   };
   int32_t at = 0;
   for (const row &c : rows) {
+    // A listener that never accepts: connects succeed, no answer comes.
     int32_t p = 0;
-    const int fd = listener(&p, c.listening);
+    const int fd = c.listening ? rawlisten(&p) : 0;
+    if (!c.listening) p = freeport();
     ASSERT_GE(fd, 0) << c.name;
+    ASSERT_GT(p, 0) << c.name;
     runtree t = freshtree("connectfailed" + std::to_string(at++));
     uiscript s;
     s.name = "connectfailed";
@@ -197,6 +177,26 @@ TEST(ConnectFailed, EveryWaitOfTheStartLeavesForTheNetworkScreen) {
     EXPECT_EQ(r.failure, "") << c.name << "\n" << r.log.substr(r.log.size() > 1500 ? r.log.size() - 1500 : 0);
     EXPECT_EQ(r.code, 0) << c.name << r.err;
   }
+}
+
+class NetQuestion : public ScreenTest {};
+
+TEST_F(NetQuestion, ANumberIsAskedAgainUntilAWholeOneInRangeIsTyped) {
+  const char *const q = "Port of the test";
+  uiscript s;
+  s.name = "netnumber";
+  s.shots = false;
+  s.steps = {uitype(q, "12x"), uikey(q, SDLK_RETURN)};  // not a number
+  for (int32_t i = 0; i < 3; i++) s.steps.push_back(uikey(q, SDLK_BACKSPACE));
+  s.steps.push_back(uitype(q, "99"));  // out of range
+  s.steps.push_back(uikey(q, SDLK_RETURN));
+  for (int32_t i = 0; i < 2; i++) s.steps.push_back(uikey(q, SDLK_BACKSPACE));
+  s.steps.push_back(uitype(q, "7 "));
+  s.steps.push_back(uikey(q, SDLK_RETURN));
+  int32_t r = -1, v = 0;
+  ASSERT_EQ(uirun(s, [&] { r = netinputnumber(q, 1, 50, 0, &v); }), "");
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(v, 7);
 }
 
 }  // namespace

@@ -226,10 +226,19 @@ TEST(NetworkServer, ScheduleAsTheQueryReportsItAndStatisticsOfAHosting) {
   s.waitframes = 3000;
   const std::string t1 = "net1 (turn nbr " + std::to_string(turn) + ")";
   const std::string t2 = "net1 (turn nbr " + std::to_string(turn + 1) + ")";
+  uistep answered = uicheck(t1, [] {});
+  answered.frames = 300;  // the status query is answered meanwhile
   s.steps = {
       uiclick(t1, 4),
       uikey("No statistics collected yet", SDLK_ESCAPE),
       uiclick(t1, 3),
+      uiclick("Host Schedule", 5),
+      uitype("Hours left until next host", "900"),
+      uikey("Hours left until next host", SDLK_RETURN),
+      uicheck("Host Schedule",
+              [] {
+                if (timeleft != INT32_MAX) uifail("900 hours left is not the longest time: " + std::to_string(timeleft));
+              }),
       uiclick("Host Schedule", 10 + 2),
       uitype("Hour for Hosting (0-23) (24=off)", "20"),
       uikey("Hour for Hosting (0-23) (24=off)", SDLK_RETURN),
@@ -242,7 +251,7 @@ TEST(NetworkServer, ScheduleAsTheQueryReportsItAndStatisticsOfAHosting) {
               }),
       uikey("Host Schedule", SDLK_ESCAPE),
       uicheck(t1, [] { mark("querynow"); }),
-      uicheck(t1, [] {}),
+      answered,
       uiclick(t1, 2),
       uiclick(t2, 4),
       uicheck("Recent Game Activity",
@@ -253,7 +262,6 @@ TEST(NetworkServer, ScheduleAsTheQueryReportsItAndStatisticsOfAHosting) {
       uikey("Recent Game Activity", SDLK_ESCAPE),
       uiclick(t2, 9),
   };
-  s.steps[9].frames = 300;  // the status query is answered meanwhile
   s.leaveframes = 3000;
   const mainrun r = runmain(srv, serverwords(p, {"--noquickhost", "--minutes", "90", "--pauseday", "3", "net1"}), CLOCK, &s,
                             [] {

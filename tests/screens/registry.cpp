@@ -547,8 +547,10 @@ const std::vector<screenentry> &registry() {
          designtables();
          clientgame();
          cinfo.status = 1;
+         timeleft = INT32_MAX;  // the longest set-up time a server sends
          while (netchooseframe() != 3) {
          }
+         timeleft = -1;
        },
        esc()},
       {"Waiting for Participants", "Waiting for Participants (net1)",
