@@ -332,11 +332,12 @@ void purgesend(int32_t dest) {
   unlock(sendsem);
 }
 
-void purgerec(int32_t src) {
+// With stalesonly, the packets of the source's present peer stay.
+void purgerec(int32_t src, bool stalesonly = false) {
   lock(recsem);
   int32_t k = 0;
   for (int32_t i = 0; i <= lastrec; i++) {
-    if (src == -1 || recque[i].src == src) {
+    if ((src == -1 || recque[i].src == src) && !(stalesonly && recque[i].gen == socket_gen(recque[i].src))) {
       if (recque[i].payload) myfree(recque[i].payload);
     } else {
       recque[k++] = recque[i];
@@ -398,10 +399,12 @@ int32_t tcp_accept() {
     connspoke[n] = false;
   }
   sockunlock();
-  // Whatever is still queued under this number was the previous peer's.
+  // Whatever is still queued under this number was the previous peer's;
+  // the new peer may have sent its first frame at once, and the receiver
+  // may have queued it already.
   if (n >= 0 && sendsem) {
     purgesend(n);
-    purgerec(n);
+    purgerec(n, true);
   }
   return n;
 }
