@@ -1,11 +1,13 @@
 // A whole hot-seat game as two players play it: the program under a script,
 // from the title menu through the new game and both gods to five hosted
 // turns. Each turn both nations read their messages, give moves, a
-// recruitment and research shares in the province view, write each other a
-// letter and end the turn; the Host button hosts, writing what a text-only
-// host writes from the same files. A battle is watched again in the battle
-// view. After each turn the game's files are read for what the orders
-// asked; the same script from an empty tree makes the same game.
+// recruitment and research shares in the province view, set their god to
+// research construction, write each other a letter and end the turn; the
+// god of Morvath, whose nation takes an astral site in the first month,
+// forges an astral item once he can. The Host button hosts, writing what a
+// text-only host writes from the same files. A battle is watched again in
+// the battle view. After each turn the game's files are read for what the
+// orders asked; the same script from an empty tree makes the same game.
 #include <SDL.h>
 
 #include <cstdint>
@@ -37,6 +39,8 @@
 #include "tests/support/display/progmainrun.h"
 #include "tests/support/display/uiscript.h"
 #include "tests/support/display/vdisplay.h"
+#include "turn/forging.h"
+#include "turn/orders.h"
 #include "turn/screens/provview.h"
 #include "worldmap/bigmap.h"
 
@@ -47,6 +51,17 @@ const char *const GAME = "duel";
 constexpr int32_t A = 5, B = 6, C = 7;  // Aurelon and Morvath play, Ulgrath is the computer
 constexpr int32_t TURNS = 5;
 constexpr int32_t READ = 10000, VIEW = 30000, ROW = 100;
+// The province view's order text of a commander, the order menu's Research
+// and Forge entries, the forge's class of miscellaneous items and its item
+// areas, the research screen's construction slider.
+constexpr int32_t ORDERTEXT = 10000, RESEARCHES = 104, FORGES = 111, MISC = 7, ITEMAREA = 1000;
+constexpr int32_t CONSTRUCTION = 30 + SCHOOL_CONSTRUCTION;
+// An astral trinket of construction level 1: construction research 2, one
+// astral level and five astral gems, what the gods buy.
+constexpr int32_t PENDANT = 24, ASTRAL = 4, PENDANTGEMS = 5;
+// Game Settings: the research difficulty cycles from standard through the
+// harder ones to easy.
+const std::vector<int32_t> EASYRESEARCH = {31, 32, 33};
 // The frame pace: a tick of the fake clock a frame, so that the replay and
 // the get-ready screen take few frames.
 const std::vector<std::string> WINDOW = {"--window", "--noanimback", "--nocredits", "--maxfps", "5", "-r", "640", "480"};
@@ -62,10 +77,13 @@ std::string letter(int32_t from, int32_t turn) {
   return std::string("Greetings from ") + nationdata[from].name + " in month " + std::to_string(turn);
 }
 
-// A god with fire one above its form's, named and saved. No password: its
-// hash is salted at random, and the two plays of the game must match.
-std::vector<uistep> god(const std::string &nation, const std::string &design, const char *name) {
-  std::vector<uistep> st = {uikey(nation, SDLK_RETURN), uiclick(design, 200), uiclick(design, 5)};
+// A god with fire one above its form's and the astral levels given above
+// his own, named and saved. No password: its hash is salted at
+// random, and the two plays of the game must match.
+std::vector<uistep> god(const std::string &nation, const std::string &design, const char *name, int32_t astral) {
+  std::vector<uistep> st = {uikey(nation, SDLK_RETURN), uiclick(design, 200)};
+  for (int32_t i = 0; i < astral; i++) st.push_back(uiclick(design, 200 + ASTRAL));
+  st.push_back(uiclick(design, 5));
   for (int32_t i = 0; i < 36; i++) st.push_back(uikey("Enter the name of your God", SDLK_BACKSPACE));
   append(st, {uitype("Enter the name of your God", name), uikey("Enter the name of your God", SDLK_RETURN),
               uikey(std::string("All praise ") + name, SDLK_RETURN)});
@@ -88,8 +106,13 @@ std::vector<uistep> creation() {
               uiclick("Choose Participants", 2002), uiclick("Choose Participants", 2002),
               uiclick("Choose Participants", 1002), uiclick("Select Nation", ROW + C),
               uiclick("Choose Participants", 999)});
-  append(st, god("Aurelon, Circle of the Four", "The God of Aurelon", "Zed"));
-  append(st, god("Morvath, Dusk Empire", "The God of Morvath", "Yor"));
+  // Aurelon gains no gems in these months. The Lich-King of Morvath with
+  // astral 5 researches 27 points a month: construction 2 after three
+  // months on easy research, when the site Morvath takes in the first month
+  // has brought six astral gems.
+  append(st, god("Aurelon, Circle of the Four", "The God of Aurelon", "Zed", 0));
+  append(st, god("Morvath, Dusk Empire", "The God of Morvath", "Yor", 4));
+  for (int32_t a : EASYRESEARCH) st.push_back(uiclick("Game Settings", a));
   st.push_back(uiclick("Game Settings", 999));
   return st;
 }
@@ -133,6 +156,9 @@ struct plan {
   int32_t readmsg = -1;                      // the message read
   int32_t battlemsg = -1;                    // a battle report of the turn
   int32_t recruits = 0;                      // of that type in the capital, outside any squad
+  int32_t god = -1;                          // the god in the capital, who researches or forges
+  bool forge = false;                        // the god forges the pendant this turn
+  int32_t gems = 0;                          // astral gems before the turn
 };
 
 plan planturn(int32_t k) {
@@ -152,6 +178,10 @@ plan planturn(int32_t k) {
   }
   p.recruit = nationdata[k].recruit[0];
   p.recruits = recruitsin(k, p.capital, p.recruit);
+  const int32_t g = kingdom[k].god;
+  if (owns(k, g) && unit[com[g].unr].lnr == p.capital) p.god = g;
+  p.gems = kingdom[k].gems[ASTRAL];
+  p.forge = p.god >= 0 && research[k].level[SCHOOL_CONSTRUCTION] >= 2 && p.gems >= PENDANTGEMS;
   for (int32_t i = 0; i <= highestmsg; i++) {
     if (!msglisted(k, i)) continue;
     if (msg[i].kind == MSG_BATTLE && p.battlemsg < 0) p.battlemsg = i;
@@ -212,11 +242,21 @@ std::vector<uistep> playsteps(const plan &p, bool watch) {
   }
   const int32_t cap = p.capital;
   append(st, {uicheck("End turn", [cap] { gotoland = cap; }), uikey("End turn", 'r'),
-              uiclick("Recruitment", 10000 + p.recruit), uikey("Recruitment", SDLK_ESCAPE),
-              uikey("End turn", SDLK_F5), uiclick("Magic Research", 32), uikey("Magic Research", SDLK_ESCAPE),
-              uikey("End turn", 's'), uiclick("Messages", 1), uiclick("Select Nation", ROW + other),
-              uitype(write, letter(k, p.turn)), uiclick(write, 1), uikey("Messages", SDLK_ESCAPE),
-              uikey("End turn", 'e')});
+              uiclick("Recruitment", 10000 + p.recruit), uikey("Recruitment", SDLK_ESCAPE)});
+  if (p.god >= 0) {
+    const std::string name = com[p.god].name;
+    append(st, {uiclick("End turn", ORDERTEXT + p.god), uiclick(name, p.forge ? FORGES : RESEARCHES)});
+    if (p.forge) {
+      const std::string title = "Forge Magic Item (" + name + ")";
+      append(st, {uiclick(title, MISC), uiclick(title, ITEMAREA + PENDANT)});
+    }
+  }
+  // The construction slider at half, then each '+' a research point more, to all of it.
+  append(st, {uikey("End turn", SDLK_F5), uiclick("Magic Research", CONSTRUCTION)});
+  for (int32_t i = 0; i < 20; i++) st.push_back(uikey("Magic Research", '+'));
+  append(st, {uikey("Magic Research", SDLK_ESCAPE), uikey("End turn", 's'), uiclick("Messages", 1),
+              uiclick("Select Nation", ROW + other), uitype(write, letter(k, p.turn)), uiclick(write, 1),
+              uikey("Messages", SDLK_ESCAPE), uikey("End turn", 'e')});
   return st;
 }
 
@@ -277,6 +317,7 @@ void playgame(const runtree &t, std::vector<gamefiles> &turns, bool checks) {
   if (checks) turns.push_back(filetree(dir));
   else expectsame(turns[0], filetree(dir), 0);
   bool watched = false;
+  std::map<int32_t, int32_t> forged;
   for (int32_t turn = 1; turn <= TURNS; turn++) {
     SCOPED_TRACE("turn " + std::to_string(turn));
     const plan pa = planturn(A), pb = planturn(B);
@@ -349,6 +390,14 @@ void playgame(const runtree &t, std::vector<gamefiles> &turns, bool checks) {
       int32_t sum = 0;
       for (int32_t i = 0; i < NSCHOOLS; i++) sum += shares[i] = research[k].alloc[i];
       EXPECT_EQ(sum, 100);
+      EXPECT_EQ(shares[SCHOOL_CONSTRUCTION], 100);
+      if (p->god >= 0 && p->forge) {
+        EXPECT_EQ(com[p->god].host_order, ORD_FORGE);
+        EXPECT_EQ(com[p->god]._a1, PENDANT);
+        EXPECT_EQ(kingdom[k].gems[ASTRAL], p->gems - PENDANTGEMS) << "the gems paid with the order";
+      } else if (p->god >= 0) {
+        EXPECT_EQ(com[p->god].host_order, ORD_RESEARCH);
+      }
       // The new turn: the move made, the recruit there, the shares kept, the letter heard.
       ASSERT_EQ(readnation(k, false), turn + 1);
       if (p->mover >= 0 && owns(k, p->mover)) {
@@ -358,6 +407,13 @@ void playgame(const runtree &t, std::vector<gamefiles> &turns, bool checks) {
         EXPECT_TRUE(unit[com[p->mover].unr].lnr == p->target || fought) << "moved or fought for " << p->target;
       }
       EXPECT_GT(recruitsin(k, p->capital, p->recruit), p->recruits) << "recruited";
+      if (p->forge) {
+        int32_t pendants = 0;
+        for (int32_t i = 0; i < LABITEMS; i++) pendants += kingdom[k].labitems[i] == PENDANT;
+        EXPECT_EQ(pendants, 1) << "the pendant in the laboratory";
+        EXPECT_LT(kingdom[k].gems[ASTRAL], p->gems) << "the gems spent";
+        forged[k]++;
+      }
       for (int32_t i = 0; i < NSCHOOLS; i++) EXPECT_EQ(research[k].alloc[i], shares[i]) << "school " << i;
       bool heard = false;
       const std::string text = letter(other, turn);
@@ -367,6 +423,9 @@ void playgame(const runtree &t, std::vector<gamefiles> &turns, bool checks) {
     }
   }
   EXPECT_TRUE(watched) << "no battle was watched";
+  if (checks) {
+    EXPECT_EQ(forged[B], 1) << "Morvath forged the pendant once";
+  }
 }
 
 TEST(HotSeat, FiveTurnsFromTheTitleMenuWithTheirOrdersCarriedOutAndTheSameGameAgain) {
