@@ -61,7 +61,13 @@ std::string modtablebytes() {
   addbytes(out, weapondata);
   addbytes(out, armordata);
   addbytes(out, mondata);
-  addbytes(out, spellab);
+  // Field by field: a row's padding after its owner is whatever the write
+  // of a braced row left there.
+  for (const spellabrow &r : spellab) {
+    addbytes(out, r.mnr);
+    addbytes(out, r.key);
+    addbytes(out, r.value);
+  }
   addbytes(out, spelldata);
   addbytes(out, itemdata);
   addbytes(out, sitedata);
