@@ -101,7 +101,9 @@ void putchanged(const std::vector<T> &was, T *table, std::vector<int32_t> *chang
 }
 
 // The records a kingdom's turn may write, as the phase began: in the host
-// each kingdom plays against them as a child would.
+// each kingdom plays against them as a child would. The letters are not
+// among them: a computer player writes none (its diplomacy goes by
+// messages), and they are the largest table.
 struct snapshot {
   std::vector<unitrec> units;
   std::vector<comrec> coms;
@@ -109,7 +111,6 @@ struct snapshot {
   std::vector<kingdomrec> kingdoms;
   std::vector<researchrec> researches;
   std::vector<mercrec> mercs;
-  std::vector<pmessrec> letters;
   std::vector<int8_t> wars;
   int32_t hunit = -1, hcom = -1;
   std::vector<int32_t> changedunits, changedcoms;
@@ -123,7 +124,6 @@ struct snapshot {
     kingdoms.assign(kingdom, kingdom + MAXKINGDOMS);
     researches.assign(research, research + MAXKINGDOMS);
     mercs.assign(merc, merc + MAXMERCS);
-    letters.assign(pmess, pmess + MAXKINGDOMS * LETTERSPERKDM);
     wars.assign(&warmatrix[0][0], &warmatrix[0][0] + sizeof warmatrix);
   }
   // Puts back only the records the turn changed and lists just those again:
@@ -141,7 +141,6 @@ struct snapshot {
     putchanged(kingdoms, kingdom);
     putchanged(researches, research);
     putchanged(mercs, merc);
-    putchanged(letters, pmess);
     if (memcmp(&warmatrix[0][0], wars.data(), wars.size()) != 0) memcpy(&warmatrix[0][0], wars.data(), wars.size());
     for (int32_t u : changedunits) relistunit(u);
     for (int32_t c : changedcoms) relistcom(c);
