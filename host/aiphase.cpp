@@ -135,7 +135,9 @@ struct snapshot {
       if (unit[u].owner >= 0 && unit[u].owner < MAXKINGDOMS) owned[unit[u].owner].push_back(u);
   }
   // After kingdom p's turn: the units it owned as the phase began, those
-  // its turn changed and those it made, in rising numbers.
+  // its turn changed and those it made, in rising numbers. Writing the
+  // orders and undoing the turn's messages change no unit, so put() takes
+  // the changes found here.
   const std::vector<int32_t> &unitsof(int32_t p) {
     changedunits.clear();
     findchanged(units, unit, changedunits);
