@@ -163,7 +163,7 @@ void ai_attack(int32_t knr) {
     int32_t s = comstr(c) + (named ? 500 : 0);
     const int32_t g = s / 5;
     if (g <= aigood[c]) continue;
-    int32_t flags = (int32_t)armymove(c);
+    int32_t flags = (int32_t)aiarmymove(c);
     int32_t ntags = 0;
     for (int32_t c2 = nextlandcom(p, c); c2 >= 0; c2 = nextlandcom(p, c2)) {
       if (!aiowncom(c2, knr) || !cominland(c2, p) || !canleadarmy(c2)) continue;
@@ -172,7 +172,7 @@ void ai_attack(int32_t knr) {
       if (ntags >= ATK_MAXCOMPANIONS) continue;
       tags[ntags++] = c2;
       s += comstr(c2);
-      flags &= (int32_t)armymove(c2);
+      flags &= (int32_t)aiarmymove(c2);
     }
     if (s <= 150) continue;
     for (int32_t i = 0; i < MAXNBR; i++) {
@@ -232,7 +232,7 @@ void ai_sneak(int32_t knr) {
     if (!(monflags(u) & ATK_STEALTHY) || stealthstr(c) < 15 || comstr(c) >= 150 || !canleadarmy(c)) continue;
     if (ismage(c) && getitemfx(c, ATKFX_ASSASSIN, 1) <= 0) continue;
     waitscreen("");
-    int32_t t = sneaktarget(knr, p, (int32_t)armymove(c));
+    int32_t t = sneaktarget(knr, p, (int32_t)aiarmymove(c));
     int32_t good = 0;
     if (t >= 1) good = land[t].owner != knr ? drn(50) + 10 : drn(10);
     if (aigive(c, good, ORD_SNEAK, t)) {

@@ -6,6 +6,7 @@
 #include "ai/driver.h"
 #include "ai/movement.h"
 #include "ai/pathtables.h"
+#include "ai/strength.h"
 #include "ai/phases_pending.h"
 #include "ai/sites.h"
 #include "foundation/fatal.h"
@@ -47,7 +48,7 @@ int32_t dedland(int32_t cnr, int32_t knr, uint64_t mark) {
 // likes; after the last try the last one drawn.
 template <class F>
 int32_t dedwalk(int32_t cnr, int32_t p, F likes) {
-  const int32_t flags = static_cast<int32_t>(armymove(cnr));
+  const int32_t flags = static_cast<int32_t>(aiarmymove(cnr));
   int32_t t = -1;
   for (int32_t i = 0; i < WALKTRIES; i++) {
     t = randwalk(p, 2, flags);

@@ -185,8 +185,12 @@ void ailevelbonus(int32_t knr) {
   airesearchbonus = q / 10;
   airesbonus = (q / 2) * gameinfo.resources / 100;
   k.aibonus = static_cast<uint16_t>(q);
+  // The gem incomes at once: they follow the provinces, not the treasury.
+  visinc(knr);
+  int32_t inc[NBONUSGEMS];
+  for (int32_t g = 0; g < NBONUSGEMS; g++) inc[g] = g < NPATHS ? gemincome[g] : 0;
   for (int32_t g = 0; g < NBONUSGEMS; g++) {
-    int32_t v = k.gems[g] + getgeminc(knr, g) * p / 100;
+    int32_t v = k.gems[g] + inc[g] * p / 100;
     if (v < 0) v = 0;
     if (v > INT16_MAX) v = INT16_MAX;
     k.gems[g] = static_cast<int16_t>(v);

@@ -114,17 +114,16 @@ bool freeunit(int32_t u) { return unit[u].snr == -1 && !(typeflags(u) & MF_IMMOB
 
 void refreshform() { waitscreen(""); }
 
-// Fill passes of ai_form: who may be filled, and in which order.
-bool mayfill(int32_t cnr, int32_t knr) {
-  return formbody(cnr, knr) >= 0 && !isdedicated(cnr) && canleadarmy(cnr) && !overleader(cnr);
-}
+// Fill passes of ai_form: who may be filled, and in which order. The pass's
+// pick is asked before the dearer tests, none of which changes anything.
+bool mayfill(int32_t cnr) { return !isdedicated(cnr) && canleadarmy(cnr) && !overleader(cnr); }
 
 template <class Pick, class Fill>
 void fillpass(int32_t knr, const char *title, bool down, Pick pick, Fill fill) {
   dbgprintf2("%s", title);
   for (int32_t i = 0; i <= highestcom; i++) {
     int32_t c = down ? highestcom - i : i;
-    if (!mayfill(c, knr) || !pick(c)) continue;
+    if (formbody(c, knr) < 0 || !pick(c) || !mayfill(c)) continue;
     refreshform();
     fill(c);
     aisetbatorders(c);

@@ -109,7 +109,7 @@ int32_t pathstep(int32_t cnr, int32_t target) {
   if (p < 1 || p > landcount || !canleadarmy(cnr)) return 0;
   int32_t owner = comowner(cnr);
   if (land[p].owner != owner || land[p].fortowner != owner) return 0;
-  int32_t flags = (int32_t)armymove(cnr);
+  int32_t flags = (int32_t)aiarmymove(cnr);
   // Each step is the pathfinder's towards the target, all from one table;
   // the last one the army reaches this month is the answer.
   int32_t cur = p, result = 0;
@@ -148,7 +148,7 @@ void ai_movetofront(int32_t knr) {
     int32_t p = mvcomland(c);
     if (!mvwholly(knr, p) || !canleadarmy(c)) continue;
     mvrefresh();
-    int32_t flags = (int32_t)armymove(c);
+    int32_t flags = (int32_t)aiarmymove(c);
     int32_t good = comstr(c) / 10;
     if (good <= aigood[c]) continue;
     for (int32_t t = 0; t < 25; t++) {
@@ -176,7 +176,7 @@ void ai_randmove(int32_t knr) {
     if (good < 3) good = 3;
     if (good <= aigood[c]) continue;
     mvrefresh();
-    int32_t flags = (int32_t)armymove(c);
+    int32_t flags = (int32_t)aiarmymove(c);
     int32_t t = p;
     for (int32_t i = 0; i < 20; i++) {
       t = randwalk(p, flags & MV_POINTS, flags);

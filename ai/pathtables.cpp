@@ -1,4 +1,5 @@
 #include "ai/pathtables.h"
+#include "ai/strength.h"
 
 #include <algorithm>
 #include <cstring>
@@ -180,7 +181,7 @@ int32_t aifindpath(int32_t knr, int32_t from, int32_t to, int32_t flags, int32_t
 
 int32_t aipathmovecost(int32_t cnr, int32_t src, int32_t dst, int32_t flags) {
   if (cnr < 0) return 0;
-  if (flags == -1) flags = (int32_t)armymove(cnr);
+  if (flags == -1) flags = (int32_t)aiarmymove(cnr);
   int32_t ok = 0;
   int32_t next = ptfind(comowner(cnr), src, dst, flags, &ok, nullptr, true);
   return ok ? next : 0;
@@ -198,7 +199,7 @@ int32_t aimapmoveok(int32_t cnr, int32_t target) {
   if (ptsea(target) ? watermove(cnr, 0) == 0 : landmove(cnr, 0) == 0) return mapmove(cnr, target, 0);
   if (s < 0 || s > MAXLNR) return 0;
   int32_t ok = 0;
-  ptfind(unit[unr].owner, s, target, (int32_t)armymove(cnr), &ok, nullptr, true);
+  ptfind(unit[unr].owner, s, target, (int32_t)aiarmymove(cnr), &ok, nullptr, true);
   if (ok) return 1;
   // Only a boat may still get there.
   if (ptsea(target) || !iscoastal(s) || !iscoastal(target)) return 0;

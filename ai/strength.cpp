@@ -11,6 +11,7 @@
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/rules_abilities.h"
+#include "game/rules_move.h"
 #include "game/squadunits.h"
 #include "game/unitstr.h"
 #include "game/units.h"
@@ -37,8 +38,9 @@ int32_t ownersum(int32_t lnr, int32_t stayers) {
 }  // namespace
 
 namespace {
-bool strmemo;                    // comstr answers from strmemos
+bool strmemo;                    // comstr and aiarmymove answer from their memos
 std::vector<int32_t> strmemos;  // by commander, -1 not yet worked out
+std::vector<int64_t> movememos;  // by commander, -1 not yet worked out
 
 int32_t comstrnow(int32_t cnr);
 }  // namespace
@@ -46,6 +48,15 @@ int32_t comstrnow(int32_t cnr);
 void aistrmemo(bool on) {
   strmemo = on;
   strmemos.clear();
+  movememos.clear();
+}
+
+uint32_t aiarmymove(int32_t cnr) {
+  if (!strmemo || cnr < 0 || cnr >= MAXCOMS) return armymove(cnr);
+  if (movememos.size() <= static_cast<size_t>(cnr)) movememos.resize(static_cast<size_t>(cnr) + 1, -1);
+  int64_t &v = movememos[static_cast<size_t>(cnr)];
+  if (v < 0) v = armymove(cnr);
+  return static_cast<uint32_t>(v);
 }
 
 int32_t comstr(int32_t cnr) {

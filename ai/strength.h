@@ -9,6 +9,8 @@ int32_t comstr(int32_t cnr);
 // strength out once: for phases that give orders only, and change no unit,
 // item or squad.
 void aistrmemo(bool on);
+// armymove, worked out once for each commander between the same calls.
+uint32_t aiarmymove(int32_t cnr);
 // Strength of a fresh unit of the type; 10 when no unit can be made.
 int32_t monstr(int32_t mnr);
 // monstr of a type named by a record or a mod: 0 for a number outside the

@@ -65,11 +65,17 @@ bool getkingdoms(FILE *f, const char *bad) {
   return readlist(f, MAXKINGDOMS, bad, nullptr, [&](int32_t k) { return get_kingdom(k, f, 0, -1); });
 }
 
-void putunits(FILE *f, bool (*keep)(int32_t unr, int32_t arg), int32_t arg) {
-  for (int32_t u = 0; u <= highestunit && u < MAXUNITS; u++) {
-    if (keep && !keep(u, arg)) continue;
+void putunits(FILE *f, bool (*keep)(int32_t unr, int32_t arg), int32_t arg, const std::vector<int32_t> *among) {
+  auto one = [&](int32_t u) {
+    if (keep && !keep(u, arg)) return;
     putint(u, f);
     put_unit(u, f);
+  };
+  if (among) {
+    for (int32_t u : *among)
+      if (u >= 0 && u <= highestunit && u < MAXUNITS) one(u);
+  } else {
+    for (int32_t u = 0; u <= highestunit && u < MAXUNITS; u++) one(u);
   }
   putint(LISTEND, f);
 }

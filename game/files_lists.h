@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "foundation/binio.h"
 #include "game/files_header.h"
@@ -53,8 +54,11 @@ void putkingdoms(FILE *f);
 bool getkingdoms(FILE *f, const char *bad);
 
 // Units 0..highestunit and commanders 0..highestcom for which keep holds;
-// the readers set highestunit and highestcom to the last one read.
-void putunits(FILE *f, bool (*keep)(int32_t unr, int32_t arg), int32_t arg);
+// the readers set highestunit and highestcom to the last one read. among,
+// when given, lists in rising numbers every unit keep may hold for: only
+// those are asked.
+void putunits(FILE *f, bool (*keep)(int32_t unr, int32_t arg), int32_t arg,
+              const std::vector<int32_t> *among = nullptr);
 bool getunits(FILE *f, const char *bad);
 void putcoms(FILE *f, bool (*keep)(int32_t cnr, int32_t arg), int32_t arg);
 bool getcoms(FILE *f, const char *bad);

@@ -180,7 +180,7 @@ bool getturndata(int32_t nation, FILE *f) {
   return getturnbody(nation, f);
 }
 
-void put2hdata(int32_t nation, FILE *f) {
+void put2hdata(int32_t nation, FILE *f, const std::vector<int32_t> *units) {
   checknation(nation, "put2hdata");
   if (!getsfiles(nation)) return;
   for (int32_t l = 0; l <= landcount && l < MAXLANDS; l++) {
@@ -193,7 +193,7 @@ void put2hdata(int32_t nation, FILE *f) {
   put_kingdom(nation, f);
   put_spellstuff(nation, f);
   putint(LISTEND, f);
-  putunits(f, ownliving, nation);
+  putunits(f, ownliving, nation, units);
   putcoms(f, owncom, nation);
   for (int32_t s = 0; s < LETTERSPERKDM; s++) {
     if (pmess[nation * LETTERSPERKDM + s].receiver == -1) continue;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 // The turn-file body: what the nation may see of the world, its own records,
 // the messages addressed to it, then its battle replays from the temporary
@@ -18,8 +19,9 @@ void putturndata(int32_t nation, FILE *f);
 bool getturndata(int32_t nation, FILE *f);
 
 // The orders-file body: the nation's provinces, kingdom, spells, living
-// units, commanders and letters. Nothing for a nation not in play.
-void put2hdata(int32_t nation, FILE *f);
+// units, commanders and letters. Nothing for a nation not in play. units,
+// when given, lists in rising numbers every unit the nation may own.
+void put2hdata(int32_t nation, FILE *f, const std::vector<int32_t> *units = nullptr);
 // Reads an orders-file body, in host mode (duringhost set) taking only what
 // the nation may change. The whole body is checked before anything is taken,
 // so a refused file changes nothing.

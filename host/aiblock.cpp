@@ -65,13 +65,19 @@ void aiblockundo() {
   highestmsg = aiblockhigh;
 }
 
-void putaiblock(int32_t p, FILE *f) {
+void putaiblock(int32_t p, FILE *f, const std::vector<int32_t> *units) {
   putint(AIBLOCKWORD, f);
   putmany(warmatrix[p], 1, MAXKINGDOMS, f);
-  for (int32_t u = 0; u <= highestunit; u++) {
-    if (unit[u].owner != p || (unit[u].ben & AIMARKS) == 0) continue;
+  auto marks = [&](int32_t u) {
+    if (unit[u].owner != p || (unit[u].ben & AIMARKS) == 0) return;
     putint(u, f);
     putint(static_cast<int32_t>((unit[u].ben & AIMARKS) >> 32), f);
+  };
+  if (units) {
+    for (int32_t u : *units)
+      if (u >= 0 && u <= highestunit) marks(u);
+  } else {
+    for (int32_t u = 0; u <= highestunit; u++) marks(u);
   }
   putint(LISTEND, f);
   int32_t n = 0;

@@ -6,11 +6,13 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 // Before a kingdom's turn: which message slots are in use, so that the
 // block knows the letters the turn writes.
 void aiblockbegin();
-void putaiblock(int32_t p, FILE *f);
+// units, when given, lists in rising numbers every unit p may own.
+void putaiblock(int32_t p, FILE *f, const std::vector<int32_t> *units = nullptr);
 // Checked whole before anything is taken; false with the reason in
 // gamefileerror. Letters go into the message store as new messages of p.
 bool getaiblock(int32_t p, FILE *f);

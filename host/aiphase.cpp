@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -51,7 +52,9 @@ void setaistream(int32_t kdm) {
           static_cast<int32_t>((h >> 32) & 0xffff)});
 }
 
-void writeaiorders(int32_t p) {
+// units, when given, holds in rising numbers every unit the kingdom may own
+// now: its orders then need no walk of the whole table.
+void writeaiorders(int32_t p, const std::vector<int32_t> *units) {
   char path[PATHSIZE];
   aiorderspath(path, sizeof path, p);
   // Written whole or not at all, so the host never reads a half file; not
@@ -59,49 +62,50 @@ void writeaiorders(int32_t p) {
   // is hosted again from its own files.
   FILE *f = openscratchfile(path);
   failif(!f, "Failed to create %s", path);
-  put2hdata(p, f);
-  putaiblock(p, f);
+  put2hdata(p, f, units);
+  putaiblock(p, f, units);
   failif(!closegamefile(f), "Failed to create %s", path);
   dbgprintf("  created file %s\n", path);
 }
 
-void playkingdom(int32_t p) {
-  aiblockbegin();
-  setaistream(p);
-  ai_run(p);
-  writeaiorders(p);
-}
+struct snapshot;
+void playkingdom(int32_t p, snapshot *before);
 
 [[noreturn]] void runchild(int32_t p) {
   forkedclock(p);
   textonly = 1;
   sounddev = 0;
-  playkingdom(p);
+  playkingdom(p, nullptr);
   fflush(nullptr);
   // Not quit: the parent's temporary directory, window and sound are its own.
   _exit(0);
 }
 
-// Writes back the records that differ only: comparing reads the table,
+// The records that differ, in rising order: comparing reads the table,
 // where a copy of all of it would also write every byte. Blocks of records
-// are compared first, as few of them differ; changed gets the numbers
-// written back, in rising order.
+// are compared first, as few of them differ.
 template <typename T>
-void putchanged(const std::vector<T> &was, T *table, std::vector<int32_t> *changed = nullptr) {
+void findchanged(const std::vector<T> &was, const T *table, std::vector<int32_t> &changed) {
   const size_t n = was.size(), block = std::max<size_t>(1, 8192 / sizeof(T));
   for (size_t b = 0; b < n; b += block) {
     const size_t e = std::min(n, b + block);
     if (memcmp(&table[b], &was[b], (e - b) * sizeof(T)) == 0) continue;
     for (size_t i = b; i < e; i++)
-      if (memcmp(&table[i], &was[i], sizeof(T)) != 0) {
-        table[i] = was[i];
-        if (changed) changed->push_back(static_cast<int32_t>(i));
-      }
+      if (memcmp(&table[i], &was[i], sizeof(T)) != 0) changed.push_back(static_cast<int32_t>(i));
   }
 }
 
+template <typename T>
+void putchanged(const std::vector<T> &was, T *table, std::vector<int32_t> &changed) {
+  changed.clear();
+  findchanged(was, table, changed);
+  for (int32_t i : changed) table[i] = was[static_cast<size_t>(i)];
+}
+
 // The records a kingdom's turn may write, as the phase began: in the host
-// each kingdom plays against them as a child would.
+// each kingdom plays against them as a child would. The letters are not
+// among them: a computer player writes none (its diplomacy goes by
+// messages), and they are the largest table.
 struct snapshot {
   std::vector<unitrec> units;
   std::vector<comrec> coms;
@@ -109,10 +113,12 @@ struct snapshot {
   std::vector<kingdomrec> kingdoms;
   std::vector<researchrec> researches;
   std::vector<mercrec> mercs;
-  std::vector<pmessrec> letters;
   std::vector<int8_t> wars;
   int32_t hunit = -1, hcom = -1;
-  std::vector<int32_t> changedunits, changedcoms;
+  std::vector<int32_t> changedunits, changedcoms, changed;
+  bool unitsfound = false;  // changedunits holds this turn's changed units
+  std::vector<std::vector<int32_t>> owned;  // by kingdom, its units as the phase began
+  std::vector<int32_t> mine;
 
   void take() {
     hunit = highestunit;
@@ -123,30 +129,60 @@ struct snapshot {
     kingdoms.assign(kingdom, kingdom + MAXKINGDOMS);
     researches.assign(research, research + MAXKINGDOMS);
     mercs.assign(merc, merc + MAXMERCS);
-    letters.assign(pmess, pmess + MAXKINGDOMS * LETTERSPERKDM);
     wars.assign(&warmatrix[0][0], &warmatrix[0][0] + sizeof warmatrix);
+    owned.assign(MAXKINGDOMS, {});
+    for (int32_t u = 0; u <= hunit; u++)
+      if (unit[u].owner >= 0 && unit[u].owner < MAXKINGDOMS) owned[unit[u].owner].push_back(u);
+  }
+  // After kingdom p's turn: the units it owned as the phase began, those
+  // its turn changed and those it made, in rising numbers. Writing the
+  // orders and undoing the turn's messages change no unit, so put() takes
+  // the changes found here.
+  const std::vector<int32_t> &unitsof(int32_t p) {
+    changedunits.clear();
+    findchanged(units, unit, changedunits);
+    unitsfound = true;
+    mine.clear();
+    std::set_union(owned[p].begin(), owned[p].end(), changedunits.begin(), changedunits.end(),
+                   std::back_inserter(mine));
+    for (int32_t u = hunit + 1; u <= highestunit; u++) mine.push_back(u);
+    return mine;
   }
   // Puts back only the records the turn changed and lists just those again:
   // a kingdom's turn touches few of a full game's units.
   void put() {
     for (int32_t u = hunit + 1; u <= highestunit; u++) clearunit(u);
     for (int32_t c = hcom + 1; c <= highestcom; c++) clearcom(c);
-    changedunits.clear();
-    changedcoms.clear();
-    putchanged(units, unit, &changedunits);
-    putchanged(coms, com, &changedcoms);
+    if (!unitsfound) {
+      changedunits.clear();
+      findchanged(units, unit, changedunits);
+    }
+    unitsfound = false;
+    for (int32_t u : changedunits) unit[u] = units[static_cast<size_t>(u)];
+    putchanged(coms, com, changedcoms);
     highestunit = hunit;
     highestcom = hcom;
-    putchanged(lands, land);
-    putchanged(kingdoms, kingdom);
-    putchanged(researches, research);
-    putchanged(mercs, merc);
-    putchanged(letters, pmess);
+    putchanged(lands, land, changed);
+    putchanged(kingdoms, kingdom, changed);
+    putchanged(researches, research, changed);
+    putchanged(mercs, merc, changed);
     if (memcmp(&warmatrix[0][0], wars.data(), wars.size()) != 0) memcpy(&warmatrix[0][0], wars.data(), wars.size());
     for (int32_t u : changedunits) relistunit(u);
     for (int32_t c : changedcoms) relistcom(c);
   }
 };
+
+// In the host (before given) the kingdom's orders are written from its list
+// of units, and the tables are put back as the phase began.
+void playkingdom(int32_t p, snapshot *before) {
+  aiblockbegin();
+  setaistream(p);
+  ai_run(p);
+  writeaiorders(p, before ? &before->unitsof(p) : nullptr);
+  if (!before) return;
+  aiblockundo();
+  before->put();
+}
 
 int32_t kingdomofchild(int32_t pid) {
   for (int32_t p = FIRSTNATION; p < MAXKINGDOMS; p++)
@@ -199,9 +235,7 @@ void host_ai() {
       if (n > 0 && running >= n) break;
       started[p] = true;
       if (n == 0) {
-        playkingdom(p);
-        aiblockundo();
-        before.put();
+        playkingdom(p, &before);
         continue;
       }
       running++;

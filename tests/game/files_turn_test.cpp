@@ -270,6 +270,30 @@ TEST_F(TurnFiles, NationsOutOfPlayGetEmptyBodies) {
   }
 }
 
+// A list of units given to the orders body only spares the walk of the
+// table: any list holding the nation's units in rising order, with others
+// beside them and numbers past the top, writes the same bytes.
+TEST_F(TurnFiles, AListOfTheNationsUnitsWritesTheSameBody) {
+  auto body = [](const std::vector<int32_t> *units) {
+    FILE *f = fopen("body.bin", "wb");
+    put2hdata(FIXB, f, units);
+    fclose(f);
+    return filebytes("body.bin");
+  };
+  const auto whole = body(nullptr);
+  std::vector<int32_t> all, own;
+  for (int32_t u = 0; u <= highestunit; u++) {
+    all.push_back(u);
+    if (unit[u].owner == FIXB) own.push_back(u);
+  }
+  ASSERT_FALSE(own.empty());
+  own.push_back(highestunit + 1);
+  EXPECT_EQ(body(&all), whole);
+  EXPECT_EQ(body(&own), whole);
+  own.erase(own.begin());
+  EXPECT_NE(body(&own), whole) << "a unit left out is not written";
+}
+
 TEST_F(TurnFiles, TheSettingsAloneCanBeRead) {
   cleargameinfo();
   int32_t turn;

@@ -126,6 +126,27 @@ TEST_F(AiPhase, WarLettersTravelWithTheOrders) {
   }
 }
 
+// The host puts back no letters after a kingdom's turn: the computer
+// players' turns must leave every letter as it was, their own ones too.
+TEST_F(AiPhase, TheComputerPlayersWriteNoLetters) {
+  aiphasewarlike();
+  multiai = 0;
+  int32_t n = 0;
+  for (int32_t k : {FIXA, FIXB, FIXC})
+    for (int32_t s : {0, 3}) {
+      pmessrec &m = pmess[k * LETTERSPERKDM + s];
+      m.receiver = static_cast<int16_t>(k == FIXA ? FIXB : FIXA);
+      m.gift = GIFT_NONE;
+      m.amount = 0;
+      snprintf(m.text, sizeof m.text, "letter %d", ++n);
+    }
+  static pmessrec before[MAXKINGDOMS * LETTERSPERKDM];
+  memcpy(before, pmess, sizeof pmess);
+  host_ai();
+  EXPECT_NE(readlog().find("started war with"), std::string::npos);
+  EXPECT_EQ(memcmp(before, pmess, sizeof pmess), 0);
+}
+
 TEST_F(AiPhase, NoComputerPlayerNothingToDo) {
   multiai = 3;
   kingdom[FIXB].controller = CTRL_HUMAN;
