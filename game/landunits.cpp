@@ -278,17 +278,22 @@ void relistall(const std::vector<int32_t> *alive) {
     deadunits.put(u, !unitlives(u));
     liveunits.put(u, unitlives(u));
   };
-  // Rising order puts every record at the end of its list.
+  // Rising order puts every record at the end of its lists; each record is
+  // read once for its province and its squad.
+  const int32_t lastsq = beginsquadrelisting();
+  auto fileboth = [&](int32_t u) {
+    if (u <= lastu) filerecord(u);
+    if (u <= lastsq) relistsquadunit(u);
+  };
   if (alive) {
     if (lastu >= 0) memset(countedas, 0xff, static_cast<size_t>(lastu + 1) * sizeof countedas[0]);
     deadunits.putupto(lastu, true);
     liveunits.putupto(lastu, false);
-    for (int32_t u : *alive)
-      if (u <= lastu) filerecord(u);
+    for (int32_t u : *alive) fileboth(u);
   } else {
-    for (int32_t u = 0; u <= lastu; u++) filerecord(u);
+    for (int32_t u = 0, last = std::max(lastu, lastsq); u <= last; u++) fileboth(u);
   }
-  relistsquadunits(alive);
+  endsquadrelisting();
   relistsites();
   for (int32_t c = 0; c <= lastc; c++) relistcom(c);
   whole = true;

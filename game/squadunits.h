@@ -6,7 +6,6 @@
 // lists as well.
 #pragma once
 #include <cstdint>
-#include <vector>
 
 // Walks, in unit order, the living units whose snr is the given one. A walk
 // may move, kill or create units and change squads as it goes: the next unit
@@ -27,8 +26,11 @@ void setunitsnr(int32_t unr, int32_t snr);
 
 // Called by relistunit and relistunits of game/landunits.
 void relistsquadunit(int32_t unr);
-// alive, when given, names in rising order every unit record that lives.
-void relistsquadunits(const std::vector<int32_t> *alive = nullptr);
+// relistunits walks the units once for both lists: this empties the squads'
+// and gives the highest unit to file; relistsquadunit then files units in
+// rising order (a dead one is in no list), and the end marks the top.
+int32_t beginsquadrelisting();
+void endsquadrelisting();
 
 // Compares the lists with a full scan of the unit table; a difference stops
 // the game with a message naming the unit.
