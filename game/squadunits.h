@@ -26,8 +26,8 @@ void setunitsnr(int32_t unr, int32_t snr);
 
 // Called by relistunit and relistunits of game/landunits.
 void relistsquadunit(int32_t unr);
-// relistunits walks the units once for both lists: this empties the squads'
-// and gives the highest unit to file; relistsquadunit then files units in
+// relistunits walks the units once for both lists: this empties the squad
+// lists and gives the highest unit to file; relistsquadunit then files units in
 // rising order (a dead one is in no list), and the end marks the top.
 int32_t beginsquadrelisting();
 void endsquadrelisting();
