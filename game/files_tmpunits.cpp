@@ -141,20 +141,24 @@ int32_t loadfor(FILE *f) {
   return 1;
 }
 
-void keepaside(int32_t lnr, keptaside &k) {
+void keepaside(int32_t lnr, keptaside &k, bool empty) {
   k.units.clear();
   k.coms.clear();
+  // The commanders first: whether one is kept asks where its body stood.
+  for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
+    if (keepcom(c, lnr)) k.coms.emplace_back(c, com[c]);
   // Room for every unit at once, as the file's buffer had: grown by halves
   // it would take up to twice that.
   k.units.reserve(static_cast<size_t>(std::min<int32_t>(highestunit + 1, MAXUNITS)));
-  for (int32_t u = 0; u <= highestunit && u < MAXUNITS; u++)
+  // Kept and emptied in one pass: each record is read once.
+  for (int32_t u = 0; u <= highestunit && u < MAXUNITS; u++) {
     if (keepunit(u, lnr)) {
       k.units.emplace_back();
       k.units.back().first = u;
       packunit(u, k.units.back().second.data());
     }
-  for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
-    if (keepcom(c, lnr)) k.coms.emplace_back(c, com[c]);
+    if (empty && (unit[u].hp <= 0 || unit[u].lnr != lnr)) blankunit(u);
+  }
 }
 
 void takeaside(const keptaside &k) {

@@ -26,11 +26,13 @@ void sf(int32_t lnr, FILE *f);
 int32_t loadfor(FILE *f);
 
 // The same units and commanders kept in memory by number, as sf selects
-// them, and brought back as loadfor brings the file's back.
+// them, and brought back as loadfor brings the file's back. With empty,
+// keepaside also empties every unit record but those of the province's living
+// units (their lists are the caller's to mend).
 struct keptaside {
   // The units in their 64-byte form, as small as the file was.
   std::vector<std::pair<int32_t, std::array<uint8_t, 64>>> units;
   std::vector<std::pair<int32_t, comrec>> coms;
 };
-void keepaside(int32_t lnr, keptaside &k);
+void keepaside(int32_t lnr, keptaside &k, bool empty = false);
 void takeaside(const keptaside &k);

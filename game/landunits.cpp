@@ -62,6 +62,18 @@ struct slotset {
     memset(top, 0xff, sizeof top);
     if (WORDS % 64) top[TOPS - 1] = (uint64_t{1} << (WORDS % 64)) - 1;
   }
+  // Records 0..last in the set or out of it at once.
+  void putupto(int32_t last, bool in) {
+    if (last < 0) return;
+    const int32_t w = last >> 6;
+    memset(word, in ? 0xff : 0, static_cast<size_t>(w) * sizeof word[0]);
+    const uint64_t low = (last & 63) == 63 ? ~uint64_t{0} : (uint64_t{1} << ((last & 63) + 1)) - 1;
+    word[w] = in ? word[w] | low : word[w] & ~low;
+    for (int32_t i = 0; i <= w; i++) {
+      const uint64_t tbit = uint64_t{1} << (i & 63);
+      top[i >> 6] = word[i] ? top[i >> 6] | tbit : top[i >> 6] & ~tbit;
+    }
+  }
   int32_t from(int32_t i) const {
     if (i < 0) i = 0;
     if (i >= N) return -1;
@@ -232,7 +244,11 @@ void relistcom(int32_t cnr) {
   hold(cnr);
 }
 
-void relistunits() {
+namespace {
+
+// alive, when given, names in rising order every unit record that lives:
+// the dead need no filing, only their slots and counts reset at once.
+void relistall(const std::vector<int32_t> *alive) {
   // Past the marks nothing was filed, counted, held or taken since the last
   // relisting, so only the first one, over the zeroed tables, goes through
   // every record.
@@ -240,6 +256,7 @@ void relistunits() {
   // zero: no unit lives, every one is a free slot, and its records need not
   // be read (they would all be brought into memory).
   static bool whole = false;
+  if (!whole) alive = nullptr;
   const int32_t lastu = whole ? std::max(lastunit(), topunit) : -1;
   const int32_t lastc = whole ? std::max(lastcom(), topcom) : MAXCOMS - 1;
   const int32_t lasth = whole ? std::max(lastu, topheld) : MAXUNITS - 1;
@@ -253,27 +270,51 @@ void relistunits() {
     deadunits.fill();
   }
   offmap.clear();
-  // Rising order puts every record at the end of its list.
-  for (int32_t u = 0; u <= lastu; u++) {
+  auto filerecord = [](int32_t u) {
     countedas[u] = -1;
     count(u);
     reclists::file(units, u, unitplace(u));
     noteoffmap(u);
     deadunits.put(u, !unitlives(u));
     liveunits.put(u, unitlives(u));
+  };
+  // Rising order puts every record at the end of its lists; each record is
+  // read once for its province and its squad.
+  const int32_t lastsq = beginsquadrelisting();
+  auto fileboth = [&](int32_t u) {
+    if (u <= lastu) filerecord(u);
+    if (u <= lastsq) relistsquadunit(u);
+  };
+  if (alive) {
+    if (lastu >= 0) memset(countedas, 0xff, static_cast<size_t>(lastu + 1) * sizeof countedas[0]);
+    deadunits.putupto(lastu, true);
+    liveunits.putupto(lastu, false);
+    for (int32_t u : *alive) fileboth(u);
+  } else {
+    for (int32_t u = 0, last = std::max(lastu, lastsq); u <= last; u++) fileboth(u);
   }
-  relistsquadunits();
+  endsquadrelisting();
   relistsites();
   for (int32_t c = 0; c <= lastc; c++) relistcom(c);
   whole = true;
   topunit = topcom = topheld = -1;
-  for (int32_t u = lastu; u >= 0 && topunit < 0; u--)
-    if (units.at[u] != NOWHERE || countedas[u] >= 0 || liveunits.has(u)) topunit = u;
+  if (alive) {
+    for (auto u = alive->rbegin(); u != alive->rend() && topunit < 0; ++u)
+      if (*u <= lastu && (units.at[*u] != NOWHERE || countedas[*u] >= 0 || liveunits.has(*u))) topunit = *u;
+  } else {
+    for (int32_t u = lastu; u >= 0 && topunit < 0; u--)
+      if (units.at[u] != NOWHERE || countedas[u] >= 0 || liveunits.has(u)) topunit = u;
+  }
   for (int32_t c = lastc; c >= 0; c--) {
     if (heldunit[c] > topheld) topheld = heldunit[c];
     if (topcom < 0 && (coms.at[c] != NOWHERE || !freecoms.has(c))) topcom = c;
   }
 }
+
+}  // namespace
+
+void relistunits() { relistall(nullptr); }
+void relistliving(const std::vector<int32_t> &alive) { relistall(&alive); }
 
 void offmapunits(int32_t lnr, std::vector<int32_t> &out) {
   sortoffmap();

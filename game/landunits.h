@@ -64,6 +64,8 @@ void relistunit(int32_t unr);
 void relistcom(int32_t cnr);
 // After whole tables were read: lists every unit and commander anew.
 void relistunits();
+// The same when every unit record but those named (in rising order) is dead.
+void relistliving(const std::vector<int32_t> &alive);
 
 // Compares the lists and counts with a full scan of the tables; a
 // difference stops the game with a message naming the unit or commander.

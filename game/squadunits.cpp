@@ -46,17 +46,17 @@ void relistsquadunit(int32_t unr) {
   reclists::file(squads, unr, squadplace(unr));
 }
 
-void relistsquadunits() {
+int32_t beginsquadrelisting() {
   // Past the mark no unit was filed since the last relisting; the first one
   // finds the unit table zero.
   static bool whole = false;
   const int32_t last = whole ? std::max(lastsquadunit(), topsquadunit) : -1;  // no unit lives yet
-  reclists::empty(squads);
-  // Rising order puts every unit at the end of its list.
-  for (int32_t u = 0; u <= last; u++) relistsquadunit(u);
   whole = true;
-  topsquadunit = squads.topmember;
+  reclists::empty(squads);
+  return last;
 }
+
+void endsquadrelisting() { topsquadunit = squads.topmember; }
 
 void checksquadlists() {
   reclists::checklinks(squads, "unit", "squad");

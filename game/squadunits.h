@@ -26,7 +26,11 @@ void setunitsnr(int32_t unr, int32_t snr);
 
 // Called by relistunit and relistunits of game/landunits.
 void relistsquadunit(int32_t unr);
-void relistsquadunits();
+// relistunits walks the units once for both lists: this empties the squad
+// lists and gives the highest unit to file; relistsquadunit then files units in
+// rising order (a dead one is in no list), and the end marks the top.
+int32_t beginsquadrelisting();
+void endsquadrelisting();
 
 // Compares the lists with a full scan of the unit table; a difference stops
 // the game with a message naming the unit.

@@ -190,8 +190,8 @@ bool hbgodalive(int32_t k) {
 // Who may not fight: bystanders, hidden units, and those who stay inside
 // the walls. They stand at -8 for the length of the battle.
 void hbsetaside(const hbsides &s) {
-  for (int32_t i = 0; i <= highestunit; i++)
-    if (unit[i].hp <= 0 && unit[i].lnr != -1) setunitlnr(i, -1);
+  for (int32_t i = nextdeadunit(0); i >= 0 && i <= highestunit; i = nextdeadunit(i + 1))
+    if (unit[i].lnr != -1) setunitlnr(i, -1);
   const landrec &l = land[s.lnr];
   const bool fortside = s.fort && (l.fortowner == s.att || l.fortowner == s.def);
   for (int32_t u = firstlandunit(s.lnr); u >= 0; u = nextlandunit(s.lnr, u)) {
@@ -226,12 +226,14 @@ keptaside aside;
 
 void saveunused(int32_t lnr) {
   dbgprintf("  saving unused units\n");
-  keepaside(lnr, aside);
-  dbgprintf("  erase non participating units\n");
   // Emptied whole and listed anew once: most of a full game's units leave.
-  for (int32_t i = 0; i <= highestunit; i++)
-    if (unit[i].hp <= 0 || unit[i].lnr != lnr) blankunit(i);
-  relistunits();
+  // Those who stay are the province's list, and only they need filing.
+  static std::vector<int32_t> stay;
+  stay.clear();
+  for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u)) stay.push_back(u);
+  keepaside(lnr, aside, true);
+  dbgprintf("  erase non participating units\n");
+  relistliving(stay);
   dbgprintf("  erase non participating coms\n");
   for (int32_t c = 0; c <= highestcom; c++) {
     int32_t u = com[c].unr;
@@ -413,8 +415,9 @@ int32_t hbfight(const hbsides &s, int32_t witness, uint16_t messages, int32_t sh
   slots.release();
   hboutcome(s, winner, seed, messages != 0, viewers);
   returnimmortals();
-  for (int32_t u = firstlandunit(LNR_SETASIDE); u >= 0; u = nextlandunit(LNR_SETASIDE, u))
-    if (unit[u].lnr == LNR_SETASIDE) setunitlnr(u, lnr);
+  static std::vector<int32_t> back;
+  offmapunits(LNR_SETASIDE, back);
+  for (int32_t u : back) setunitlnr(u, lnr);
   // The clock alone would give two battles in one second the same stream.
   hostbattlecount++;
   seedrandom(randomclock() + static_cast<uint32_t>(hostbattlecount));

@@ -35,6 +35,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/replaycheck.XXXXXX")
 cleanup() { [ "$keep" = 1 ] && echo "game kept in $work" >&2 || rm -rf "$work"; }
 trap cleanup EXIT
 export ORV4_SAVE="$work/save" ORV4_CONF="$work/conf" ORV4_MAPS="$root/maps" ORV4_DATA="$root/data"
+# A home and temporary folder of its own: runs beside other programs of the
+# game on the machine went otherwise when they shared them.
+mkdir -p "$work/tmp"
+export HOME="$work" TMPDIR="$work/tmp"
 export ORV4_CLOCK="$clock"
 cd "$work"
 

@@ -331,11 +331,12 @@ std::string tablestate() {
 // The units kept aside in memory come back as the temporary units file
 // brings them back, to the last field: over battle-time values left in the
 // kept and the cleared records, name bytes past a name's end, a death in the
-// battle, and units raised on the numbers of kept ones.
+// battle, and units raised on the numbers of kept ones; also when the pass
+// that keeps them empties the records that leave (way 2).
 TEST_F(Replays, UnitsKeptAsideInMemoryComeBackAsFromTheFile) {
   for (int32_t raised = 0; raised < 2; raised++) {
-    std::string got[2];
-    for (int32_t way = 0; way < 2; way++) {
+    std::string got[3];
+    for (int32_t way = 0; way < 3; way++) {
       makefixturegame();
       for (int32_t u = 0; u < FIXUNITS; u++) {
         unit[u].mc = static_cast<int16_t>(u + 3);
@@ -356,7 +357,7 @@ TEST_F(Replays, UnitsKeptAsideInMemoryComeBackAsFromTheFile) {
         sf(FIXBESIEGED, f);
         ASSERT_EQ(closegamefile(f), 1);
       } else {
-        keepaside(FIXBESIEGED, kept);
+        keepaside(FIXBESIEGED, kept, way == 2);
       }
       for (int32_t u = 0; u < FIXUNITS; u++)
         if (unit[u].lnr != FIXBESIEGED) {
@@ -395,6 +396,7 @@ TEST_F(Replays, UnitsKeptAsideInMemoryComeBackAsFromTheFile) {
       got[way] = tablestate();
     }
     EXPECT_TRUE(got[0] == got[1]) << "raised " << raised;
+    EXPECT_TRUE(got[0] == got[2]) << "raised " << raised << ", emptied while kept";
   }
 }
 

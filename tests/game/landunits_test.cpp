@@ -306,6 +306,27 @@ TEST_F(LandLists, ArmiesMovingInAnyOrderStayInUnitOrder) {
   expectcurrent("the moves back");
 }
 
+// A battle empties every record but those of its province: listing the few
+// that live leaves the lists, counts, free slots and squads as a full
+// relisting would, also when no unit is left.
+TEST_F(LandLists, ListingTheLivingAloneAfterTheRestWasEmptiedIsAFullRelisting) {
+  for (int32_t lnr : {int32_t{FIXCAPA}, 3, int32_t{FIXTUREPROVS} + 1, int32_t{MAXLNR}}) {
+    makegame();
+    const std::vector<int32_t> stay = walkunits(lnr);
+    for (int32_t u = 0; u <= highestunit; u++)
+      if (unit[u].hp <= 0 || unit[u].lnr != lnr) blankunit(u);
+    relistliving(stay);
+    const std::string after = "listing the living of " + std::to_string(lnr);
+    expectcurrent(after);
+    checksquadlists();
+    EXPECT_EQ(walkunits(-1), stay) << after;
+    int32_t firstfree = 0;
+    while (firstfree < MAXUNITS && unit[firstfree].hp > 0) firstfree++;
+    EXPECT_EQ(nextdeadunit(0), firstfree) << after;
+    EXPECT_EQ(nextlivingunit(0), stay.empty() ? -1 : stay.front()) << after;
+  }
+}
+
 TEST_F(LandLists, LivingCountsAnswerTheCountersForTypesNoneOfWhichLives) {
   for (int32_t u : scanunits(-1))
     if (unit[u].mnr == FIXMONSTERTYPE) setunithp(u, 0);
