@@ -116,7 +116,6 @@ struct snapshot {
   std::vector<int8_t> wars;
   int32_t hunit = -1, hcom = -1;
   std::vector<int32_t> changedunits, changedcoms, changed;
-  bool unitsfound = false;  // changedunits holds this turn's changed units
   std::vector<std::vector<int32_t>> owned;  // by kingdom, its units as the phase began
   std::vector<int32_t> mine;
 
@@ -141,7 +140,6 @@ struct snapshot {
   const std::vector<int32_t> &unitsof(int32_t p) {
     changedunits.clear();
     findchanged(units, unit, changedunits);
-    unitsfound = true;
     mine.clear();
     std::set_union(owned[p].begin(), owned[p].end(), changedunits.begin(), changedunits.end(),
                    std::back_inserter(mine));
@@ -149,15 +147,11 @@ struct snapshot {
     return mine;
   }
   // Puts back only the records the turn changed and lists just those again:
-  // a kingdom's turn touches few of a full game's units.
+  // a kingdom's turn touches few of a full game's units. The changed units
+  // are those unitsof(p) found.
   void put() {
     for (int32_t u = hunit + 1; u <= highestunit; u++) clearunit(u);
     for (int32_t c = hcom + 1; c <= highestcom; c++) clearcom(c);
-    if (!unitsfound) {
-      changedunits.clear();
-      findchanged(units, unit, changedunits);
-    }
-    unitsfound = false;
     for (int32_t u : changedunits) unit[u] = units[static_cast<size_t>(u)];
     putchanged(coms, com, changedcoms);
     highestunit = hunit;
