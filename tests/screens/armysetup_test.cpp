@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "battle/provdefence.h"
+#include "foundation/random.h"
 #include "foundation/fatal.h"
 #include "foundation/files.h"
 #include "foundation/strings.h"
@@ -250,6 +251,10 @@ TEST_F(ArmySetup, WhatThePlayerSetsIsWhatTheBattleFights) {
   quitflag = 0;
   int32_t played = 0;
   const std::string before = logtext();
+  // The screens draw from the game generator as they go; the host starts
+  // from the state before them, as the Host button does, so that the
+  // month's events do not follow how many frames the script took.
+  const randstate atstart = nowrand();
   ASSERT_EQ(uirun(s, [&] { played = ppt(FIXA, "g"); }), "");
   ASSERT_EQ(played, 1);
   ASSERT_NE(made, -1);
@@ -258,6 +263,7 @@ TEST_F(ArmySetup, WhatThePlayerSetsIsWhatTheBattleFights) {
   delvcrs();
   dbglevel = 2;  // the deployment lines
   textonly = 1;
+  setrand(atstart);
   hostgame("g", FIXTURETURN);
   textonly = 0;
   const std::string log = logtext().substr(before.size());
