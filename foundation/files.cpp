@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "foundation/fatal.h"
 #include "foundation/heap.h"
@@ -222,6 +223,18 @@ int32_t movefile(const char *src, const char *dst) {
   if (copyfile(src, dst) < 1) return 0;
   remove(src);
   return 1;
+}
+
+int32_t savepair(const char *dst1, const std::function<bool(const char *)> &write1, const char *dst2,
+                 const std::function<bool(const char *)> &write2) {
+  const std::string part1 = std::string(dst1) + ".part", part2 = std::string(dst2) + ".part";
+  int32_t failed = !write1(part1.c_str()) ? 1 : !write2(part2.c_str()) ? 2 : 0;
+  if (!failed && rename(part1.c_str(), dst1) != 0) failed = 1;
+  if (!failed && rename(part2.c_str(), dst2) != 0) failed = 2;
+  // Only the parts this save wrote: a directory of that name stays.
+  for (const std::string &p : {part1, part2})
+    if (!plat_isdir(p.c_str())) remove(p.c_str());
+  return failed;
 }
 
 uint32_t bufhash(const void *buf, int32_t n) {

@@ -3,6 +3,7 @@
 // movefile, which report by their result. The variants ending in f format the path first.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 extern int32_t loadsize;  // bytes read by the last myloadmalloc or tryloadmalloc
 
@@ -35,6 +36,14 @@ void *tryloadsized(const char *path, int32_t *got);
 // Bytes copied; -1 source unreadable, -2 target not creatable, -3 short write.
 int64_t copyfile(const char *src, const char *dst);
 int32_t movefile(const char *src, const char *dst);  // 1 when at least one byte moved
+
+// Two files saved as one, such as a map and its picture: each writer writes
+// its file whole at the path it is given ("<target>.part"), and the targets
+// are replaced only once both parts are whole. 0 when both are saved; 1 or 2
+// for the file that failed, neither target touched (unless the second rename
+// fails after the first, which leaves the first replaced).
+int32_t savepair(const char *dst1, const std::function<bool(const char *)> &write1, const char *dst2,
+                 const std::function<bool(const char *)> &write2);
 
 uint32_t bufhash(const void *buf, int32_t n);
 uint32_t filehash(const char *fmt, ...) __attribute__((format(printf, 1, 2)));

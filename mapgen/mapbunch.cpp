@@ -113,28 +113,27 @@ void rmbaskname(char *name) {
 }
 
 // 1 saved; 0 with a message naming the file that could not be written, and
-// nothing of this save left behind. A failed copy leaves the file it was to
-// replace as it was: an older map of the name is kept.
+// nothing of this save left behind: an older map and picture of the name are
+// kept as they were.
 int32_t rmbsave(int32_t bunch, int32_t i, const char *name) {
   char target[PATHSIZE + 60], picture[PATHSIZE + 60];
   const std::string map = rmbpath(bunch, i, "map"), rgb = rmbpath(bunch, i, "rgb");
   snprintf(target, sizeof target, "%s/%s.map", localmappath, name);
   snprintf(picture, sizeof picture, "%s/%s.rgb", localmappath, name);
-  const int64_t copied = copyfile(map.c_str(), target);
-  dbgprintf("filecopy %d (%s -> %s)\n", (int32_t)copied, map.c_str(), target);
-  if (copied <= 0) {
-    msgbox("Map not saved: %s cannot be written", target);
-    return 0;
-  }
-  char old[40];
-  snprintf(old, sizeof old, "__rmb%d_%d", bunch, i);
-  replaceinfile(target, old, name);
-  if (copyfile(rgb.c_str(), picture) <= 0) {
-    remove(target);
-    msgbox("Map not saved: %s cannot be written", picture);
-    return 0;
-  }
-  return 1;
+  const int32_t failed = savepair(
+      target,
+      [&](const char *part) {
+        const int64_t copied = copyfile(map.c_str(), part);
+        dbgprintf("filecopy %d (%s -> %s)\n", (int32_t)copied, map.c_str(), part);
+        if (copied <= 0) return false;
+        char old[40];
+        snprintf(old, sizeof old, "__rmb%d_%d", bunch, i);
+        replaceinfile(part, old, name);
+        return true;
+      },
+      picture, [&](const char *part) { return copyfile(rgb.c_str(), part) > 0; });
+  if (failed) msgbox("Map not saved: %s cannot be written", failed == 1 ? target : picture);
+  return !failed;
 }
 
 void rmbremovetemps(int32_t bunch, int32_t maps) {

@@ -155,18 +155,16 @@ void save() {
   snprintf(from, sizeof from, "%s/%s.rgb", localmappath, TMPMAP);
   snprintf(rgb, sizeof rgb, "%s/%s.rgb", localmappath, name);
   snprintf(map, sizeof map, "%s/%s.map", localmappath, name);
-  // A failed copy leaves an older picture of the name as it was.
-  if (copyfile(from, rgb) <= 0) {
-    msgbox("Map not saved: %s cannot be written", rgb);
-    return;
-  }
   char pic[RM_NAMELEN + 8];
   snprintf(pic, sizeof pic, "%s.rgb", name);
-  flushmap(pic);
-  if (!trywritemapfile(map, name, !textonly)) {
-    remove(rgb);
-    msgbox("Map not saved: %s cannot be written", map);
-  }
+  // Both files or neither: an older map of the name keeps its picture.
+  const int32_t failed = savepair(
+      rgb, [&](const char *part) { return copyfile(from, part) > 0; }, map,
+      [&](const char *part) {
+        flushmap(pic);
+        return trywritemapfile(part, name, !textonly) != 0;
+      });
+  if (failed) msgbox("Map not saved: %s cannot be written", failed == 1 ? rgb : map);
 }
 
 // The bunch's box: thumbnails of the finished maps, four a row.

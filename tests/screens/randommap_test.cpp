@@ -144,6 +144,26 @@ TEST_F(RandomMapCreator, CreatesShowsAndSavesAMap) {
     rename(away.c_str(), source.c_str());
   }));
   s.steps.push_back(uikey("Ok", SDLK_RETURN));
+  // A map file that cannot be written after its picture was: the older pair
+  // stays whole (a directory stands where the map's part would go).
+  std::map<std::string, std::string> before;
+  const std::string blocker = here + "/maps/rmc1.map.part";
+  s.steps.push_back(uicheck(CREATOR, [&] {
+    before = maps();
+    mkdir(blocker.c_str(), 0755);
+  }));
+  s.steps.push_back(uiclicktext(CREATOR, "Save map"));
+  s.steps.push_back(uitype(prompt, "rmc1"));
+  s.steps.push_back(uikey(prompt, SDLK_RETURN));
+  s.steps.push_back(uicheck("Ok", [&] {
+    if (itemtexts().find("rmc1.map cannot be written") == std::string::npos) uifail("no message in " + itemtexts());
+    rmdir(blocker.c_str());
+    const auto after = maps();
+    for (const char *f : {"/rmc1.map", "/rmc1.rgb"})
+      if (!after.count(f) || after.at(f) != before.at(f)) uifail(std::string(f) + " was not kept as it was");
+    if (after.size() != before.size()) uifail("files of the failed save are left");
+  }));
+  s.steps.push_back(uikey("Ok", SDLK_RETURN));
   add(s.steps, setvalue("Set size of sea provinces (400)", "Enter sea size (10-1000) 400=default", "0"));
   s.steps.push_back(expecttext(CREATOR, "Set size of sea provinces (400)", true));
   add(s.steps, setvalue("Set number of provinces (30)", "Number of Provinces (10-1500)", "5"));
@@ -234,6 +254,7 @@ TEST_F(MapBunch, NamesThatCannotBeSavedKeepTheMaps) {
                               hidden = name;
                           rename((here + "/maps" + hidden).c_str(), (here + "/away.rgb").c_str());
                           writefile(here + "/maps/b3.rgb", "older");
+                          writefile(here + "/maps/b3.map", "older map");
                         }),
                 uitype("Enter map name", "b3"), uikey("Enter map name", SDLK_RETURN),
                 uicheck("Ok",
@@ -243,9 +264,13 @@ TEST_F(MapBunch, NamesThatCannotBeSavedKeepTheMaps) {
                           const auto files = maps();
                           if (!files.count("/b3.rgb") || files.at("/b3.rgb") != "older")
                             uifail("the older b3.rgb is lost");
-                          if (files.count("/b3.map")) uifail("b3.map is left without its picture");
+                          if (!files.count("/b3.map") || files.at("/b3.map") != "older map")
+                            uifail("the older b3.map is lost");
+                          for (const auto &[f, bytes] : files)
+                            if (f.find(".part") != std::string::npos) uifail(f + " is left");
                           rename((here + "/away.rgb").c_str(), (here + "/maps" + hidden).c_str());
                           remove((here + "/maps/b3.rgb").c_str());
+                          remove((here + "/maps/b3.map").c_str());
                         }),
                 uikey("Ok", SDLK_RETURN), uiclick(done, 1001), uiclicktext("Save Map", "Save Map"),
                 uikey("Enter map name", SDLK_RETURN), uikey(CREATOR, SDLK_ESCAPE)});
