@@ -177,7 +177,8 @@ void ailevelbonus(int32_t knr, const std::vector<int32_t> *units) {
     default: dbgprintf("*** Warning: bad AI level!!!\n"); break;
   }
   // A poor level takes gold away, but never into debt.
-  int64_t gold = static_cast<int64_t>(k.gold) + static_cast<int64_t>(units ? getkincof(knr, *units) : getkinc(knr)) * p / 100;
+  const int32_t income = units ? getkincof(knr, *units) : getkinc(knr);
+  int64_t gold = static_cast<int64_t>(k.gold) + static_cast<int64_t>(income) * p / 100;
   if (gold < 0) gold = 0;
   if (gold > INT32_MAX) gold = INT32_MAX;
   k.gold = static_cast<int32_t>(gold);

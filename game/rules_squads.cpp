@@ -123,8 +123,8 @@ void squadleaderindex::build() {
   }
   // The lowest commander that leads a squad is the one a scan finds.
   std::stable_sort(leaders.begin(), leaders.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-  leaders.erase(std::unique(leaders.begin(), leaders.end(), [](const auto &a, const auto &b) { return a.first == b.first; }),
-                leaders.end());
+  auto same = [](const auto &a, const auto &b) { return a.first == b.first; };
+  leaders.erase(std::unique(leaders.begin(), leaders.end(), same), leaders.end());
 }
 
 int32_t squadleaderindex::of(int32_t snr) const {

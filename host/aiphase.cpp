@@ -81,9 +81,6 @@ void playkingdom(int32_t p, snapshot *before);
   _exit(0);
 }
 
-// The records that differ, in rising order: comparing reads the table,
-// where a copy of all of it would also write every byte. Blocks of records
-// are compared first, as few of them differ.
 // Every kingdom's units in rising numbers, by kingdom.
 std::vector<std::vector<int32_t>> unitsbyowner() {
   std::vector<std::vector<int32_t>> by(MAXKINGDOMS);
@@ -92,6 +89,9 @@ std::vector<std::vector<int32_t>> unitsbyowner() {
   return by;
 }
 
+// The records that differ, in rising order: comparing reads the table,
+// where a copy of all of it would also write every byte. Blocks of records
+// are compared first, as few of them differ.
 template <typename T>
 void findchanged(const std::vector<T> &was, const T *table, std::vector<int32_t> &changed) {
   const size_t n = was.size(), block = std::max<size_t>(1, 8192 / sizeof(T));
