@@ -75,7 +75,7 @@ int32_t aiownland(int32_t lnr, const char *what, int32_t knr) {
   return -1;
 }
 
-void ai_run(int32_t knr) {
+void ai_run(int32_t knr, const std::vector<int32_t> *units) {
   dbgprintf2("-- AI running %s (turn %d) --\n", kingdom[knr].name, gameturn);
   refresh();
   aipathreset();
@@ -83,7 +83,7 @@ void ai_run(int32_t knr) {
   treasurysnap(knr);
   aiinit(knr);
   checkhome(knr);
-  AIPHASE(ailevelbonus(knr));
+  AIPHASE(ailevelbonus(knr, units));
   AIPHASE(ai_remres(knr));
   AIPHASE(ai_pm(knr));
   AIPHASE(ai_distr(knr));
@@ -164,7 +164,7 @@ void aiinit(int32_t knr) {
   if (random(100) < 30) aifixeddef = 0;
 }
 
-void ailevelbonus(int32_t knr) {
+void ailevelbonus(int32_t knr, const std::vector<int32_t> *units) {
   kingdomrec &k = kingdom[knr];
   int32_t p = 0;
   switch (k.ailevel) {
@@ -177,7 +177,8 @@ void ailevelbonus(int32_t knr) {
     default: dbgprintf("*** Warning: bad AI level!!!\n"); break;
   }
   // A poor level takes gold away, but never into debt.
-  int64_t gold = static_cast<int64_t>(k.gold) + static_cast<int64_t>(getkinc(knr)) * p / 100;
+  const int32_t income = units ? getkincof(knr, *units) : getkinc(knr);
+  int64_t gold = static_cast<int64_t>(k.gold) + static_cast<int64_t>(income) * p / 100;
   if (gold < 0) gold = 0;
   if (gold > INT32_MAX) gold = INT32_MAX;
   k.gold = static_cast<int32_t>(gold);

@@ -17,9 +17,11 @@ inline int16_t &aidefendland(int32_t knr) { return kingdom[knr].aistate[0]; }
 inline int16_t &aiattackland(int32_t knr) { return kingdom[knr].aistate[1]; }
 inline int16_t &aiattackturns(int32_t knr) { return kingdom[knr].aistate[2]; }
 
-void ai_run(int32_t knr);
+// units, when given, holds every unit the kingdom owns as its turn begins:
+// the turn's first steps then need no walk of the whole unit table.
+void ai_run(int32_t knr, const std::vector<int32_t> *units = nullptr);
 void aiinit(int32_t knr);
-void ailevelbonus(int32_t knr);
+void ailevelbonus(int32_t knr, const std::vector<int32_t> *units = nullptr);
 // A province number the AI may index with: 1..landcount, else -1 with a log
 // line naming what held it (records may come from an orders file).
 int32_t aiownland(int32_t lnr, const char *what, int32_t knr);

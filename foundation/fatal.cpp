@@ -63,8 +63,9 @@ void quit(const char *message) {
   exit(fatal ? 1 : 0);
 }
 
-void quitif(int16_t cond, const char *message) {
-  if (cond) quit(message);
+void quitfailed(const char *message) {
+  quit(message);
+  abort();
 }
 
 void failif(int16_t cond, const char *fmt, ...) {

@@ -17,7 +17,14 @@ void dbgprintf3(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // Ends the program: empty message exit 0, else the fatal error exit 1.
 // Returns only when nested more than five deep.
 void quit(const char *message);
-void quitif(int16_t cond, const char *message);
+// quit for a failed check. Nothing sane follows one, so where quit returns
+// (nested beyond five levels) the program aborts.
+[[noreturn]] void quitfailed(const char *message);
+// Inline: the checks guard the hottest rules, and a call each cost more than the test.
+inline void quitif(int16_t cond, const char *message) {
+  if (cond) [[unlikely]]
+    quitfailed(message);
+}
 void failif(int16_t cond, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 [[noreturn]] void failf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 

@@ -19,12 +19,9 @@ namespace {
 enum { H_SPEED = 8, H_ENDURANCE = 11 };
 
 int32_t armorenc(int32_t unr) {
-  int32_t e = 0;
-  for (int32_t n = 0; n < 10; n++) {
-    int32_t a = getarmor(unr, n);
-    if (a <= 0 || a >= ARMORROWS) break;
-    e += armordata[a].enc;
-  }
+  int32_t e = 0, as[10];
+  const int32_t n = getarmors(unr, as, 10);
+  for (int32_t i = 0; i < n; i++) e += armordata[as[i]].enc;
   return e;
 }
 

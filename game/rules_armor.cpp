@@ -98,34 +98,41 @@ int32_t getarmor(int32_t unr, int32_t n) {
   return n < l.n ? l.a[n] : 0;
 }
 
+int32_t getarmors(int32_t unr, int32_t *out, int32_t max) {
+  quitif(unr >= MAXUNITS, "getarmor: bad unr");
+  if (unr < 0) return 0;
+  armorlist l;
+  armors(unr, l);
+  int32_t n = 0;
+  for (; n < l.n && n < max; n++) out[n] = l.a[n];
+  return n;
+}
+
 int32_t hasshld(int32_t unr) {
   failif(unr >= MAXUNITS, "hasshld: bad unr %d", unr);
-  for (int32_t i = 0; i < SHIELDSCAN; i++) {
-    int32_t a = getarmor(unr, i);
-    if (!a) break;
-    if (armordata[a].type == AT_SHIELD) return 1;
-  }
+  int32_t as[SHIELDSCAN];
+  const int32_t n = getarmors(unr, as, SHIELDSCAN);
+  for (int32_t i = 0; i < n; i++)
+    if (armordata[as[i]].type == AT_SHIELD) return 1;
   return 0;
 }
 
 int32_t getshlddef(int32_t unr) {
   failif(unr >= MAXUNITS, "getshlddef: bad unr %d", unr);
-  int32_t d = 0;
-  for (int32_t i = 0; i < SHIELDSCAN; i++) {
-    int32_t a = getarmor(unr, i);
-    if (!a) break;
-    if (armordata[a].type == AT_SHIELD) d += armordata[a].def;
-  }
+  int32_t d = 0, as[SHIELDSCAN];
+  const int32_t n = getarmors(unr, as, SHIELDSCAN);
+  for (int32_t i = 0; i < n; i++)
+    if (armordata[as[i]].type == AT_SHIELD) d += armordata[as[i]].def;
   return d;
 }
 
 int32_t getshldprt(int32_t unr) {
   quitif(unr < 0 || unr > highestunit, "getshldprt: bad unr");
-  int32_t p = 0;
-  for (int32_t i = 0; i < SHIELDSCAN; i++) {
-    int32_t a = getarmor(unr, i);
-    if (!a) break;
-    if (armordata[a].type == AT_SHIELD && armordata[a].protpart[0] == AP_SHIELD) p += armordata[a].protval[0];
+  int32_t p = 0, as[SHIELDSCAN];
+  const int32_t n = getarmors(unr, as, SHIELDSCAN);
+  for (int32_t i = 0; i < n; i++) {
+    const armorrow &r = armordata[as[i]];
+    if (r.type == AT_SHIELD && r.protpart[0] == AP_SHIELD) p += r.protval[0];
   }
   int32_t m = unit[unr].mnr;
   dbgprintf2("shieldprot for %s = %d\n", m >= 0 && m <= MAXMNR ? mondata[m].name : "?", p);

@@ -98,10 +98,10 @@ int32_t getdef(int32_t unr, int32_t mode) {
   const unitrec &u = *s.u;
   int32_t d = s.m->def + (s.m->flags & MF_MOUNTED ? 3 : 0);
   if (mode != DEF_BARE) {
-    for (int32_t n = 0; n < 10; n++) {
-      int32_t a = getarmor(unr, n);
-      if (a <= 0 || a >= ARMORROWS) break;
-      const armorrow &r = armordata[a];
+    int32_t as[10];
+    const int32_t na = getarmors(unr, as, 10);
+    for (int32_t n = 0; n < na; n++) {
+      const armorrow &r = armordata[as[n]];
       if (r.type != AS_SHIELD)
         d += r.def;
       else if (mode >= DEF_SHIELD)
@@ -111,8 +111,10 @@ int32_t getdef(int32_t unr, int32_t mode) {
     }
   }
   if (mode == DEF_ARMED) {
-    for (int32_t n = 0; n < 10; n++) {
-      int32_t w = gmw(unr, n);
+    int32_t ws[10];
+    const int32_t nw = getmelees(unr, ws, 10);
+    for (int32_t n = 0; n < nw; n++) {
+      int32_t w = ws[n];
       if (w <= 0 || w >= WEAPONROWS) break;
       d += weapondata[w].def;
     }

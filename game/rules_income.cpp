@@ -192,6 +192,16 @@ int32_t getkinc(int32_t k) {
   return total;
 }
 
+int32_t getkincof(int32_t k, const std::vector<int32_t> &units) {
+  int32_t total = landkinc(k);
+  if (k < 0) return 0;
+  for (int32_t i : units) {
+    const unitrec &u = unit[i];
+    if (u.hp > 0 && u.owner == k && u.lnr >= 1) total += getunitfx(i, FX_GOLD, 1);
+  }
+  return total;
+}
+
 int32_t gbr(int32_t p, int32_t k) {
   checkp(p, "gbr: bad lnr");
   const landrec &l = land[p];

@@ -2,6 +2,7 @@
 // values are computed afresh on each call from the record tables.
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "game/records_numbers.h"
 
 // Gem income per path (fire .. blood, holy) of the kingdom of the last visinc.
@@ -11,6 +12,8 @@ int32_t gbi(int32_t p);             // base gold income of the province
 int32_t gi(int32_t p, int32_t k);   // the gold kingdom k draws from it
 int32_t getkinc(int32_t k);         // k's whole monthly gold income
 int32_t landkinc(int32_t k);        // the part of it from k's provinces
+// getkinc with the units' part from a list that holds every unit k owns.
+int32_t getkincof(int32_t k, const std::vector<int32_t> &units);
 // The part from the units, for every kingdom at once (MAXKINGDOMS entries).
 void unitgold(int32_t *out);
 int32_t ownsland(int32_t k, int32_t p);      // 1 when k collects the province's gold

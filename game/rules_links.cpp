@@ -31,9 +31,8 @@ static const char *typename_of(int32_t unr) {
 
 static int32_t hp_of(int32_t unr) { return unr >= 0 && unr < MAXUNITS ? unit[unr].hp : 0; }
 
-// A unit naming a commander that does not name it back: the log shows both
-// sides before the stop. Fields of records outside their tables read as -1.
-[[noreturn]] static void unit2combroken(int32_t unr, int32_t c) {
+// Fields of records outside their tables read as -1.
+void unit2combroken(int32_t unr, int32_t c) {
   int32_t inrange = c >= 0 && c < MAXCOMS;
   int32_t deaths = inrange ? com[c].deaths : -1;
   int32_t cu = inrange ? com[c].unr : -1;
@@ -43,15 +42,6 @@ static int32_t hp_of(int32_t unr) { return unr >= 0 && unr < MAXUNITS ? unit[unr
   dbgprintf("unr%d (hp%d) type %s -> cnr%d\n", unr, unit[unr].hp, typename_of(unr), c);
   dbgprintf("cnr%d unr%d (hp%d) type %s\n", c, cu, hp_of(cu), typename_of(cu));
   failf("unit2com inconsistency");
-}
-
-int32_t u2c(int32_t unr) {
-  if (unr < 0) return -1;
-  quitif(unr >= MAXUNITS, "u2c: bad unr");
-  int32_t c = unit[unr].cnr;
-  if (c < 0) return -1;
-  if (c <= highestcom && com[c].unr == unr) return c;
-  unit2combroken(unr, c);
 }
 
 int32_t c2u(int32_t cnr) {

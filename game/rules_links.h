@@ -2,9 +2,23 @@
 // the troops a commander leads.
 #pragma once
 #include <cstdint>
+#include "foundation/fatal.h"
+#include "game/records_com.h"
 #include "game/records_numbers.h"
+#include "game/records_unit.h"
 
-int32_t u2c(int32_t unr);  // unit to commander: the commander whose body it is, -1 none
+// A unit naming a commander that does not name it back: the log shows both sides before the stop.
+[[noreturn]] void unit2combroken(int32_t unr, int32_t c);
+// unit to commander: the commander whose body it is, -1 none. Inline, as
+// nearly every rule of a unit asks it first.
+inline int32_t u2c(int32_t unr) {
+  if (unr < 0) return -1;
+  quitif(unr >= MAXUNITS, "u2c: bad unr");
+  int32_t c = unit[unr].cnr;
+  if (c < 0) return -1;
+  if (c <= highestcom && com[c].unr == unr) return c;
+  unit2combroken(unr, c);
+}
 int32_t c2u(int32_t cnr);  // commander to unit: his body, -1 for a negative number
 int32_t unitcom(int32_t unr);  // the commander leading the unit (or whose body it is), -1 none
 int32_t isunitofcom(int32_t unr, int32_t cnr);  // 1 when the unit is his body or in one of his squads

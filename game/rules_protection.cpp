@@ -45,11 +45,10 @@ int32_t slotprot(int32_t unr, int32_t part) {
     if (i > 0) ice = getlandscale(u.lnr, SCALE_COLD) * i;
   }
   int32_t b = (u.ben & BEN_ARMORPLUS3) ? 3 : 0;
-  int32_t sum = 0;
-  for (int32_t i = 0; i < ARMORSCAN; i++) {
-    int32_t a = getarmor(unr, i);
-    if (!a) break;
-    const armorrow &r = armordata[a];
+  int32_t sum = 0, as[ARMORSCAN];
+  const int32_t n = getarmors(unr, as, ARMORSCAN);
+  for (int32_t i = 0; i < n; i++) {
+    const armorrow &r = armordata[as[i]];
     for (int32_t j = 0; j < ARMORPROT && r.protpart[j] != AP_END; j++)
       if (r.protpart[j] == part || (r.protpart[j] == AP_WHOLE && part != AP_SHIELD)) sum += r.protval[j] + b;
   }

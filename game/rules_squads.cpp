@@ -114,6 +114,25 @@ int32_t squadleadermemo::of(int32_t snr) {
   return c;
 }
 
+void squadleaderindex::build() {
+  leaders.clear();
+  for (int32_t c = 0; c <= highestcom; c++) {
+    if (com[c].unr < 0) continue;
+    for (int32_t s : com[c].snr)
+      if (s >= 0) leaders.emplace_back(s, c);
+  }
+  // The lowest commander that leads a squad is the one a scan finds.
+  std::stable_sort(leaders.begin(), leaders.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+  auto same = [](const auto &a, const auto &b) { return a.first == b.first; };
+  leaders.erase(std::unique(leaders.begin(), leaders.end(), same), leaders.end());
+}
+
+int32_t squadleaderindex::of(int32_t snr) const {
+  if (snr < 0) return -1;
+  auto at = std::lower_bound(leaders.begin(), leaders.end(), snr, [](const auto &e, int32_t s) { return e.first < s; });
+  return at != leaders.end() && at->first == snr ? at->second : -1;
+}
+
 int32_t squadidx(int32_t cnr, int32_t snr) {
   if (snr == -1 || cnr < 0) return -1;
   checkcom(cnr, "squadidx: bad cnr");

@@ -16,6 +16,13 @@ struct squadleadermemo {
   std::vector<std::pair<int32_t, int32_t>> known;  // squad, leader
   int32_t of(int32_t snr);
 };
+// findsquadcom2 of every squad from one walk of the commanders, for a phase
+// whose many provinces' walks change no squad slot.
+struct squadleaderindex {
+  std::vector<std::pair<int32_t, int32_t>> leaders;  // squad, leader, by squad
+  void build();
+  int32_t of(int32_t snr) const;
+};
 int32_t squadidx(int32_t cnr, int32_t snr);  // slot 0..4 of the squad in the commander, -1 none
 int32_t squadid(int32_t unr);        // the unit's squad, -1 for a negative unit
 int32_t unitsquadcom(int32_t unr);   // commander of a living unit's squad, -1 none

@@ -238,6 +238,16 @@ int32_t gmw(int32_t unr, int32_t n) { return nthof(unr, n, meleelist, "gmw: bad 
 
 int32_t getmissile(int32_t unr, int32_t n) { return nthof(unr, n, missilelist, "getmissile: bad unr"); }
 
+int32_t getmelees(int32_t unr, int32_t *out, int32_t max) {
+  if (unr < 0) return 0;
+  quitif(unr >= MAXUNITS, "gmw: bad unr");
+  weaponlist l;
+  meleelist(unr, l);
+  int32_t n = 0;
+  for (; n < l.n && n < max; n++) out[n] = l.w[n];
+  return n;
+}
+
 void getmissiles(int32_t unr, int32_t *out, int32_t count) {
   for (int32_t i = 0; i < count; i++) out[i] = 0;
   if (unr < 0) return;

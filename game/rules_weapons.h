@@ -15,6 +15,8 @@ enum {
 // and the text (UASTEXTLEN bytes); absent outputs are skipped.
 int32_t uas(int32_t unr, int32_t *lost, int32_t *replacement, int32_t *flag, int32_t *spare, char *text);
 int32_t gmw(int32_t unr, int32_t n);         // n-th melee weapon ("get melee weapon"), 0 none
+// The first max melee weapons into out, in gmw's order; their count.
+int32_t getmelees(int32_t unr, int32_t *out, int32_t max);
 int32_t getmissile(int32_t unr, int32_t n);  // n-th missile weapon, 0 none
 // getmissile for n = 0 .. count - 1 at once, into out.
 void getmissiles(int32_t unr, int32_t *out, int32_t count);

@@ -8,7 +8,10 @@ namespace {
 
 enum { NA_SEATRACE = 261 };  // the nation's supply reaches across the sea
 
-int32_t visited[MAXLANDS];
+// A province is visited when its mark is the walk's number: a new walk
+// starts without clearing every mark.
+uint32_t visitmark[MAXLANDS];
+uint32_t walknr = 1;
 
 // The province itself has what is wanted.
 int32_t hasit(int32_t player, int32_t lnr, int32_t wantfort, int32_t wantlab, int32_t ability) {
@@ -25,7 +28,10 @@ int32_t tracefort(int32_t player, int32_t lnr, int32_t wantfort, int32_t wantlab
   if (lnr < 0) return 0;
   quitif(lnr > MAXLNR, "tracefort: bad lnr");
   if (hasit(player, lnr, wantfort, wantlab, ability)) return 1;
-  for (int32_t &v : visited) v = 0;
+  if (++walknr == 0) {
+    for (uint32_t &v : visitmark) v = 0;
+    walknr = 1;
+  }
   return traceland(player, lnr, wantfort, wantlab, ability);
 }
 
@@ -39,8 +45,8 @@ int32_t traceland(int32_t player, int32_t lnr, int32_t wantfort, int32_t wantlab
   for (int32_t i = 0; i < MAXNBR; i++) {
     int32_t n = landgeo[lnr].nbr[i];
     if (n < 1) break;
-    if (n > MAXLNR || visited[n]) continue;
-    visited[n] = 1;
+    if (n > MAXLNR || visitmark[n] == walknr) continue;
+    visitmark[n] = walknr;
     if (traceland(player, n, wantfort, wantlab, ability) > 0) return 1;
   }
   return 0;

@@ -90,7 +90,7 @@ void putaiblock(int32_t p, FILE *f, const std::vector<int32_t> *units) {
   putint(CHECKWORD, f);
 }
 
-bool getaiblock(int32_t p, FILE *f) {
+bool getaiblock(int32_t p, FILE *f, const std::vector<int32_t> *units) {
   if (fgetint(f) != AIBLOCKWORD || feof(f)) return gamefilefail("ai block: no start");
   int8_t row[MAXKINGDOMS];
   getmany(row, 1, MAXKINGDOMS, f);
@@ -111,8 +111,15 @@ bool getaiblock(int32_t p, FILE *f) {
   if (!ok) return false;
   if (fgetint(f) != CHECKWORD || ferror(f)) return gamefilefail("ai block: bad CHECK");
   memcpy(warmatrix[p], row, sizeof row);
-  for (int32_t u = 0; u <= highestunit; u++)
+  auto unmark = [&](int32_t u) {
     if (unit[u].owner == p) unit[u].ben &= ~AIMARKS;
+  };
+  if (units) {
+    for (int32_t u : *units)
+      if (u >= 0 && u <= highestunit) unmark(u);
+  } else {
+    for (int32_t u = 0; u <= highestunit; u++) unmark(u);
+  }
   for (auto [u, m] : marks)
     if (u <= highestunit && unit[u].owner == p) unit[u].ben |= static_cast<uint64_t>(m) << 32;
   for (const msgrec &l : letters) {

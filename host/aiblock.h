@@ -15,7 +15,8 @@ void aiblockbegin();
 void putaiblock(int32_t p, FILE *f, const std::vector<int32_t> *units = nullptr);
 // Checked whole before anything is taken; false with the reason in
 // gamefileerror. Letters go into the message store as new messages of p.
-bool getaiblock(int32_t p, FILE *f);
+// units, when given, lists every unit p owns.
+bool getaiblock(int32_t p, FILE *f, const std::vector<int32_t> *units = nullptr);
 // In the host after a kingdom's turn: the messages it wrote are taken out
 // again, as if a child had written them; the block brings them back.
 void aiblockundo();

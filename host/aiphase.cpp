@@ -81,6 +81,14 @@ void playkingdom(int32_t p, snapshot *before);
   _exit(0);
 }
 
+// Every kingdom's units in rising numbers, by kingdom.
+std::vector<std::vector<int32_t>> unitsbyowner() {
+  std::vector<std::vector<int32_t>> by(MAXKINGDOMS);
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (unit[u].owner >= 0 && unit[u].owner < MAXKINGDOMS) by[static_cast<size_t>(unit[u].owner)].push_back(u);
+  return by;
+}
+
 // The records that differ, in rising order: comparing reads the table,
 // where a copy of all of it would also write every byte. Blocks of records
 // are compared first, as few of them differ.
@@ -129,9 +137,7 @@ struct snapshot {
     researches.assign(research, research + MAXKINGDOMS);
     mercs.assign(merc, merc + MAXMERCS);
     wars.assign(&warmatrix[0][0], &warmatrix[0][0] + sizeof warmatrix);
-    owned.assign(MAXKINGDOMS, {});
-    for (int32_t u = 0; u <= hunit; u++)
-      if (unit[u].owner >= 0 && unit[u].owner < MAXKINGDOMS) owned[unit[u].owner].push_back(u);
+    owned = unitsbyowner();
   }
   // After kingdom p's turn: the units it owned as the phase began, those
   // its turn changed and those it made, in rising numbers. Writing the
@@ -171,7 +177,7 @@ struct snapshot {
 void playkingdom(int32_t p, snapshot *before) {
   aiblockbegin();
   setaistream(p);
-  ai_run(p);
+  ai_run(p, before ? &before->owned[static_cast<size_t>(p)] : nullptr);
   writeaiorders(p, before ? &before->unitsof(p) : nullptr);
   if (!before) return;
   aiblockundo();
@@ -184,13 +190,13 @@ int32_t kingdomofchild(int32_t pid) {
   return -1;
 }
 
-void readaiorders(int32_t p) {
+void readaiorders(int32_t p, const std::vector<int32_t> &units) {
   char path[PATHSIZE];
   aiorderspath(path, sizeof path, p);
   FILE *f = fopen(path, "rb");
   failif(!f, "Failed to open %s", path);
   setfileversion(FILEVERSION);
-  bool ok = get2hdata(p, f, 1) && getaiblock(p, f);
+  bool ok = get2hdata(p, f, 1) && getaiblock(p, f, &units);
   fclose(f);
   failif(!ok, "Failed to read %s: %s", path, gamefileerror);
 }
@@ -263,9 +269,12 @@ void host_ai() {
     waitscreen("refresh");
   }
   // Both ways hand the orders over through the same bytes, taken in kingdom order.
+  // Orders never give a unit another owner, so the units of each kingdom are
+  // listed once for all of them.
+  const std::vector<std::vector<int32_t>> owners = unitsbyowner();
   for (int32_t p = FIRSTNATION; p < MAXKINGDOMS; p++) {
     if (!iscomputer(p)) continue;
-    readaiorders(p);
+    readaiorders(p, owners[static_cast<size_t>(p)]);
     if (n == 0) {
       aiorderspath(path, sizeof path, p);
       remove(path);

@@ -13,6 +13,7 @@
 #include "game/rules_income.h"
 #include "game/rules_orvane.h"
 #include "game/rules_predicates.h"
+#include "game/rules_squads.h"
 #include "gamedata/general.h"
 #include "gamedata/nations.h"
 #include "host/patrol.h"
@@ -39,9 +40,9 @@ void income(int32_t k, const int32_t *fromunits) {
 }
 
 // Patrols kill brigands among the unruly; the unrest after them.
-int32_t patrols(int32_t lnr, int32_t o, int32_t unrest) {
+int32_t patrols(int32_t lnr, int32_t o, int32_t unrest, const squadleaderindex &leaders) {
   landrec &l = land[lnr];
-  const int32_t p = destealthstr(lnr, 0);
+  const int32_t p = destealthstr(lnr, 0, &leaders);
   if (p + 25 < drn(50)) return unrest;
   const int32_t k = std::min(random(p + 1), unrest);
   if (k <= 0) return unrest;
@@ -57,7 +58,7 @@ int32_t patrols(int32_t lnr, int32_t o, int32_t unrest) {
   return unrest;
 }
 
-void unrestof(int32_t lnr) {
+void unrestof(int32_t lnr, const squadleaderindex &leaders) {
   landrec &l = land[lnr];
   const int32_t o = l.owner;
   quitif(o >= MAXKINGDOMS, "h_inc: bad land owner");
@@ -71,7 +72,7 @@ void unrestof(int32_t lnr) {
       if (fo < 0) t = std::abs(t);
       const int32_t d = std::max(t * turmoildamp + 10, 1);
       unrest -= unrest / d;
-      unrest = patrols(lnr, o, unrest);
+      unrest = patrols(lnr, o, unrest, leaders);
     }
   } else {
     unrest -= 2;
@@ -89,7 +90,10 @@ void host_inc() {
   unitgold(fromunits.data());
   for (int32_t k = 0; k < MAXKINGDOMS; k++)
     if (kingdom[k].controller == CTRL_HUMAN || kingdom[k].controller == CTRL_AI) income(k, fromunits.data());
-  for (int32_t lnr = 1; lnr <= landcount; lnr++) unrestof(lnr);
+  // The unrest changes no squad: its patrols' leaders are looked up once.
+  squadleaderindex leaders;
+  leaders.build();
+  for (int32_t lnr = 1; lnr <= landcount; lnr++) unrestof(lnr, leaders);
   for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
     if (com[c].host_order == ORD_PATROL) com[c]._a1 = 0;
 }

@@ -1,5 +1,7 @@
 // The late host step that remembers for good which provinces each nation
 // has come to know by name.
+#include <vector>
+
 #include "foundation/fatal.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
@@ -13,8 +15,10 @@ void updknowby() {
   for (int32_t k = 5; k < MAXKINGDOMS; k++) {
     if (kingdom[k].controller == CTRL_NONE) continue;
     waitscreen("");
+    // Marking a province scouted changes no neighbour's part: one memo serves the nation's pass.
+    std::vector<int8_t> spreads;
     for (int32_t l = 1; l <= landcount && l <= MAXLNR; l++)
-      if (!land[l].scouted[k] && (infolevel(l, k, 1) & IL_NAME)) land[l].scouted[k] = 1;
+      if (!land[l].scouted[k] && knowsname(l, k, spreads)) land[l].scouted[k] = 1;
   }
   knowledgepass(0);
 }

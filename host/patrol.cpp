@@ -30,7 +30,7 @@ bool patrolling(int32_t cnr) {
 
 }  // namespace
 
-int32_t destealthstr(int32_t lnr, int32_t withdef) {
+int32_t destealthstr(int32_t lnr, int32_t withdef, const squadleaderindex *index) {
   quitif(lnr < 0 || lnr > MAXLNR, "destealthstr: bad lnr");
   patrolcomseen = 0;
   const landrec &l = land[lnr];
@@ -41,7 +41,7 @@ int32_t destealthstr(int32_t lnr, int32_t withdef) {
     if (r.owner != l.owner) continue;
     const bool flies = (mondata[r.mnr].flags & MF_FLYING) != 0;
     if (r.cnr < 0) {
-      if (r.snr < 0 || !patrolling(leaders.of(r.snr))) continue;
+      if (r.snr < 0 || !patrolling(index ? index->of(r.snr) : leaders.of(r.snr))) continue;
       sum += getprec(u) + (flies ? 30 : getmaxap(u, 1)) + 20 * getunitfx(u, AB_PATROLBONUS, 1);
     } else if (patrolling(r.cnr)) {
       sum += 2 * getprec(u) + (flies ? 60 : 2 * getmaxap(u, 1)) + 20 * getitemfx(r.cnr, AB_PATROLBONUS, 1);

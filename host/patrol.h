@@ -9,4 +9,7 @@ extern int32_t patrolcomseen;
 
 // The patrol strength of the province owner's patrols, with the province
 // defence above 14 when withdef is set, divided by ten.
-int32_t destealthstr(int32_t lnr, int32_t withdef);
+// leaders, when given, answers the squads' leaders for a phase that changes
+// no squad slot.
+struct squadleaderindex;
+int32_t destealthstr(int32_t lnr, int32_t withdef, const squadleaderindex *leaders = nullptr);

@@ -30,6 +30,8 @@ bool scoreinplay(int32_t k) { return static_cast<int16_t>(kingdom[k].controller)
 void updatescorefigures() {
   // One pass over the units and one over the provinces serve every kingdom.
   std::vector<int64_t> army(MAXKINGDOMS, 0), forts(MAXKINGDOMS, 0);
+  std::vector<int32_t> gold(MAXKINGDOMS);
+  unitgold(gold.data());
   for (int32_t u = 0; u <= highestunit && u < MAXUNITS; u++) {
     const unitrec &r = unit[u];
     if (r.hp > 0 && r.owner >= 0 && r.owner < MAXKINGDOMS && r.mnr >= 0 && r.mnr <= MAXMNR)
@@ -43,7 +45,9 @@ void updatescorefigures() {
     if (kingdom[k].controller == CTRL_NONE) continue;
     waitscreen("");
     int64_t gems = 0, orvprovs = 0;
-    for (int32_t g = 0; g < NGEMS; g++) gems += getgeminc(k, g);
+    // One pass gives every path's income: the getgeminc of each path.
+    visinc(k);
+    for (int32_t g = 0; g < NGEMS; g++) gems += gemincome[g];
     for (int32_t p = 1; p <= landcount; p++)
       if (friendlyorv(k, p) > 0) orvprovs += 1 + (land[p].fortowner == k);
     uint16_t *s = kingdom[k].scores;
@@ -53,7 +57,7 @@ void updatescorefigures() {
     s[SCORE_ARMY] = scorefigure(army[static_cast<size_t>(k)], ARMYSCORELIMIT);
     s[SCORE_GEMINC] = scorefigure(gems);
     s[SCORE_RESEARCH] = scorefigure(resspent(k));
-    s[SCORE_INCOME] = scorefigure(getkinc(k));
+    s[SCORE_INCOME] = scorefigure(landkinc(k) + gold[static_cast<size_t>(k)]);  // getkinc
     s[SCORE_ORVPROVS] = scorefigure(orvprovs);
     s[SCORE_THRONES] = scorefigure(nbrthrones(k));
   }

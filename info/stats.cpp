@@ -22,7 +22,21 @@ int32_t capped(int64_t v) { return v > 32767 ? 32767 : static_cast<int32_t>(v); 
 
 int32_t slotof(int32_t turn) { return turn < 0 ? 0 : turn >= STATTURNS ? STATTURNS - 1 : turn; }
 
-void figures(int32_t k, int32_t out[STATSERIES]) {
+// The parts of every kingdom's figures that come from the units, from one walk of them.
+struct unitparts {
+  int32_t gold[MAXKINGDOMS];
+  int64_t army[MAXKINGDOMS] = {};
+  unitparts() {
+    unitgold(gold);
+    for (int32_t i = 0; i <= highestunit; i++) {
+      const unitrec &u = unit[i];
+      if (u.owner >= 0 && u.owner < MAXKINGDOMS && u.hp > 0 && u.mnr >= 0 && u.mnr < MONROWS)
+        army[u.owner] += mondata[u.mnr].size;
+    }
+  }
+};
+
+void figures(int32_t k, const unitparts &units, int32_t out[STATSERIES]) {
   int32_t provinces = 0, forts = 0;
   int64_t orvane = 0;
   for (int32_t l = 1; l <= landcount && l < MAXLANDS; l++) {
@@ -35,14 +49,10 @@ void figures(int32_t k, int32_t out[STATSERIES]) {
   visinc(k);
   int32_t gems = 0;
   for (int32_t p = 0; p < NGEMS; p++) gems += gemincome[p];
-  int64_t army = 0;
-  for (int32_t i = 0; i <= highestunit; i++) {
-    const unitrec &u = unit[i];
-    if (u.owner == k && u.hp > 0 && u.mnr >= 0 && u.mnr < MONROWS) army += mondata[u.mnr].size;
-  }
+  const int64_t army = units.army[k];
   out[ST_PROVINCES] = provinces;
   out[ST_FORTS] = forts;
-  out[ST_INCOME] = capped(getkinc(k));
+  out[ST_INCOME] = capped(landkinc(k) + units.gold[k]);  // getkinc
   out[ST_GEMINCOME] = gems;  // kept as it comes, uncapped
   out[ST_RESEARCH] = capped(resspent(k) / 3);
   out[ST_ORVANE] = capped(orvane / 2);
@@ -54,9 +64,10 @@ void figures(int32_t k, int32_t out[STATSERIES]) {
 
 void recordstats(int32_t turn) {
   int32_t slot = slotof(turn);
+  const unitparts units;
   for (int32_t k = 0; k < MAXKINGDOMS; k++) {
     int32_t v[STATSERIES] = {};
-    if (static_cast<int16_t>(kingdom[k].controller) > 0) figures(k, v);
+    if (static_cast<int16_t>(kingdom[k].controller) > 0) figures(k, units, v);
     for (int32_t s = 0; s < STATSERIES; s++) endstats.series[s][slot][k] = static_cast<uint16_t>(v[s]);
   }
   endstats.last = static_cast<int16_t>(slot);

@@ -1,5 +1,7 @@
 #include "turn/infolevel.h"
 
+#include <vector>
+
 #include "foundation/fatal.h"
 #include "game/enchantments.h"
 #include "game/items_fx.h"
@@ -71,10 +73,11 @@ int32_t comflags(int32_t lnr, int32_t nation) {
   return f;
 }
 
-int32_t infolevel(int32_t lnr, int32_t nation, int32_t fast) {
-  quitif(lnr < 0 || lnr > MAXLNR, "infolevel: bad lnr");
-  if (nation < 0 || nation >= MAXKINGDOMS || lnr < 1) return 0;
-  if (gameinfo.winner >= 0) return -1;
+namespace {
+
+// The mask from what the nation has in and over the province itself, before
+// its neighbours' part.
+int32_t ownlevel(int32_t lnr, int32_t nation, int32_t fast) {
   const landrec &l = land[lnr];
   int32_t v = 0;
   if (!fast && seescorpses(lnr, nation)) v = 0x400;
@@ -100,6 +103,16 @@ int32_t infolevel(int32_t lnr, int32_t nation, int32_t fast) {
       if (msg[note].data[2] > 0) v |= 0x2200;
     }
   }
+  return v;
+}
+
+}  // namespace
+
+int32_t infolevel(int32_t lnr, int32_t nation, int32_t fast) {
+  quitif(lnr < 0 || lnr > MAXLNR, "infolevel: bad lnr");
+  if (nation < 0 || nation >= MAXKINGDOMS || lnr < 1) return 0;
+  if (gameinfo.winner >= 0) return -1;
+  int32_t v = ownlevel(lnr, nation, fast);
   if (!guard && (v & 0x4081) != 0x4081) {
     guard = 1;
     for (int32_t i = 0; i < MAXNBR; i++) {
@@ -112,6 +125,24 @@ int32_t infolevel(int32_t lnr, int32_t nation, int32_t fast) {
     guard = 0;
   }
   return v;
+}
+
+bool knowsname(int32_t lnr, int32_t nation, std::vector<int8_t> &spreads) {
+  quitif(lnr < 0 || lnr > MAXLNR, "knowsname: bad lnr");
+  if (nation < 0 || nation >= MAXKINGDOMS || lnr < 1) return false;
+  if (gameinfo.winner >= 0) return true;
+  if (ownlevel(lnr, nation, 1) & IL_NAME) return true;
+  // Without the name of its own the province has it from a neighbour that spreads.
+  spreads.resize(MAXLANDS, -1);
+  for (int32_t i = 0; i < MAXNBR; i++) {
+    int32_t n = landgeo[lnr].nbr[i];
+    if (n < 1) break;
+    if (n > MAXLNR) continue;
+    int8_t &s = spreads[static_cast<size_t>(n)];
+    if (s < 0) s = (ownlevel(n, nation, 0) & IL_SPREADS) ? 1 : 0;
+    if (s) return true;
+  }
+  return false;
 }
 
 void updinfolevels(int32_t nation, int32_t fast) {

@@ -1,6 +1,7 @@
 // What a nation knows of a province, as a 16-bit mask of details.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 enum : int32_t {
   IL_HOLDINGS = 0x1,
@@ -17,6 +18,9 @@ enum : int32_t {
 // The mask, -1 once the game has a winner; 0 for a negative nation or lnr 0.
 // fast skips the province's own commander scan and scouting notes.
 int32_t infolevel(int32_t lnr, int32_t nation, int32_t fast);
+// infolevel(lnr, nation, 1) & IL_NAME, for a pass over many provinces of one
+// nation: spreads keeps what each neighbour gives (empty at the pass's start).
+bool knowsname(int32_t lnr, int32_t nation, std::vector<int8_t> &spreads);
 // Every province's cached level for the nation.
 void updinfolevels(int32_t nation, int32_t fast);
 int32_t isvalidnr(int32_t ignored, int32_t x);  // 1 when x >= 0

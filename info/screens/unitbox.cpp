@@ -395,6 +395,7 @@ bool ownlab(int32_t unr) {
 }
 
 void debugprint(int32_t unr) {
+  quitif(unr < 0 || unr >= MAXUNITS, "debugprint: bad unr");
   const unitrec &u = unit[unr];
   const int32_t c = u2c(unr);
   const comrec &r = com[c >= 0 ? c : 0];

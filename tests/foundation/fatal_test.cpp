@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -46,6 +47,14 @@ TEST(Quit, ConditionalForms) {
   failif(0, "%s", "never");
   EXPECT_EXIT(failif(1, "bad %s %d", "unr", 7), testing::ExitedWithCode(1), "bad unr 7");
   EXPECT_EXIT(quitif(1, "u2c: bad unr"), testing::ExitedWithCode(1), "u2c: bad unr");
+  // A failed check never carries on, not even where quit returns.
+  EXPECT_EXIT(
+      {
+        quitdepth = 5;
+        quitif(1, "ignored");
+        fputs("carried on", stderr);
+      },
+      testing::KilledBySignal(SIGABRT), "^$");
 }
 
 TEST(Log, LevelsFilter) {

@@ -1,6 +1,8 @@
 // Gold, resources, supply and gems of provinces, and the fort connections
 // that decide who collects them.
 #include <gtest/gtest.h>
+
+#include <vector>
 #include <string>
 #include "game/landunits.h"
 #include "game/monflags.h"
@@ -179,6 +181,9 @@ TEST_F(Income, KingdomIncomeFromConnectedProvinces) {
   EXPECT_EQ(getkinc(K), 317);
   setunithp(u, 0);
   EXPECT_EQ(getkinc(K), 217);
+  std::vector<int32_t> all;
+  for (int32_t i = 0; i <= highestunit; i++) all.push_back(i);
+  EXPECT_EQ(getkincof(K, all), 217) << "a list of every unit, the dead and the foreign among them";
   kingdom[FOE].controller = CTRL_HUMAN;
   kingdom[FOE].teamleader = K;
   EXPECT_EQ(getkinc(K), 110 + 100 + 100 * 3 + 7) << "an ally's province passes";

@@ -85,6 +85,19 @@ TEST_F(Squadrules, FindTheLeaderAndTheSlot) {
   EXPECT_EQ(findsquadcom2(SQ + 1), c);
 }
 
+TEST_F(Squadrules, TheIndexOfLeadersAnswersAsTheScan) {
+  int32_t a = leader({{0, SQ + 1}, {2, SQ}});
+  leader({{3, SQ}, {4, SQ + 3}});  // a second leader of SQ: the scan finds the lower record
+  int32_t gone = leader({{1, SQ + 2}});
+  killcom(gone);
+  ASSERT_LT(a, highestcom);
+  squadleaderindex index;
+  index.build();
+  for (int32_t s : {-1, int32_t{SQ}, SQ + 1, SQ + 2, SQ + 3, SQ + 4}) EXPECT_EQ(index.of(s), findsquadcom2(s)) << s;
+  EXPECT_EQ(index.of(SQ), a);
+  EXPECT_EQ(index.of(SQ + 2), -1) << "a freed record leads nothing";
+}
+
 TEST_F(Squadrules, UnitsAndTheirLeader) {
   int32_t c = leader({{2, SQ}});
   int32_t u = member(SOLDIER, SQ), loose = placeunit(SOLDIER, ME, LAND);

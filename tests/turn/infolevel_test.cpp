@@ -1,6 +1,8 @@
 // What a nation knows of a province.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/msgs.h"
 #include "game/records_com.h"
 #include "game/records_gameinfo.h"
@@ -77,6 +79,29 @@ TEST_F(Knowledge, ThePassAnswersAsThePlainScans) {
   knowledgepass(0);
   updinfolevels(FIXA, 0);
   for (int32_t l = 1; l <= FIXTUREPROVS; l++) EXPECT_EQ(land[l].viewinfo, plain[l][0][0]) << l;
+}
+
+TEST_F(Knowledge, TheNameOfAPassIsTheNameOfInfolevel) {
+  putscout(13);
+  msg[newmsg(-1, FIXC, MSG_ALLYSCOUT, 3)].data[2] = 2;
+  newmsg(-1, FIXB, MSG_SCOUT, 12);
+  land[19].scouted[FIXB] = 1;
+  knowledgepass(1);
+  for (int32_t winner : {-1, FIXB}) {
+    gameinfo.winner = winner;
+    for (int32_t k : {FIXA, FIXB, FIXC}) {
+      std::vector<int8_t> spreads;
+      int32_t named = 0;
+      for (int32_t l = 0; l <= FIXTUREPROVS; l++) {
+        const bool plain = (infolevel(l, k, 1) & IL_NAME) != 0;
+        EXPECT_EQ(knowsname(l, k, spreads), plain) << l << " " << k << " " << winner;
+        named += plain;
+      }
+      EXPECT_GT(named, 0) << k;
+      EXPECT_LT(named, winner < 0 ? FIXTUREPROVS : FIXTUREPROVS + 1) << k;
+    }
+  }
+  knowledgepass(0);
 }
 
 TEST_F(Knowledge, TheHostRemembersNamesForGood) {
