@@ -97,6 +97,20 @@ slotset<MAXUNITS> deadunits;  // records with hit points 0 or below, for newunit
 slotset<MAXUNITS> liveunits;  // the others, for the walks over every living unit
 slotset<MAXCOMS> freecoms;    // commander records without a body, for newcom
 
+// The records filed since the field's mark, and those living at it; the
+// first filing marks a record once.
+slotset<MAXUNITS> fieldunits;
+std::vector<int32_t> fieldlist;
+bool fieldmarked = false, fieldwhole = false;
+int32_t fieldtop = -1;
+
+inline void notefield(int32_t u) {
+  if (fieldmarked && !fieldunits.has(u)) {
+    fieldunits.put(u, true);
+    fieldlist.push_back(u);
+  }
+}
+
 // The commanders whose unit number is a given unit, linked both ways.
 int32_t holderhead[MAXUNITS];
 int32_t holdernext[MAXCOMS], holderprev[MAXCOMS];
@@ -226,6 +240,7 @@ int32_t nextholder(int32_t cnr) {
 void relistunit(int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "relistunit: bad unr");
   if (unr > topunit) topunit = unr;
+  notefield(unr);
   reclists::file(units, unr, unitplace(unr));
   noteoffmap(unr);
   relistsquadunit(unr);
@@ -257,6 +272,8 @@ void relistall(const std::vector<int32_t> *alive) {
   // be read (they would all be brought into memory).
   static bool whole = false;
   if (!whole) alive = nullptr;
+  // Filed all at once: a field's walk no longer knows which records changed.
+  if (fieldmarked) fieldwhole = true;
   const int32_t lastu = whole ? std::max(lastunit(), topunit) : -1;
   const int32_t lastc = whole ? std::max(lastcom(), topcom) : MAXCOMS - 1;
   const int32_t lasth = whole ? std::max(lastu, topheld) : MAXUNITS - 1;
@@ -315,6 +332,43 @@ void relistall(const std::vector<int32_t> *alive) {
 
 void relistunits() { relistall(nullptr); }
 void relistliving(const std::vector<int32_t> &alive) { relistall(&alive); }
+
+void markfieldunits() {
+  endfieldunits();
+  fieldmarked = true;
+  fieldtop = highestunit;
+  for (int32_t u = nextlivingunit(0); u >= 0 && u <= highestunit; u = nextlivingunit(u + 1)) notefield(u);
+}
+
+void endfieldunits() {
+#ifndef NDEBUG
+  // Every record the field passed by is still empty.
+  if (fieldmarked && !fieldwhole) {
+    unitrec blank;
+    memset(&blank, 0, sizeof blank);
+    blank.snr = -1;
+    blank.home = blank.owner = blank.lnr = -1;
+    blank.cnr = blank.x = blank.y = -1;
+    for (int32_t u = 0; u <= fieldtop && u < MAXUNITS; u++)
+      failif(!fieldunits.has(u) && memcmp(&unit[u], &blank, sizeof blank) != 0,
+             "checkgame: unit %d changed during a battle without being filed", u);
+  }
+#endif
+  for (int32_t u : fieldlist) fieldunits.put(u, false);
+  fieldlist.clear();
+  fieldmarked = fieldwhole = false;
+}
+
+void notefieldunit(int32_t unr) {
+  if (unr >= 0 && unr < MAXUNITS) notefield(unr);
+}
+
+int32_t nextfieldunit(int32_t from) {
+  if (from < 0) from = 0;
+  if (!fieldmarked || fieldwhole || from > fieldtop) return from;
+  const int32_t u = fieldunits.from(from);
+  return u >= 0 && u <= fieldtop ? u : fieldtop + 1;
+}
 
 void offmapunits(int32_t lnr, std::vector<int32_t> &out) {
   sortoffmap();

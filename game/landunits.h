@@ -67,6 +67,18 @@ void relistunits();
 // The same when every unit record but those named (in rising order) is dead.
 void relistliving(const std::vector<int32_t> &alive);
 
+// A battle's field: marked once every record but the living ones is empty
+// (the bystanders set aside), it knows which records may differ from an
+// empty one since, so that the battle's walks over the whole table pass
+// the empty ones by. nextfieldunit gives the lowest such record from a
+// number on: every record above the table's top at the mark, and every one
+// when no field is marked or the tables were listed anew whole since.
+void markfieldunits();
+void endfieldunits();
+int32_t nextfieldunit(int32_t from);
+// A write to a record outside the writers above (its squad), noted.
+void notefieldunit(int32_t unr);
+
 // Compares the lists and counts with a full scan of the tables; a
 // difference stops the game with a message naming the unit or commander.
 void checklandlists();

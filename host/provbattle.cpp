@@ -380,6 +380,7 @@ int32_t hbfight(const hbsides &s, int32_t witness, uint16_t messages, int32_t sh
   dowatershape();
   hbsetaside(s);
   saveunused(lnr);
+  markfieldunits();
   countbattleunits(s.att, 0);
   countbattleunits(s.def, 2);
   clearbattlesums();
@@ -404,6 +405,7 @@ int32_t hbfight(const hbsides &s, int32_t witness, uint16_t messages, int32_t sh
   initbattle(lnr, s.def, s.att, s.castlemode, lsdef, lsatt);
   if (dbglevel >= 2) dbgprintf2("  setup done, checksum %d\n", battlechecksum());
   int32_t winner = dobatl(s.def, s.att, gameinfo.gametype > 0, gameinfo.gametype == 2, 0, showland < 0 ? lnr : showland);
+  endfieldunits();
   countbattleunits(s.att, 1);
   countbattleunits(s.def, 3);
   for (FILE *f : vcrs) {
