@@ -121,6 +121,7 @@ struct unitwatch {
 unitwatch field;        // a battle's, from its mark
 int32_t fieldtop = -1;  // the table's top at the mark
 unitwatch forms;        // the form changes', from the last time asked
+bool relistingall = false;  // the holders are linked again as they were
 
 // The commanders whose unit number is a given unit, linked both ways.
 int32_t holderhead[MAXUNITS];
@@ -146,8 +147,10 @@ void hold(int32_t c) {
     if (n >= 0) holderprev[n] = p;
   }
   heldunit[c] = u;
-  if (was >= 0) forms.note(was);
-  if (u >= 0) forms.note(u);
+  if (!relistingall) {
+    if (was >= 0) forms.note(was);
+    if (u >= 0) forms.note(u);
+  }
   if (u > topheld) topheld = u;
   if (u < 0) return;
   holderprev[c] = -1;
@@ -329,7 +332,9 @@ void relistall(const std::vector<int32_t> *alive, bool restored) {
   }
   endsquadrelisting();
   relistsites();
+  relistingall = true;
   for (int32_t c = 0; c <= lastc; c++) relistcom(c);
+  relistingall = false;
   whole = true;
   topunit = topcom = topheld = -1;
   if (alive) {
