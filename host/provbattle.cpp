@@ -240,7 +240,9 @@ void saveunused(int32_t lnr) {
     if (u >= 0 && (u >= MAXUNITS || unit[u].hp <= 0)) clearcom(c);
   }
   dbgprintf("  recalc highcom highunit\n");
-  while (highestunit >= 0 && unit[highestunit].hp <= 0) highestunit--;
+  // The living units left are those who stay, the highest of them the top:
+  // no walk down the emptied records.
+  highestunit = stay.empty() ? -1 : stay.back();
   while (highestcom >= 0 && com[highestcom].unr < 0) highestcom--;
 }
 
