@@ -36,7 +36,6 @@ struct vcrheader {
       turn;
 };
 
-
 // Each nation's index past its last record made, in the temporary directory
 // it was made in, so that a battle does not probe every record before it.
 // The records go only as a whole run from 0 up (delvcrs), so the record just

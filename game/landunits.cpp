@@ -99,14 +99,20 @@ slotset<MAXCOMS> freecoms;    // commander records without a body, for newcom
 
 // Unit records written since a moment, each noted once: those filed one by
 // one, given or losing a commander, or written by noteunitchange. whole when
-// the tables were listed anew all at once since, when any record may have
+// the tables were listed anew all at once since, or when so many records
+// were written that a walk of them all costs no more: any record may have
 // changed.
 struct unitwatch {
+  static constexpr size_t MOST = MAXUNITS / 16;
   slotset<MAXUNITS> in;
   std::vector<int32_t> list;
   bool on = false, whole = false;
   void note(int32_t u) {
-    if (on && !in.has(u)) {
+    if (on && !whole && !in.has(u)) {
+      if (list.size() >= MOST) {
+        whole = true;
+        return;
+      }
       in.put(u, true);
       list.push_back(u);
     }

@@ -147,10 +147,6 @@ bool keepsform(int32_t u, typeforms &types) {
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 // Every living unit not passed over the last time it was looked at, and the
 // dead ones a battle's field looked at: with the units changed since, they
 // are all that can be asked now, the rest passed over as before.
