@@ -160,7 +160,7 @@ void aftermath() {
   bgvisible = 0;
   ratu(batland, 1);
   resetbattlespr();
-  for (int32_t i = 0; i <= highestunit; i++) survivor(i);
+  for (int32_t i = nextfieldunit(0); i <= highestunit; i = nextfieldunit(i + 1)) survivor(i);
   undoshapes();
   returnslaves();
   handoutitems();

@@ -150,7 +150,7 @@ int32_t nt2c(int32_t cnr, int32_t mnr, int32_t n) {
 void ratu(int32_t lnr, int32_t all) {
   dbgprintf("Remove all temp units\n");
   quitif(lnr < 0, "ratu: bad lnr");
-  for (int32_t u = 0; u <= highestunit; u++) {
+  for (int32_t u = nextfieldunit(0); u <= highestunit; u = nextfieldunit(u + 1)) {
     unitrec &r = unit[u];
     // A third-side unit left nowhere by an earlier call is gone already; taking
     // it again would add its corpse to every province after.

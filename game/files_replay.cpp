@@ -12,6 +12,7 @@
 #include "foundation/heap.h"
 #include "game/files_lists.h"
 #include "game/files_turn.h"
+#include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
@@ -34,8 +35,6 @@ struct vcrheader {
   int32_t version, lnr, defender, attacker, castlemode, seed, laststand_att, laststand_def, provarg, endcond,
       turn;
 };
-
-bool alive(int32_t unr, int32_t) { return unit[unr].hp > 0; }
 
 // Each nation's index past its last record made, in the temporary directory
 // it was made in, so that a battle does not probe every record before it.
@@ -237,7 +236,12 @@ FILE *crvcr(int32_t nation, int32_t lnr, int32_t defender, int32_t attacker, int
     put_spellstuff(k, f);
   }
   putint(LISTEND, f);
-  putunits(f, alive, 0);
+  // The living units from the set of living slots: the table's top may stand
+  // far above the battle's few units.
+  static std::vector<int32_t> living;
+  living.clear();
+  for (int32_t u = nextlivingunit(0); u >= 0 && u <= highestunit; u = nextlivingunit(u + 1)) living.push_back(u);
+  putunits(f, nullptr, 0, &living);
   putcoms(f, hasunit, 0);
   putenchs(f);
   if (putint(VCRENDMARK, f) != 4) quit("Write error! Disc full???");

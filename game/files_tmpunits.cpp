@@ -60,6 +60,7 @@ bool moveclashing(const std::vector<std::pair<int32_t, unitrec>> &units,
     int32_t to = moved(umoves, u);
     if (to != u) {
       unit[to] = rec;
+      noteunitchange(to);
       dbgprintf("loadfor: unit %d moved to %d\n", u, to);
     }
     if (rec.cnr >= 0) unit[to].cnr = moved(cmoves, rec.cnr);
@@ -95,8 +96,9 @@ namespace {
 
 // The file's and the memory's way back share this: readunits and readcoms
 // take the kept records, marking their numbers held and raising the tops.
+// restored: they come back as they were when set aside.
 template <typename U, typename C>
-bool takeback(U readunits, C readcoms) {
+bool takeback(U readunits, C readcoms, bool restored) {
   // Units made in the battle may stand at numbers the kept ones come back
   // to: they are kept aside and moved to numbers above both the kept ones'
   // and the game's.
@@ -115,7 +117,10 @@ bool takeback(U readunits, C readcoms) {
   if (ok && !filecheckonly) ok = moveclashing(units, coms, heldu, heldc, &utop, &ctop);
   if (ok && utop > highestunit) setcounter(highestunit, utop);
   if (ok && ctop > highestcom) setcounter(highestcom, ctop);
-  relisttaken();
+  if (restored && !filecheckonly)
+    relistrestored();
+  else
+    relisttaken();
   return ok;
 }
 
@@ -135,7 +140,8 @@ int32_t loadfor(FILE *f) {
           held[c] = true;
           return get_com(c, f, 0, -1);
         });
-      });
+      },
+      false);
   if (!ok) return 0;
   if (fgetint(f) != CHECKWORD || ended(f)) return gamefilefail("readfor: bad CHECK");
   return 1;
@@ -179,5 +185,6 @@ void takeaside(const keptaside &k) {
           *top = std::max(*top, c);
         }
         return true;
-      });
+      },
+      true);
 }

@@ -97,6 +97,38 @@ slotset<MAXUNITS> deadunits;  // records with hit points 0 or below, for newunit
 slotset<MAXUNITS> liveunits;  // the others, for the walks over every living unit
 slotset<MAXCOMS> freecoms;    // commander records without a body, for newcom
 
+// Unit records written since a moment, each noted once: those filed one by
+// one, given or losing a commander, or written by noteunitchange. whole when
+// the tables were listed anew all at once since, or when so many records
+// were written that a walk of them all costs no more: any record may have
+// changed.
+struct unitwatch {
+  static constexpr size_t MOST = MAXUNITS / 16;
+  slotset<MAXUNITS> in;
+  std::vector<int32_t> list;
+  bool on = false, whole = false;
+  void note(int32_t u) {
+    if (on && !whole && !in.has(u)) {
+      if (list.size() >= MOST) {
+        whole = true;
+        return;
+      }
+      in.put(u, true);
+      list.push_back(u);
+    }
+  }
+  void clear() {
+    for (int32_t u : list) in.put(u, false);
+    list.clear();
+    whole = false;
+  }
+};
+
+unitwatch field;        // a battle's, from its mark
+int32_t fieldtop = -1;  // the table's top at the mark
+unitwatch forms;        // the form changes', from the last time asked
+bool relistingall = false;  // the holders are linked again as they were
+
 // The commanders whose unit number is a given unit, linked both ways.
 int32_t holderhead[MAXUNITS];
 int32_t holdernext[MAXCOMS], holderprev[MAXCOMS];
@@ -121,6 +153,10 @@ void hold(int32_t c) {
     if (n >= 0) holderprev[n] = p;
   }
   heldunit[c] = u;
+  if (!relistingall) {
+    if (was >= 0) forms.note(was);
+    if (u >= 0) forms.note(u);
+  }
   if (u > topheld) topheld = u;
   if (u < 0) return;
   holderprev[c] = -1;
@@ -226,6 +262,8 @@ int32_t nextholder(int32_t cnr) {
 void relistunit(int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "relistunit: bad unr");
   if (unr > topunit) topunit = unr;
+  field.note(unr);
+  forms.note(unr);
   reclists::file(units, unr, unitplace(unr));
   noteoffmap(unr);
   relistsquadunit(unr);
@@ -248,7 +286,9 @@ namespace {
 
 // alive, when given, names in rising order every unit record that lives:
 // the dead need no filing, only their slots and counts reset at once.
-void relistall(const std::vector<int32_t> *alive) {
+// restored: the records are back as they were when last filed (a battle's
+// bystanders), but for those noted one by one.
+void relistall(const std::vector<int32_t> *alive, bool restored) {
   // Past the marks nothing was filed, counted, held or taken since the last
   // relisting, so only the first one, over the zeroed tables, goes through
   // every record.
@@ -257,6 +297,9 @@ void relistall(const std::vector<int32_t> *alive) {
   // be read (they would all be brought into memory).
   static bool whole = false;
   if (!whole) alive = nullptr;
+  // Filed all at once: the watches no longer know which records changed.
+  if (field.on) field.whole = true;
+  if (!restored) forms.whole = true;
   const int32_t lastu = whole ? std::max(lastunit(), topunit) : -1;
   const int32_t lastc = whole ? std::max(lastcom(), topcom) : MAXCOMS - 1;
   const int32_t lasth = whole ? std::max(lastu, topheld) : MAXUNITS - 1;
@@ -295,7 +338,9 @@ void relistall(const std::vector<int32_t> *alive) {
   }
   endsquadrelisting();
   relistsites();
+  relistingall = true;
   for (int32_t c = 0; c <= lastc; c++) relistcom(c);
+  relistingall = false;
   whole = true;
   topunit = topcom = topheld = -1;
   if (alive) {
@@ -313,8 +358,57 @@ void relistall(const std::vector<int32_t> *alive) {
 
 }  // namespace
 
-void relistunits() { relistall(nullptr); }
-void relistliving(const std::vector<int32_t> &alive) { relistall(&alive); }
+void relistunits() { relistall(nullptr, false); }
+void relistliving(const std::vector<int32_t> &alive) { relistall(&alive, true); }
+void relistrestored() { relistall(nullptr, true); }
+
+void markfieldunits() {
+  endfieldunits();
+  field.on = true;
+  fieldtop = highestunit;
+  for (int32_t u = nextlivingunit(0); u >= 0 && u <= highestunit; u = nextlivingunit(u + 1)) field.note(u);
+}
+
+void endfieldunits() {
+#ifndef NDEBUG
+  // Every record the field passed by is still empty.
+  if (field.on && !field.whole) {
+    unitrec blank;
+    memset(&blank, 0, sizeof blank);
+    blank.snr = -1;
+    blank.home = blank.owner = blank.lnr = -1;
+    blank.cnr = blank.x = blank.y = -1;
+    for (int32_t u = 0; u <= fieldtop && u < MAXUNITS; u++)
+      failif(!field.in.has(u) && memcmp(&unit[u], &blank, sizeof blank) != 0,
+             "checkgame: unit %d changed during a battle without being filed", u);
+  }
+#endif
+  field.clear();
+  field.on = false;
+}
+
+bool infield() { return field.on; }
+
+void noteunitchange(int32_t unr) {
+  if (unr < 0 || unr >= MAXUNITS) return;
+  field.note(unr);
+  forms.note(unr);
+}
+
+int32_t nextfieldunit(int32_t from) {
+  if (from < 0) from = 0;
+  if (!field.on || field.whole || from > fieldtop) return from;
+  const int32_t u = field.in.from(from);
+  return u >= 0 && u <= fieldtop ? u : fieldtop + 1;
+}
+
+bool takeunitchanges(std::vector<int32_t> &out) {
+  const bool known = forms.on && !forms.whole;
+  if (known) out.insert(out.end(), forms.list.begin(), forms.list.end());
+  forms.clear();
+  forms.on = true;
+  return known;
+}
 
 void offmapunits(int32_t lnr, std::vector<int32_t> &out) {
   sortoffmap();

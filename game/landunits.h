@@ -64,8 +64,33 @@ void relistunit(int32_t unr);
 void relistcom(int32_t cnr);
 // After whole tables were read: lists every unit and commander anew.
 void relistunits();
-// The same when every unit record but those named (in rising order) is dead.
+// The same when every unit record but those named (in rising order) is dead:
+// the others set aside for a battle, which takeunitchanges does not name.
 void relistliving(const std::vector<int32_t> &alive);
+// The same when the records are back as they were last filed (those set
+// aside for a battle, returned), but for the ones filed or noted since.
+void relistrestored();
+
+// A battle's field: marked once every record but the living ones is empty
+// (the bystanders set aside), it knows which records may differ from an
+// empty one since, so that the battle's walks over the whole table pass
+// the empty ones by. nextfieldunit gives the lowest such record from a
+// number on: every record above the table's top at the mark, and every one
+// when no field is marked or the tables were listed anew whole since.
+void markfieldunits();
+void endfieldunits();
+bool infield();
+int32_t nextfieldunit(int32_t from);
+
+// The units whose record may have changed since the last call, for a rule
+// that asks few units again: those filed one by one, given or losing a
+// commander, or named to noteunitchange. Appends them to out (in no order)
+// and gives true; false, with out unchanged, when no call came before or
+// the tables were listed anew whole since (any record may have changed).
+bool takeunitchanges(std::vector<int32_t> &out);
+// A write to a record outside the writers above (its squad, its abilities,
+// a whole record moved), noted.
+void noteunitchange(int32_t unr);
 
 // Compares the lists and counts with a full scan of the tables; a
 // difference stops the game with a message naming the unit or commander.

@@ -38,6 +38,7 @@ int32_t nextsquadunit(int32_t snr, int32_t unr) {
 void setunitsnr(int32_t unr, int32_t snr) {
   quitif(unr < 0 || unr >= MAXUNITS, "setunitsnr: bad unr");
   unit[unr].snr = snr;
+  noteunitchange(unr);
   relistsquadunit(unr);
 }
 

@@ -240,7 +240,9 @@ void saveunused(int32_t lnr) {
     if (u >= 0 && (u >= MAXUNITS || unit[u].hp <= 0)) clearcom(c);
   }
   dbgprintf("  recalc highcom highunit\n");
-  while (highestunit >= 0 && unit[highestunit].hp <= 0) highestunit--;
+  // The living units left are those who stay, the highest of them the top:
+  // no walk down the emptied records.
+  highestunit = stay.empty() ? -1 : stay.back();
   while (highestcom >= 0 && com[highestcom].unr < 0) highestcom--;
 }
 
@@ -380,6 +382,7 @@ int32_t hbfight(const hbsides &s, int32_t witness, uint16_t messages, int32_t sh
   dowatershape();
   hbsetaside(s);
   saveunused(lnr);
+  markfieldunits();
   countbattleunits(s.att, 0);
   countbattleunits(s.def, 2);
   clearbattlesums();
@@ -404,6 +407,7 @@ int32_t hbfight(const hbsides &s, int32_t witness, uint16_t messages, int32_t sh
   initbattle(lnr, s.def, s.att, s.castlemode, lsdef, lsatt);
   if (dbglevel >= 2) dbgprintf2("  setup done, checksum %d\n", battlechecksum());
   int32_t winner = dobatl(s.def, s.att, gameinfo.gametype > 0, gameinfo.gametype == 2, 0, showland < 0 ? lnr : showland);
+  endfieldunits();
   countbattleunits(s.att, 1);
   countbattleunits(s.def, 3);
   for (FILE *f : vcrs) {

@@ -147,20 +147,62 @@ bool keepsform(int32_t u, typeforms &types) {
   return true;
 }
 
+// Every living unit not passed over the last time it was looked at, and the
+// dead ones a battle's field looked at: with the units changed since, they
+// are all that can be asked now, the rest passed over as before.
+std::vector<int32_t> formunits;
+
+// Whether the unit stands in a province's list where its form is asked;
+// keep tells, for the next time, that it may be asked then.
+bool formasked(int32_t u, typeforms &types, bool &keep) {
+  const int32_t p = listedprovince(u);
+  keep = true;
+  if (unit[u].hp <= 0) {
+    keep = infield();  // set aside for the battle, back after it unchanged
+    return false;
+  }
+  if (p < 0 || p > landcount || unit[u].lnr != p) return false;
+  if (keepsform(u, types)) return keep = false;
+  return true;
+}
+
 }  // namespace
 
 void dowatershape() {
-  // The units the province lists hold, found in one pass over the living
-  // units in their order (as the walks of the lists would find them, the
-  // highest unit the last), most of them passed over at once; the rest
-  // switch province by province, each province's in unit order.
+  // The units the province lists hold, found in unit order (as the walks of
+  // the lists would find them, the highest unit the last), most of them
+  // passed over at once; the rest switch province by province, each
+  // province's in unit order. Only the units looked at again or changed
+  // since the last time are looked at, unless the tables were listed anew.
   typeforms types;
-  std::vector<std::pair<int32_t, int32_t>> asked;  // province, unit
-  for (int32_t u = nextlivingunit(0); u >= 0 && u <= highestunit; u = nextlivingunit(u + 1)) {
-    const int32_t p = listedprovince(u);
-    if (p < 0 || p > landcount || unit[u].hp <= 0 || unit[u].lnr != p || keepsform(u, types)) continue;
-    asked.emplace_back(p, u);
+  static std::vector<int32_t> look;
+  look.clear();
+  const bool known = takeunitchanges(look);
+  if (known) {
+    look.insert(look.end(), formunits.begin(), formunits.end());
+    std::sort(look.begin(), look.end());
+    look.erase(std::unique(look.begin(), look.end()), look.end());
+  } else {
+    for (int32_t u = nextlivingunit(0); u >= 0 && u <= highestunit; u = nextlivingunit(u + 1)) look.push_back(u);
   }
+  formunits.clear();
+  std::vector<std::pair<int32_t, int32_t>> asked;  // province, unit
+  for (int32_t u : look) {
+    bool keep = true;
+    if (u <= highestunit && formasked(u, types, keep)) asked.emplace_back(listedprovince(u), u);
+    if (keep) formunits.push_back(u);
+  }
+#ifndef NDEBUG
+  // The units looked at are all the whole table's walk would ask.
+  size_t n = 0;
+  for (int32_t u = nextlivingunit(0); u >= 0 && u <= highestunit; u = nextlivingunit(u + 1)) {
+    bool keep;
+    if (!formasked(u, types, keep)) continue;
+    failif(n >= asked.size() || asked[n].second != u, "dowatershape: unit %d was not looked at", u);
+    n++;
+  }
+  failif(n != asked.size(), "dowatershape: %zu units looked at, %zu asked", asked.size(), n);
+#endif
   std::sort(asked.begin(), asked.end());
   for (const auto &[p, u] : asked) {
     const bool sea = issealand(p);

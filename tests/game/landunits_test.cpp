@@ -4,6 +4,7 @@
 // and a full comparison that names the unit the lists lost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "game/reset.h"
 #include "game/unitcounts.h"
 #include "game/unithooks.h"
+#include "game/unitfx.h"
 #include "game/units.h"
 #include "gamedata/general.h"
 #include "gamedata/monsters.h"
@@ -325,6 +327,76 @@ TEST_F(LandLists, ListingTheLivingAloneAfterTheRestWasEmptiedIsAFullRelisting) {
     EXPECT_EQ(nextdeadunit(0), firstfree) << after;
     EXPECT_EQ(nextlivingunit(0), stay.empty() ? -1 : stay.front()) << after;
   }
+}
+
+std::vector<int32_t> walkfield() {
+  std::vector<int32_t> v;
+  for (int32_t u = nextfieldunit(0); u <= highestunit; u = nextfieldunit(u + 1)) v.push_back(u);
+  return v;
+}
+
+// A battle's field walks the records living at its mark and those written
+// since, every record above the top at the mark, and every record once the
+// mark is gone or the tables were listed anew whole.
+TEST_F(LandLists, AFieldWalksTheLivingAtItsMarkAndTheRecordsWrittenSince) {
+  const int32_t lnr = 3;
+  const std::vector<int32_t> stay = walkunits(lnr);
+  ASSERT_GT(stay.size(), 2u);
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (unit[u].hp <= 0 || unit[u].lnr != lnr) blankunit(u);
+  relistliving(stay);
+  highestunit = stay.back();
+  markfieldunits();
+  EXPECT_EQ(walkfield(), stay);
+  std::vector<int32_t> want = stay;
+  int32_t squad = 0;
+  while (std::binary_search(stay.begin(), stay.end(), squad)) squad++;
+  const int32_t made = newunit(FIXTROOPTYPE, FIXA, NU_NORMAL);
+  setunitsnr(squad, com[FIXLEADERC].snr[0]);
+  want.push_back(made);
+  want.push_back(squad);
+  std::sort(want.begin(), want.end());
+  want.erase(std::unique(want.begin(), want.end()), want.end());
+  EXPECT_EQ(walkfield(), want);
+  const int32_t top = highestunit;
+  highestunit = top + 3;  // past the top at the mark, every record
+  want.insert(want.end(), {top + 1, top + 2, top + 3});
+  EXPECT_EQ(walkfield(), want);
+  highestunit = top;
+  endfieldunits();
+  EXPECT_EQ(nextfieldunit(5), 5);
+  markfieldunits();
+  relistunits();
+  EXPECT_EQ(nextfieldunit(5), 5);
+  endfieldunits();
+}
+
+TEST_F(LandLists, TheUnitsChangedSinceTheLastAskingAreNamedUntilTheTablesAreListedWhole) {
+  std::vector<int32_t> changed;
+  takeunitchanges(changed);
+  changed.clear();
+  ASSERT_TRUE(takeunitchanges(changed));
+  EXPECT_TRUE(changed.empty());
+  const int32_t moved = FIXUNITS + 5, gifted = FIXUNITS + 6, body = FIXUNITS + 8, squad = FIXUNITS + 9;
+  setunitlnr(moved, 12);
+  addunitfx(gifted, 245, 1, 0);
+  const int32_t c = ++highestcom;
+  clearcom(c);
+  unit[body].cnr = c;
+  setcomunr(c, body);
+  setunitsnr(squad, -1);
+  ASSERT_TRUE(takeunitchanges(changed));
+  std::sort(changed.begin(), changed.end());
+  EXPECT_EQ(changed, (std::vector<int32_t>{moved, gifted, body, squad}));
+  // Set aside and listed again as they were: nothing is named.
+  changed.clear();
+  relistliving(walkunits(-1));
+  relistrestored();
+  ASSERT_TRUE(takeunitchanges(changed));
+  EXPECT_TRUE(changed.empty());
+  relistunits();
+  EXPECT_FALSE(takeunitchanges(changed));
+  EXPECT_TRUE(takeunitchanges(changed));
 }
 
 TEST_F(LandLists, LivingCountsAnswerTheCountersForTypesNoneOfWhichLives) {

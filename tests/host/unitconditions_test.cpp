@@ -162,6 +162,21 @@ TEST_F(UnitConditions, ASeaFormIsNotFollowedByTheOpenFormButByTheForestForm) {
   }
 }
 
+// The forms are asked again only of the units changed since the last time
+// and of those that were asked then: a unit given a form ability or another
+// type since is asked as a first asking would ask it.
+TEST_F(UnitConditions, AUnitGivenAFormSinceTheLastAskingIsAskedNextTime) {
+  const int32_t gains = add(PLAINFORM, FIXSEA), retyped = add(BIGFORM, FIXSEA);
+  dowatershape();
+  EXPECT_EQ(unit[gains].mnr, PLAINFORM);
+  EXPECT_EQ(unit[retyped].mnr, BIGFORM);
+  addunitfx(gains, FX_SEAFORM, SWIMMER, 0);
+  setunitmnr(retyped, WALKER);
+  dowatershape();
+  EXPECT_EQ(unit[gains].mnr, SWIMMER);
+  EXPECT_EQ(unit[retyped].mnr, SWIMMER);
+}
+
 TEST_F(UnitConditions, AFormOutsideTheMonsterTypesIsIgnored) {
   for (int32_t bad : {MAXMNR + 1, 30000}) {
     mondata[BADFORM].fxid[0] = FX_SEAFORM;
