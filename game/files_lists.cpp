@@ -66,17 +66,11 @@ bool getkingdoms(FILE *f, const char *bad) {
 }
 
 void putunits(FILE *f, bool (*keep)(int32_t unr, int32_t arg), int32_t arg, const std::vector<int32_t> *among) {
-  auto one = [&](int32_t u) {
+  eachunitof(among, [&](int32_t u) {
     if (keep && !keep(u, arg)) return;
     putint(u, f);
     put_unit(u, f);
-  };
-  if (among) {
-    for (int32_t u : *among)
-      if (u >= 0 && u <= highestunit && u < MAXUNITS) one(u);
-  } else {
-    for (int32_t u = 0; u <= highestunit && u < MAXUNITS; u++) one(u);
-  }
+  });
   putint(LISTEND, f);
 }
 

@@ -1,6 +1,7 @@
 // The unit record: one soldier, monster or the body of a commander.
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "game/records_numbers.h"
 
 struct unitrec {
@@ -82,6 +83,18 @@ inline int8_t &amslot(unitrec &u, int32_t slot) {
 extern unitrec unit[MAXUNITS];
 extern int32_t highestunit;  // highest unit slot in use, -1 when none; loops run 0..highestunit
 extern int32_t gameturn;     // months since the game began, -1 after a reset
+
+// Calls f for every unit number 0..highestunit, or, when among is given, for
+// those of among (rising numbers) within the table.
+template <typename F>
+void eachunitof(const std::vector<int32_t> *among, F f) {
+  if (!among) {
+    for (int32_t u = 0; u <= highestunit && u < MAXUNITS; u++) f(u);
+    return;
+  }
+  for (int32_t u : *among)
+    if (u >= 0 && u <= highestunit && u < MAXUNITS) f(u);
+}
 
 void clearunit(int32_t unr);  // empties one slot; nothing for a negative number
 // The record clearunit leaves, without telling the lists: for a caller that

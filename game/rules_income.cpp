@@ -174,33 +174,37 @@ int32_t landkinc(int32_t k) {
   return total;
 }
 
+namespace {
+
+// A unit's part of its owner's gold: the living on the map bring it.
+int32_t goldofunit(int32_t i) {
+  const unitrec &u = unit[i];
+  return u.hp > 0 && u.lnr >= 1 ? getunitfx(i, FX_GOLD, 1) : 0;
+}
+
+// getkinc with the units' part from among (every unit when none).
+int32_t kincover(int32_t k, const std::vector<int32_t> *among) {
+  int32_t total = landkinc(k);
+  if (k < 0) return 0;
+  eachunitof(among, [&](int32_t i) {
+    if (unit[i].owner == k) total += goldofunit(i);
+  });
+  return total;
+}
+
+}  // namespace
+
 void unitgold(int32_t *out) {
   for (int32_t k = 0; k < MAXKINGDOMS; k++) out[k] = 0;
   for (int32_t i = 0; i <= highestunit; i++) {
-    const unitrec &u = unit[i];
-    if (u.hp > 0 && u.owner >= 0 && u.owner < MAXKINGDOMS && u.lnr >= 1) out[u.owner] += getunitfx(i, FX_GOLD, 1);
+    const int32_t o = unit[i].owner;
+    if (o >= 0 && o < MAXKINGDOMS) out[o] += goldofunit(i);
   }
 }
 
-int32_t getkinc(int32_t k) {
-  int32_t total = landkinc(k);
-  if (k < 0) return 0;
-  for (int32_t i = 0; i <= highestunit; i++) {
-    const unitrec &u = unit[i];
-    if (u.hp > 0 && u.owner == k && u.lnr >= 1) total += getunitfx(i, FX_GOLD, 1);
-  }
-  return total;
-}
+int32_t getkinc(int32_t k) { return kincover(k, nullptr); }
 
-int32_t getkincof(int32_t k, const std::vector<int32_t> &units) {
-  int32_t total = landkinc(k);
-  if (k < 0) return 0;
-  for (int32_t i : units) {
-    const unitrec &u = unit[i];
-    if (u.hp > 0 && u.owner == k && u.lnr >= 1) total += getunitfx(i, FX_GOLD, 1);
-  }
-  return total;
-}
+int32_t getkincof(int32_t k, const std::vector<int32_t> &units) { return kincover(k, &units); }
 
 int32_t gbr(int32_t p, int32_t k) {
   checkp(p, "gbr: bad lnr");

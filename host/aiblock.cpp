@@ -68,17 +68,11 @@ void aiblockundo() {
 void putaiblock(int32_t p, FILE *f, const std::vector<int32_t> *units) {
   putint(AIBLOCKWORD, f);
   putmany(warmatrix[p], 1, MAXKINGDOMS, f);
-  auto marks = [&](int32_t u) {
+  eachunitof(units, [&](int32_t u) {
     if (unit[u].owner != p || (unit[u].ben & AIMARKS) == 0) return;
     putint(u, f);
     putint(static_cast<int32_t>((unit[u].ben & AIMARKS) >> 32), f);
-  };
-  if (units) {
-    for (int32_t u : *units)
-      if (u >= 0 && u <= highestunit) marks(u);
-  } else {
-    for (int32_t u = 0; u <= highestunit; u++) marks(u);
-  }
+  });
   putint(LISTEND, f);
   int32_t n = 0;
   for (int32_t m = 0; m <= highestmsg; m++) {
@@ -111,15 +105,9 @@ bool getaiblock(int32_t p, FILE *f, const std::vector<int32_t> *units) {
   if (!ok) return false;
   if (fgetint(f) != CHECKWORD || ferror(f)) return gamefilefail("ai block: bad CHECK");
   memcpy(warmatrix[p], row, sizeof row);
-  auto unmark = [&](int32_t u) {
+  eachunitof(units, [&](int32_t u) {
     if (unit[u].owner == p) unit[u].ben &= ~AIMARKS;
-  };
-  if (units) {
-    for (int32_t u : *units)
-      if (u >= 0 && u <= highestunit) unmark(u);
-  } else {
-    for (int32_t u = 0; u <= highestunit; u++) unmark(u);
-  }
+  });
   for (auto [u, m] : marks)
     if (u <= highestunit && unit[u].owner == p) unit[u].ben |= static_cast<uint64_t>(m) << 32;
   for (const msgrec &l : letters) {
