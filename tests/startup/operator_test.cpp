@@ -88,6 +88,14 @@ void opgame(const char *gname) {
   ASSERT_EQ(r.code, 0) << r.err;
 }
 
+// A game that no host reaches the end of within a test: a bigger map and no
+// victory points, so that a host stopped at a random time is always mid-game.
+void oplonggame(const char *gname) {
+  opresult r = oprun({"--textonly", "--allai", "--era", "1", "--mapfile", "midsize.map", "--superhost", "--endturn",
+                      "1", gname});
+  ASSERT_EQ(r.code, 0) << r.err;
+}
+
 int32_t opturn(const char *gname) {
   mystrcpy(savepath, opsave().c_str(), PATHSIZE);
   int32_t turn = -1;
@@ -204,7 +212,7 @@ TEST(Operator, ASecondHostOfTheSameGameRefusesAndChangesNothing) {
 }
 
 TEST(Operator, AHostStoppedBySigtermLeavesNoTemporaryDirectoryAndHostsAgain) {
-  opgame("stopped");
+  oplonggame("stopped");
   std::mt19937 draw(8282);
   int32_t turn = opturn("stopped");
   for (int i = 0; i < 10; i++) {
