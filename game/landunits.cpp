@@ -374,10 +374,7 @@ void endfieldunits() {
   // Every record the field passed by is still empty.
   if (field.on && !field.whole) {
     unitrec blank;
-    memset(&blank, 0, sizeof blank);
-    blank.snr = -1;
-    blank.home = blank.owner = blank.lnr = -1;
-    blank.cnr = blank.x = blank.y = -1;
+    blankrecord(blank);
     for (int32_t u = 0; u <= fieldtop && u < MAXUNITS; u++)
       failif(!field.in.has(u) && memcmp(&unit[u], &blank, sizeof blank) != 0,
              "checkgame: unit %d changed during a battle without being filed", u);

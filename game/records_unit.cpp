@@ -9,9 +9,7 @@ unitrec unit[MAXUNITS];
 int32_t highestunit = -1;
 int32_t gameturn = -1;
 
-void blankunit(int32_t unr) {
-  quitif(unr < 0 || unr >= MAXUNITS, "blankunit: bad unr");
-  unitrec &u = unit[unr];
+void blankrecord(unitrec &u) {
   memset(&u, 0, sizeof u);
   u.snr = -1;
   u.home = -1;
@@ -20,6 +18,11 @@ void blankunit(int32_t unr) {
   u.x = -1;
   u.y = -1;
   u.lnr = -1;
+}
+
+void blankunit(int32_t unr) {
+  quitif(unr < 0 || unr >= MAXUNITS, "blankunit: bad unr");
+  blankrecord(unit[unr]);
 }
 
 void clearunit(int32_t unr) {

@@ -100,4 +100,5 @@ void clearunit(int32_t unr);  // empties one slot; nothing for a negative number
 // The record clearunit leaves, without telling the lists: for a caller that
 // empties many slots and then lists all units anew (relistunits).
 void blankunit(int32_t unr);
+void blankrecord(unitrec &u);  // that record, written to u
 void clearunits();            // every slot, and highestunit -1

@@ -389,4 +389,11 @@ int32_t getgeminc(int32_t k, int32_t path) {
   return gemincome[path];
 }
 
+int64_t allgeminc(int32_t k) {
+  visinc(k);
+  int64_t gems = 0;
+  for (int32_t g = 0; g < NGEMS; g++) gems += gemincome[g];
+  return gems;
+}
+
 int32_t nop() { return 0; }

@@ -32,4 +32,6 @@ int32_t calcsupplyusage(int32_t p, int32_t k, int32_t allies);
 int32_t supplyusage(int32_t p, int32_t k);  // as k sees it
 int32_t visinc(int32_t k);                  // fills gemincome; answers the holy income
 int32_t getgeminc(int32_t k, int32_t path);
+// The income of every gem kind added, from one visinc.
+int64_t allgeminc(int32_t k);
 int32_t nop();  // 0

@@ -105,6 +105,15 @@ int32_t sumunitsizes(int32_t lnr, int32_t owner) {
   return n;
 }
 
+void armysizes(int64_t *out) {
+  for (int32_t k = 0; k < MAXKINGDOMS; k++) out[k] = 0;
+  for (int32_t i = 0; i <= highestunit && i < MAXUNITS; i++) {
+    const unitrec &u = unit[i];
+    if (u.hp > 0 && u.owner >= 0 && u.owner < MAXKINGDOMS && u.mnr >= 0 && u.mnr <= MAXMNR)
+      out[u.owner] += mondata[u.mnr].size;
+  }
+}
+
 int32_t countcoms(int32_t lnr, int32_t owner) {
   int32_t n = 0;
   for (int32_t c = firstlandcom(lnr); c >= 0; c = nextlandcom(lnr, c)) {

@@ -27,6 +27,8 @@ int32_t findunittype(int32_t mnr);  // first living unit of the type, else the f
 // Counting over living units and commanders; province and owner -1 for any.
 int32_t countunits(int32_t lnr, int32_t owner);
 int32_t sumunitsizes(int32_t lnr, int32_t owner);
+// Every kingdom's living units' sizes added, from one walk (MAXKINGDOMS entries).
+void armysizes(int64_t *out);
 int32_t countcoms(int32_t lnr, int32_t owner);
 
 // Units led by a commander, counted by the leadership they need: the

@@ -232,29 +232,27 @@ int32_t nthof(int32_t unr, int32_t n, void (*make)(int32_t, weaponlist &), const
   return n < l.n ? l.w[n] : 0;
 }
 
+// The first max of the list into out; their count.
+int32_t firstof(int32_t unr, int32_t *out, int32_t max, void (*make)(int32_t, weaponlist &), const char *msg) {
+  if (unr < 0) return 0;
+  quitif(unr >= MAXUNITS, msg);
+  weaponlist l;
+  make(unr, l);
+  int32_t n = 0;
+  for (; n < l.n && n < max; n++) out[n] = l.w[n];
+  return n;
+}
+
 }  // namespace
 
 int32_t gmw(int32_t unr, int32_t n) { return nthof(unr, n, meleelist, "gmw: bad unr"); }
 
 int32_t getmissile(int32_t unr, int32_t n) { return nthof(unr, n, missilelist, "getmissile: bad unr"); }
 
-int32_t getmelees(int32_t unr, int32_t *out, int32_t max) {
-  if (unr < 0) return 0;
-  quitif(unr >= MAXUNITS, "gmw: bad unr");
-  weaponlist l;
-  meleelist(unr, l);
-  int32_t n = 0;
-  for (; n < l.n && n < max; n++) out[n] = l.w[n];
-  return n;
-}
+int32_t getmelees(int32_t unr, int32_t *out, int32_t max) { return firstof(unr, out, max, meleelist, "gmw: bad unr"); }
 
 void getmissiles(int32_t unr, int32_t *out, int32_t count) {
-  for (int32_t i = 0; i < count; i++) out[i] = 0;
-  if (unr < 0) return;
-  quitif(unr >= MAXUNITS, "getmissile: bad unr");
-  weaponlist l;
-  missilelist(unr, l);
-  for (int32_t i = 0; i < count && i < l.n; i++) out[i] = l.w[i];
+  for (int32_t i = firstof(unr, out, count, missilelist, "getmissile: bad unr"); i < count; i++) out[i] = 0;
 }
 
 int32_t minweaponlen(int32_t unr) {

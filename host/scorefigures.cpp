@@ -11,10 +11,10 @@
 #include "game/records_unit.h"
 #include "game/rules_income.h"
 #include "game/rules_kingdom.h"
+#include "game/rules_links.h"
 #include "game/rules_orvane.h"
 #include "game/settings.h"
 #include "game/statsvisibility.h"
-#include "gamedata/monsters.h"
 #include "gamedata/nations.h"
 #include "host/phases.h"
 #include "host/progress.h"
@@ -32,11 +32,7 @@ void updatescorefigures() {
   std::vector<int64_t> army(MAXKINGDOMS, 0), forts(MAXKINGDOMS, 0);
   std::vector<int32_t> gold(MAXKINGDOMS);
   unitgold(gold.data());
-  for (int32_t u = 0; u <= highestunit && u < MAXUNITS; u++) {
-    const unitrec &r = unit[u];
-    if (r.hp > 0 && r.owner >= 0 && r.owner < MAXKINGDOMS && r.mnr >= 0 && r.mnr <= MAXMNR)
-      army[static_cast<size_t>(r.owner)] += mondata[r.mnr].size;
-  }
+  armysizes(army.data());
   for (int32_t p = 1; p <= landcount; p++) {
     const int32_t f = land[p].fortowner;
     if (land[p].fort >= 1 && f >= 0 && f < MAXKINGDOMS) forts[static_cast<size_t>(f)]++;
@@ -44,10 +40,8 @@ void updatescorefigures() {
   for (int32_t k = 0; k < MAXKINGDOMS; k++) {
     if (kingdom[k].controller == CTRL_NONE) continue;
     waitscreen("");
-    int64_t gems = 0, orvprovs = 0;
-    // One pass gives every path's income: the getgeminc of each path.
-    visinc(k);
-    for (int32_t g = 0; g < NGEMS; g++) gems += gemincome[g];
+    const int64_t gems = allgeminc(k);
+    int64_t orvprovs = 0;
     for (int32_t p = 1; p <= landcount; p++)
       if (friendlyorv(k, p) > 0) orvprovs += 1 + (land[p].fortowner == k);
     uint16_t *s = kingdom[k].scores;

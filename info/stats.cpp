@@ -10,8 +10,8 @@
 #include "game/rules_alliance.h"
 #include "game/rules_income.h"
 #include "game/rules_kingdom.h"
+#include "game/rules_links.h"
 #include "game/statsvisibility.h"
-#include "gamedata/monsters.h"
 #include "host/progress.h"
 
 namespace {
@@ -25,14 +25,10 @@ int32_t slotof(int32_t turn) { return turn < 0 ? 0 : turn >= STATTURNS ? STATTUR
 // The parts of every kingdom's figures that come from the units, from one walk of them.
 struct unitparts {
   int32_t gold[MAXKINGDOMS];
-  int64_t army[MAXKINGDOMS] = {};
+  int64_t army[MAXKINGDOMS];
   unitparts() {
     unitgold(gold);
-    for (int32_t i = 0; i <= highestunit; i++) {
-      const unitrec &u = unit[i];
-      if (u.owner >= 0 && u.owner < MAXKINGDOMS && u.hp > 0 && u.mnr >= 0 && u.mnr < MONROWS)
-        army[u.owner] += mondata[u.mnr].size;
-    }
+    armysizes(army);
   }
 };
 
@@ -45,10 +41,7 @@ void figures(int32_t k, const unitparts &units, int32_t out[STATSERIES]) {
     if (r.fortowner == k && r.fort >= 1) forts++;
     if (r.orvowner == k && r.orvane > 0) orvane += r.orvane + 10;
   }
-  // One pass gives every path's income: the getgeminc of each path.
-  visinc(k);
-  int32_t gems = 0;
-  for (int32_t p = 0; p < NGEMS; p++) gems += gemincome[p];
+  const int32_t gems = static_cast<int32_t>(allgeminc(k));
   const int64_t army = units.army[k];
   out[ST_PROVINCES] = provinces;
   out[ST_FORTS] = forts;
