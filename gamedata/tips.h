@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-enum { KEYTIPROWS = 12, GAMETIPROWS = 145, CREDITROWS = 58 };
+enum { KEYTIPROWS = 12, GAMETIPROWS = 145, CREDITROWS = 71 };
 
 // Each list is closed by the text "end".
 extern const char *keytips[KEYTIPROWS];    // keyboard tips

@@ -3,7 +3,11 @@
 set -euo pipefail
 pkgs=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev
       libsdl1.2-dev libgl-dev libglu1-mesa-dev zlib1g-dev
-      clang libclang-rt-14-dev xvfb libgl1-mesa-dri xauth libsodium-dev mold)
+      clang libclang-rt-14-dev xvfb libgl1-mesa-dri xauth libsodium-dev mold
+      libpng-dev libvorbis-dev libfreetype-dev fonts-dejavu-core
+      wesnoth-1.16-data wesnoth-1.16-music)
+# The last line is the free art, sound, music and font that the build's data
+# tool turns into the game's own formats (GPL-2+; see the README).
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -46,3 +46,10 @@ bool dt_icon(const std::string &dir);       // the window icon
 bool dt_sky(const std::string &dir);        // the sky, backdrop and title pictures
 bool dt_ground(const std::string &dir);     // the battlefields' ground tile
 bool dt_sounds(const std::string &dir);     // the sample files under rawsound/
+
+// The installed art package's file rel (a path under its data/core/, say
+// "images/units/elves-wood/archer.png").
+std::string dt_art(const std::string &rel);
+// Reads a PNG file as RGBA (any colour type, 8 bits a channel after
+// expansion); false with a message on standard error when it cannot.
+bool dt_readpng(const std::string &path, dtpic &out);
