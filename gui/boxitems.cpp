@@ -13,8 +13,6 @@
 
 namespace {
 
-enum { FORMATSIZE = 3000 };
-
 // The frame item and the style of each open sub-box level.
 int32_t subitem[MAXSUBBOXES], substyle[MAXSUBBOXES];
 
@@ -218,46 +216,46 @@ int32_t boxtextw(int32_t action, float width, const char *text) {
 }
 
 int32_t boxtext(int32_t action, const char *fmt, ...) {
-  FORMAT(text, FORMATSIZE, fmt);
+  FORMAT(text, BOXFORMATSIZE, fmt);
   return boxtextw(action, boxtextwidth, text);
 }
 
 int32_t boxtextx(int32_t action, const char *fmt, ...) {
-  FORMAT(text, FORMATSIZE, fmt);
+  FORMAT(text, BOXFORMATSIZE, fmt);
   tidytext(text, 0);
   return boxtextw(action, boxtextwidth, text);
 }
 
 int32_t boxtextlarge(int32_t action, const char *fmt, ...) {
-  FORMAT(text, FORMATSIZE, fmt);
+  FORMAT(text, BOXFORMATSIZE, fmt);
   return textat(action, 1.125f, text);
 }
 
 int32_t boxtextsmall(int32_t action, const char *fmt, ...) {
-  FORMAT(text, FORMATSIZE, fmt);
+  FORMAT(text, BOXFORMATSIZE, fmt);
   return textat(action, 0.8f, text);
 }
 
 int32_t boxtextc(int32_t action, float r, float g, float b, float a, const char *fmt, ...) {
-  FORMAT(text, FORMATSIZE, fmt);
+  FORMAT(text, BOXFORMATSIZE, fmt);
   return colouredtext(action, r, g, b, a, text);
 }
 
 int32_t boxtextc2(int32_t action, float r, float g, float b, float a, float size, float raise, const char *fmt,
                   ...) {
-  FORMAT(text, FORMATSIZE, fmt);
+  FORMAT(text, BOXFORMATSIZE, fmt);
   const int32_t i = colouredtext(action, r, g, b, a, text);
   if (i >= 0) boxitems[i].type = IT_TEXTC2, boxitems[i].val1 = size, boxitems[i].val2 = raise;
   return i;
 }
 
 int32_t boxtextfade(int32_t action, const char *fmt, ...) {
-  FORMAT(text, FORMATSIZE, fmt);
+  FORMAT(text, BOXFORMATSIZE, fmt);
   return colouredtext(action, -1, -1, -1, 0.5f, text);
 }
 
 int32_t boxtexten(int32_t action, const char *fmt, ...) {
-  FORMAT(text, FORMATSIZE, fmt);
+  FORMAT(text, BOXFORMATSIZE, fmt);
   return colouredtext(action, -1, -1, -1, action ? 1 : 0.5f, text);
 }
 

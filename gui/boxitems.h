@@ -7,6 +7,9 @@
 
 #include "gui/guidata.h"
 
+// The longest formatted text of one text adder, closing zero included.
+enum { BOXFORMATSIZE = 3000 };
+
 // Item types; layout and drawing act on them.
 enum {
   IT_TEXT = 1,

@@ -246,9 +246,9 @@ void selectionstrip(const int32_t *sel) {
 void buildbox(int32_t unr, const int32_t *sel, int32_t mode) {
   const unitrec &u = unit[unr];
   const int32_t mnr = u.mnr, owner = u.owner, c = u2c(unr);
-  setboxtextw(450);
-  setboxminw(450);
-  setboxmaxh(495);
+  setboxtextw(UB_TEXTW);
+  setboxminw(UB_TEXTW);
+  setboxmaxh(UB_MAXH);
   const char *type = (u.ben & BEN_PROPHET) ? "Prophet" : mondata[mnr].name;
   setfontscale(1.0f);
   // Names typed by players are data: always through "%s".
@@ -302,7 +302,7 @@ void buildbox(int32_t unr, const int32_t *sel, int32_t mode) {
   if (mode == 3 && c >= 0 && owner >= 0 && owner < MAXKINGDOMS) orvanerow(c, owner);
   setfontscale(0.85f);
   weaponarmortable(mnr, unr);
-  setfontscale(0.9f);
+  setfontscale(UB_DESCRSCALE);
   boxtext(0, "%s", descrdata[mondescr(mnr)] ? descrdata[mondescr(mnr)] : "");
   if ((u.ben2 & BEN2_PRETENDER) && owner >= 0 && owner < MAXKINGDOMS && c >= 0) {
     if (isdisciple(owner))

@@ -5,6 +5,10 @@
 // Box modes: 0 ordinary, 1 recruitment, 2 pretender design, 3 pretender browser.
 enum { UB_EXIT = 99 };
 
+// The box's text width and greatest height, and the font scale of the type's
+// description text (of the 15-unit font).
+constexpr float UB_TEXTW = 450, UB_MAXH = 495, UB_DESCRSCALE = 0.9f;
+
 // A unit's box; a (0) is no selection and b the may-change flag (the viewer
 // owns the unit).
 void ustatbox(int32_t unr, int32_t a, int32_t b, int32_t mode);
