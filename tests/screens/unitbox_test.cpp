@@ -33,11 +33,14 @@
 #include "game/rules_unitstats.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "gamedata/descriptions.h"
 #include "gamedata/general.h"
 #include "gamedata/monsters.h"
+#include "gui/font.h"
 #include "gui/guiareas.h"
 #include "gui/guidata.h"
 #include "info/screens/unitbox.h"
+#include "tests/content/descriptions_check.h"
 #include "tests/screens/screenfixture.h"
 #include "tests/support/display/picture.h"
 #include "tests/support/display/uiscript.h"
@@ -339,6 +342,41 @@ TEST_F(UnitBox, MonsterTypeBoxesLeaveNoTrace) {
     EXPECT_TRUE(nowrand() == rs);
     EXPECT_TRUE(ordersbody() == before) << "the orders file changed";
     checklandlists();
+  }
+}
+
+// The real box at 1024 x 768 shows every row of a type's description and
+// needs no scrolling: for the type whose text takes the most rows, a
+// pretender form and a commander with lance, sword and hooves.
+TEST_F(UnitBox, DescriptionsShowWhole) {
+  const float width = UB_TEXTW / (15 * UB_DESCRSCALE);
+  int32_t longest = 1, most = 0;
+  for (int32_t m : descrcheck::metmonsters()) {
+    const int32_t rows = SplitText(descrcheck::descrtext(mondescr(m)), width);
+    if (rows > most) most = rows, longest = m;
+  }
+  for (int32_t mnr : {longest, monnr("Titan of the Forge"), monnr("Knight Commander")}) {
+    SCOPED_TRACE(mondata[mnr].name);
+    ASSERT_GT(mnr, 0);
+    const char *text = descrcheck::descrtext(mondescr(mnr));
+    std::vector<std::string> rows;
+    for (int32_t r = 0, n = SplitText(text, width); r < n; r++)
+      rows.emplace_back(strowstart[r], static_cast<size_t>(strowlen[r] - 1));
+    ASSERT_FALSE(rows.empty());
+    std::vector<std::string> missing = rows;
+    float contenth = 0;
+    uiscript s;
+    s.name = "descrbox";
+    s.shots = false;
+    s.steps = {with(uikey(mondata[mnr].name, SDLK_ESCAPE), [&] {
+      for (int32_t i = 0; i <= highestarea; i++)
+        if (guiareas[i].h > 0) std::erase(missing, std::string(guiareas[i].text));
+      contenth = highestbox >= 0 ? boxes[0].contenth : -1;
+    })};
+    EXPECT_EQ(uirun(s, [&] { mnrstatbox(mnr, 0); }), "");
+    EXPECT_TRUE(missing.empty()) << missing.size() << " rows not shown, the first: " << missing.front();
+    EXPECT_GT(contenth, 0);
+    EXPECT_LE(contenth, UB_MAXH) << "the box scrolls";
   }
 }
 
