@@ -91,9 +91,12 @@ inline std::string claimfault(const std::string &text, int32_t mnr) {
   if (says("\\b(fly|flies|flying|flier|flyer)\\b") && !flies) return "flying";
   if (says("\\bundead\\b") && !(m.flags & MF_UNDEAD)) return "undead";
   if (says("\\bmounted\\b") && !(m.flags & MF_MOUNTED)) return "mounted";
+  // A path named before "magic", also as one of a list ("Fire and Air magic").
   static const char *const paths[] = {"fire", "air", "water", "earth", "astral", "death", "nature", "blood"};
+  const std::string any = "(fire|air|water|earth|astral|death|nature|blood)";
   for (int32_t p = 0; p < 8; p++) {
-    const std::string pat = std::string("\\b") + paths[p] + "\\s+(magic|mage|sorcery|path)";
+    const std::string pat =
+        std::string("\\b") + paths[p] + "(?=(\\s*(,|and|or)\\s*" + any + ")*\\s+(magic|mage|sorcery|path))";
     if (says(pat.c_str()) && !haspath(mnr, p)) return std::string(paths[p]) + " magic";
   }
   return "";

@@ -93,6 +93,9 @@ TEST_F(Descriptions, TheChecksCatchFaults) {
       {pyro, "A fire mage of great skill.", ""},
       {pyro, "A mage who resists fire.", ""},
       {lich, "A master of Death magic who also knows Nature magic.", "nature magic"},
+      {lich, "It knows Fire, Death and Astral magic.", "fire magic"},
+      {pyro, "He knows Fire and Water magic.", "water magic"},
+      {pyro, "A fire-eater who knows Fire magic and rides no horse.", ""},
   };
   for (const auto &r : rows) {
     ASSERT_GT(r.mnr, 0) << r.text;
