@@ -102,6 +102,24 @@ inline std::string claimfault(const std::string &text, int32_t mnr) {
   return "";
 }
 
+// The text without its capitalised words (names of types, nations, paths
+// and the first words of sentences): two texts that differ only in names
+// are one template.
+inline std::string namefree(const std::string &text) {
+  std::string out;
+  bool skipping = false, start = true;
+  for (char c : text) {
+    const bool letter = std::isalpha(static_cast<unsigned char>(c)) || c == '\'' || c == '-';
+    if (start && letter) skipping = std::isupper(static_cast<unsigned char>(c));
+    start = !letter;
+    if (!skipping || !letter) out += c;
+  }
+  std::string squeezed;
+  for (char c : out)
+    if (!(c == ' ' && !squeezed.empty() && squeezed.back() == ' ')) squeezed += c;
+  return squeezed;
+}
+
 // For each owner whose text an earlier owner has already: who shares it
 // with whom (owners named by the caller).
 inline std::vector<std::string> sharedtexts(const std::vector<std::pair<std::string, const char *>> &owned) {

@@ -28,13 +28,20 @@ TEST_F(Descriptions, EveryTypeAPlayerMeetsHasItsOwnText) {
   const std::vector<int32_t> met = metmonsters();
   ASSERT_GT(met.size(), 1000u);
   std::vector<std::pair<std::string, const char *>> owned;
+  std::vector<std::string> unnamed;  // kept alive for the pointers below
+  unnamed.reserve(met.size());
   for (int32_t m : met) {
     const int32_t d = mondescr(m);
     EXPECT_GT(d, 0) << m << " " << mondata[m].name << " has no description";
     EXPECT_EQ(d, finddescr("mon%d", m)) << m << " " << mondata[m].name << " is described by its name only";
     owned.emplace_back(std::to_string(m) + " " + mondata[m].name, descrtext(d));
+    unnamed.push_back(namefree(descrtext(d)));
   }
   for (const std::string &s : sharedtexts(owned)) ADD_FAILURE() << s;
+  // Nor one template with the names swapped.
+  std::vector<std::pair<std::string, const char *>> templated;
+  for (size_t i = 0; i < owned.size(); i++) templated.emplace_back(owned[i].first, unnamed[i].c_str());
+  for (const std::string &s : sharedtexts(templated)) ADD_FAILURE() << "but for the names, " << s;
 }
 
 // Recruits, commanders and pretender forms of every nation are among them.
@@ -113,6 +120,8 @@ TEST_F(Descriptions, TheChecksCatchFaults) {
   EXPECT_NE(unitboxcut("Two~rows."), "");
   EXPECT_EQ(unitboxcut("A short and plain text."), "");
   EXPECT_EQ(sharedtexts({{"a", "x"}, {"b", "y"}, {"c", "x"}}), std::vector<std::string>{"c has the text of a"});
+  EXPECT_EQ(namefree("A spearman of Morvath. He resists Fire."), namefree("A spearman of Cindria's Fen. He resists Cold."));
+  EXPECT_NE(namefree("A spearman of Morvath."), namefree("An archer of Morvath."));
 }
 
 }  // namespace
