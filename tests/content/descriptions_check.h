@@ -83,22 +83,26 @@ inline bool haspath(int32_t mnr, int32_t path) {
 // Empty when the text claims nothing of the type that its row denies, else
 // the first such claim: flying, undead, mounted, a magic path by name.
 inline std::string claimfault(const std::string &text, int32_t mnr) {
+  static const char *const paths[] = {"fire", "air", "water", "earth", "astral", "death", "nature", "blood"};
+  // A path named before "magic", also as one of a list ("Fire and Air magic").
+  static const std::vector<std::regex> pathsaid = [] {
+    const std::string any = "(fire|air|water|earth|astral|death|nature|blood)";
+    std::vector<std::regex> v;
+    for (const char *p : paths)
+      v.emplace_back(std::string("\\b") + p + "(?=(\\s*(,|and|or)\\s*" + any + ")*\\s+(magic|mage|sorcery|path))");
+    return v;
+  }();
+  static const std::regex flying("\\b(fly|flies|flying|flier|flyer)\\b"), undead("\\bundead\\b"),
+      mounted("\\bmounted\\b");
   const monrow &m = mondata[mnr];
   const std::string t = lower(text);
-  auto says = [&](const char *pattern) { return std::regex_search(t, std::regex(pattern)); };
   bool flies = (m.flags & MF_FLYING) != 0;
   for (int32_t i = 0; i < MONFX && m.fxid[i]; i++) flies = flies || m.fxid[i] == AB_FLY;
-  if (says("\\b(fly|flies|flying|flier|flyer)\\b") && !flies) return "flying";
-  if (says("\\bundead\\b") && !(m.flags & MF_UNDEAD)) return "undead";
-  if (says("\\bmounted\\b") && !(m.flags & MF_MOUNTED)) return "mounted";
-  // A path named before "magic", also as one of a list ("Fire and Air magic").
-  static const char *const paths[] = {"fire", "air", "water", "earth", "astral", "death", "nature", "blood"};
-  const std::string any = "(fire|air|water|earth|astral|death|nature|blood)";
-  for (int32_t p = 0; p < 8; p++) {
-    const std::string pat =
-        std::string("\\b") + paths[p] + "(?=(\\s*(,|and|or)\\s*" + any + ")*\\s+(magic|mage|sorcery|path))";
-    if (says(pat.c_str()) && !haspath(mnr, p)) return std::string(paths[p]) + " magic";
-  }
+  if (std::regex_search(t, flying) && !flies) return "flying";
+  if (std::regex_search(t, undead) && !(m.flags & MF_UNDEAD)) return "undead";
+  if (std::regex_search(t, mounted) && !(m.flags & MF_MOUNTED)) return "mounted";
+  for (int32_t p = 0; p < 8; p++)
+    if (std::regex_search(t, pathsaid[p]) && !haspath(mnr, p)) return std::string(paths[p]) + " magic";
   return "";
 }
 
