@@ -28,6 +28,13 @@ namespace descrcheck {
 // room without scrolling.
 constexpr int32_t MAXROWS = 8;
 
+// The fixture of the suite "Descriptions": the font's widths for the box
+// measures. Every file of the suite uses this one class.
+class Descriptions : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_EQ(PrintLoadWidths(ORV4_DATADIR "/smallfont.trs"), 1); }
+};
+
 inline std::string lower(std::string s) {
   for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;

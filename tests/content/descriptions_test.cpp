@@ -11,18 +11,12 @@
 #include "gamedata/descriptions.h"
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
-#include "gui/font.h"
 #include "tests/content/descriptions_check.h"
 
 namespace descriptions_test_file {
 namespace {
 
 using namespace descrcheck;
-
-class Descriptions : public testing::Test {
- protected:
-  static void SetUpTestSuite() { ASSERT_EQ(PrintLoadWidths(ORV4_DATADIR "/smallfont.trs"), 1); }
-};
 
 TEST_F(Descriptions, EveryTypeAPlayerMeetsHasItsOwnText) {
   const std::vector<int32_t> met = metmonsters();
