@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -74,6 +75,25 @@ int32_t rowsof(const char *text, float width, float size) {
   for (int32_t r = 0; r < rows; r++) EXPECT_LT(strowlen[r], ITEMTEXTSIZE) << text;
   return rows;
 }
+
+// A count in words or digits.
+int32_t count(const std::string &w) {
+  static const std::map<std::string, int32_t> words = {{"a", 1}, {"an", 1}, {"one", 1}, {"two", 2},
+                                                       {"three", 3}, {"four", 4}, {"five", 5}};
+  const auto it = words.find(w);
+  return it != words.end() ? it->second : std::stoi(w);
+}
+
+// The gem kind of a gem's words, 0 fire .. 7 blood.
+int32_t gemkind(const std::string &w) {
+  static const char *const kinds[8] = {"fire gem", "air gem",    "water gem",  "earth gem",
+                                       "astral pearl", "death gem", "nature gem", "blood slave"};
+  for (int32_t k = 0; k < 8; k++)
+    if (w == kinds[k]) return k;
+  return -1;
+}
+
+#define GEMWORDS "(fire gem|air gem|water gem|earth gem|astral pearl|death gem|nature gem|blood slave)s?"
 
 }  // namespace
 
@@ -172,4 +192,54 @@ TEST(DescriptionsOfContent, TextsFitTheirBuffersAndShowWholeAt1024x768) {
                          rowsof(descrdata[nationtext("summary", n)], 500, 15);
     EXPECT_LE((rows + 4) * 1.1f * 15 + 40, room) << nationdata[n].name;
   }
+}
+
+// What the texts say in numbers is what the rows hold: a spell's range, area
+// and gems, an item that cannot be forged, a site's gems and gold.
+TEST(DescriptionsOfContent, NumbersAndWordsAgreeWithTheRows) {
+  const std::regex range("up to (\\d+) squares away"), area("area of (\\d+) squares"),
+      cost("[Cc]osts (?:at least )?(\\d+|one|two|three|four|five) " GEMWORDS),
+      yield("yields? (an?|one|two|three|four|\\d+) " GEMWORDS), gold("(\\d+) gold");
+  int32_t checked = 0;
+  for (int32_t s = 1; s < SPELLROWS && !spellsend(s); s++) {
+    const int32_t d = realspell(s) ? getspldscr(s) : 0;
+    if (d <= 0) continue;
+    const spellrow &sp = spelldata[s];
+    const std::string t = spldscrdata[d];
+    for (std::sregex_iterator m(t.begin(), t.end(), range), e; m != e; ++m, checked++)
+      EXPECT_EQ(std::stoi((*m)[1]), sp.range) << sp.name;
+    for (std::sregex_iterator m(t.begin(), t.end(), area), e; m != e; ++m, checked++)
+      EXPECT_EQ(std::stoi((*m)[1]), sp.aoe) << sp.name;
+    for (std::sregex_iterator m(t.begin(), t.end(), cost), e; m != e; ++m, checked++) {
+      EXPECT_EQ(count((*m)[1]), sp.fatiguecost / 100) << sp.name;
+      EXPECT_EQ(gemkind((*m)[2]), sp.path[0]) << sp.name;
+    }
+    if (t.find("can be cast under water") != std::string::npos) {
+      EXPECT_NE(sp.spec & 0x800000, 0u) << sp.name;
+      checked++;
+    }
+  }
+  for (int32_t i = 1; i < ITEMROWS && itemdata[i].constlevel != 99; i++) {
+    const int32_t d = itemdata[i].constlevel == 100 ? 0 : mitemdescr(i);
+    if (d <= 0) continue;
+    const bool unforged = strstr(descrdata[d], "cannot be forged") != nullptr;
+    EXPECT_EQ(unforged, itemdata[i].constlevel == 6) << itemdata[i].name;
+    checked += unforged;
+  }
+  for (int32_t s = 1; s < SITEROWS && sitedata[s].path != SITE_ENDPATH; s++) {
+    const int32_t d = realsite(s) ? sitedescr(s) : 0;
+    if (d <= 0) continue;
+    const siterow &r = sitedata[s];
+    auto feat = [&r](int32_t code) {
+      for (int32_t i = 0; i < SITEFEATS && r.featid[i]; i++)
+        if (r.featid[i] == code) return r.featval[i];
+      return 0;
+    };
+    const std::string t = descrdata[d];
+    for (std::sregex_iterator m(t.begin(), t.end(), yield), e; m != e; ++m, checked++)
+      EXPECT_EQ(count((*m)[1]), feat(1 + gemkind((*m)[2]))) << r.name << ": " << (*m)[0];
+    for (std::sregex_iterator m(t.begin(), t.end(), gold), e; m != e; ++m, checked++)
+      EXPECT_EQ(std::stoi((*m)[1]), feat(13)) << r.name;
+  }
+  EXPECT_GT(checked, 300);  // the patterns still find what they look for
 }
