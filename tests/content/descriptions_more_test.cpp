@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <regex>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "foundation/sprfiles.h"
+#include "foundation/strings.h"
+#include "game/runpaths.h"
 #include "gamedata/descriptions.h"
 #include "gamedata/items.h"
 #include "gamedata/monsters.h"
@@ -24,7 +27,9 @@
 #include "info/itemtexts.h"
 #include "info/screens/itembox.h"
 #include "magic/screens/spellinfo.h"
+#include "magic/spells.h"
 #include "magic/spelltexts.h"
+#include "mods/modexec.h"
 #include "tests/support/display/vdisplay.h"
 
 namespace {
@@ -242,4 +247,34 @@ TEST(DescriptionsOfContent, NumbersAndWordsAgreeWithTheRows) {
       EXPECT_EQ(std::stoi((*m)[1]), feat(13)) << r.name;
   }
   EXPECT_GT(checked, 300);  // the patterns still find what they look for
+}
+
+// A mod still replaces the shipped texts of a nation, a spell and an item,
+// and the restore gives the shipped ones back.
+TEST(DescriptionsOfContent, AModPatchesTheShippedTexts) {
+  const int32_t fire = spellname2nbr("Fire Darts");
+  ASSERT_GT(fire, 0);
+  const std::string summary = descrdata[nationtext("summary", 5)], brief = descrdata[nationtext("brief", 5)],
+                    darts = spldscrdata[getspldscr(fire)], item = descrdata[mitemdescr(3)];
+  char keptpath[PATHSIZE];
+  mystrcpy(keptpath, modpath, PATHSIZE);
+  mystrcpy(modpath, ".", PATHSIZE);  // the test's own directory
+  FILE *f = fopen("patch.om", "w");
+  ASSERT_NE(f, nullptr);
+  fputs("#modname \"Patch\"\n#selectnation 5\n#summary \"A patched summary.\"\n#brief \"A patched brief.\"\n#end\n"
+        "#selectspell \"Fire Darts\"\n#descr \"Patched darts.\"\n#end\n"
+        "#selectitem 3\n#descr \"Patched armour.\"\n#end\n",
+        f);
+  fclose(f);
+  executemod("patch.om");
+  mystrcpy(modpath, keptpath, PATHSIZE);
+  EXPECT_STREQ(descrdata[nationtext("summary", 5)], "A patched summary.");
+  EXPECT_STREQ(descrdata[nationtext("brief", 5)], "A patched brief.");
+  EXPECT_STREQ(spldscrdata[getspldscr(fire)], "Patched darts.");
+  EXPECT_STREQ(descrdata[mitemdescr(3)], "Patched armour.");
+  restoretables();
+  EXPECT_EQ(descrdata[nationtext("summary", 5)], summary);
+  EXPECT_EQ(descrdata[nationtext("brief", 5)], brief);
+  EXPECT_EQ(spldscrdata[getspldscr(fire)], darts);
+  EXPECT_EQ(descrdata[mitemdescr(3)], item);
 }
