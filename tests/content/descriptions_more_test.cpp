@@ -3,6 +3,8 @@
 // text shows whole in its box on a 1024x768 screen.
 #include <gtest/gtest.h>
 
+#include <SDL/SDL.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +32,8 @@
 #include "magic/spells.h"
 #include "magic/spelltexts.h"
 #include "mods/modexec.h"
+#include "info/screens/infoboxes.h"
+#include "tests/support/display/uiscript.h"
 #include "tests/support/display/vdisplay.h"
 
 namespace {
@@ -277,4 +281,34 @@ TEST(DescriptionsOfContent, AModPatchesTheShippedTexts) {
   EXPECT_EQ(descrdata[nationtext("brief", 5)], brief);
   EXPECT_EQ(spldscrdata[getspldscr(fire)], darts);
   EXPECT_EQ(descrdata[mitemdescr(3)], item);
+}
+
+// The site box shows the site's own text under its lines, as the player opens
+// it: the first row of the text is on the screen, and the box is not cut.
+TEST(DescriptionsOfContent, TheSiteBoxShowsTheSitesText) {
+  ASSERT_GT(boxroom(), 0);
+  for (int32_t site : {5, 41, 308, 52}) {  // two sites named "Clear Spring", a throne
+    const int32_t d = sitedescr(site);
+    ASSERT_GT(d, 0) << site;
+    boxtextwidth = 350;
+    SplitText(descrdata[d], 350 / 15.0f);
+    const std::string first(strowstart[0], static_cast<size_t>(strowlen[0] - 1));
+    uiscript s;
+    s.name = "sitebox_text";
+    s.shots = false;
+    s.steps = {uicheck(sitedata[site].name,
+                       [first] {
+                         if (!uihastext(first)) uifail("no row: " + first);
+                         if (itemsheight(0, -1) > boxmaxh) uifail("the box scrolls");
+                       }),
+               uikey(sitedata[site].name, SDLK_ESCAPE)};
+    EXPECT_EQ(uirun(s,
+                    [site] {
+                      cleargui();
+                      drawframe(0, BG_BLACK);
+                      featbox(site, -1);
+                    }),
+              "")
+        << site;
+  }
 }
