@@ -12,6 +12,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/sprfiles.h"
 #include "foundation/strings.h"
@@ -283,11 +284,15 @@ TEST(DescriptionsOfContent, AModPatchesTheShippedTexts) {
   EXPECT_EQ(descrdata[mitemdescr(3)], item);
 }
 
-// The site box shows the site's own text under its lines, as the player opens
-// it: the first row of the text is on the screen, and the box is not cut.
+// Every site's box shows the site's own text under its lines, as the player
+// opens it (the two "Clear Spring"s each their own): the first row of the
+// text is on the screen, and the box does not scroll.
 TEST(DescriptionsOfContent, TheSiteBoxShowsTheSitesText) {
   ASSERT_GT(boxroom(), 0);
-  for (int32_t site : {5, 41, 308, 52}) {  // two sites named "Clear Spring", a throne
+  std::vector<int32_t> sites;
+  for (int32_t s = 1; s < SITEROWS && sitedata[s].path != SITE_ENDPATH; s++)
+    if (realsite(s)) sites.push_back(s);
+  for (int32_t site : sites) {
     const int32_t d = sitedescr(site);
     ASSERT_GT(d, 0) << site;
     boxtextwidth = 350;
