@@ -6,6 +6,7 @@
 #include "foundation/fatal.h"
 #include "foundation/strings.h"
 #include "gamedata/monsters.h"
+#include "gamedata/sites.h"
 #include "gamedata/spells.h"
 
 static bool isend(const char *e) { return !e || strcaseeq(e, ":end") == 0; }
@@ -46,4 +47,11 @@ int32_t mondescr(int32_t mnr) {
 int32_t getspldscr(int32_t spellnr) {
   failif(spellnr < 0 || spellnr >= SPELLROWS, "getspldscr: bad splnr");
   return keysearch(spldscrdata, SPLDSCRROWS, spelldata[spellnr].name);
+}
+
+// Sites share names (two "Clear Spring"s), so their texts go by number.
+int32_t sitedescr(int32_t snr) {
+  if (snr < 1 || snr >= SITEROWS) return 0;
+  const int32_t d = finddescr("site%d", snr);
+  return d > 0 ? d : finddescr("%s", sitedata[snr].name);
 }

@@ -181,6 +181,10 @@ void featbox(int32_t fnr, int32_t lnr) {
     }
     boxmarker(IT_LEFT);
     sitelines(fnr);
+    if (const int32_t d = sitedescr(fnr); d > 0 && descrdata[d][0]) {
+      boxvspace(3);
+      boxtextw(0, 350, descrdata[d]);
+    }
     boxmarker(IT_CENTRE);
     boxvspace(3);
     boxtext(SITEEXIT, "Exit");

@@ -49,25 +49,29 @@ void si_lines(const spelltext &t) {
 
 using namespace spellinfo_file;
 
+void spellinfoitems(const spelltext &t) {
+  cleargui();
+  setboxminw(SI_WIDTH);
+  boxtitle("%s", t.title);
+  boxmarker(IT_LEFT);
+  si_lines(t);
+  const char *descr = t.descr >= 0 && t.descr < SPLDSCRROWS ? spldscrdata[t.descr] : nullptr;
+  if (descr && descr[0]) {
+    boxvspace(6);
+    boxtextw(0, SI_WIDTH, descr);
+  }
+  boxvspace(6);
+  boxmarker(IT_CENTRE);
+  boxtext(SI_EXIT, "Exit");
+  addshortcut(SI_EXIT, 27);
+  addshortcut(SI_EXIT, 13);
+}
+
 int32_t spellinfo(int32_t spell, int32_t ench) {
   static spelltext t;
   if (!spellinfotext(spell, ench, &t)) return 0;
   for (;;) {
-    cleargui();
-    setboxminw(SI_WIDTH);
-    boxtitle("%s", t.title);
-    boxmarker(IT_LEFT);
-    si_lines(t);
-    const char *descr = t.descr >= 0 && t.descr < SPLDSCRROWS ? spldscrdata[t.descr] : nullptr;
-    if (descr && descr[0]) {
-      boxvspace(6);
-      boxtextw(0, SI_WIDTH, descr);
-    }
-    boxvspace(6);
-    boxmarker(IT_CENTRE);
-    boxtext(SI_EXIT, "Exit");
-    addshortcut(SI_EXIT, 27);
-    addshortcut(SI_EXIT, 13);
+    spellinfoitems(t);
     showbox(-1, -1);
     if (drawframe(1, BG_KEEP) == SI_EXIT) return SI_EXIT;
   }
