@@ -16,3 +16,16 @@ bool dt_readwav(const std::string &path, dtsound &out);
 bool dt_readogg(const std::string &path, double maxseconds, dtsound &out);
 // Either of the two by the file's ending.
 bool dt_readsound(const std::string &path, double maxseconds, dtsound &out);
+
+// A music track is cut after this long, with a fade over its last seconds:
+// the music chains on to another track anyway, and data/ stays small. An
+// effect is cut after its own limit, without a fade.
+constexpr double DT_TRACKSECONDS = 150.0;
+constexpr double DT_TRACKFADE = 5.0;
+constexpr double DT_EFFECTSECONDS = 8.0;
+
+// The installed recording that the sample file (as the table names it,
+// "rawsound/club.smp") is made from: false for a file without one.
+bool dt_soundsource(const std::string &file, std::string *path);
+// A recording's length in frames and its rate, from its header.
+bool dt_soundlength(const std::string &path, int64_t *frames, int32_t *rate);
