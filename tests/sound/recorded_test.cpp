@@ -108,8 +108,9 @@ std::set<int32_t> battlesounds() {
   return s;
 }
 
-// The recorded battle fought again shown, on the fake clock, every frame
-// of the view looking at the mixer's channels; the winner.
+// The recorded battle (armies, books and seeds from its record) fought again
+// shown, on the fake clock, every frame of the view looking at the mixer's
+// channels; the winner.
 int32_t showreplay(const char *path) {
   FILE *f = fopen(path, "rb");
   if (!f) return -3;
@@ -120,7 +121,6 @@ int32_t showreplay(const char *path) {
                   readchecksums(f) >= 0;
   fclose(f);
   if (!ok) return -3;
-  magebattle();  // the book and paths are the test's, not the record's
   fielded = battlesounds();
   textonly = 0;
   sounddev = 1;
@@ -139,7 +139,7 @@ int32_t showreplay(const char *path) {
     lookatchannels();
     // A unit's weapons may change in the battle (a shape, a lost limb).
     for (int32_t s : battlesounds()) fielded.insert(s);
-    const double due = (timems() - CLOCKSTART) * (SNDRATE / 1000.0);
+    const double due = (timems() - CLOCKSTART) * (static_cast<double>(SNDRATE) / 1000.0);
     for (int32_t i = 0; i < 2000; i++) {
       std::error_code e;
       const uintmax_t size = fs::file_size(rawfile, e);
@@ -231,6 +231,8 @@ TEST_F(RecordedSound, AShownReplayIsHeardWithWhatItsWeaponsAndSpellsName) {
     fxvol = fx;
     ASSERT_TRUE(opendisk(ORV4_DATADIR, "replayfx.raw"));
     EXPECT_GE(showreplay(rec.c_str()), -2);
+    EXPECT_EQ(roundsdiffer, 0) << "heard, the replay fights the recorded battle";
+    EXPECT_GE(roundsequal, 2);
     const std::vector<int16_t> out = closemixer("replayfx.raw");
     (fx == 200 ? loud : soft) = levelof(out);
     const std::set<int32_t> &allowed = fielded;
@@ -300,7 +302,7 @@ TEST_F(RecordedSound, TheTitleMenuPlaysAMainTrack) {
   EXPECT_GT(levelof(out, l.frames - 2 * SNDRATE).rms, 100.0);
 }
 
-TEST(RecordedSoundFiles, EveryRowHasAFileOfItsBitsAndRate) {
+TEST_F(RecordedSound, EveryRowHasAFileOfItsBitsAndRate) {
   std::set<std::string> seen;
   std::map<uint64_t, std::string> tracks;  // a content hash: each track its own
   for (int32_t n = 0; n < SNDROWS; n++) {

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <set>
 #include <string>
 
 #include "sound/mixer.h"
@@ -142,11 +142,11 @@ std::vector<uint8_t> encode(const std::vector<float> &w, const std::string &name
 
 bool dt_sounds(const std::string &dir) {
   mkdir((dir + "/rawsound").c_str(), 0755);
-  std::map<std::string, int32_t> done;  // file: the first row that made it
+  // A file that several rows name is made at the rate of the first.
+  std::set<std::string> done;
   for (int32_t n = 0; n < SNDROWS; n++) {
     const smprow &row = smptable[n];
-    if (!row.file || done.count(row.file)) continue;
-    done[row.file] = n;
+    if (!row.file || !done.insert(row.file).second) continue;
     const std::string file = row.file, name = file.substr(file.find('/') + 1);
     std::string src;
     if (!dt_soundsource(file, &src)) {
