@@ -158,7 +158,8 @@ bool dt_sounds(const std::string &dir) {
     if (!dt_readsound(src, music ? DT_TRACKSECONDS : DT_EFFECTSECONDS, s)) return false;
     const bool cut = music && static_cast<double>(s.wave.size()) >= DT_TRACKSECONDS * s.rate - 1;
     std::vector<float> w = resample(s.wave, s.rate, row.rate);
-    shape(w, row.rate, music ? 0.8f : 0.9f, cut ? DT_TRACKFADE : 0.0);
+    // Effects peak lower than music: a volley of them sounds at once.
+    shape(w, row.rate, music ? 0.8f : 0.6f, cut ? DT_TRACKFADE : 0.0);
     if (!dt_write(dir, file, encode(w, name, row.bits))) return false;
   }
   return true;
