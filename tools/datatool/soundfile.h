@@ -13,6 +13,8 @@ struct dtsound {
 // False with a message on standard error when the file cannot be read or is
 // damaged. At most maxseconds are read of a longer recording.
 bool dt_readwav(const std::string &path, dtsound &out);
+// The WAV reader on bytes in memory; name is for the messages.
+bool dt_parsewav(const uint8_t *bytes, size_t size, const std::string &name, dtsound &out);
 bool dt_readogg(const std::string &path, double maxseconds, dtsound &out);
 // Either of the two by the file's ending.
 bool dt_readsound(const std::string &path, double maxseconds, dtsound &out);

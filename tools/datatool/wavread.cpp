@@ -29,19 +29,23 @@ bool dt_readwav(const std::string &path, dtsound &out) {
   size_t got;
   while ((got = fread(buf, 1, sizeof buf, f)) > 0 && b.size() < (64u << 20)) b.insert(b.end(), buf, buf + got);
   fclose(f);
-  if (b.size() < 12 || memcmp(b.data(), "RIFF", 4) != 0 || memcmp(b.data() + 8, "WAVE", 4) != 0)
+  return dt_parsewav(b.data(), b.size(), path, out);
+}
+
+bool dt_parsewav(const uint8_t *bytes, size_t size, const std::string &path, dtsound &out) {
+  if (size < 12 || memcmp(bytes, "RIFF", 4) != 0 || memcmp(bytes + 8, "WAVE", 4) != 0)
     return fail(path, "not a RIFF WAVE file");
   int32_t channels = 0, bits = 0, rate = 0, format = 0;
   const uint8_t *data = nullptr;
   size_t datalen = 0;
-  for (size_t at = 12; at + 8 <= b.size();) {
-    const uint8_t *c = b.data() + at;
+  for (size_t at = 12; at + 8 <= size;) {
+    const uint8_t *c = bytes + at;
     const size_t len = le(c + 4, 4);
-    if (len > b.size() - at - 8) {
+    if (len > size - at - 8) {
       // A data chunk whose length runs past the end: what is there is read.
       if (memcmp(c, "data", 4) != 0) return fail(path, "a chunk runs past the end of the file");
       data = c + 8;
-      datalen = b.size() - at - 8;
+      datalen = size - at - 8;
       break;
     }
     if (memcmp(c, "fmt ", 4) == 0) {
@@ -61,7 +65,7 @@ bool dt_readwav(const std::string &path, dtsound &out) {
   if (channels < 1 || channels > 8 || rate < 1000 || rate > 192000 || (bits != 8 && bits != 16 && bits != 24 && bits != 32))
     return fail(path, "unusable format");
   if (!data) return fail(path, "no data chunk");
-  const int32_t bytes = bits / 8, frame = bytes * channels;
+  const int32_t width = bits / 8, frame = width * channels;
   const size_t frames = datalen / static_cast<size_t>(frame);
   if (frames == 0) return fail(path, "no sound in the data chunk");
   out.rate = rate;
@@ -70,12 +74,12 @@ bool dt_readwav(const std::string &path, dtsound &out) {
   for (size_t i = 0; i < frames; i++) {
     float sum = 0;
     for (int32_t k = 0; k < channels; k++) {
-      const uint8_t *p = data + i * static_cast<size_t>(frame) + static_cast<size_t>(k * bytes);
+      const uint8_t *p = data + i * static_cast<size_t>(frame) + static_cast<size_t>(k * width);
       int32_t v;
       if (bits == 8) {
         v = static_cast<int32_t>(p[0]) - 128;  // 8-bit WAV is unsigned
       } else {
-        const uint32_t u = le(p, bytes) << (32 - bits);
+        const uint32_t u = le(p, width) << (32 - bits);
         v = static_cast<int32_t>(u) >> (32 - bits);
       }
       sum += static_cast<float>(v);
