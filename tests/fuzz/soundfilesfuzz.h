@@ -10,11 +10,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "sound/mixer.h"
 #include "sound/soundstate.h"
 #include "tools/datatool/soundfile.h"
+
+inline std::string &soundfuzzdir() {
+  static std::string dir;
+  return dir;
+}
+
+inline void soundfuzzclean() { std::filesystem::remove_all(soundfuzzdir()); }
 
 // Whether the WAV reader took the input.
 inline bool soundfilesfuzz(const uint8_t *data, size_t size) {
@@ -24,12 +32,13 @@ inline bool soundfilesfuzz(const uint8_t *data, size_t size) {
   if (wav)
     for (float v : s.wave)
       if (!(v >= -1.0f && v <= 1.0f)) abort();
-  static std::string dir;
+  std::string &dir = soundfuzzdir();
   if (dir.empty()) {
     char t[] = "/tmp/soundfuzzXXXXXX";
     if (!mkdtemp(t)) abort();
     dir = t;
     mkdir((dir + "/rawsound").c_str(), 0755);
+    atexit(soundfuzzclean);
   }
   snprintf(sounddir, sizeof sounddir, "%s", dir.c_str());
   // Rows that chain to nothing, so that no other file is asked for.
