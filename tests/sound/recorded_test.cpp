@@ -303,21 +303,30 @@ TEST_F(RecordedSound, TheTitleMenuPlaysAMainTrack) {
 }
 
 TEST_F(RecordedSound, EveryRowHasAFileOfItsBitsAndRate) {
-  std::set<std::string> seen;
+  std::map<std::string, std::string> madefrom;  // file: its recording
   std::map<uint64_t, std::string> tracks;  // a content hash: each track its own
   for (int32_t n = 0; n < SNDROWS; n++) {
     const smprow &row = smptable[n];
-    if (!row.file) continue;
+    if (!row.file) {
+      std::string none;
+      EXPECT_FALSE(dt_soundsource(n, &none)) << n << " has no file and no recording";
+      continue;
+    }
     const std::string path = std::string(ORV4_DATADIR) + "/" + row.file;
     ASSERT_TRUE(fs::is_regular_file(path)) << n << " " << row.file;
-    if (!seen.insert(row.file).second) continue;
+    std::string src;
+    ASSERT_TRUE(dt_soundsource(n, &src)) << n << " " << row.file << " has its recording";
+    ASSERT_TRUE(fs::is_regular_file(src)) << src;
+    // The file is made once, from the recording of the first row naming it.
+    if (!madefrom.emplace(row.file, src).second) {
+      EXPECT_EQ(madefrom[row.file], src) << n << ": rows naming one file name one recording";
+      continue;
+    }
     const int64_t size = static_cast<int64_t>(fs::file_size(path));
     const bool alaw = std::string(row.file).ends_with(".al");
     const int32_t width = row.bits == 16 && !alaw ? 2 : 1;
     EXPECT_EQ(size % width, 0) << row.file;
     const int64_t frames = size / width;
-    std::string src;
-    ASSERT_TRUE(dt_soundsource(row.file, &src)) << row.file;
     int64_t srcframes = 0;
     int32_t srcrate = 0;
     ASSERT_TRUE(dt_soundlength(src, &srcframes, &srcrate)) << src;

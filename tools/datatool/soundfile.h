@@ -26,8 +26,8 @@ constexpr double DT_TRACKSECONDS = 150.0;
 constexpr double DT_TRACKFADE = 5.0;
 constexpr double DT_EFFECTSECONDS = 8.0;
 
-// The installed recording that the sample file (as the table names it,
-// "rawsound/club.smp") is made from: false for a file without one.
-bool dt_soundsource(const std::string &file, std::string *path);
+// The installed recording that the file of sample row n is made from (the
+// table gamedata/soundsources.txt): false for a row without one.
+bool dt_soundsource(int32_t row, std::string *path);
 // A recording's length in frames and its rate, from its header.
 bool dt_soundlength(const std::string &path, int64_t *frames, int32_t *rate);

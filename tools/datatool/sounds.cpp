@@ -149,7 +149,7 @@ bool dt_sounds(const std::string &dir) {
     if (!row.file || !done.insert(row.file).second) continue;
     const std::string file = row.file, name = file.substr(file.find('/') + 1);
     std::string src;
-    if (!dt_soundsource(file, &src)) {
+    if (!dt_soundsource(n, &src)) {
       fprintf(stderr, "datatool: no recording for %s\n", file.c_str());
       return false;
     }
