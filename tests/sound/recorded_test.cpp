@@ -389,3 +389,25 @@ TEST_F(RecordedSound, AMissingOrDamagedFileIsSilenceAndAWarning) {
   EXPECT_GT(levelof(out).rms, 50.0) << "the other samples were heard";
   fs::remove_all(dir);
 }
+
+// Every shipped weapon and spell names an effect that has its file: none is
+// silent, and none plays a music track.
+TEST_F(RecordedSound, EveryWeaponAndSpellNamesAnEffect) {
+  auto effect = [](int32_t s) {
+    return s > 0 && s < SNDROWS && smptable[s].file && !(s >= 55 && s <= 75) && s < 90 &&
+           fs::is_regular_file(std::string(ORV4_DATADIR) + "/" + smptable[s].file);
+  };
+  int32_t weapons = 0, spells = 0;
+  for (int32_t w = 1; w < WEAPONROWS && weapondata[w].dmg != -999; w++) {
+    if (!strcmp(weapondata[w].name, "Unused Weapon")) continue;
+    EXPECT_TRUE(effect(weapondata[w].sound)) << weapondata[w].name << " sound " << weapondata[w].sound;
+    weapons++;
+  }
+  for (int32_t s = 1; s < SPELLROWS && spelldata[s].researchlevel != 255; s++) {
+    if (spelldata[s].researchlevel == 254) continue;  // a free row
+    EXPECT_TRUE(effect(spelldata[s].sound)) << spelldata[s].name << " sound " << spelldata[s].sound;
+    spells++;
+  }
+  EXPECT_GT(weapons, 100);
+  EXPECT_GT(spells, 200);
+}
