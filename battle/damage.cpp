@@ -9,6 +9,7 @@
 #include "battle/fieldquery.h"
 #include "battle/grid.h"
 #include "battle/soulless.h"
+#include "battle/soundqueue.h"
 #include "battle/tempunits.h"
 #include "battleview/battlefx.h"
 #include "battleview/battlemsgs.h"
@@ -37,6 +38,7 @@
 #include "game/rules_size.h"
 #include "game/rules_slots.h"
 #include "game/rules_unitstats.h"
+#include "game/settings.h"
 #include "game/squads.h"
 #include "game/unithooks.h"
 #include "game/units.h"
@@ -503,11 +505,13 @@ int32_t damage(int32_t vic, int64_t amount, uint32_t spec, uint32_t spechi, int3
   m = &mondata[u.mnr];
   // The death cry is drawn whether or not anyone hears it, so shown and
   // hidden battles draw alike.
+  int32_t cry = 82;
   if (m->flags & MF_FEMALE) {
-    random(2);
+    cry = 80 + random(2);
   } else if (random(100) < 50) {
-    random(5);
+    cry = 33 + random(5);
   }
+  if (bgvisible && battleplaysmp && m->mor < 50 && !isundead(vic) && amount < 9000) battleplaysmp(cry, fxvol, 128);
   if (inbattle() && batland < MAXLANDS && !isundead(vic) && !islifeless(vic) && !(m->flags & (MF_NEEDNOTEAT | MF_ETHEREAL | MF_ANIMAL)))
     land[batland].corpses[1]++;
   if (!u.tmp && u.mnr != M_NOLOSS) {

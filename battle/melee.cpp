@@ -7,6 +7,7 @@
 #include "battle/deploy.h"
 #include "battle/grid.h"
 #include "battle/missile.h"
+#include "battle/soundqueue.h"
 #include "battleview/battlemsgs.h"
 #include "battleview/sqfx.h"
 #include "foundation/fatal.h"
@@ -25,6 +26,7 @@
 #include "game/rules_size.h"
 #include "game/rules_unitstats.h"
 #include "game/rules_weapons.h"
+#include "game/settings.h"
 #include "gamedata/monsters.h"
 #include "gamedata/weapons.h"
 #include "magic/blast.h"
@@ -162,6 +164,20 @@ int32_t reactions(strike &s) {
   return 1;
 }
 
+// The sound of a type's trample: the great beasts have their own.
+static int32_t tramplesound(int32_t mnr) {
+  const char *name = mondata[mnr].name;
+  if (!strcmp(name, "Elephant") || !strcmp(name, "War Elephant") || mnr == 419) return 48;
+  if (mnr == 452 || mnr == 624) return 49;
+  if (mnr == 463 || mnr == 924) return 51;
+  if (mnr == 490 || (mnr >= 567 && mnr <= 572) || mnr == 661) return 52;
+  if (mnr == 531) return 86;
+  static const int32_t heavy[] = {927, 978, 979, 1078, 1079, 1080, 1081, 1089, 1290, 1358, 1365, 1366, 1534, 1535};
+  for (int32_t h : heavy)
+    if (mnr == h) return 1;
+  return 45;
+}
+
 // Tramples the square when every unit there is smaller; 1 when it did.
 int32_t trample(strike &s) {
   int32_t unr = s.unr;
@@ -177,6 +193,7 @@ int32_t trample(strike &s) {
     if (d < 1) return 0;
     adv = std::min(adv, d);
   }
+  if (bgvisible && battleplaysmp) battleplaysmp(tramplesound(u.mnr), fxvol, 128);
   for (int32_t i = 0; i < n; i++) rmfromsq(vs[i]);
   rmfromsq(unr);
   dnf(unr, s.x, s.y);
@@ -361,6 +378,7 @@ int32_t useweapon(strike &s, int32_t wi, int32_t w, int32_t *skip) {
     if (amslot(u, 7)) n = 0;
     else amslot(u, 7) = 1;
   }
+  if (n >= 1 && wd.sound > 0 && bgvisible && battleplaysmp) battleplaysmp(wd.sound, fxvolume(u.x, u.y), fxpan(u.x, u.y));
   for (int32_t k = 0; k < n; k++) {
     if (wd.aoe > 0) {
       dbgprintf2("Weapon %s(%d) has an aoe %d (maxatts %d)\n", wd.name, w, wd.aoe, n);

@@ -1,6 +1,7 @@
 // Sounds of missiles leaving their launchers, played after a short random
-// delay so that a volley sounds spread out. The delays come from the runtime
-// generator, never from the game's, so sound has no part in a battle's course.
+// delay so that a volley sounds spread out. The delays come from a generator
+// of the queue's own, never from the game's or the runtime's, so sound has no
+// part in a battle's course or a hosted game's files.
 #pragma once
 #include <cstdint>
 

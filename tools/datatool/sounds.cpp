@@ -1,112 +1,100 @@
-// The sounds under rawsound/: every file the sample table names. Effects
-// are short tones and noise bursts with a falling envelope, 8-bit signed
-// (".smp") or 16-bit little-endian (".sw") at the row's rate; music tracks
-// are little tunes on a pentatonic scale, A-law (".al") or 16-bit. The title
-// track and one main track are long enough to be streamed.
+// The sounds under rawsound/: every file the sample table names, made from
+// the installed recorded sounds and music. Effects are resampled to their
+// row's rate and written 8-bit signed (".smp" rows of 8 bits), 16-bit
+// little-endian, or A-law (".al"); music tracks are the first minutes of a
+// recording, faded out at the end when cut.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <set>
+#include <string>
 
 #include "sound/mixer.h"
 #include "tools/datatool/datatool.h"
+#include "tools/datatool/soundfile.h"
 
 namespace {
 
-// A fixed generator, so that two runs write the same bytes.
-struct dtrand {
-  uint32_t x;
-  float next() {  // -1..1
-    x = x * 1664525u + 1013904223u;
-    return static_cast<float>(x >> 8) / 8388608.0f - 1.0f;
-  }
-};
+constexpr double PI = 3.14159265358979323846;
 
-uint32_t namehash(const char *s) {
-  uint32_t h = 2166136261u;
-  for (; *s; s++) h = (h ^ static_cast<uint8_t>(*s)) * 16777619u;
-  return h;
+double blackman(double x) {  // x in -1..1
+  return 0.42 + 0.5 * std::cos(PI * x) + 0.08 * std::cos(2 * PI * x);
 }
 
-bool endswith(const std::string &s, const char *end) {
-  const size_t n = strlen(end);
-  return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
-}
+double sinc(double x) { return x == 0 ? 1.0 : std::sin(PI * x) / (PI * x); }
 
-// An effect: a tone sliding from f0 to f1 under a share of noise, seconds long.
-struct effect {
-  const char *name;
-  float f0, f1, noise, seconds;
-};
-const effect effects[] = {
-    {"game_click.sw", 1800, 1200, 0.1f, 0.04f},  {"game_highlight.sw", 2400, 2600, 0.0f, 0.05f},
-    {"club.smp", 140, 60, 0.4f, 0.25f},          {"sword.smp", 2200, 1900, 0.5f, 0.3f},
-    {"thunder.smp", 60, 30, 0.9f, 0.9f},         {"quake.smp", 40, 25, 0.8f, 0.9f},
-    {"fire.smp", 300, 200, 0.85f, 0.6f},         {"whip.sw", 3000, 500, 0.6f, 0.15f},
-    {"f_death.sw", 700, 300, 0.1f, 0.5f},        {"m_death.sw", 300, 120, 0.1f, 0.5f},
-};
-
-std::vector<float> effectwave(const std::string &name, int32_t rate) {
-  effect e = {nullptr, 0, 0, 0, 0};
-  for (const effect &k : effects)
-    if (name == k.name) e = k;
-  const uint32_t h = namehash(name.c_str());
-  if (!e.name) {
-    e.f0 = 100.0f + static_cast<float>(h % 1400);
-    e.f1 = e.f0 * (0.4f + static_cast<float>((h >> 11) % 100) / 80.0f);
-    e.noise = static_cast<float>((h >> 18) % 90) / 100.0f;
-    e.seconds = 0.15f + static_cast<float>((h >> 25) % 40) / 100.0f;
-  }
-  const int32_t n = static_cast<int32_t>(e.seconds * static_cast<float>(rate));
-  std::vector<float> w(static_cast<size_t>(n));
-  dtrand r = {h};
-  float phase = 0, smooth = 0;
-  for (int32_t i = 0; i < n; i++) {
-    const float t = static_cast<float>(i) / static_cast<float>(n);
-    const float f = e.f0 + (e.f1 - e.f0) * t;
-    phase += 2 * static_cast<float>(M_PI) * f / static_cast<float>(rate);
-    smooth += 0.3f * (r.next() - smooth);
-    const float env = std::min(1.0f, static_cast<float>(i) / (0.004f * static_cast<float>(rate))) * std::exp(-4.0f * t);
-    w[static_cast<size_t>(i)] = 0.8f * env * ((1 - e.noise) * std::sin(phase) + e.noise * smooth);
-  }
-  return w;
-}
-
-// A tune: notes of a pentatonic scale with a soft fifth below, seconds long at 22050 Hz.
-std::vector<float> tunewave(const std::string &name, float seconds) {
-  const float rate = static_cast<float>(SNDRATE);
-  static const float scale[] = {0, 2, 4, 7, 9, 12, 14, 16};
-  const uint32_t h = namehash(name.c_str());
-  dtrand r = {h};
-  const float root = 196.0f * std::pow(2.0f, static_cast<float>(h % 7) / 12.0f);
-  const float beat = 0.2f + static_cast<float>((h >> 8) % 4) * 0.05f;
-  const int32_t n = static_cast<int32_t>(seconds * rate);
-  const int32_t notelen = static_cast<int32_t>(beat * rate);
-  std::vector<float> w(static_cast<size_t>(n));
-  float f = root, p1 = 0, p2 = 0;
-  for (int32_t i = 0; i < n; i++) {
-    const int32_t k = i % notelen;
-    if (k == 0) {
-      const int32_t step = static_cast<int32_t>((r.next() + 1) * 4) % 8;
-      f = root * std::pow(2.0f, scale[step] / 12.0f);
+// Halves the rate: a windowed-sinc half-band filter, whose every second tap
+// is zero, so the long music tracks take little time.
+std::vector<float> halve(const std::vector<float> &in) {
+  constexpr int32_t HW = 15;
+  float tap[HW + 1];
+  for (int32_t k = 0; k <= HW; k++) tap[k] = static_cast<float>(0.5 * sinc(k / 2.0) * blackman(k / (HW + 1.0)));
+  const int64_t n = static_cast<int64_t>(in.size());
+  std::vector<float> out(static_cast<size_t>(n / 2));
+  auto at = [&](int64_t i) { return i < 0 || i >= n ? 0.0f : in[static_cast<size_t>(i)]; };
+  for (int64_t o = 0; o < static_cast<int64_t>(out.size()); o++) {
+    const int64_t c = 2 * o;
+    float s = tap[0] * at(c);
+    if (c - HW >= 0 && c + HW < n) {
+      const float *p = in.data() + c;
+      for (int32_t k = 1; k <= HW; k += 2) s += tap[k] * (p[k] + p[-k]);
+    } else {
+      for (int32_t k = 1; k <= HW; k += 2) s += tap[k] * (at(c + k) + at(c - k));
     }
-    const float t = static_cast<float>(k) / static_cast<float>(notelen);
-    const float env = std::min(1.0f, t * 40) * (1 - 0.7f * t);
-    p1 += 2 * static_cast<float>(M_PI) * f / rate;
-    p2 += 2 * static_cast<float>(M_PI) * root * 0.75f / rate;
-    if (p1 > 2 * static_cast<float>(M_PI)) p1 -= 2 * static_cast<float>(M_PI);
-    if (p2 > 2 * static_cast<float>(M_PI)) p2 -= 2 * static_cast<float>(M_PI);
-    // Fade in and out over 50 ms, so that chained tracks meet without a click.
-    const float edge = std::min(1.0f, std::min(static_cast<float>(i), static_cast<float>(n - i)) / (0.05f * rate));
-    w[static_cast<size_t>(i)] = edge * (0.45f * env * std::sin(p1) + 0.2f * std::sin(p2));
+    out[static_cast<size_t>(o)] = s;
   }
-  return w;
+  return out;
+}
+
+// Any rate to any other: a windowed sinc of eight zero crossings a side,
+// cut off below the lower of the two rates' halves.
+std::vector<float> resample(const std::vector<float> &in, int32_t from, int32_t to) {
+  if (from == to) return in;
+  if (from == 2 * to) return halve(in);
+  const double ratio = static_cast<double>(to) / from;
+  const double fc = std::min(1.0, ratio) * 0.46;  // cycles per input sample
+  const double hw = 8.0 / (2.0 * fc);
+  const int64_t n = static_cast<int64_t>(in.size());
+  const int64_t outn = static_cast<int64_t>(std::floor(static_cast<double>(n) * ratio));
+  std::vector<float> out(static_cast<size_t>(std::max<int64_t>(outn, 0)));
+  for (int64_t o = 0; o < outn; o++) {
+    const double t = static_cast<double>(o) / ratio;
+    const int64_t lo = static_cast<int64_t>(std::ceil(t - hw)), hi = static_cast<int64_t>(std::floor(t + hw));
+    double s = 0;
+    for (int64_t j = std::max<int64_t>(lo, 0); j <= std::min(hi, n - 1); j++) {
+      const double x = t - static_cast<double>(j);
+      s += in[static_cast<size_t>(j)] * 2 * fc * sinc(2 * fc * x) * blackman(x / hw);
+    }
+    out[static_cast<size_t>(o)] = static_cast<float>(s);
+  }
+  return out;
+}
+
+// Loudest value to peak, and short ramps at both ends so that no sound
+// starts or stops with a click.
+void shape(std::vector<float> &w, int32_t rate, float peak, double fadeend) {
+  float top = 0;
+  for (float v : w) top = std::max(top, std::fabs(v));
+  const float gain = top > 1e-6f ? peak / top : 0.0f;
+  const size_t n = w.size();
+  const size_t ramp = std::min(n / 2, static_cast<size_t>(rate / 500));
+  const size_t fade = std::min(n, static_cast<size_t>(fadeend * rate));
+  for (size_t i = 0; i < n; i++) {
+    float g = gain;
+    if (i < ramp) g *= static_cast<float>(i) / static_cast<float>(ramp);
+    const size_t left = n - 1 - i;
+    if (left < fade) g *= static_cast<float>(left) / static_cast<float>(fade);
+    else if (left < ramp) g *= static_cast<float>(left) / static_cast<float>(ramp);
+    w[i] *= g;
+  }
 }
 
 int16_t pcm16(float v) {
   const float c = v < -1 ? -1 : v > 1 ? 1 : v;
-  return static_cast<int16_t>(std::lround(c * 32000.0f));
+  return static_cast<int16_t>(std::lround(c * 32767.0f));
 }
 
 // G.711 A-law of a 16-bit value.
@@ -126,17 +114,23 @@ uint8_t alaw(int16_t pcm) {
   return static_cast<uint8_t>(a ^ mask);
 }
 
+bool endswith(const std::string &s, const char *end) {
+  const size_t n = strlen(end);
+  return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
+}
+
 std::vector<uint8_t> encode(const std::vector<float> &w, const std::string &name, int32_t bits) {
   std::vector<uint8_t> out;
   const bool al = endswith(name, ".al");
   out.reserve(w.size() * (al || bits == 8 ? 1 : 2));
   for (float v : w) {
-    const int16_t s = pcm16(v);
     if (al) {
-      out.push_back(alaw(s));
+      out.push_back(alaw(pcm16(v)));
     } else if (bits == 8) {
-      out.push_back(static_cast<uint8_t>(static_cast<int8_t>(s >> 8)));
+      const long b = std::lround((v < -1 ? -1 : v > 1 ? 1 : v) * 127.0f);
+      out.push_back(static_cast<uint8_t>(static_cast<int8_t>(b)));
     } else {
+      const int16_t s = pcm16(v);
       out.push_back(static_cast<uint8_t>(s & 0xff));
       out.push_back(static_cast<uint8_t>((s >> 8) & 0xff));
     }
@@ -144,26 +138,28 @@ std::vector<uint8_t> encode(const std::vector<float> &w, const std::string &name
   return out;
 }
 
-// Seconds of a music track: the title track an_dro and the main track
-// falso4 are long enough to be streamed.
-float trackseconds(const std::string &name) {
-  if (name == "an_dro.al") return 12.0f;
-  if (name == "falso4.sw") return 6.0f;
-  return 3.0f;
-}
-
 }  // namespace
 
 bool dt_sounds(const std::string &dir) {
   mkdir((dir + "/rawsound").c_str(), 0755);
+  // A file that several rows name is made at the rate of the first.
   std::set<std::string> done;
   for (int32_t n = 0; n < SNDROWS; n++) {
     const smprow &row = smptable[n];
     if (!row.file || !done.insert(row.file).second) continue;
     const std::string file = row.file, name = file.substr(file.find('/') + 1);
-    // Music: the tracks that chain, the battle tracks and the two no table holds.
-    const bool music = (n >= 55 && n <= 75) || n >= 90;
-    const std::vector<float> w = music ? tunewave(name, trackseconds(name)) : effectwave(name, row.rate);
+    std::string src;
+    if (!dt_soundsource(n, &src)) {
+      fprintf(stderr, "datatool: no recording for %s\n", file.c_str());
+      return false;
+    }
+    const bool music = src.find("/music/") != std::string::npos;
+    dtsound s;
+    if (!dt_readsound(src, music ? DT_TRACKSECONDS : DT_EFFECTSECONDS, s)) return false;
+    const bool cut = music && static_cast<double>(s.wave.size()) >= DT_TRACKSECONDS * s.rate - 1;
+    std::vector<float> w = resample(s.wave, s.rate, row.rate);
+    // Effects peak lower than music: a volley of them sounds at once.
+    shape(w, row.rate, music ? 0.8f : 0.6f, cut ? DT_TRACKFADE : 0.0);
     if (!dt_write(dir, file, encode(w, name, row.bits))) return false;
   }
   return true;
