@@ -34,15 +34,13 @@
 #include "magic/spelltexts.h"
 #include "mods/modexec.h"
 #include "info/screens/infoboxes.h"
+#include "tests/content/descriptions_check.h"
 #include "tests/support/display/uiscript.h"
 #include "tests/support/display/vdisplay.h"
 
 namespace {
 
-std::string lower(std::string s) {
-  for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+using descrcheck::lower;
 
 // The type's name, or a plural of it, appears in the text.
 bool nameshown(const std::string &text, const std::string &name) {
