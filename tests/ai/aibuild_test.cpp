@@ -44,9 +44,15 @@ TEST_F(AiBuild, LaboratoriesTemplesAndFortsWhereTheyAreWorthIt) {
   EXPECT_EQ(kingdom[K].gold, 5000) << "taken back, the gold returns";
   land[LAB].lab = 1;
 
-  // Temples only on even months; a fort adds to the good.
+  // Where the god's orvane stands strong: temples only on even months,
+  // behind a defence of 5; a fort adds to the good.
+  for (int32_t p : {LAB, HOME}) land[p].orvowner = K, land[p].orvane = 3;
   const int32_t priest = man(LAB);
   com[priest].paths[P_HOLY] = 1;
+  land[LAB].defence = 0;
+  gameturn = 4;
+  ai_buildtemple(K);
+  EXPECT_EQ(com[priest].host_order, 0) << "an undefended province of a strong orvane";
   land[LAB].defence = 5;
   for (int32_t turn : {3, 4}) {
     noorders();
@@ -66,6 +72,19 @@ TEST_F(AiBuild, LaboratoriesTemplesAndFortsWhereTheyAreWorthIt) {
   ai_buildtemple(K);
   EXPECT_EQ(com[border].host_order, ORD_BUILDTEMPLE);
   EXPECT_EQ(aigood[border], 30);
+
+  // Where the orvane is weak or another god's, a temple is wanted even
+  // undefended and beside a hostile province.
+  for (const int32_t orv : {0, 2}) {
+    noorders();
+    land[HOME].temple = 0;
+    land[HOME].defence = 0;
+    land[HOME].orvane = static_cast<int16_t>(orv);
+    ai_buildtemple(K);
+    EXPECT_EQ(com[border].host_order, ORD_BUILDTEMPLE) << orv;
+    EXPECT_EQ(aigood[border], 60) << orv;
+  }
+  land[HOME].orvane = 3;
 
   // Forts: not beside a hostile province, unless the province is worth it.
   struct row {
