@@ -50,7 +50,8 @@ void ai_buildtemple(int32_t knr) {
     if (p < 0 || priestlvl(c) < 1 || land[p].temple || nbrorders(p, ORD_BUILDTEMPLE) > 0) continue;
     // Where the god's orvane is weak or foreign a temple keeps the believers,
     // without which the nation is lost however much land it holds.
-    const bool weak = friendlyorv(knr, p) < 1 || land[p].orvane < 3;
+    // The fort and the laboratory come first: the gold for one stays put.
+    const bool weak = friendlyorv(knr, p) < 1 && kingdom[knr].gold >= gettemplecost(knr) + BL_FORTGOLD;
     if (land[p].defence < 5 && !weak) continue;
     const int32_t def = land[p].defence;
     int32_t good = weak ? 150 : 50;

@@ -75,16 +75,23 @@ TEST_F(AiBuild, LaboratoriesTemplesAndFortsWhereTheyAreWorthIt) {
 
   // Where the orvane is weak or another god's, a temple is wanted even
   // undefended and beside a hostile province.
-  for (const int32_t orv : {0, 2}) {
+  struct weakrow {
+    int32_t owner, orv, gold;
+    bool builds;
+  } weakrows[] = {{K, 0, 5000, true}, {K + 1, 2, 5000, true}, {K, 2, 5000, false}, {K + 1, 2, 400, false}};
+  for (const weakrow &w : weakrows) {
     noorders();
     land[HOME].temple = 0;
     land[HOME].defence = 0;
-    land[HOME].orvane = static_cast<int16_t>(orv);
+    land[HOME].orvowner = static_cast<int16_t>(w.owner);
+    land[HOME].orvane = static_cast<int16_t>(w.orv);
+    kingdom[K].gold = w.gold;
     ai_buildtemple(K);
-    EXPECT_EQ(com[border].host_order, ORD_BUILDTEMPLE) << orv;
-    EXPECT_EQ(aigood[border], 60) << orv;
+    EXPECT_EQ(com[border].host_order == ORD_BUILDTEMPLE, w.builds) << w.owner << " " << w.orv << " " << w.gold;
+    if (w.builds) EXPECT_EQ(aigood[border], 60);
   }
-  land[HOME].orvane = 3;
+  land[HOME].orvowner = K, land[HOME].orvane = 3;
+  kingdom[K].gold = 5000;
 
   // Forts: not beside a hostile province, unless the province is worth it.
   struct row {
