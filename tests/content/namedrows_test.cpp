@@ -62,6 +62,7 @@ TEST(NamedRows, SpellsOfTheirKind) {
   }
   EXPECT_GT(spelldata[spellname2nbr("Area Decay")].aoe, 1) << "an area spell";
   const spellrow &zombies = spelldata[spellname2nbr("Army of Zombies")];
+  EXPECT_GE(zombies.effect, 10001) << "a ritual, cast from a laboratory";
   EXPECT_TRUE(realtype((int32_t)zombies.damage)) << "the ritual raises a real type";
   EXPECT_GT(zombies.nreff, 1);
 }
