@@ -467,7 +467,7 @@ for t in sorted(mons):
     if t not in choice:
         choice[t] = candidates(t, mons[t])[0]
 
-SCALE = {1: 55, 2: 70, 3: 80, 4: 92, 5: 104, 6: 116}
+SCALE = {1: 120, 2: 140, 3: 160, 4: 180, 5: 200, 6: 220}
 attacks = {}
 out = ['# The unit pictures (unitart): one row per monster type, numbered as in',
        '# monsters.txt. pic is the standing frame and attack the attack frame (the',
@@ -480,6 +480,8 @@ out = ['# The unit pictures (unitart): one row per monster type, numbered as in'
        '%field pic ref', '%field attack ref', '%field tc u32', '%field scale i16',
        '%end scale=-1', '']
 for t in sorted(mons):
+    if t == 0:  # no one
+        continue
     m = mons[t]
     p = choice[t]
     if p not in attacks:

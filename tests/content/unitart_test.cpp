@@ -23,7 +23,8 @@ int32_t artrows() {
   return n;
 }
 
-bool named(int32_t m) { return std::strcmp(mondata[m].name, "Unused Type") != 0; }
+// Row 0 stands for no one; the spare rows are no one's either.
+bool named(int32_t m) { return m > 0 && std::strcmp(mondata[m].name, "Unused Type") != 0; }
 
 bool packagefile(const char *rel) {
   if (!rel) return false;
@@ -57,7 +58,7 @@ TEST(UnitArt, EveryTypeHasPicturesOfThePackage) {
     if (r.attack && r.attack[0]) {
       EXPECT_TRUE(packagefile(r.attack)) << "type " << m << ": " << r.attack;
     }
-    EXPECT_TRUE(r.scale >= 30 && r.scale <= 200) << "type " << m << " scale " << r.scale;
+    EXPECT_TRUE(r.scale >= 30 && r.scale <= 300) << "type " << m << " scale " << r.scale;
     EXPECT_LE(r.tc, 0xffffffu);
     EXPECT_GE(unitartslot(m), UNITARTFIRST);
   }

@@ -99,6 +99,8 @@ struct viewer {
   int32_t speedseen = 0;
   std::string picture;  // a frame of battle turn 2 against the stored picture
   bool pictured = false;
+  bool startseen = false;
+  int32_t startframes = 0;
 };
 viewer view;
 void (*oldswap)();
@@ -137,9 +139,17 @@ void everyframe() {
     v.pushed |= 2;
     key('q');
   }
+  // The battle's first frame still shows the camera of the scene before.
+  if (!v.startseen && battleturn == 0 && ++v.startframes == 3 && !v.speedkey && !v.pauseturn && !v.skipturn &&
+      !v.quitturn) {
+    v.startseen = true;
+    captureframe();
+    savescreen("battleview_start");
+  }
   if (!v.pictured && battleturn == 2 && !v.speedkey && !v.pauseturn && !v.skipturn && !v.quitturn) {
     v.pictured = true;
     captureframe();
+    savescreen("battleview_turn2");
     v.picture = matchpicture(lastframe, storedpictures() + "/battleview.tga");
   }
 }

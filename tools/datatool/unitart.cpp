@@ -31,6 +31,8 @@ void dt_recolour(dtpic &pic, uint32_t tc) {
 
 namespace {
 
+enum { UNITMINHEIGHT = 80 };  // pixels of the standing figure at the least
+
 struct box {
   int32_t x0, y0, x1, y1;  // x1, y1 past the end
 };
@@ -125,6 +127,9 @@ bool dt_unitframes(int32_t mnr, dtpic &stand, dtpic &attack) {
   const box bx = figurebox(s, ac);
   float f = std::max(1, (int32_t)r.scale) / 100.0f;
   const int32_t bw = bx.x1 - bx.x0, bh = bx.y1 - bx.y0;
+  // Small pictures grow to the height that stays in sight on the battle
+  // view's first camera.
+  f = std::max(f, (float)UNITMINHEIGHT / bh);
   // A sheet entry is at most 256 pixels a side.
   f = std::min({f, 256.0f / bw, 256.0f / bh});
   const int32_t w = std::max(1, (int32_t)std::lround(bw * f)), h = std::max(1, (int32_t)std::lround(bh * f));
