@@ -10,9 +10,11 @@
 
 bool dt_teamcolour(const uint8_t *p) {
   const int32_t r = p[0], g = p[1], b = p[2];
-  // The package's team colour runs from dark wine to pale pink: red leads,
-  // blue follows at a third to nine tenths of it, green stays below blue.
-  return p[3] > 0 && r >= 40 && g < b && b * 10 >= r * 3 && b * 10 <= r * 9 && (r - g) * 20 >= r * 7;
+  // The package's team colour runs from dark wine to pale pink: blue at a
+  // third to four fifths of red, no green but in the palest shades, where
+  // it still stays well below blue.
+  if (p[3] == 0 || r < 50 || b * 10 < r * 3 || b * 10 > r * 8) return false;
+  return g * 20 <= r || (r >= 230 && g + 25 <= b);
 }
 
 void dt_recolour(dtpic &pic, uint32_t tc) {
