@@ -299,6 +299,10 @@ ROLES = [  # the arm a type's name tells, for men of every people
 ]
 
 
+BEASTS = {'wolf', 'bear', 'boar', 'cat', 'rat', 'spider', 'scorpion', 'insect', 'serpent', 'seabeast', 'bird',
+          'horse', 'ooze', 'icebeast', 'bat'}
+
+
 def weaponnames(m):
     return [weps.get(w, {}).get('name', '').lower() for w in ilist(m.get('weapons', ''))]
 
@@ -320,9 +324,17 @@ def preference(nr, m):
     pa = paths.get(nr, {})
     size = int(m.get('size', 2))
     pref = []
-    for pat, pools in KEYWORDS:
-        if re.search(pat, name):
-            pref += pools
+    named = [pool for pat, pools in KEYWORDS if re.search(pat, name) for pool in pools]
+    roles = [pool for pat, pools in ROLES if re.search(pat, name) for pool in pools]
+    # A beast's name tells its picture; a rider shows the mount it names; the
+    # men of other peoples show their people, then their arm.
+    if 'animal' in fl or 'mounted' in fl:
+        pref += named
+    else:
+        pref += [p for p in named if p not in BEASTS]
+        if 'aquatic' in fl:
+            pref += ['sea']
+        pref += roles + [p for p in named if p in BEASTS]
     if 'undead' in fl:
         if 'mounted' in fl:
             pref += ['undeadcav']
@@ -358,9 +370,7 @@ def preference(nr, m):
         pref += ['heavycav', 'lightcav'] if heavy else ['lightcav', 'heavycav']
     if size >= 4:
         pref += ['troll', 'ogre', 'icebeast', 'dragon']
-    for pat, pools in ROLES:
-        if re.search(pat, name):
-            pref += pools
+    pref += roles
     ldr = m.get('flags3', '')
     if re.search(r'goodleader|expertleader|superiorleader', ldr) or re.search(
             r'commander|captain|lord|general|prince|king|chief|marshal|warlord|baron|noble|lieutenant', name):
