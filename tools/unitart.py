@@ -447,10 +447,20 @@ for n in sorted(nats):
         if t > 0 and t not in pretenders:
             pretenders.append(t)
 
-choice = {}
+# The gods' forms, each chosen by hand for what its name says.
+GODFORMS = {
+    1772: 'trolls/troll-hero', 1773: MG+'silver-mage+female', 1774: 'drakes/hurricane', 1775: MO+'seaserpent',
+    1776: 'drakes/armageddon', 1777: MG+'great-mage', 1778: NE+'ancient-lich', 1779: 'woses/wose-ancient',
+    1780: MO+'yeti', 1781: MO+'gryphon', 1782: 'merfolk/siren', 1783: MO+'deep-tentacle',
+    1784: NE+'dark-sorcerer+female', 1785: MO+'roc', 1786: MO+'icemonax/great-icemonax', 1787: 'woses/wose-elder',
+    3200: 'ogres/ogre', 3201: MO+'jinn/jinn', 3202: DW+'sentinel', 3203: MO+'skeletal-dragon/skeletal-dragon',
+    3204: NE+'lich', 3205: MO+'fire-dragon', 3206: 'merfolk/enchantress', 3207: MO+'cuttlefish',
+    3208: 'merfolk/triton', 3209: US+'draug', 3210: EL+'shyde', 3211: NE+'necromancer+female',
+}
+choice = {t: pic(p + '.png') for t, p in GODFORMS.items() if t in mons}
 used = {n: set() for n in lineups}
 for t in sorted(pretenders):
-    if t not in mons:
+    if t not in mons or t in choice:
         continue
     taken = {choice[p] for p in pretenders if p in choice}
     m = mons[t]
