@@ -3,13 +3,29 @@
 art package, chosen from the type's row (name, arms, flags, size, magic), with
 the troops of one nation told apart and every pretender form its own.
 
-  tools/unitart.py [artdir]    (artdir: the package's folder, as ORV4_ARTDIR)
+  tools/unitart.py [artdir]
 
-Deterministic: the same tables and package give the same file."""
-import os, re, sys, struct, zlib
+artdir is the package's folder, the ORV4_ARTDIR of the build; without it the
+one build/release was configured with. Deterministic: the same tables and
+package give the same file."""
+import os, re, sys, struct
 
 SRC = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
-ART = (sys.argv[1] if len(sys.argv) > 1 else '/usr/share/games/wesnoth/1.16') + '/data/core/images/units'
+
+
+def artdir():
+    if len(sys.argv) > 1:
+        return sys.argv[1]
+    try:
+        for line in open(f'{SRC}/build/release/CMakeCache.txt', encoding='utf-8'):
+            if line.startswith('ORV4_ARTDIR:'):
+                return line.split('=', 1)[1].strip()
+    except OSError:
+        pass
+    sys.exit('unitart.py: name the art package\'s folder (ORV4_ARTDIR), or configure build/release first')
+
+
+ART = artdir() + '/data/core/images/units'
 
 
 def rows(path, key='number'):

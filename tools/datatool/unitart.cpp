@@ -151,7 +151,10 @@ bool dt_unitart(std::vector<sheetentry> &entries) {
       return false;
     }
     dtpic s(1, 1), a(1, 1);
-    if (!dt_unitframes(m, s, a)) return false;
+    if (!dt_unitframes(m, s, a)) {
+      fprintf(stderr, "datatool: the picture of monster type %d is missing: tools/deps.sh installs the art package\n", m);
+      return false;
+    }
     entries.push_back(dt_entry(s, true));
     entries.push_back(dt_entry(a, true));
   }
