@@ -143,6 +143,9 @@ void movecamera(float dx, float dy, float dz) {
   if (cam.z > batfield.hfd - 5) cam.z = static_cast<float>(batfield.hfd - 5);
   if (mode == 0) {
     const float zfar = batfield.oz + batfield.d + 10;
+    // The keys stop 40 beyond the far line, where the field still fills the view.
+    if (cam.z > zfar + 40) cam.z = zfar + 40;
+    if (cam.h > ground(cam.x, cam.z) + 30) cam.h = ground(cam.x, cam.z) + 30;
     if (cam.z > zfar && dz != 0) cam.eh = 6 + 0.25f * (cam.z - zfar);
     if (cam.z > zfar) cam.pitch = 21 + 0.1f * (cam.z - zfar);
     else cam.pitch = 21 - std::fmin(std::fmax(2.5f * (6 - cam.eh), 0.0f), 21.0f);

@@ -4,6 +4,7 @@
 
 #include "foundation/fatal.h"
 #include "gamedata/monsters.h"
+#include "gamedata/unitart.h"
 #include "gfx/gfxstart.h"
 
 int32_t unitlabels[UNITLABELS];
@@ -27,6 +28,13 @@ void spritelabels() {
     int32_t s = unitlabels[label] + offset;
     failif(s < 0 || s >= MAXSPRITE, "bad sprnbr, mon %s (%d) %d,%d,%d", mondata[m].name, m, s, label, offset);
     mondata[m].spr = s;
+  }
+  // The types with a picture of the art package show it; a sheet drawn
+  // without them keeps the drawn figures.
+  const int32_t count = sfs(sprfile(UNITSHEET));
+  for (int32_t m = 0; m < MONROWS && mondata[m].spr != -1; m++) {
+    const int32_t s = unitartslot(m);
+    if (s >= 0 && s + 1 < count) mondata[m].spr = s;
   }
   done = true;
 }

@@ -9,4 +9,6 @@ extern int32_t unitlabels[UNITLABELS];  // sprite index of each label of the uni
 // Once per process: reads the unit sheet's labels, then turns every monster
 // sprite number of 1000 or more (label * 1000 + offset) into the label's
 // sprite plus the offset. A label above 99 or a sprite outside 0..16383 is fatal.
+// Then every type with a picture in the unit art table takes the sheet
+// entry of its picture.
 void spritelabels();

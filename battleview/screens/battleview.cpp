@@ -71,6 +71,26 @@ void placecamera() {
   cam.eh = 6;
   cam.pitch = 21;
   cam.yaw = cam.tilt = 0;
+  // Both armies in view: the camera stands back from the middle of the
+  // squares that hold units, far enough for their width to fit the view's
+  // breadth, no farther, so that every figure stays large enough to follow.
+  int32_t x0 = bg.w, x1 = -1, y0 = bg.h, y1 = -1;
+  for (int32_t x = 0; x < bg.w; x++)
+    for (int32_t y = 0; y < bg.h; y++)
+      if (bgsq[x][y].u[0] >= 0) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  if (x1 < 0) return;
+  const float aspect = vscrh > 0 ? (float)vscrw / vscrh : 4.0f / 3;
+  const float halfwide = std::tan(30 * static_cast<float>(M_PI) / 180) * std::max(aspect, 1.0f);
+  const float half = (x1 - x0 + 1) / 2.0f + 3;
+  // At least the eye offset of 6 that keeps the camera keys' pitch at 21.
+  const float slant = std::max(half / halfwide, 17.0f), pitch = 21 * static_cast<float>(M_PI) / 180;
+  const float tx = bgorigin.x + (x0 + x1) / 2.0f, tz = bgorigin.y + (y0 + y1) / 2.0f;
+  cam.x = tx;
+  cam.z = tz + slant * std::cos(pitch);
+  cam.h = hfheight(tx, tz);
+  cam.eh = slant * std::sin(pitch);
+  // The eye stays clear of the ground it stands over.
+  cam.eh = std::max(cam.eh, hfheight(cam.x, cam.z) + 2 - cam.h);
 }
 
 int32_t bvplaced;  // the camera was bvplaced for this battle

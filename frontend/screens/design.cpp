@@ -33,6 +33,7 @@
 #include "game/runpaths.h"
 #include "game/units.h"
 #include "gamedata/descriptions.h"
+#include "info/screens/unitpic.h"
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
 #include "gamedata/vocabulary.h"
@@ -128,7 +129,7 @@ void drawdesign(const designrec &s, int32_t tosaved, const char *password) {
     const int32_t m = unit[com[c].unr].mnr;
     boxtab(275);
     boxnewline = 1;
-    boxspritesize(DA_FORM, UNITSHEET, mondata[m].spr, 0, 20);
+    boxunitpic(DA_FORM, m, 4, 2 * fontsize);
     boxhelp("%s", mondata[m].name);
     beginsubbox(0);
     boxtext(0, "Magic");
@@ -237,7 +238,7 @@ int32_t selectphysicalform(int32_t k, int32_t cancel, int32_t mode) {
       const int32_t m = f.m;
       if (shown % 8) boxtab(static_cast<float>(110 * (shown % 8)));
       boxnewline = shown % 8 == 7;
-      boxspritesize(FORM + m, UNITSHEET, mondata[m].spr, 0, 100);
+      boxunitpic(FORM + m, m, 4, 100);
       boxhelp("%s - %d points, (right click) info", mondata[m].name, getgcost(m, 1));
       shown++;
     }

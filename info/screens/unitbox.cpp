@@ -606,7 +606,9 @@ void drawportrait(float x, float y, float w, float h, float value) {
   gettex(33, spr, 4);
   int32_t sw = 0, sh = 0;
   spritedim(33, spr, &sw, &sh);
-  drawspr(33, spr, 4, x + 75 - sw / 2.0f, y, static_cast<float>(sw), static_cast<float>(sh));
+  // The art's pictures come in many sizes: the portrait stays within the stats' height.
+  const float f = sh > 80 ? 80.0f / sh : 1;
+  drawspr(33, spr, 4, x + 75 - sw * f / 2, y, sw * f, sh * f);
 }
 
 void registerunitboxscreens() {

@@ -89,6 +89,19 @@ TEST_F(TitleCamera, ConstrainedCameraBeyondTheFarLine) {
   EXPECT_FLOAT_EQ(cam.z, 15);  // not before the field's near edge
 }
 
+// Mode 0: the keys stop 40 beyond the far line and 30 above the ground, on
+// a height field that runs on far past both.
+TEST_F(TitleCamera, ConstrainedCameraStopsNearTheField) {
+  const float zfar = 10 + 30 + 10;
+  cam.x = 20, cam.h = 5, cam.z = zfar;
+  for (int32_t i = 0; i < 100; i++) movecamera(0, 0, 10);
+  EXPECT_FLOAT_EQ(cam.z, zfar + 40);
+  for (int32_t i = 0; i < 100; i++) movecamera(0, 5, 0);
+  EXPECT_FLOAT_EQ(cam.h, 5 + 30);
+  for (int32_t i = 0; i < 100; i++) movecamera(100, 0, 0);
+  EXPECT_FLOAT_EQ(cam.x, 10 + 20 + (zfar + 40 - 40) / 8);
+}
+
 TEST_F(TitleCamera, KeyboardCameraInFreeMode) {
   batfog.cammode = 2;
   cam.x = 100, cam.z = 100;

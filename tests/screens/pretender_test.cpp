@@ -415,6 +415,14 @@ TEST_F(Pretender, DesignScreenPicture) {
                        const std::string why = matchpicture(lastframe, storedpictures() + "/design.tga");
                        if (!why.empty()) uifail(why);
                      }),
+             // The forms to choose from, each its own picture.
+             uiclick("The God of Aurelon", 9),
+             uicheck("Select Physical Form",
+                     [] {
+                       const std::string why = matchpicture(lastframe, storedpictures() + "/physicalform.tga");
+                       if (!why.empty()) uifail(why);
+                     }),
+             uikey("Select Physical Form", SDLK_ESCAPE),
              uikey("The God of Aurelon", SDLK_ESCAPE)};
   char pw[PASSWORDLEN];
   int32_t out;

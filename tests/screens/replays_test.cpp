@@ -3,6 +3,8 @@
 // fights it hidden; the province list of battles leaves the turn as it was.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -13,8 +15,12 @@
 
 #include "battle/battlestate.h"
 #include "battle/driver.h"
+#include "battleview/heightfield.h"
 #include "battleview/refresh.h"
 #include "battleview/screens/battleview.h"
+#include "battleview/sqfx.h"
+#include "gamedata/monsters.h"
+#include "gfx/sprites.h"
 #include "foundation/strings.h"
 #include "game/files_header.h"
 #include "game/files_master.h"
@@ -99,7 +105,40 @@ struct viewer {
   int32_t speedseen = 0;
   std::string picture;  // a frame of battle turn 2 against the stored picture
   bool pictured = false;
+  bool startseen = false;
+  int32_t startframes = 0;
+  int32_t figures = 0, offscreen = 0;  // at the first camera
+  float lowest = 1e9f;                 // pixels of the smallest figure
 };
+
+// Where the first camera shows every figure: each unit's feet and head as
+// the view's projection (60 degrees high, the window's shape) puts them.
+void lookatfigures(viewer &v) {
+  const float t = std::tan(30 * static_cast<float>(M_PI) / 180), aspect = (float)scrw / scrh;
+  const float p = cam.pitch * static_cast<float>(M_PI) / 180, y = cam.yaw * static_cast<float>(M_PI) / 180;
+  auto project = [&](float wx, float wy, float wz, float *sx, float *sy) {
+    const float dx = wx - cam.x, dy = wy - (cam.h + cam.eh), dz = wz - cam.z;
+    const float x1 = dx * std::cos(y) - dz * std::sin(y), z1 = dx * std::sin(y) + dz * std::cos(y);
+    const float y2 = dy * std::cos(p) - z1 * std::sin(p), z2 = dy * std::sin(p) + z1 * std::cos(p);
+    const float depth = -z2;
+    *sx = depth > 0 ? x1 / (depth * t * aspect) : 9;
+    *sy = depth > 0 ? (1 + y2 / (depth * t)) * scrh / 2 : -1e6f;
+  };
+  for (int32_t u = 0; u <= highestunit; u++) {
+    float fx, fz;
+    unitpos3d(u, &fx, &fz);
+    if (unit[u].mnr < 0 || fx < 0) continue;
+    int32_t pw = 0, ph = 0;
+    RSD(33, mondata[unit[u].mnr].spr, &pw, &ph);
+    const float g = hfheight(fx, fz);
+    float x0, y0, x1, y1;
+    project(fx, g, fz, &x0, &y0);
+    project(fx, g + ph / 64.0f, fz, &x1, &y1);
+    v.figures++;
+    if (std::fabs(x0) > 1 || y0 < 0 || y1 > scrh) v.offscreen++;
+    v.lowest = std::min(v.lowest, y1 - y0);
+  }
+}
 viewer view;
 void (*oldswap)();
 
@@ -137,9 +176,18 @@ void everyframe() {
     v.pushed |= 2;
     key('q');
   }
+  // The battle's first frame still shows the camera of the scene before.
+  if (!v.startseen && battleturn == 0 && ++v.startframes == 3 && !v.speedkey && !v.pauseturn && !v.skipturn &&
+      !v.quitturn) {
+    v.startseen = true;
+    captureframe();
+    savescreen("battleview_start");
+    lookatfigures(v);
+  }
   if (!v.pictured && battleturn == 2 && !v.speedkey && !v.pauseturn && !v.skipturn && !v.quitturn) {
     v.pictured = true;
     captureframe();
+    savescreen("battleview_turn2");
     v.picture = matchpicture(lastframe, storedpictures() + "/battleview.tga");
   }
 }
@@ -213,6 +261,12 @@ TEST_F(Replays, EverySpeedPauseSkipAndQuitFightTheHostedBattle) {
     if (r.v.skipturn) {
       EXPECT_EQ(view.skippedframes, 0) << r.name << ": hidden until the next turn";
       EXPECT_TRUE(view.shownagain) << r.name << ": shown again at the next turn";
+    }
+    if (view.startseen) {
+      // Both armies in sight, every figure large enough to follow.
+      EXPECT_GT(view.figures, 20) << r.name;
+      EXPECT_EQ(view.offscreen, 0) << r.name << ": of " << view.figures << " figures";
+      EXPECT_GE(view.lowest, 24) << r.name;
     }
     if (view.pictured) {
       EXPECT_EQ(view.picture, "") << r.name;

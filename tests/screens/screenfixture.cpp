@@ -18,6 +18,7 @@
 #include "gui/font.h"
 #include "gui/guidata.h"
 #include "host/hostturn.h"
+#include "startup/spritelabels.h"
 #include "tests/support/game/fixturegame.h"
 #include "turn/turnload.h"
 #include "tests/support/display/vdisplay.h"
@@ -34,6 +35,8 @@ void ScreenTest::SetUp() {
   ASSERT_TRUE(loaded);
   static const bool sprites = (initsprites(ORV4_DATADIR), true);
   (void)sprites;
+  // The types show their pictures, as the program's start-up makes them.
+  spritelabels();
   ASSERT_EQ(windowsize(1024, 768), "");
   fakeclock_on();
   guicolor = savedguicolor = {1, 1, 1, 1};

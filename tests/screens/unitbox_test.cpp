@@ -235,7 +235,7 @@ TEST_F(UnitBox, MageCommanderPicture) {
   mage();
   uiscript s;
   s.name = "unitbox_mage";
-  s.shots = false;
+  s.shots = true;
   std::string why;
   s.steps = {with(uikey("Wren the " + std::string(mondata[FIXLEADERTYPE].name), SDLK_ESCAPE),
                   [&] { why = matchpicture(lastframe, storedpictures() + "/unitbox.tga"); })};

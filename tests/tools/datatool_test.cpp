@@ -37,9 +37,14 @@ TEST(DataTool, TwoRunsWriteTheSameBytes) {
     const auto a = slurp("datatool_a/" + f), b = slurp("datatool_b/" + f);
     ASSERT_FALSE(a.empty()) << f;
     EXPECT_TRUE(a == b) << f;
-    total += a.size();
+    // The unit sheet holds the art package's pictures of every type.
+    if (f == sprfilenames[33]) {
+      EXPECT_LT(a.size(), 32u << 20) << f;
+    } else {
+      total += a.size();
+    }
   }
-  EXPECT_LT(total, 4u << 20);  // the data stays small
+  EXPECT_LT(total, 4u << 20);  // the drawn data stays small
 }
 
 TEST(DataTool, SheetsHoldWhatTheProgramAsks) {

@@ -50,6 +50,16 @@ bool dt_sounds(const std::string &dir);     // the sample files under rawsound/
 // The installed art package's file rel (a path under its data/core/, say
 // "images/units/elves-wood/archer.png").
 std::string dt_art(const std::string &rel);
+// The unit pictures (unitart.cpp): whether a pixel is of the package's
+// magenta team colour, and the pixels of a picture recoloured to tc.
+bool dt_teamcolour(const uint8_t *rgba);
+void dt_recolour(dtpic &pic, uint32_t tc);
+// The two frames of a type as the unit sheet holds them; false with a
+// message when a file cannot be read.
+bool dt_unitframes(int32_t mnr, dtpic &stand, dtpic &attack);
+// Appends every type's two frames to the unit sheet's entries, at the
+// places unitartslot gives.
+bool dt_unitart(std::vector<sheetentry> &entries);
 // Reads a PNG file as RGBA (any colour type, 8 bits a channel after
 // expansion); false with a message on standard error when it cannot.
 bool dt_readpng(const std::string &path, dtpic &out);

@@ -6,7 +6,7 @@
 
 #include "tools/datatool/datatool.h"
 
-std::string dt_art(const std::string &rel) { return std::string(ORV4_ARTDIR) + "/data/core/" + rel; }
+std::string dt_art(const std::string &rel) { return std::string(ORV4_ARTDIR).append("/data/core/").append(rel); }
 
 bool dt_readpng(const std::string &path, dtpic &out) {
   png_image img{};

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "foundation/sprfiles.h"
+#include "gamedata/unitart.h"
 #include "tools/datatool/datatool.h"
 
 // Shape by number, colour by number.
@@ -191,7 +192,7 @@ bool dt_sheets(const std::string &dir) {
   plans[10] = {10, 224, 2, true, sym(16)};  // res: the ability icons 0..211
   plans[27] = {27, 256, 2, true, misc};
   plans[28] = {28, 96, 2, true, misc2};
-  plans[33] = {33, 1024 + 64 * 6, 3, true, figure};  // the unit sheet
+  plans[33] = {33, UNITARTFIRST, 3, true, figure};  // the unit sheet
   for (const sheetplan &pl : plans) {
     std::vector<sheetentry> entries;
     entries.reserve(pl.count);
@@ -200,6 +201,8 @@ bool dt_sheets(const std::string &dir) {
       const bool packed = pl.file == 8 ? nr > 201 : pl.packed;
       entries.push_back(dt_entry(pl.draw(nr), packed));
     }
+    // The unit sheet: the drawn figures, then the package's pictures.
+    if (pl.file == 33 && !dt_unitart(entries)) return false;
     const std::vector<sheetname> names = pl.file == 33 ? monsterlabels() : std::vector<sheetname>{};
     if (!dt_write(dir, sprfilenames[pl.file], writesheet(pl.version, entries, names))) return false;
   }

@@ -513,7 +513,9 @@ void drawtoken(int32_t c, float x, float y, const tokengrid &g) {
     int32_t pw = 0, ph = 0;
     RSD(33, spr, &pw, &ph);
     if (pw <= 0 || ph <= 0) pw = ph = 64;
-    const float sw = pw * 0.5f * s, sh = ph * 0.5f * s;
+    // The pictures come in many sizes: every token is as high as the others.
+    float sh = std::max(std::min(28 * s, h - 27 * s), 8 * s), sw = sh * pw / ph;
+    if (sw > w) sh = sh * w / sw, sw = w;
     const int32_t a = guisprite(PV_TOKEN + c, 33, spr, 2, x + (w - sw) / 2, y + 12 * s, sw, sh);
     if (a >= 0) guiareas[a].prio = 100;
   }
