@@ -178,9 +178,10 @@ void host_cheatdet() {
     // What the treasury could not pay is taken from what the orders bought
     // with it: undelivered gifts, void bids, unpaid recruits and buildings.
     int64_t shortfall = owed - std::max(old, 0);
-    if (shortfall > 0) shortfall -= dropgoldclaims(k, shortfall, baseclaims[k]);
-    // Defence bought beyond what the treasury could pay is not built.
-    if (shortfall > 0) dropbuiltdefence(k, shortfall);
+    // Defence bought beyond what the treasury could pay is not built; the
+    // turn's defence comes first, since nothing else was bought with it.
+    if (shortfall > 0) shortfall -= dropbuiltdefence(k, shortfall);
+    if (shortfall > 0) dropgoldclaims(k, shortfall, baseclaims[k]);
     if (itemrise > 0)
       for (int32_t n = (itemrise - 1) / 5 + 1; n > 0; n--) takerandomitem(k);
   }

@@ -22,6 +22,7 @@
 #include "turn/forging.h"
 #include "turn/movecheck.h"
 #include "turn/orders.h"
+#include "turn/provdefence.h"
 
 namespace {
 
@@ -202,6 +203,19 @@ void checkforts(int32_t k) {
   }
 }
 
+// Defence is bought where the nation holds the province and its fort, up
+// to what the people of the province can hold.
+void checkdefence(int32_t k) {
+  for (int32_t p = 1; p <= landcount && p <= MAXLNR && p < static_cast<int32_t>(base.defence.size()); p++) {
+    landrec &l = land[p];
+    if (l.owner != k || l.defence <= base.defence[p]) continue;
+    const int32_t most = std::max<int32_t>(base.defence[p], defencelimit(k, p));
+    if (l.defence <= most) continue;
+    tellrefused(k, "The defence of %s beyond %d, more than a turn can buy there, was refused.", l.name, most);
+    l.defence = static_cast<uint8_t>(most);
+  }
+}
+
 }  // namespace
 
 void tellrefused(int32_t k, const char *fmt, ...) {
@@ -245,6 +259,7 @@ void checkorders(int32_t k) {
   checksquads(k);
   checkitems(k);
   checkforts(k);
+  checkdefence(k);
 }
 
 namespace {
