@@ -26,6 +26,7 @@
 #include "game/squadunits.h"
 #include "gamedata/forts.h"
 #include "gamedata/items.h"
+#include "gamedata/monsters.h"
 #include "host/hostturn.h"
 #include "tests/host/hostfixture.h"
 #include "tests/support/game/testgames.h"
@@ -93,7 +94,7 @@ int32_t dearestfort() {
 
 // The month as the master file has it before the player's turn: gems to
 // forge and exchange, two copies of a plain item in the lab, a raider in
-// province 2 ready to attack province 3, and a fort begun in BUILDPROV.
+// province 2 beside the empty province 3, and a fort begun in BUILDPROV.
 void mastermonth() {
   kingdomrec &a = kingdom[FIXA];
   research[FIXA].level[SCHOOL_CONSTRUCTION] = 2;
@@ -106,8 +107,9 @@ void mastermonth() {
   unitrec &r = unit[RAIDERUNIT];
   clearunit(RAIDERUNIT);
   r.owner = FIXA;
-  setunitmnr(RAIDERUNIT, FIXLEADERTYPE);
-  setunithp(RAIDERUNIT, 12);
+  const int32_t leader = unit[com[FIXPROPHETA].unr].mnr;  // the nation's own leader type
+  setunitmnr(RAIDERUNIT, leader);
+  setunithp(RAIDERUNIT, mondata[leader].hp);
   setunitlnr(RAIDERUNIT, 2);
   r.home = 2;
   setunitsnr(RAIDERUNIT, -1);
@@ -117,10 +119,12 @@ void mastermonth() {
   r.cnr = RAIDER;
   setcomunr(RAIDER, RAIDERUNIT);
   com[RAIDER].snr[0] = RAIDERSQUAD;
-  com[RAIDER].host_order = ORD_MOVE;
-  com[RAIDER]._a1 = 3;
   com[RAIDER].script[0] = -2;
   if (RAIDER > highestcom) highestcom = RAIDER;
+  // Province 3 stands empty: the raid is a march, not a battle whose
+  // draws a taken-back cheat would move.
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (unit[u].hp > 0 && unit[u].lnr == 3) setunitlnr(u, 8);
   landrec &b = land[BUILDPROV];
   b.fortinconstr = 1;
   b.constrturns = 1;
@@ -168,6 +172,12 @@ outcome hosted(const std::function<void()> &edit) {
   return o;
 }
 
+// The raider's order of the turn: into province 3, which A does not hold.
+void raid() {
+  com[RAIDER].host_order = ORD_MOVE;
+  com[RAIDER]._a1 = 3;
+}
+
 void letter(int32_t slot, int32_t to, uint8_t gift, int32_t amount, const char *text = "") {
   pmessrec &m = pmess[FIXA * LETTERSPERKDM + slot];
   m.receiver = static_cast<int16_t>(to);
@@ -207,6 +217,7 @@ TEST(CraftedOrders, GainNothingAndTellThePlayerWhichOrderWasRefused) {
     std::function<void()> edit;
     const char *message;  // in A's messages
     std::function<void(const outcome &)> check;
+    bool raids = false;  // held against the honest month with the raid
   } rows[] = {
       {"an artifact forged for nothing beyond the mage's paths and research", [&] { forgeorder(art, 0); },
        "order to forge", [&](const outcome &o) { EXPECT_FALSE(has(o.lab, art)); }},
@@ -235,12 +246,15 @@ TEST(CraftedOrders, GainNothingAndTellThePlayerWhichOrderWasRefused) {
        }},
       {"the capital's soldiers in the squad of a raider in another province",
        [] {
+         raid();
          for (int32_t u = 2; u <= 6; u++) setunitsnr(u, RAIDERSQUAD);
          com[FIXPROPHETA].snr[0] = -1;
        },
-       "refused a place in his squads", [&](const outcome &o) {
+       "refused a place in his squads",
+       [&](const outcome &o) {
          for (int32_t i = 0; i < 5; i++) EXPECT_EQ(o.troops[i], FIXCAPA) << "the soldiers stay home";
-       }},
+       },
+       true},
       {"a gold letter to every human, paid once",
        [] {
          letter(5, -2, GIFT_GOLD, 100);
@@ -289,16 +303,18 @@ TEST(CraftedOrders, GainNothingAndTellThePlayerWhichOrderWasRefused) {
       {"an own commander named prophet", [] { kingdom[FIXA].prophet = MAGE; }, "prophet order",
        [&](const outcome &o) { EXPECT_EQ(o.prophet, honest.prophet); }},
   };
+  const outcome honestraid = hosted(raid);
   for (const row &r : rows) {
     SCOPED_TRACE(r.what);
     const outcome o = hosted(r.edit);
+    const outcome &fair = r.raids ? honestraid : honest;
     if (r.message) {
       EXPECT_TRUE(says(o.amsgs, r.message)) << o.amsgs;
     }
     r.check(o);
-    EXPECT_LE(o.gold, honest.gold);
-    for (int32_t g = 0; g < NGEMS; g++) EXPECT_LE(o.gems[g], honest.gems[g]) << g;
-    EXPECT_LE(o.lab.size(), honest.lab.size());
+    EXPECT_LE(o.gold, fair.gold);
+    for (int32_t g = 0; g < NGEMS; g++) EXPECT_LE(o.gems[g], fair.gems[g]) << g;
+    EXPECT_LE(o.lab.size(), fair.lab.size());
   }
 }
 
@@ -331,8 +347,10 @@ TEST(CraftedOrders, HonestFormsStillWork) {
   EXPECT_FALSE(says(attack.amsgs, "refused")) << attack.amsgs;
   EXPECT_EQ(attack.prophetlnr, FIXCAPA);
 
-  // The raider's own move with his own squad.
-  EXPECT_FALSE(says(plain.amsgs, "squads"));
+  // The raider's own move, alone, is taken.
+  const outcome raided = hosted(raid);
+  EXPECT_FALSE(says(raided.amsgs, "refused")) << raided.amsgs;
+  EXPECT_EQ(unit[RAIDERUNIT].lnr, 3);
 
   // A letter to every human reaches both, the sender too.
   const outcome all = hosted([] { letter(5, -2, GIFT_NONE, 0, "Hear the council of the two crowns."); });
