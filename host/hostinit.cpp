@@ -164,7 +164,12 @@ void host_cheatdet() {
     }
     // Gems the stock cannot give back are first taken from the gifts and
     // orders that hold them, so that none of them is delivered or used.
-    if (gemrise > 0) gemrise -= static_cast<int32_t>(std::min<int64_t>(dropgemclaims(k, gemrise), gemrise));
+    if (gemrise > 0) {
+      const int64_t back = dropgemclaims(k, gemrise);
+      if (back > 0)
+        tellrefused(k, "Gem gifts or orders holding gems that the treasury could not pay were taken back.");
+      gemrise -= static_cast<int32_t>(std::min<int64_t>(back, gemrise));
+    }
     // Then carried gems the treasury never paid for.
     if (gemrise > 0) gemrise -= static_cast<int32_t>(std::min<int64_t>(dropcarriedgems(k, gemrise), gemrise));
     // Value the orders lost is no wealth from nowhere: it neither pays nor
@@ -181,7 +186,8 @@ void host_cheatdet() {
     // Defence bought beyond what the treasury could pay is not built; the
     // turn's defence comes first, since nothing else was bought with it.
     if (shortfall > 0) shortfall -= dropbuiltdefence(k, shortfall);
-    if (shortfall > 0) dropgoldclaims(k, shortfall, baseclaims[k]);
+    if (shortfall > 0 && dropgoldclaims(k, shortfall, baseclaims[k]) > 0)
+      tellrefused(k, "Gifts, bids, recruits or buildings that the treasury could not pay were taken back.");
     if (itemrise > 0)
       for (int32_t n = (itemrise - 1) / 5 + 1; n > 0; n--) takerandomitem(k);
   }

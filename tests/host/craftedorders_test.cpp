@@ -267,6 +267,11 @@ TEST(CraftedOrders, GainNothingAndTellThePlayerWhichOrderWasRefused) {
          EXPECT_LE(o.gold, honest.gold - 100);
          EXPECT_LE(o.othergold, honest.othergold + 100);
        }},
+      {"a gift of gold the treasury cannot pay", [] { letter(5, FIXB, GIFT_GOLD, 50000); },
+       "the treasury could not pay were taken back", [&](const outcome &o) {
+         EXPECT_TRUE(o.told);
+         EXPECT_LE(o.othergold, honest.othergold);
+       }},
       {"ten astral gems made ten fire gems",
        [] {
          kingdom[FIXA].gems[GEM_ASTRAL] = static_cast<int16_t>(kingdom[FIXA].gems[GEM_ASTRAL] - 10);
