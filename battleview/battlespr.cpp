@@ -48,8 +48,9 @@ int32_t newbattlespr(int32_t x, int32_t y, int32_t kind, int32_t frames, int32_t
   b.kind = static_cast<int16_t>(kind);
   b.frames = static_cast<int16_t>(frames);
   b.repeat = static_cast<int16_t>(repeat);
-  // Loops start out of step with each other; the view's generator, not the game's.
-  if (repeat) b.timer = static_cast<int16_t>(crandom(50));
+  // Loops start out of step with each other: the effects' generator, since
+  // the runtime one makes game numbers and turn keys.
+  if (repeat) b.timer = static_cast<int16_t>(fxrandom(50));
   return s;
 }
 

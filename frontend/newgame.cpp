@@ -482,7 +482,15 @@ int32_t cng(const char *gname, int32_t net, char *out) {
     dbgprintf("after choosemap, random map size '%s'\n", mapname);
     if (choice == 1) {
       clearlands();
-      FindCapitals("", picname);
+      // Without its picture the map has no provinces of its own: the last
+      // map's would stand in for them.
+      if (FindCapitals("", picname) != 1) {
+        if (textonly) failf("%s", maperror);
+        msgbox("%s", maperror);
+        choice = choosemap(1, mapname, picname);
+        if (choice < 1) return 0;
+        continue;
+      }
       CalcAutozoom();
       if (!textonly && !net && choosemap_hooks.infobox && choosemap_hooks.infobox() != 1) {
         choice = choosemap(1, mapname, picname);

@@ -1,6 +1,7 @@
 // The records an orders file carries: units, commanders, kingdoms, spell
 // blocks and provinces, with the host-mode rules of what a player may change.
 #include "game/files_records.h"
+#include "game/msgs.h"
 
 #include <cstring>
 
@@ -365,16 +366,6 @@ bool get_com_nu(int32_t cnr, FILE *f) {
   return take(com[cnr], r);
 }
 
-namespace {
-
-bool owncommander(int32_t cnr, int32_t knr) {
-  if (cnr < 0 || cnr >= MAXCOMS || cnr > highestcom) return false;
-  int32_t u = com[cnr].unr;
-  return u >= 0 && u < MAXUNITS && u <= highestunit && unit[u].hp > 0 && unit[u].owner == knr;
-}
-
-}  // namespace
-
 // Kingdom form.
 void put_kingdom(int32_t knr, FILE *f) {
   quitif(static_cast<uint32_t>(knr) >= MAXKINGDOMS, "put_kingdom: bad knr");
@@ -480,10 +471,16 @@ bool get_kingdom(int32_t knr, FILE *f, int32_t duringhost, int32_t player) {
       memcpy(r.aistate2, own.aistate2, sizeof r.aistate2);
     }
     r.flags = (own.flags & ~KDMFLAG_UNFINISHED) | (r.flags & KDMFLAG_UNFINISHED);
-    // A prophet is the nation's own living commander; anything else leaves
-    // the host's choice standing.
-    if (r.prophet != own.prophet && !owncommander(r.prophet, knr)) {
-      if (!filecheckonly) dbgprintf("***** get_kingdom: prophet %d of %d refused\n", r.prophet, knr);
+    // A prophet is appointed by the host through the prophet order; no
+    // player's program names one itself.
+    if (r.prophet != own.prophet) {
+      if (!filecheckonly) {
+        dbgprintf("***** get_kingdom: prophet %d of %d refused\n", r.prophet, knr);
+        if (own.controller == CTRL_HUMAN)
+          t2msg(newmsg(-1, knr, MSG_GENERAL, 0),
+                "Message from Host\n\nA prophet named without the prophet order was refused. A prophet is appointed "
+                "through the order Appoint Prophet.");
+      }
       r.prophet = own.prophet;
     }
   }

@@ -9,6 +9,7 @@
 #include "game/records_land.h"
 #include "game/records_merc.h"
 #include "game/records_unit.h"
+#include "game/rules_alliance.h"
 #include "game/rules_costs.h"
 #include "game/rules_forts.h"
 #include "game/rules_prices.h"
@@ -54,8 +55,28 @@ void eachletter(int32_t k, F f) {
   }
 }
 
-// A letter's amount is a count: a negative one is no smaller gift.
-int64_t lettercount(const pmessrec &m) { return static_cast<uint32_t>(m.amount); }
+}  // namespace
+
+int32_t letterreceivers(int32_t sender, int32_t receiver) {
+  if (receiver >= 0) return receiver < MAXKINGDOMS ? 1 : 0;
+  if (receiver != -2 && receiver != -3) return 0;
+  int32_t n = 0;
+  for (int32_t k = 0; k < MAXKINGDOMS; k++) {
+    if (kingdom[k].controller != CTRL_HUMAN) continue;
+    if (receiver == -3 && (k == sender || !allied(k, sender))) continue;
+    n++;
+  }
+  return n;
+}
+
+namespace {
+
+// A letter's amount is a count: a negative one is no smaller gift. A letter
+// to every human or every ally gives it once to each of them.
+int64_t lettercount(const pmessrec &m) {
+  const int32_t sender = static_cast<int32_t>(&m - pmess) / LETTERSPERKDM;
+  return static_cast<int64_t>(static_cast<uint32_t>(m.amount)) * letterreceivers(sender, m.receiver);
+}
 
 bool gempath(int32_t p) { return p >= 0 && p < NGEMS; }
 
@@ -94,9 +115,9 @@ int32_t itemvalue(int32_t item) {
 
 }  // namespace
 
-int32_t kv(int32_t k) {
-  if (!validkingdom(k)) return 0;
-  int64_t g[NGEMS];
+void kgems(int32_t k, int64_t g[NGEMS]) {
+  for (int32_t i = 0; i < NGEMS; i++) g[i] = 0;
+  if (!validkingdom(k)) return;
   for (int32_t i = 0; i < NGEMS; i++) g[i] = std::max<int16_t>(kingdom[k].gems[i], 0);
   eachletter(k, [&](const pmessrec &m) {
     if (m.gift >= GIFT_GEMS && m.gift <= GIFT_SLAVES) g[m.gift - GIFT_GEMS] += lettercount(m);
@@ -105,6 +126,11 @@ int32_t kv(int32_t k) {
     for (int32_t i = 0; i < NGEMS; i++) g[i] += std::max<int8_t>(com[c].gems[i], 0);
     ordergems(c, g);
   });
+}
+
+int32_t kv(int32_t k) {
+  int64_t g[NGEMS];
+  kgems(k, g);
   int64_t sum = 0;
   for (int32_t i = 0; i < NGEMS; i++) sum += g[i];
   return narrow(10 * sum);
@@ -116,7 +142,7 @@ int32_t kiv(int32_t k) {
   int64_t v = 0;
   for (int32_t i = 0; i < LABITEMS; i++) v += itemvalue(kingdom[k].labitems[i]);
   eachletter(k, [&](const pmessrec &m) {
-    if (m.gift == GIFT_ITEM) v += itemvalue(m.amount);
+    if (m.gift == GIFT_ITEM) v += itemvalue(m.amount) * letterreceivers(k, m.receiver);
   });
   eachcom(k, [&](int32_t c, const unitrec &) {
     for (int32_t s = 0; s < COMITEMS; s++) v += itemvalue(com[c].items[s]);

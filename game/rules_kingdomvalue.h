@@ -8,6 +8,12 @@
 int32_t kv(int32_t k);   // gem value: gems held, carried, sent and bound in orders, times 10
 int32_t kiv(int32_t k);  // item and magic value
 int32_t kdv(int32_t k);  // gold value: treasury, bids, defence, queues, buildings, gifts
+// The gems kv sums, kind by kind (not times 10).
+void kgems(int32_t k, int64_t g[8]);
+// How many kingdoms a letter of the sender to the receiver reaches: 1 for a
+// kingdom, the human players for -2 (the sender too), the allied human
+// players but the sender for -3, 0 else.
+int32_t letterreceivers(int32_t sender, int32_t receiver);
 
 // A kingdom's bid on mercenary company b as paid from its treasury: a bid on
 // a free slot, or above 32767, is none and is never paid back.

@@ -1,11 +1,14 @@
 #include "game/runpaths.h"
 
+#include <dirent.h>
 #include <errno.h>
+#include <signal.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/fatal.h"
@@ -122,8 +125,79 @@ static void findmapdir(const char *progpath) {
   }
 }
 
+static int removeentry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
+
+// The mark a run leaves in its temporary directory: its process and that
+// process's start, so that a number another process took since is no owner.
+static const char *const RUNMARK = ".orv4run";
+
+static unsigned long long processstart(long pid) {
+  char path[64];
+  snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+  FILE *f = fopen(path, "r");
+  if (!f) return 0;
+  char buf[1024];
+  size_t n = fread(buf, 1, sizeof buf - 1, f);
+  fclose(f);
+  buf[n] = 0;
+  // The start time is the 22nd field; the name in parentheses may hold spaces.
+  const char *p = strrchr(buf, ')');
+  if (!p) return 0;
+  unsigned long long start = 0;
+  int field = 2;
+  for (const char *c = p + 1; *c; c++)
+    if (*c == ' ' && ++field == 22) {
+      start = strtoull(c + 1, nullptr, 10);
+      break;
+    }
+  return start;
+}
+
+static void markrun(const char *dir) {
+  char path[PATHSIZE + 16];
+  snprintf(path, sizeof path, "%s/%s", dir, RUNMARK);
+  FILE *f = fopen(path, "w");
+  if (!f) return;
+  fprintf(f, "%ld %llu\n", static_cast<long>(getpid()), processstart(getpid()));
+  fclose(f);
+}
+
+// 1 when the directory is the user's own, marked by a run that no longer exists.
+static bool deadrun(const char *dir) {
+  struct stat st;
+  if (lstat(dir, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return false;
+  char path[PATHSIZE + 320];
+  snprintf(path, sizeof path, "%s/%s", dir, RUNMARK);
+  FILE *f = fopen(path, "r");
+  if (!f) return false;  // no mark: not known to be a finished run
+  long pid = 0;
+  unsigned long long start = 0;
+  const int got = fscanf(f, "%ld %llu", &pid, &start);
+  fclose(f);
+  if (got != 2 || pid <= 0) return false;
+  if (kill(static_cast<pid_t>(pid), 0) != 0) return errno == ESRCH;
+  return start != 0 && processstart(pid) != start;
+}
+
+// The temporary directories of runs that were killed stay behind; the next
+// run takes them away.
+static void removedeadruns(const char *base) {
+  DIR *d = opendir(base);
+  if (!d) return;
+  while (dirent *e = readdir(d)) {
+    const char *n = e->d_name;
+    if (strncmp(n, "orv4_", 5) != 0 || !n[5] || strspn(n + 5, "0123456789") != strlen(n + 5)) continue;
+    char dir[PATHSIZE + 300];
+    if (snprintf(dir, sizeof dir, "%s/%s", base, n) >= static_cast<int>(sizeof dir)) continue;
+    if (!deadrun(dir)) continue;
+    nftw(dir, removeentry, 16, FTW_DEPTH | FTW_PHYS);
+  }
+  closedir(d);
+}
+
 static void maketempdir(const char *base) {
   if (!direxists(base)) mkdirs(base);
+  removedeadruns(base);
   for (int32_t tries = 0; tries < TEMPATTEMPTS; tries++) {
     int32_t n = random(100000) + crandom(100000);
     // A base too long for the name is refused rather than cut short.
@@ -134,6 +208,7 @@ static void maketempdir(const char *base) {
     if (mkdir(temppath, 0700) == 0) {
       mystrcpy(madetemp, temppath, PATHSIZE);
       tempowner = getpid();
+      markrun(temppath);
       if (!quit_hooks.killtmpfiles) quit_hooks.killtmpfiles = removetempdir;
       return;
     }
@@ -190,8 +265,6 @@ void makedirs() {
   makeuserdir(modpath, "Creating mod directory '%s'\n", "Failed to create mod directory");
   makeuserdir(localmappath, "Creating local map directory '%s'\n", "Failed to create local map directory");
 }
-
-static int removeentry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
 
 void removetempdir() {
   if (!madetemp[0] || getpid() != tempowner) return;

@@ -1,4 +1,5 @@
 #include "host/hostinit.h"
+#include "host/orderchecks.h"
 
 #include <algorithm>
 #include <vector>
@@ -50,6 +51,7 @@ std::vector<goldclaim> baseclaims[MAXKINGDOMS];
 }  // namespace
 
 void setcheatbase() {
+  takeorderbase();
   for (int32_t k = 0; k < MAXKINGDOMS; k++) {
     baseclaims[k].clear();
     if (kingdom[k].controller != CTRL_HUMAN) continue;
@@ -135,12 +137,22 @@ void host_cheatdet() {
     int32_t goldrise = kdv(k) - cheatbase[k].gold;
     int32_t itemrise = kiv(k) - cheatbase[k].items;
     int32_t gemrise = kv(k) - cheatbase[k].gems;
+    // Gems of one kind for another count kind by kind: what alchemy's rate
+    // does not explain rose from nowhere.
+    const int64_t exchanged = unexplainedgems(k);
+    if (exchanged > 0) gemrise = std::max<int32_t>(gemrise, static_cast<int32_t>(std::min<int64_t>(10 * exchanged, INT32_MAX)));
     if (goldrise <= 0 && itemrise <= 0 && gemrise <= 0) continue;
     for (int32_t r = 0; r < MAXKINGDOMS; r++)
       t2msg(newmsg(-1, r, MSG_GENERAL, 0),
             "Message from Host\n\n%s had an unexplainable increase of wealth (gold %d, item %d, gems %d) this "
             "turn. This could be caused by cheating.",
             nationdata[k].name, goldrise, itemrise, gemrise);
+    // The kinds that rose beyond the rate go back first.
+    if (exchanged > 0) {
+      const int64_t back = takeexchangedgems(k, exchanged);
+      if (back > 0) tellrefused(k, "%d gems gained by an exchange no alchemy makes were taken back.", static_cast<int32_t>(back));
+      gemrise -= static_cast<int32_t>(std::min<int64_t>(back, gemrise));
+    }
     while (gemrise > 0 && budget > 0) {
       int32_t g = random(NGEMS);
       if (kd.gems[g] >= 1) {
@@ -152,7 +164,14 @@ void host_cheatdet() {
     }
     // Gems the stock cannot give back are first taken from the gifts and
     // orders that hold them, so that none of them is delivered or used.
-    if (gemrise > 0) gemrise -= static_cast<int32_t>(std::min<int64_t>(dropgemclaims(k, gemrise), gemrise));
+    if (gemrise > 0) {
+      const int64_t back = dropgemclaims(k, gemrise);
+      if (back > 0)
+        tellrefused(k, "Gem gifts or orders holding gems that the treasury could not pay were taken back.");
+      gemrise -= static_cast<int32_t>(std::min<int64_t>(back, gemrise));
+    }
+    // Then carried gems the treasury never paid for.
+    if (gemrise > 0) gemrise -= static_cast<int32_t>(std::min<int64_t>(dropcarriedgems(k, gemrise), gemrise));
     // Value the orders lost is no wealth from nowhere: it neither pays nor
     // costs gold here. Gems that could not be taken back cost 25 gold each;
     // a treasury already in debt is left as it is.
@@ -164,7 +183,11 @@ void host_cheatdet() {
     // What the treasury could not pay is taken from what the orders bought
     // with it: undelivered gifts, void bids, unpaid recruits and buildings.
     int64_t shortfall = owed - std::max(old, 0);
-    if (shortfall > 0) dropgoldclaims(k, shortfall, baseclaims[k]);
+    // Defence bought beyond what the treasury could pay is not built; the
+    // turn's defence comes first, since nothing else was bought with it.
+    if (shortfall > 0) shortfall -= dropbuiltdefence(k, shortfall);
+    if (shortfall > 0 && dropgoldclaims(k, shortfall, baseclaims[k]) > 0)
+      tellrefused(k, "Gifts, bids, recruits or buildings that the treasury could not pay were taken back.");
     if (itemrise > 0)
       for (int32_t n = (itemrise - 1) / 5 + 1; n > 0; n--) takerandomitem(k);
   }

@@ -27,6 +27,7 @@
 #include "host/gameover.h"
 #include "host/hostinit.h"
 #include "host/newturnfiles.h"
+#include "host/orderchecks.h"
 #include "host/phases.h"
 #include "host/progress.h"
 #include "host/statfiles.h"
@@ -153,6 +154,7 @@ void readorders(const hosting &h, int32_t k) {
     corrupted(k);
   } else {
     playedturn[k] = 1;
+    checkorders(k);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "game/records_unit.h"
 #include "game/rules_dump.h"
 #include "game/squadunits.h"
+#include "host/orderchecks.h"
 #include "host/phases.h"
 #include "host/planes.h"
 #include "host/provbattle.h"
@@ -47,6 +48,8 @@ void validatemoves() {
       continue;
     if (mapmove(c, com[c]._a1, 0)) continue;
     dbgprintf("Move order for %s (player %d) is illegal and has been removed\n", comnamestr(c), unit[combody(c)].owner);
+    tellrefused(unit[combody(c)].owner, "%s's move was refused: his army cannot go there from where it stands.",
+                com[c].name);
     dumpunit(combody(c));
     com[c].host_order = ORD_DEFEND;
   }

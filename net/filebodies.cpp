@@ -103,21 +103,25 @@ int32_t tcp_getturnfile(const char *gname, int32_t nation) {
   return -2;
 }
 
-int32_t tcp_get2hfile(const char *gname, int32_t nation) {
-  dbgprintf("tcp_get2hfile: gname:%s pl:%d\n", gname, nation);
-  quitif(nation < 0 || nation >= NETNATIONS, "g2hf: bad player");
+int32_t tcp_get2hbody(const char *gname, const char *path) {
   quitif(getbyte() != NM_2HBODY, "expected 2h file, got crap");
   int32_t len = getint();
-  dbgprintf("tcp_get2hfile: pl %d len %d\n", nation, len);
+  dbgprintf("tcp_get2hbody: len %d\n", len);
   if (len < 0) {
     dbgprintf("*** Warning: bad 2h file\n");
     return 0;
   }
   if (len == 0) return 0;
   if (len > tcp_readleft()) return BODY_TOOLONG;
-  char path[BODYPATH];
-  nationpath(path, gname, nation, "2h");
-  dbgprintf("tcp_get2hfile: saving as %s\n", path);
+  dbgprintf("tcp_get2hbody: saving as %s\n", path);
   savebody(gname, path, len);
   return 1;
+}
+
+int32_t tcp_get2hfile(const char *gname, int32_t nation) {
+  dbgprintf("tcp_get2hfile: gname:%s pl:%d\n", gname, nation);
+  quitif(nation < 0 || nation >= NETNATIONS, "g2hf: bad player");
+  char path[BODYPATH];
+  nationpath(path, gname, nation, "2h");
+  return tcp_get2hbody(gname, path);
 }

@@ -15,5 +15,7 @@ int32_t tcp_put2hfile(const char *gname, int32_t nation, int32_t index);
 int32_t tcp_getturnfile(const char *gname, int32_t nation);
 // 1 saved, 0 an empty or negative length, BODY_TOOLONG.
 int32_t tcp_get2hfile(const char *gname, int32_t nation);
+// The same body saved as the file at path (in the game directory).
+int32_t tcp_get2hbody(const char *gname, const char *path);
 // 1 when the current packet goes on with the marker and a length it holds.
 int32_t tcp_checkbody(int32_t marker);

@@ -2,13 +2,33 @@
 
 #include <zlib.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "foundation/binio.h"
 #include "foundation/fatal.h"
 #include "foundation/heap.h"
+#include "net/messages.h"
+
+namespace {
+
+enum { GODLIMIT = 1 << 20, REQUESTLIMIT = SLOTFIRST };
+
+std::atomic<int64_t> serverheld{0};
+
+}  // namespace
+
+int32_t serverframelimit(int32_t type) {
+  if (type == NM_2HUP) return SERVERFRAMELIMIT;
+  if (type == NM_GODUP) return GODLIMIT;
+  return REQUESTLIMIT;
+}
+
+int64_t serverframesheld() { return serverheld.load(); }
 
 void resnewpack(rslot *s) {
+  serverheld -= s->counted;
+  s->counted = 0;
   if (s->payload) myfree(s->payload);
   s->payload = nullptr;
   s->cap = 0;
@@ -19,13 +39,24 @@ void resnewpack(rslot *s) {
 
 // Grows the payload buffer to hold at least need bytes, at most the
 // announced length; false when memory runs out.
-static bool growpayload(rslot *s, int32_t need) {
+static bool growpayload(rslot *s, int32_t connbr, int32_t need) {
   if (s->cap >= need) return true;
   int64_t cap = s->cap < SLOTFIRST ? static_cast<int64_t>(SLOTFIRST) : static_cast<int64_t>(s->cap) * 2;
   if (cap < need) cap = need;
   if (cap > s->len) cap = s->len;
+  // A server's peers share one budget for the frames they have begun.
+  if (connbr >= 0) {
+    const int64_t more = cap - s->counted;
+    if (serverheld.fetch_add(more) + more > SERVERFRAMEBUDGET) {
+      serverheld -= more;
+      dbgprintf("*** Warning: the frames begun by peers would hold more than %d bytes; connection %d closed\n",
+                SERVERFRAMEBUDGET, connbr);
+      return false;
+    }
+    s->counted = static_cast<int32_t>(cap);
+  }
   uint8_t *p = static_cast<uint8_t *>(rawalloc(static_cast<int32_t>(cap)));
-  if (!p) return false;
+  if (!p) return false;  // what was counted goes with the slot's reset
   int32_t got = s->progress - 5;
   if (s->payload) {
     if (got > 0) memcpy(p, s->payload, static_cast<size_t>(got));
@@ -75,6 +106,10 @@ static int32_t unpack(rslot *s, int32_t connbr, int32_t limit) {
   myfree(s->payload);
   s->payload = dst;
   s->cap = s->len = static_cast<int32_t>(u);
+  if (connbr >= 0 && s->len > serverframelimit(dst[0])) {
+    dbgprintf("tcp_getpacket: packet of type %d too long for it %d (%d)\n", dst[0], connbr, s->len);
+    return FR_BAD;
+  }
   return FR_DONE;
 }
 
@@ -146,12 +181,22 @@ int32_t frame_poll(rslot *s, int32_t connbr, int32_t limit, slotreader rd, uint3
   // poll per chunk, and the other connections still get their turn.
   for (int32_t reads = 0; reads < 16; reads++) {
     int32_t got = s->progress - 5;
-    if (got >= s->cap && !growpayload(s, got + 1)) return finish(s, FR_NOMEM, out, outlen);
+    if (got >= s->cap && !growpayload(s, connbr, got + 1)) return finish(s, FR_NOMEM, out, outlen);
     int32_t r = rd(connbr, s->payload + got, s->cap - got);
     if (r < 0) return finish(s, FR_GONE, out, outlen);
     if (r == 0) return FR_NONE;
     s->lastbyte = now;
     s->progress += r;
+    // A server knows from the first bytes what the frame may need: the
+    // message type of a plain frame, the inflated length of a zlib frame.
+    if (connbr >= 0 && got == 0 && s->mark == 0 && s->len > serverframelimit(s->payload[0])) {
+      dbgprintf("tcp_getpacket: packet of type %d too long for it %d (%d)\n", s->payload[0], connbr, s->len);
+      return finish(s, FR_BAD, out, outlen);
+    }
+    if (connbr >= 0 && s->mark == 2 && got < 4 && s->progress - 5 >= 4 && le32(s->payload) > static_cast<uint32_t>(limit)) {
+      dbgprintf("tcp_getpacket: bad packet2 %d (%d)\n", connbr, static_cast<int32_t>(le32(s->payload)));
+      return finish(s, FR_BAD, out, outlen);
+    }
     if (s->progress - 5 >= s->len) return finish(s, s->mark == 2 ? unpack(s, connbr, limit) : FR_DONE, out, outlen);
   }
   return FR_NONE;

@@ -11,9 +11,18 @@
 enum : int32_t {
   FRAMEHEAD = 6,
   CLIENTFRAMELIMIT = 0x3E800000,  // what a client takes from its server
-  SERVERFRAMELIMIT = 64 << 20,    // what a server takes from a peer
+  SERVERFRAMELIMIT = 16 << 20,    // what a server takes from a peer: an orders upload at most
   SLOTFIRST = 64 << 10,           // payload bytes held before more arrive
+  // A server's unfinished frames of all peers together hold no more; the
+  // peer whose frame would go beyond is closed.
+  SERVERFRAMEBUDGET = 40 << 20,
 };
+
+// The longest frame a server takes from a peer for a message type: an
+// orders upload, a god upload, or a request.
+int32_t serverframelimit(int32_t type);
+// Payload bytes the server's unfinished frames hold now.
+int64_t serverframesheld();
 
 // Results of frame_poll.
 enum : int32_t {
@@ -34,6 +43,7 @@ struct rslot {
   int32_t cap;        // bytes of payload held now
   uint8_t mark;       // 0 plain, 2 zlib
   uint32_t lastbyte;  // clock of the last byte taken
+  int32_t counted;    // payload bytes counted against the server's budget
 };
 
 // Takes bytes of a connection: count read, 0 when none is there yet, -1 when

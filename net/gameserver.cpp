@@ -16,7 +16,10 @@
 #include "frontend/gamesettings.h"
 #include "frontend/newgame.h"
 #include "game/files_header.h"
+#include "game/files_crc.h"
 #include "game/files_master.h"
+#include "game/files_records.h"
+#include "game/files_turn.h"
 #include "game/hostlock.h"
 #include "game/passwords.h"
 #include "game/records_gameinfo.h"
@@ -50,7 +53,7 @@ enum { SRVPATH = 6000 };
 
 struct srvstate {
   char gname[100];
-  int32_t turn, turnkey;
+  int32_t turn, turnkey, gamenbr;
   int32_t conn[200];       // connection playing each nation, -1 none
   uint8_t state[200];      // 0 none, 1 unfinished, 2 done
   char mapimg[SRVPATH];
@@ -75,6 +78,7 @@ void srv_readmaster(const char *gname) {
   FILE *f = readfileheader(gname, 0, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1, nullptr, &srv.turnkey);
   quitif(!f, "tcpserver: can't open fatherland");
   srv.turn = turn;
+  srv.gamenbr = lastgamenbr;
   bool ok = getfatherland(f);
   fclose(f);
   quitif(!ok, "tcpserver: can't open fatherland");
@@ -190,6 +194,49 @@ void srv_close(int32_t conn) {
   srv_forgetwaits(conn);
 }
 
+// Whether the orders file of nation n reads as one, as the host will read
+// it: its header of this game and nation, its checksum, and its records.
+bool srv_ordersfileok(int32_t n, const char *path) {
+  int32_t turn = -1;
+  FILE *f = readfileheader(srv.gname, srv.gamenbr, -1, 0, n, &turn, nullptr, nullptr, nullptr, 1);
+  if (!f) return false;
+  bool ok = checkcrc(path) != 0;
+  if (ok) {
+    filecheckonly = 1;
+    ok = get2hdata(n, f, 1);
+    filecheckonly = 0;
+  }
+  fclose(f);
+  return ok;
+}
+
+// An uploaded orders file takes the place of the last one only when it
+// reads as an orders file; else the last one stays.
+int32_t srv_take2h(int32_t n) {
+  char path[SRVPATH], up[SRVPATH + 8], prev[SRVPATH + 8];
+  gamefilename(path, sizeof path, srv.gname, 0, n, 0);
+  snprintf(up, sizeof up, "%s.up", path);
+  snprintf(prev, sizeof prev, "%s.prev", path);
+  if (tcp_get2hbody(srv.gname, up) != 1) {
+    remove(up);
+    return 0;
+  }
+  const bool had = fileexists(path);
+  if ((had && rename(path, prev) != 0) || rename(up, path) != 0) {
+    remove(up);
+    if (had && !fileexists(path)) rename(prev, path);
+    return 0;
+  }
+  if (srv_ordersfileok(n, path)) {
+    if (had) remove(prev);
+    return 1;
+  }
+  dbgprintf("*** Warning: the upload for %d is no orders file of this game; the last one stays\n", n);
+  remove(path);
+  if (had) rename(prev, path);
+  return 0;
+}
+
 // The answer of a turn file or orders request once its password is known to
 // be right or wrong; the current packet holds the request after the
 // password. A wrong password counts against the connection; too many close it.
@@ -217,7 +264,7 @@ void srv_answer(int32_t conn, int32_t type, int32_t n, int32_t ok) {
         srv_close(conn);
         return;
       }
-      tcp_get2hfile(srv.gname, n);
+      ok = srv_take2h(n);
     }
     put_2hack(ok);
     tcp_send(conn);

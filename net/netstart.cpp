@@ -279,7 +279,16 @@ void startserver() {
     return;
   }
   char name[GAMENAMELEN];
-  mystrcpy(name, gamename, sizeof name);
+  // A name cut short would be another game's, or a new one.
+  if (strlen(gamename) >= sizeof name) {
+    char text[120];
+    snprintf(text, sizeof text, "The game name is too long: at most %d characters", GAMENAMELEN - 1);
+    if (textonly) quit(text);
+    ns_message(text);
+    name[0] = 0;
+  } else {
+    mystrcpy(name, gamename, sizeof name);
+  }
   while (!validgamename(name)) {
     if (name[0]) ns_message("That is not a valid game name.\n\nOnly normal filenames can be used.");
     name[0] = 0;

@@ -70,13 +70,16 @@ void resetslot(int32_t slot) {
 }
 
 // Per accepted connection: the clock of its accept or of its last whole
-// frame, and whether it has sent one.
+// frame, whether it has sent one, and the clock of its accept.
 uint32_t connsince[MAXCONNS];
 bool connspoke[MAXCONNS];
+uint32_t connaccepted[MAXCONNS];
 
 // With every slot taken, the connection idle the longest makes room; one
-// that sent a frame a moment ago may be waiting for its answer.
-enum { EVICTIDLEMS = 2000 };
+// that sent a frame a moment ago may be waiting for its answer. When every
+// peer keeps busy, the one connected longest makes room, once it had its
+// few seconds: no peer holds a slot against a newcomer for good.
+enum { EVICTIDLEMS = 2000, EVICTAGEMS = 3000 };
 
 int32_t oldestidle() {
   int32_t best = -1;
@@ -90,7 +93,20 @@ int32_t oldestidle() {
       longest = idle;
     }
   }
-  if (best >= 0) dbgprintf("connection %d idle for %d ms makes room for a new one\n", best, longest);
+  if (best >= 0) {
+    dbgprintf("connection %d idle for %d ms makes room for a new one\n", best, longest);
+    return best;
+  }
+  int32_t oldest = EVICTAGEMS;
+  for (int32_t n = 0; n <= highestconn; n++) {
+    if (newfd[n] < 0) continue;
+    int32_t age = static_cast<int32_t>(now - connaccepted[n]);
+    if (age >= oldest) {
+      best = n;
+      oldest = age;
+    }
+  }
+  if (best >= 0) dbgprintf("connection %d, connected for %d ms, makes room for a new one\n", best, oldest);
   return best;
 }
 
@@ -395,7 +411,7 @@ int32_t tcp_accept() {
   int32_t n = socket_accept(oldestidle);
   if (n >= 0) {
     resetslot(n);
-    connsince[n] = net_clock();
+    connsince[n] = connaccepted[n] = net_clock();
     connspoke[n] = false;
   }
   sockunlock();

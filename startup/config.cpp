@@ -1,5 +1,9 @@
 #include "startup/config.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -104,10 +108,31 @@ static void takemods(cfgreader &r) {
   }
 }
 
+namespace {
+
+// The file only when it is a regular file: a pipe or a device in its place
+// would hold the start-up, or feed it without end.
+FILE *openregular(const char *path) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    dbgprintf("*** Warning: the configuration file %s is no regular file and is not read\n", path);
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE *f = fdopen(fd, "rb");
+  if (!f) close(fd);
+  return f;
+}
+
+}  // namespace
+
 void loadconfig() {
   char path[PATHSIZE];
   configname(path);
-  FILE *f = fopen(path, "rb");
+  FILE *f = openregular(path);
   if (!f) return;
   cfgreader r = {f, filesize(path), true};
   int32_t version, v, w, h;

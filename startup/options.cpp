@@ -73,6 +73,11 @@ template <size_t N>
 constexpr optdef text(const char *name, char (&buf)[N]) {
   return {name, TEXT, ANY, 1, nullptr, 0, 0, buf, (int32_t)N, nullptr};
 }
+// A command is refused rather than cut short: a part of it would run.
+template <size_t N>
+constexpr optdef command(const char *name, char (&buf)[N]) {
+  return {name, TEXT, ONLY, 1, nullptr, 0, 0, buf, (int32_t)N, nullptr};
+}
 constexpr optdef call(const char *name, opthandler fn, int8_t nvalues = 0, int32_t a = 0) {
   return {name, CALL, ANY, nvalues, nullptr, a, 0, nullptr, 0, fn};
 }
@@ -455,7 +460,7 @@ const optdef options[] = {
     // Network.
     sets("--tcpclient", &netmode, 2), sets("-C", &netmode, 2), call("--tcpserver", tcpserver),
     call("-S", tcpserver), sets("--tcpquery", &netmode, 3), text("--ipadr", ipadr),
-    ints("--port", &port, ANY), text("--preexec", preexec), text("--postexec", postexec),
+    ints("--port", &port, ANY), command("--preexec", preexec), command("--postexec", postexec),
     call("--hosttime", hosttime, 2), call("-t", hosttime, 2), call("--minutes", minutes, 1),
     call("--hours", hours, 1), call("--pauseday", pausedayopt, 1), sets("--quickhost", &quickhost, 1),
     sets("--noquickhost", &quickhost, 0), sets("--nonationsel", &nonationsel, 1),
@@ -546,6 +551,10 @@ void takevalue(const optdef &o, int32_t step, const char *word) {
       more = step + 1 < o.nvalues;
       break;
     case TEXT:
+      if (o.rule == ONLY && strlen(word) >= static_cast<size_t>(o.cap)) {
+        fprintf(stderr, "%s: the command is longer than %d characters\n", o.name, o.cap - 1);
+        leaverun(1);
+      }
       mystrcpy(o.text, word, o.cap);
       break;
     case CALL:

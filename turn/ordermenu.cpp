@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "battle/aftermath.h"
 #include "foundation/fatal.h"
 #include "foundation/strings.h"
 #include "game/enchantments.h"
@@ -395,6 +396,8 @@ void changeoneorder(int32_t cnr, int32_t c) {
         else if (!ordermenu_hooks.shapechange(unr)) message("It is not possible to change shape now, it could be fatal");
         else {
           rho(cnr);
+          // What the new shape cannot hold goes to the laboratory.
+          eir(unr, 2);
           reapply(cnr);
         }
       }

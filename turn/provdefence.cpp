@@ -1,5 +1,7 @@
 #include "turn/provdefence.h"
 
+#include <algorithm>
+
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/rules_alliance.h"
@@ -16,12 +18,17 @@ int32_t candefend(int32_t n, int32_t lnr) {
          land[lnr].fortowner == n;
 }
 
-int32_t defenceplus(int32_t n, int32_t lnr) {
+int32_t defencelimit(int32_t n, int32_t lnr) {
   if (!candefend(n, lnr)) return 0;
   const landrec &l = land[lnr];
-  int32_t d = l.defence;
-  if (kingdom[n].gold <= d || d >= MAXDEFENCE) return 0;
-  if (d >= l.population && !(natattr(n, NA_DEFENCEPASTPOP) > 0 && l.fort > 0)) return 0;
+  if (natattr(n, NA_DEFENCEPASTPOP) > 0 && l.fort > 0) return MAXDEFENCE;
+  return std::min<int32_t>(l.population, MAXDEFENCE);
+}
+
+int32_t defenceplus(int32_t n, int32_t lnr) {
+  if (!candefend(n, lnr)) return 0;
+  const int32_t d = land[lnr].defence;
+  if (kingdom[n].gold <= d || d >= defencelimit(n, lnr)) return 0;
   return 1;
 }
 

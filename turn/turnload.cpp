@@ -134,10 +134,21 @@ static int32_t readorders(int32_t player, const char *gname, int32_t turn) {
   return ok;
 }
 
-// Asks the password unless none is set or it was accepted in this run; the
-// typed text is wiped at once, only the acceptance is kept.
+// The stored form of the password each nation's acceptance was for: every
+// game salts its own, so nation k of another game is asked again.
+static char acceptedfor[MAXKINGDOMS][PASSWORDLEN];
+
+void acceptpassword(int32_t player, const char *stored) {
+  quitif(player < 0 || player >= MAXKINGDOMS, "acceptpassword: bad player");
+  acceptedpassword[player] = 1;
+  snprintf(acceptedfor[player], PASSWORDLEN, "%s", stored);
+}
+
+// Asks the password unless none is set or this one was accepted in this
+// run; the typed text is wiped at once, only the acceptance is kept.
 static int32_t askpassword(int32_t player) {
-  if (!natpassword[player][0] || acceptedpassword[player]) return 1;
+  if (!natpassword[player][0]) return 1;
+  if (acceptedpassword[player] && !strcmp(acceptedfor[player], natpassword[player])) return 1;
   char prompt[200], typed[MAXPASSWORDTYPED] = "";
   snprintf(prompt, sizeof prompt, "Enter password for %s", nationdata[player].name);
   if (turnload_hooks.password) turnload_hooks.password(prompt, typed, sizeof typed);
@@ -150,7 +161,7 @@ static int32_t askpassword(int32_t player) {
     msgbox("Wrong Password!");
     return 0;
   }
-  acceptedpassword[player] = 1;
+  acceptpassword(player, natpassword[player]);
   return 1;
 }
 

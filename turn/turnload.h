@@ -40,6 +40,9 @@ struct turnloadhooks {
 extern turnloadhooks turnload_hooks;
 // Per nation: its password was accepted in this run. Only the first reset
 // of a run clears it (clearacceptedpasswords).
+// Marks the nation's password accepted for the stored form (its hash in the
+// game's files); a game whose password is stored otherwise asks again.
+void acceptpassword(int32_t player, const char *stored);
 
 // Resets the game and reads the nation's turn (and its saved orders of this
 // very turn) into the tables: LOAD_PLAYED, or LOAD_CANCEL, LOAD_WRONGPW, or

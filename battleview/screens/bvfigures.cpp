@@ -26,6 +26,7 @@
 #include "game/rules_abilities.h"
 #include "game/rules_links.h"
 #include "game/rules_paths.h"
+#include "game/rules_size.h"
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
 #include "gamedata/spells.h"
@@ -182,7 +183,7 @@ void drawunitsinsq(int32_t x, int32_t y, int32_t phase) {
     if (pw <= 0 || ph <= 0) continue;
     float w = pw / 64.0f, hh = ph / 64.0f;
     if (u.facing == 0) w = -w;
-    const int32_t p = getmonfx(u.mnr, 372);
+    const int32_t p = getmonfx(u.mnr, 372) + 20 * getsizediff(unr);
     if (p != 0) w = w * (p + 100) / 100, hh = hh * (p + 100) / 100;
     const uint64_t mf = mondata[u.mnr].flags;
     if (sea && (unr & 15) == phase && !(mf & MF_UNDEAD) && !(mf & MF_INANIMATE) && fxrandom(100) < 5)

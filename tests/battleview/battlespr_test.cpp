@@ -23,9 +23,12 @@ class BattleSpr : public testing::Test {
 
 TEST_F(BattleSpr, SlotsComeWithDefaultsAndRunOut) {
   randstate before = nowrand();
+  const uint32_t runtime = crandpeek();
   int32_t a = newbattlespr(4, 5, 10159, 5, 1);
   int32_t b = newbattlespr(6, 7, 30, 3, 0);
   EXPECT_EQ(drawssince(before), 0);  // the loop's start is the view's own draw
+  // Nor the runtime generator's, which makes turn keys and game numbers.
+  EXPECT_EQ(crandpeek(), runtime);
   ASSERT_EQ(a, 0);
   ASSERT_EQ(b, 1);
   const battlesprrec &s = battlespr[b];

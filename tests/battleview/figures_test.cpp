@@ -96,6 +96,25 @@ TEST_F(Figures, SixUnitsStandOnRowSixMirroredWhenFacingLeftAndStrikeWithTheNextP
   EXPECT_EQ(x, -1);
 }
 
+// An enlarged unit is drawn a fifth larger, a shrunk one a fifth smaller.
+TEST_F(Figures, EnlargedAndShrunkUnitsAreDrawnAtTheirSize) {
+  std::vector<int32_t> us = squadon(4, 3, 3);
+  ASSERT_EQ(us.size(), 3u);
+  for (int32_t u : us) unit[u].mnr = unit[us[0]].mnr;  // one picture, three sizes
+  const int32_t size = mondata[unit[us[0]].mnr].size;
+  ASSERT_GE(size, 2);
+  ASSERT_LE(size, 5);
+  unit[us[1]].ben = 0x80000000;   // enlarged
+  unit[us[2]].aff = 0x1ull << 32;  // shrunk
+  drawunitsinsq(4, 3, 0);
+  ASSERT_EQ(highestqueued, 2);
+  const float w = spritequeue[0].w, h = spritequeue[0].h;
+  EXPECT_FLOAT_EQ(spritequeue[1].w, w * 1.2f);
+  EXPECT_FLOAT_EQ(spritequeue[1].h, h * 1.2f);
+  EXPECT_FLOAT_EQ(spritequeue[2].w, w * 0.8f);
+  EXPECT_FLOAT_EQ(spritequeue[2].h, h * 0.8f);
+}
+
 TEST_F(Figures, TheFirstUpdateAdvancesNothingAndAPauseAtMostFiftyTicks) {
   squadon(2, 2, 1);
   drawbattlefield();

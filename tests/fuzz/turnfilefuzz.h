@@ -101,7 +101,11 @@ inline bool turnfilefuzz(const uint8_t *data, size_t size) {
   remove(ordersfile);
   if (!turnfuzzwrite(1, trn, n) || ((data[0] & 1) && ordersize > 0 && !turnfuzzwrite(0, orders, ordersize)))
     return false;
-  acceptedpassword[turnfuzzplayer] = 1;  // as if typed right before
+  // As if typed right before: the password the turn file stores.
+  int32_t fileturn = -1;
+  char stored[100] = "";
+  if (FILE *h = readfileheader(TURNFUZZGAME, 0, -1, 1, turnfuzzplayer, &fileturn, stored, nullptr, nullptr, 1)) fclose(h);
+  acceptpassword(turnfuzzplayer, stored);
   loadedturn out;
   const bool loaded = loadturn(turnfuzzplayer, TURNFUZZGAME, &out) == LOAD_PLAYED;
   if (loaded) {

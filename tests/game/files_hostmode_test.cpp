@@ -363,8 +363,8 @@ TEST_F(HostMode, OnlyTheSendersKingdomAndSpells) {
   EXPECT_NE(readlog().find("***** get_splstf: for bad player 5 (knr 6)\n"), std::string::npos);
 }
 
-// Fields no order sets stay the host's; the prophet is taken only when he
-// is the nation's own living commander.
+// Fields no order sets stay the host's; the prophet too, even the nation's
+// own living commander: only the host's prophet order appoints one.
 TEST_F(HostMode, KingdomFieldsNoTurnSets) {
   kingdom[PLAYER].callgod = 3;
   kingdom[PLAYER].ailevel = 2;
@@ -376,7 +376,7 @@ TEST_F(HostMode, KingdomFieldsNoTurnSets) {
     const char *what;
     int16_t prophet, want;
   } rows[] = {
-      {"own living commander", 0, 0},
+      {"own living commander", 0, -1},
       {"another nation's commander", 1, -1},
       {"a free commander slot", 7, -1},
   };

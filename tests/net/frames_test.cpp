@@ -12,6 +12,7 @@
 #include "foundation/heap.h"
 #include "foundation/timers.h"
 #include "net/frames.h"
+#include "net/messages.h"
 #include "net/packets.h"
 #include "net/sockets.h"
 #include "tests/net/nethelp.h"
@@ -123,6 +124,10 @@ TEST_F(NetServer, BadFramesCloseOnlyTheirConnection) {
       {"inflate bomb", jframe(1000, zpack(bomb)), false},
       {"inflates short of its length", jframe(50, zpack(bytes(40, 2))), false},
       {"zlib payload without its length", {'f', 'J', 2, 0, 0, 0, 1, 2}, false},
+      {"a request longer than a request needs", hframe(bytes(SLOTFIRST + 1, NM_INFOREQ)), true},
+      {"a god upload longer than a god needs", hframe(bytes((1 << 20) + 1, NM_GODUP)), true},
+      {"zlib frame of a request longer than it needs", jframe(SLOTFIRST + 1, zpack(bytes(SLOTFIRST + 1, NM_INFOREQ))),
+       true},
   };
   int good = rawconnect(port);
   int32_t gc = acceptwait();
@@ -162,7 +167,9 @@ TEST_F(NetServer, AnnouncedLengthIsNotAllocatedAtOnce) {
   int32_t before = memused.load();
   bytes f = hframe({});
   setle32(f.data() + 2, SERVERFRAMELIMIT);
-  f.insert(f.end(), 1000, 5);
+  // The longest frame is an orders upload's.
+  f.push_back(NM_2HUP);
+  f.insert(f.end(), 999, 5);
   rawsend(fd, f);
   mysleep(200);
   EXPECT_GE(newfd[c], 0);  // the limit itself is accepted
@@ -172,9 +179,55 @@ TEST_F(NetServer, AnnouncedLengthIsNotAllocatedAtOnce) {
   rawsend(fd, rest);
   ASSERT_EQ(nextwait(20000), c);
   EXPECT_EQ(tcp_readleft(), SERVERFRAMELIMIT);
+  EXPECT_EQ(tcp_readptr()[0], NM_2HUP);
   EXPECT_EQ(tcp_readptr()[999], 5);
   EXPECT_EQ(tcp_readptr()[1000], 6);
   close(fd);
+}
+
+// The frames peers have begun share one budget: the peer whose frame would
+// go beyond it is closed, the others and a new request go on.
+TEST_F(NetServer, BegunFramesOfAllPeersShareOneBudget) {
+  const int32_t peers = 4, each = SERVERFRAMELIMIT - (1 << 20);
+  std::vector<int> fds;
+  std::vector<int32_t> conns;
+  for (int32_t i = 0; i < peers; i++) {
+    fds.push_back(rawconnect(port));
+    conns.push_back(acceptwait());
+    ASSERT_GE(conns.back(), 0);
+  }
+  bytes part(each, 5);
+  part[0] = NM_2HUP;
+  for (int32_t i = 0; i < peers; i++) {
+    bytes f = hframe({});
+    setle32(f.data() + 2, SERVERFRAMELIMIT);
+    rawsend(fds[i], f);
+    // A closed peer's socket may refuse the rest.
+    size_t at = 0;
+    while (at < part.size()) {
+      ssize_t n = send(fds[i], part.data() + at, part.size() - at, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      at += static_cast<size_t>(n);
+    }
+  }
+  int32_t open = 0;
+  for (int32_t t = 0; t < 400; t++) {
+    open = 0;
+    for (int32_t c : conns) open += newfd[c] >= 0;
+    if (open <= 2 && serverframesheld() >= each) break;
+    mysleep(25);
+  }
+  EXPECT_LE(open, 2);
+  EXPECT_GE(open, 1);
+  EXPECT_LE(serverframesheld(), SERVERFRAMEBUDGET);
+  int fresh = rawconnect(port);
+  int32_t fc = acceptwait();
+  ASSERT_GE(fc, 0);
+  rawsend(fresh, hframe({NM_INFOREQ}));
+  ASSERT_EQ(nextwait(), fc);
+  EXPECT_EQ(currentpacket(), bytes({NM_INFOREQ}));
+  for (int fd : fds) close(fd);
+  close(fresh);
 }
 
 TEST_F(NetServer, FrameLeftUnfinishedClosesAfterTheBudget) {

@@ -10,12 +10,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "foundation/fatal.h"
 #include "foundation/timers.h"
+#include "gamedata/nations.h"
+#include "net/frames.h"
 #include "net/gameserver.h"
 #include "net/messages.h"
 #include "net/sockets.h"
@@ -292,4 +295,181 @@ TEST_F(NetGame, WrongPasswordFloodLeavesStatusQueriesFast) {
   EXPECT_LE(median(during), 2 * median(usual) + onecheck) << during.size() << " queries during the flood";
   printf("status query %d ms, during 100 wrong passwords %d ms (%zu queries, %d ms a check)\n", median(usual),
          median(during), during.size(), onecheck);
+}
+
+namespace {
+
+// An upload of nation n's orders with its password and the body.
+bytes gs_upload(uint8_t n, const std::string &pw, const std::string &body) {
+  bytes b = gsreq_str({NM_2HUP, n}, pw);
+  b.push_back(NM_2HBODY);
+  bytes len = le32bytes(static_cast<uint32_t>(body.size()));
+  b.insert(b.end(), len.begin(), len.end());
+  b.insert(b.end(), body.begin(), body.end());
+  return b;
+}
+
+std::string gs_ordersof(const netroot &r, int32_t k) {
+  return netfile(r.save() + "/" + NETGAME + "/" + nationdata[k].stem + ".2h");
+}
+
+// Sends what the socket takes; a peer the server closed refuses the rest.
+void gs_sendall(int fd, const bytes &b) {
+  size_t at = 0;
+  while (at < b.size()) {
+    ssize_t n = send(fd, b.data() + at, b.size() - at, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    at += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+// Fifty peers that ask for the game information every second hold every
+// slot; a fresh status query is still answered within a few seconds, the
+// whole time they run.
+TEST_F(NetGame, BusyPeersKeepNobodyOut) {
+  srv = startnetserver(sr);
+  ASSERT_GT(srv.pid, 0) << srv.out();
+  std::atomic<bool> stop{false};
+  std::atomic<int32_t> asked{0}, answered{0};
+  std::vector<std::thread> busy;
+  for (int32_t p = 0; p < MAXCONNS; p++)
+    busy.emplace_back([&, p] {
+      mysleep(p * 10);
+      int fd = -1;
+      while (!stop.load()) {
+        // A peer closed to make room comes back at once.
+        if (fd < 0) fd = rawconnect(srv.port);
+        if (fd < 0) {
+          mysleep(50);
+          continue;
+        }
+        asked++;
+        bytes r = gsreq_ask(fd, {NM_INFOREQ}, 3000);
+        if (!r.empty() && r[0] == NM_INFO) {
+          answered++;
+        } else {
+          close(fd);
+          fd = -1;
+        }
+        mysleep(1000);
+      }
+      if (fd >= 0) close(fd);
+    });
+  mysleep(3000);
+  std::vector<int32_t> times;
+  const uint32_t start = timems();
+  while (timems() - start < 27000) {
+    times.push_back(querytime(srv.port));
+    mysleep(2000);
+  }
+  stop = true;
+  for (std::thread &t : busy) t.join();
+  ASSERT_GE(times.size(), 5u);
+  for (int32_t t : times) {
+    EXPECT_GE(t, 0) << "a status query among fifty busy peers";
+    EXPECT_LT(t, 5000);
+  }
+  EXPECT_GT(answered.load(), MAXCONNS * 10) << asked.load() << " asked";
+  printf("status queries among fifty busy peers: median %d ms, longest %d ms; %d of %d busy requests answered\n",
+         median(times), *std::max_element(times.begin(), times.end()), answered.load(), asked.load());
+}
+
+// Frames begun and never finished hold little of the server: longer than
+// their message may be they are refused at once, and all together they stay
+// within a budget. A real upload is taken meanwhile and hosted.
+TEST_F(NetGame, UnfinishedFramesHoldLittleAndUploadsAreChecked) {
+  writenetgame(sr, true);
+  const std::string finished = gs_ordersof(sr, FIXA), other = gs_ordersof(sr, FIXB);
+  ASSERT_GT(finished.size(), 100u);
+  remove((sr.save() + "/" + NETGAME + "/" + nationdata[FIXA].stem + ".2h").c_str());
+  srv = startnetserver(sr, {}, {"ASAN_OPTIONS=quarantine_size_mb=0"});
+  ASSERT_GT(srv.pid, 0) << srv.out();
+  ASSERT_TRUE(gsload_query(srv.port));
+  mysleep(300);
+  const int64_t rss0 = gsload_rsskb(srv.pid);
+
+  // Eight peers, each 60 MB into an orders upload that never ends.
+  std::vector<int> peers;
+  std::vector<std::thread> senders;
+  const int32_t sixty = 60 << 20;
+  for (int32_t p = 0; p < 8; p++) {
+    int fd = rawconnect(srv.port);
+    ASSERT_GE(fd, 0);
+    peers.push_back(fd);
+  }
+  for (int32_t p = 0; p < 8; p++)
+    senders.emplace_back([&, p] {
+      // Half announce 60 MB, half the longest upload and send 60 MB into it.
+      const uint32_t announced = p % 2 ? static_cast<uint32_t>(sixty) + 100 : static_cast<uint32_t>(SERVERFRAMELIMIT);
+      bytes head = {'f', 'H'};
+      bytes len = le32bytes(announced);
+      head.insert(head.end(), len.begin(), len.end());
+      head.push_back(NM_2HUP);
+      gs_sendall(peers[static_cast<size_t>(p)], head);
+      bytes chunk(1 << 20, 7);
+      for (int32_t i = 0; i < 60; i++) gs_sendall(peers[static_cast<size_t>(p)], chunk);
+    });
+  int64_t most = rss0;
+  for (int32_t t = 0; t < 40; t++) {
+    most = std::max(most, gsload_rsskb(srv.pid));
+    mysleep(100);
+  }
+  EXPECT_TRUE(gsload_query(srv.port)) << "the server answers meanwhile";
+  for (std::thread &t : senders) t.join();
+  for (int32_t t = 0; t < 20; t++) {
+    most = std::max(most, gsload_rsskb(srv.pid));
+    mysleep(100);
+  }
+  printf("resident memory %lld kB, with eight unfinished frames at most %lld kB\n", static_cast<long long>(rss0),
+         static_cast<long long>(most));
+  EXPECT_LE(most - rss0, 64 << 10) << rss0 << " -> " << most;
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LE(most, 150 << 10);
+#endif
+  for (int fd : peers) close(fd);
+
+  // An upload that is no orders file, or another nation's, is refused; the
+  // real one is taken, and with every nation done the turn is hosted.
+  int fd = rawconnect(srv.port);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(gsreq_ask(fd, gs_upload(FIXA, FIXAPASSWORD, std::string(1000, 'x'))), (bytes{NM_2HACK, 0}));
+  EXPECT_EQ(gsreq_ask(fd, gs_upload(FIXA, FIXAPASSWORD, other)), (bytes{NM_2HACK, 0}));
+  EXPECT_EQ(gs_ordersof(sr, FIXA), "") << "no file where none was";
+  EXPECT_EQ(gsreq_ask(fd, gs_upload(FIXA, FIXAPASSWORD, finished)), (bytes{NM_2HACK, 1}));
+  EXPECT_EQ(gs_ordersof(sr, FIXA), finished);
+  close(fd);
+  EXPECT_TRUE(waitnetout(srv, "Generating next turn", 30000)) << srv.out();
+}
+
+// A refused upload keeps the orders file before it, byte for byte.
+TEST_F(NetGame, UploadThatIsNoOrdersFileKeepsTheLastOne) {
+  srv = startnetserver(sr);
+  ASSERT_GT(srv.pid, 0) << srv.out();
+  const std::string before = gs_ordersof(sr, FIXA);
+  ASSERT_GT(before.size(), 100u);
+  int fd = rawconnect(srv.port);
+  ASSERT_GE(fd, 0);
+  std::string damaged = before;
+  damaged[damaged.size() / 2] ^= 0x55;
+  for (const std::string &body : {std::string(5000, 'x'), damaged, before.substr(0, before.size() / 2)}) {
+    EXPECT_EQ(gsreq_ask(fd, gs_upload(FIXA, FIXAPASSWORD, body)), (bytes{NM_2HACK, 0}));
+    EXPECT_EQ(gs_ordersof(sr, FIXA), before);
+  }
+  EXPECT_EQ(gsreq_ask(fd, gs_upload(FIXA, FIXAPASSWORD, before)), (bytes{NM_2HACK, 1}));
+  EXPECT_EQ(gs_ordersof(sr, FIXA), before);
+  close(fd);
+}
+
+// A game name longer than a game's is refused, not cut into another game.
+TEST_F(NetGame, OverLongGameNameIsRefused) {
+  const std::string name = NETGAME + std::string(3000 - strlen(NETGAME), 'x');
+  std::string err;
+  EXPECT_EQ(runnetprogram(sr, {"--textonly", "--tcpserver", "--port", std::to_string(freeport()), name}, &err), 1);
+  EXPECT_NE(err.find("The game name is too long"), std::string::npos) << err;
+  DIR *d = opendir(sr.save().c_str());
+  ASSERT_TRUE(d);
+  while (dirent *e = readdir(d)) EXPECT_EQ(std::string(e->d_name).find("xxxx"), std::string::npos) << e->d_name;
+  closedir(d);
 }

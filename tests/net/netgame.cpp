@@ -156,6 +156,13 @@ std::string runnetquery(const netroot &r, int32_t port) {
   return netfile(out);
 }
 
+int runnetprogram(const netroot &r, const std::vector<std::string> &words, std::string *err) {
+  const std::string out = r.run() + "/program.out";
+  const int status = waitchild(netgame_spawn(r, words, out));
+  if (err) *err = netfile(out + ".err");
+  return status;
+}
+
 void useclientroot(const netroot &r) {
   mystrcpy(savepath, r.save().c_str(), PATHSIZE);
   mystrcpy(localmappath, r.maps().c_str(), PATHSIZE);

@@ -48,5 +48,8 @@ int stopnetserver(netserver *s);  // SIGTERM; the exit status, -1 when it had to
 bool waitnetout(const netserver &s, const std::string &text, int32_t ms);  // until the output holds text
 // Runs the program's status query against the port; its standard output.
 std::string runnetquery(const netroot &r, int32_t port);
+// Runs the program with the words to its end: its exit status, and what it
+// wrote to standard error.
+int runnetprogram(const netroot &r, const std::vector<std::string> &words, std::string *err);
 // The client's directories and settings of this process point into the root.
 void useclientroot(const netroot &r);

@@ -103,7 +103,24 @@ class ItemsGems : public ScreenTest {
   loadedturn lt;
 };
 
+// One copy of the item out of A's laboratory, where the master file has the
+// items the test hands round: an orders file holds no item the nation had not.
+int32_t fromlab(int32_t item) {
+  for (int16_t &i : kingdom[FIXA].labitems)
+    if (i == item) {
+      i = -1;
+      return item;
+    }
+  ADD_FAILURE() << "no " << item << " in the laboratory";
+  return 0;
+}
+
 TEST_F(ItemsGems, ItemsAndGemsGoWhereTheyArePutAndStayThereThroughTheHost) {
+  ASSERT_TRUE(maketestgame("economy"));
+  for (int32_t i = 0; i < 8; i++) kingdom[FIXA].labitems[i] = PENDANT;
+  kingdom[FIXA].labitems[8] = RING;
+  writetestgame(GAME);
+  ASSERT_EQ(loadturn(FIXA, GAME, &lt), LOAD_PLAYED);
   comrec &god = com[FIXGODA], &prophet = com[FIXPROPHETA];
   const int32_t prophetunit = prophet.unr;
   const int32_t gmisc = firstslot(FIXGODA, SK_MISC), pmisc = firstslot(FIXPROPHETA, SK_MISC);
@@ -111,7 +128,7 @@ TEST_F(ItemsGems, ItemsAndGemsGoWhereTheyArePutAndStayThereThroughTheHost) {
   ASSERT_GE(pmisc, 0);
   memset(god.items, 0, sizeof god.items);
   memset(prophet.items, 0, sizeof prophet.items);
-  god.items[gmisc] = PENDANT;
+  god.items[gmisc] = static_cast<int16_t>(fromlab(PENDANT));
 
   // The chooser lists the other commander; choosing him moves the item.
   uiscript give;
@@ -128,9 +145,10 @@ TEST_F(ItemsGems, ItemsAndGemsGoWhereTheyArePutAndStayThereThroughTheHost) {
   EXPECT_EQ(prophet.items[pmisc], PENDANT);
 
   // A ring to a commander whose miscellaneous slots are full: the two swap.
-  god.items[gmisc] = RING;
+  god.items[gmisc] = static_cast<int16_t>(fromlab(RING));
   for (int32_t n = 0; n < COMITEMS; n++)
-    if (slotfor(prophetunit, -1, n) == SK_MISC) prophet.items[n] = PENDANT;
+    if (slotfor(prophetunit, -1, n) == SK_MISC && prophet.items[n] != PENDANT)
+      prophet.items[n] = static_cast<int16_t>(fromlab(PENDANT));
   EXPECT_EQ(uirun(give, [&] { done = giveitem(FIXGODA, FIXCAPA, gmisc, 0); }), "");
   EXPECT_EQ(prophet.items[pmisc], RING);
   EXPECT_EQ(god.items[gmisc], PENDANT);

@@ -327,6 +327,24 @@ void usermap(const std::string &file, const std::string &title, const std::strin
   writefile("setupmaps/" + file, text);
 }
 
+// A map whose picture is missing is refused with the map error, and the
+// player is back on Choose Map; the last map's provinces never stand in.
+TEST_F(NewGameScreens, AMapWithoutItsPictureIsRefused) {
+  usermap("lostshores.map", "Lost Shores", "lostshores.tga");
+  uiscript s;
+  s.name = "newgamenopicture";
+  s.shots = false;
+  s.steps = {uiclicktext("Choose Map", "Four Shores"), uikey("Four Shores", SDLK_ESCAPE),
+             uiclicktext("Choose Map", "Lost Shores"), uikey("Can't find map image: lostshores.tga", SDLK_RETURN),
+             uikey("Choose Map", SDLK_ESCAPE)};
+  int32_t made = -1;
+  char out[100] = "x";
+  const auto before = filetree("setupsaves");
+  EXPECT_EQ(uirun(s, [&] { made = cng(nullptr, 0, out); }), "");
+  EXPECT_EQ(made, 0);
+  EXPECT_TRUE(filetree("setupsaves") == before);
+}
+
 TEST_F(NewGameScreens, DeleteMap) {
   const std::string shippedpic = slurpfile(SHIPPED + "/small.tga");
   struct row {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -217,6 +222,35 @@ TEST_F(Config, ShortOrDamagedFileGivesStartValuesNeverAStop) {
   EXPECT_EQ(cfgmodcount(), 0);
   EXPECT_EQ(gfxlevel, 12);
   EXPECT_EQ(lightfx, 1);
+}
+
+// A pipe or a directory where the file should be is not read: the start
+// values stand, and start-up never waits on it.
+TEST_F(Config, OnlyARegularFileIsRead) {
+  ASSERT_EQ(mkfifo(configfile().c_str(), 0600), 0);
+  resetsettings();
+  const pid_t child = fork();
+  if (child == 0) {
+    loadconfig();
+    _exit(fadefx == 1 && fullscrw == -2 ? 0 : 2);
+  }
+  int status = 0;
+  bool ended = false;
+  for (int32_t i = 0; i < 500 && !ended; i++) {
+    ended = waitpid(child, &status, WNOHANG) == child;
+    if (!ended) usleep(10000);
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  EXPECT_TRUE(ended) << "the reading waited on the pipe";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  remove(configfile().c_str());
+  ASSERT_EQ(mkdir(configfile().c_str(), 0700), 0);
+  loadconfig();
+  EXPECT_EQ(fadefx, 1);
+  rmdir(configfile().c_str());
 }
 
 TEST_F(Config, SaveReplacesTheFileWholeOrFailsLoudly) {

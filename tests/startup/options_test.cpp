@@ -316,6 +316,8 @@ TEST_F(Options, VersionPrintsTheVersionLine) {
 TEST_F(Options, EveryEarlyEndRemovesTheTemporaryDirectory) {
   const std::string base = here() + "/ends";
   setenv("TMPDIR", base.c_str(), 1);
+  // A command cut short would run something else.
+  const std::string longcommand(500, 'x');
   struct {
     std::vector<const char *> words;
     int code;
@@ -333,6 +335,8 @@ TEST_F(Options, EveryEarlyEndRemovesTheTemporaryDirectory) {
       {{"--impai", "ai"}, 1, "bad ai player"},
       {{"--makemap", "a.b.c"}, 1, "Bad filename for random map"},
       {{"--makemap", "bad name.map"}, 1, "Bad filename for random map"},
+      {{"--preexec", longcommand.c_str()}, 1, "^--preexec: the command is longer than 499 characters\n$"},
+      {{"--postexec", longcommand.c_str()}, 1, "^--postexec: the command is longer than 499 characters\n$"},
   };
   for (auto &e : ends) {
     EXPECT_EXIT(

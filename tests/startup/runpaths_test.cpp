@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -167,6 +168,50 @@ TEST(Paths, RemovalTakesEverythingOnceAndOnlyInItsOwnProcess) {
   EXPECT_EQ(access((here() + "/keep").c_str(), F_OK), 0);
   removetempdir();  // a second call is harmless
   EXPECT_EQ(quit_hooks.killtmpfiles, removetempdir) << "quit would leave the directory behind";
+}
+
+// A run killed outright leaves its temporary directory; the next run
+// removes those of runs that no longer exist, and only those.
+TEST(Paths, DirectoriesOfDeadRunsAreRemoved) {
+  clearpathenv();
+  const std::string base = here() + "/tdead";
+  setenv("TMPDIR", base.c_str(), 1);
+  mkdirs(base.c_str());
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  int status;
+  waitpid(gone, &status, 0);
+  const auto made = [&](const std::string &name, const std::string &mark) {
+    const std::string d = base + "/" + name;
+    mkdirs((d + "/deep").c_str());
+    touch(d + "/deep/tmp_fl");
+    if (!mark.empty()) {
+      FILE *f = fopen((d + "/.orv4run").c_str(), "w");
+      fputs(mark.c_str(), f);
+      fclose(f);
+    }
+    return d;
+  };
+  const std::string dead = made("orv4_11", std::to_string(gone) + " 5\n");
+  const std::string reused = made("orv4_12", std::to_string(getpid()) + " 1\n");  // another start: a reused number
+  const std::string unmarked = made("orv4_13", "");
+  const std::string other = made("notours_14", std::to_string(gone) + " 5\n");
+  ASSERT_EQ(symlink(dead.c_str(), (base + "/orv4_15").c_str()), 0);
+  setpaths("prog");
+  const std::string mine = temppath;
+  EXPECT_FALSE(isdir(dead));
+  EXPECT_FALSE(isdir(reused));
+  EXPECT_TRUE(isdir(unmarked)) << "no mark: not known to be a finished run";
+  EXPECT_TRUE(isdir(other));
+  struct stat link;
+  EXPECT_EQ(lstat((base + "/orv4_15").c_str(), &link), 0) << "a link is no run's directory";
+  // The live run's own directory stays for a run after it.
+  setpaths("prog");
+  EXPECT_TRUE(isdir(mine));
+  removetempdir();
+  EXPECT_FALSE(isdir(temppath));
+  std::filesystem::remove_all(mine);
+  unsetenv("TMPDIR");
 }
 
 TEST(Paths, QuitRemovesTheTemporaryDirectory) {

@@ -3,7 +3,14 @@
 
 #include <string>
 
+#include <cstring>
+
+#include "battle/damage.h"
 #include "game/landunits.h"
+#include "game/monflags.h"
+#include "game/rules_slots.h"
+#include "gamedata/items.h"
+#include "gamedata/monsters.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
@@ -137,6 +144,38 @@ TEST_F(Menu, AnEntryForTheSelectionSkipsOtherNations) {
   EXPECT_EQ(com[FIXLEADERC].host_order, 0);
   applymenuentry(C, 100 + ORD_PATROL);
   EXPECT_EQ(com[C].host_order, 0) << "judged where he stands: no patrol in a besieged province";
+}
+
+// Change Shape: what the new shape cannot hold goes to the laboratory.
+TEST_F(Menu, ChangeShapeLeavesNoItemTheNewShapeCannotHold) {
+  const int32_t shape = FIXMONSTERTYPE + 5;
+  const monrow saved = mondata[shape];
+  mondata[shape] = mondata[unit[SCOUTUNIT].mnr];
+  mondata[shape].flags |= MF_NOITEM;  // holds misc items only
+  giveunitfx(SCOUTUNIT, AB_SHAPECHANGE, shape);
+  int32_t helmet = 0;
+  for (int32_t i = 1; i < ITEMROWS && !helmet; i++)
+    if (itemdata[i].type == 6 && itemdata[i].constlevel < 6) helmet = i;
+  ASSERT_GT(helmet, 0);
+  int32_t head = -1;
+  for (int32_t s = 0; s < COMITEMS && head < 0; s++)
+    if (slotfor(SCOUTUNIT, -1, s) == SK_HEAD) head = s;
+  ASSERT_GE(head, 0);
+  memset(com[C].items, 0, sizeof com[C].items);
+  com[C].items[head] = static_cast<int16_t>(helmet);
+  for (int16_t &i : kingdom[FIXA].labitems) i = -1;
+  ordermenu_hooks.shapechange = shapechange;
+  changeoneorder(C, MID_SHAPE - 100);
+  EXPECT_EQ(unit[SCOUTUNIT].mnr, shape);
+  for (int32_t s = 0; s < COMITEMS; s++) {
+    if (com[C].items[s] > 0) {
+      EXPECT_EQ(slotfor(SCOUTUNIT, -1, s), SK_MISC) << "slot " << s;
+    }
+  }
+  int32_t inlab = 0;
+  for (int16_t i : kingdom[FIXA].labitems) inlab += i == helmet;
+  EXPECT_EQ(inlab, 1);
+  mondata[shape] = saved;
 }
 
 TEST_F(Menu, SubScreensWithoutAScreenDoNothing) {

@@ -173,6 +173,31 @@ TEST_F(TurnLoad, APasswordIsAskedOncePerRun) {
   EXPECT_EQ(acceptedpassword[FIXA], 1);
 }
 
+// A password accepted for one game opens the nation of that game only: the
+// same nation of another game played in the run asks again.
+TEST_F(TurnLoad, AnAcceptedPasswordOpensOnlyItsGame) {
+  loadedturn lt;
+  ASSERT_EQ(load(FIXA, "alpha", &lt), LOAD_PLAYED);
+  EXPECT_EQ(asked, 1);
+  maketurngame();
+  hashpassword("other", natpassword[FIXA], PASSWORDLEN);
+  writefixturegame("othergame");
+  answer = "";
+  EXPECT_EQ(loadturn(FIXA, "othergame", &lt), LOAD_WRONGPW);
+  EXPECT_EQ(asked, 2);
+  answer = "other";
+  EXPECT_EQ(loadturn(FIXA, "othergame", &lt), LOAD_PLAYED);
+  EXPECT_EQ(asked, 3);
+  // The same password text in a new game is another stored password.
+  maketurngame();
+  writefixturegame("thirdgame");
+  answer = "";
+  EXPECT_EQ(loadturn(FIXA, "thirdgame", &lt), LOAD_WRONGPW);
+  EXPECT_EQ(asked, 4);
+  EXPECT_EQ(loadturn(FIXA, "othergame", &lt), LOAD_PLAYED);
+  EXPECT_EQ(asked, 4);
+}
+
 // B's first commander on the map; his order tells which orders the tables hold.
 int32_t firstcomof(int32_t nation) {
   for (int32_t c = 0; c <= highestcom; c++) {

@@ -16,6 +16,7 @@
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/reset.h"
+#include "gamedata/nations.h"
 #include "gfx/frame.h"
 #include "gui/boxitems.h"
 #include "gui/guidata.h"
@@ -65,7 +66,7 @@ void viewvcrs(int32_t pl, int32_t lnr, int32_t count, const char *gname) {
   for (;;) {
     gameinfo.wrapmap = wrap;
     cleargui();
-    boxtitle("The battles of %s", kingdom[pl].name);
+    boxtitle("the battles of %s", nationdata[pl].name);
     boxvspace(4);
     FILE *f = openturnfile(pl, gname);
     int32_t buttons = 0, only = 0;
@@ -75,8 +76,9 @@ void viewvcrs(int32_t pl, int32_t lnr, int32_t count, const char *gname) {
       if (!findvcr(f, 0) || !rvcri(&blnr, &provarg, &def, &att, &seed, f)) break;
       if (provarg != lnr) continue;
       const bool named = blnr >= 0 && blnr < MAXLANDS && att >= 0 && att < MAXKINGDOMS && def >= 0 && def < MAXKINGDOMS;
-      boxtext(i, "%s, %s vs %s", named ? land[blnr].name : "", named ? kingdom[att].name : "",
-              named ? kingdom[def].name : "");
+      // Rows name the nations, as the battle list does, not their gods.
+      boxtext(i, "%s, %s vs %s", named ? land[blnr].name : "", named ? nationdata[att].name : "",
+              named ? nationdata[def].name : "");
       buttons++;
       only = i;
     }
