@@ -46,6 +46,7 @@ bool dt_icon(const std::string &dir);       // the window icon
 bool dt_sky(const std::string &dir);        // the sky, backdrop and title pictures
 bool dt_ground(const std::string &dir);     // the battlefields' ground tile
 bool dt_sounds(const std::string &dir);     // the sample files under rawsound/
+bool dt_mappics(const std::string &dir);    // the shipped maps' pictures under maps/
 
 // The installed art package's file rel (a path under its data/core/, say
 // "images/units/elves-wood/archer.png").
