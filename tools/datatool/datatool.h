@@ -33,6 +33,9 @@ sheetentry dt_entry(const dtpic &p, bool packed = false, int32_t flags = 0);
 uint32_t dt_colour(int32_t i);
 // A plain symbol of its own for each number, side pixels square.
 dtpic dt_symbol(int32_t nr, int32_t side);
+// A picture of the misc sheet (the screens' icons) and of the flag sheet.
+dtpic dt_misc(int32_t nr);
+dtpic dt_flag(int32_t nr);
 // A picture of the battlefield object sheet.
 dtpic dt_plant(int32_t nr);
 

@@ -82,46 +82,6 @@ dtpic decoration(int32_t nr) {
   return p;
 }
 
-// Flags of 64 x 64 on a pole; frames 201..203 are the base and the two
-// layers that take the nation colours, 205.. the emblems.
-dtpic flag(int32_t nr) {
-  dtpic p(64, 64);
-  if (nr <= 201) {
-    p.rect(6, 4, 4, 58, 0x5a4a30);  // pole
-    p.rect(10, 6, 46, 30, nr == 201 ? 0x808080 : dt_colour(nr));
-    if (nr < 201) p.rect(10, 18, 46, 6, dt_colour(nr / 12 + 4));
-  } else if (nr == 202) {
-    p.rect(10, 6, 46, 15, 0xf8f8f8);
-  } else if (nr == 203) {
-    p.rect(10, 21, 46, 15, 0xf8f8f8);
-  } else if (nr >= 205) {
-    const int32_t k = nr - 200;
-    p.disc(33, 21, 7 + k % 4, dt_colour(k + 7));
-    if (k % 3 == 0) p.ring(33, 21, 12, 2, 0x202020);
-  }
-  return p;
-}
-
-// Weather specks and the little symbols of the map and the screens.
-dtpic misc(int32_t nr) {
-  if (nr == 73) {  // snow flake
-    dtpic p(16, 16);
-    p.disc(8, 8, 6, 0xf0f0f8);
-    return p;
-  }
-  if (nr == 74 || nr == 75) {  // rain streaks
-    dtpic p(16, 16);
-    p.line(nr == 74 ? 9 : 11, 1, 6, 15, nr == 74 ? 1.5f : 2.5f, 0x90a8d8);
-    return p;
-  }
-  if (nr == 223) {  // a speck under water
-    dtpic p(16, 16);
-    p.disc(8, 8, 4, 0x80c0a0);
-    return p;
-  }
-  return symbol(nr, 24);
-}
-
 // The battle replay's buttons 83..89: pause, the four speeds (one to four
 // arrows), the menu.
 dtpic replaybutton(int32_t nr) {
@@ -187,9 +147,9 @@ bool dt_sheets(const std::string &dir) {
   plans[0] = {0, 128, 2, true, sym(32)};    // guistuff
   plans[1] = {1, 64, 2, false, decoration};  // mapstuff
   plans[2] = {2, 256, 2, true, sym(24)};    // items
-  plans[8] = {8, 300, 2, false, flag};      // flags: makeflags writes into them
+  plans[8] = {8, 300, 2, false, dt_flag};   // flags: makeflags writes into them
   plans[10] = {10, 224, 2, true, sym(16)};  // res: the ability icons 0..211
-  plans[27] = {27, 256, 2, true, misc};
+  plans[27] = {27, 256, 2, true, dt_misc};
   plans[28] = {28, 96, 2, true, misc2};
   plans[33] = {33, 1024 + 64 * 6, 3, true, figure};  // the unit sheet
   for (const sheetplan &pl : plans) {
