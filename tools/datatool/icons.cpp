@@ -148,6 +148,18 @@ dtpic scaleicon(int32_t i, int32_t v) {
   return p;
 }
 
+// Orvane strength: a candle's flame over a glowing orb.
+dtpic orvaneicon() {
+  dtpic p(32, 32);
+  p.disc(16, 20, 11, 0x402860, 160);
+  p.disc(16, 20, 8, 0x9060d0);
+  p.disc(14, 18, 3, 0xe0c8ff, 220);
+  p.disc(16, 9, 4, 0xf0a020);
+  p.tri(16, 0, 12, 9, 20, 9, 0xf0a020);
+  p.disc(16, 9, 2, 0xfff0a0);
+  return p;
+}
+
 dtpic checkmark() {
   dtpic p(32, 32);
   p.line(5, 17, 12, 25, 6, 0x103010);
@@ -182,6 +194,7 @@ dtpic dt_misc(int32_t nr) {
   if (nr >= 208 && nr <= 216) return pathicon(nr - 208);  // a spell's path
   if (nr == 94) return fitted("items/potion-blue.png", 32, 14);  // the laboratory
   if (nr == 245) return checkmark();
+  if (nr == 122) return orvaneicon();
   if (nr == 250) return fitted("items/key.png", 32, 14);  // a password
   return dt_symbol(nr, 24);
 }
