@@ -33,6 +33,14 @@ sheetentry dt_entry(const dtpic &p, bool packed = false, int32_t flags = 0);
 uint32_t dt_colour(int32_t i);
 // A plain symbol of its own for each number, side pixels square.
 dtpic dt_symbol(int32_t nr, int32_t side);
+// The art package's picture rel (under images/) fitted into side x side:
+// crop pixels cut off each edge, or with stand only its drawn part, centred
+// and standing on the foot of the square.
+dtpic dt_fitted(const std::string &rel, int32_t side, int32_t crop, bool stand);
+dtpic dt_fitpic(const dtpic &src, int32_t side, int32_t crop, bool stand);
+// The art package's picture rel (under images/); the program ends with the
+// reader's message when it is missing, since no sheet can do without it.
+dtpic dt_artpic(const std::string &rel);
 // A picture of the misc sheet (the screens' icons) and of the flag sheet.
 dtpic dt_misc(int32_t nr);
 dtpic dt_flag(int32_t nr);

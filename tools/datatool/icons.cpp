@@ -11,15 +11,35 @@
 
 namespace {
 
-// The art picture rel fitted into side x side by averaging (its alpha
-// weighing the colours), centred; crop pixels are cut off every edge first.
-dtpic fitted(const std::string &rel, int32_t side, int32_t crop = 0) {
-  dtpic src(1, 1), out(side, side);
-  // The sheet cannot do without it: the build stops, the reader said why.
+}  // namespace
+
+dtpic dt_artpic(const std::string &rel) {
+  dtpic src(1, 1);
+  // The sheets cannot do without it: the build stops, the reader said why.
   if (!dt_readpng(dt_art("images/" + rel), src)) exit(1);
-  const int32_t sw = src.w - 2 * crop, sh = src.h - 2 * crop, big = sw > sh ? sw : sh;
+  return src;
+}
+
+dtpic dt_fitted(const std::string &rel, int32_t side, int32_t crop, bool stand) {
+  return dt_fitpic(dt_artpic(rel), side, crop, stand);
+}
+
+dtpic dt_fitpic(const dtpic &src, int32_t side, int32_t crop, bool stand) {
+  dtpic out(side, side);
+  int32_t x0 = crop, y0 = crop, x1 = src.w - crop, y1 = src.h - crop;
+  if (stand) {  // only the drawn part, standing on the picture's foot
+    int32_t bx0 = src.w, by0 = src.h, bx1 = 0, by1 = 0;
+    for (int32_t y = 0; y < src.h; y++)
+      for (int32_t x = 0; x < src.w; x++)
+        if (src.rgba[((size_t)y * src.w + x) * 4 + 3] > 40) {
+          bx0 = x < bx0 ? x : bx0, by0 = y < by0 ? y : by0;
+          bx1 = x + 1 > bx1 ? x + 1 : bx1, by1 = y + 1 > by1 ? y + 1 : by1;
+        }
+    if (bx1 > bx0) x0 = bx0, y0 = by0, x1 = bx1, y1 = by1;
+  }
+  const int32_t sw = x1 - x0, sh = y1 - y0, big = sw > sh ? sw : sh;
   const float step = (float)big / side;
-  const float ox = crop - (big - sw) / 2.0f, oy = crop - (big - sh) / 2.0f;
+  const float ox = x0 - (big - sw) / 2.0f, oy = stand ? y0 - (big - sh) : y0 - (big - sh) / 2.0f;
   for (int32_t y = 0; y < side; y++)
     for (int32_t x = 0; x < side; x++) {
       float s[3] = {0, 0, 0}, a = 0;
@@ -27,8 +47,8 @@ dtpic fitted(const std::string &rel, int32_t side, int32_t crop = 0) {
       for (float yy = oy + y * step; yy < oy + (y + 1) * step; yy += 1)
         for (float xx = ox + x * step; xx < ox + (x + 1) * step; xx += 1) {
           n++;
-          const int32_t ix = (int32_t)xx, iy = (int32_t)yy;
-          if (ix < crop || iy < crop || ix >= src.w - crop || iy >= src.h - crop) continue;
+          const int32_t ix = (int32_t)floorf(xx), iy = (int32_t)floorf(yy);
+          if (ix < x0 || iy < y0 || ix >= x1 || iy >= y1) continue;
           const uint8_t *p = &src.rgba[((size_t)iy * src.w + ix) * 4];
           for (int32_t k = 0; k < 3; k++) s[k] += p[k] * p[3];
           a += p[3];
@@ -39,6 +59,10 @@ dtpic fitted(const std::string &rel, int32_t side, int32_t crop = 0) {
     }
   return out;
 }
+
+namespace {
+
+dtpic fitted(const std::string &rel, int32_t side, int32_t crop = 0) { return dt_fitted(rel, side, crop, false); }
 
 // p over q (both side x side), where p is drawn.
 void over(dtpic &q, const dtpic &p) {
