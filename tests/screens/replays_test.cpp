@@ -140,6 +140,7 @@ void everyframe() {
   if (!v.pictured && battleturn == 2 && !v.speedkey && !v.pauseturn && !v.skipturn && !v.quitturn) {
     v.pictured = true;
     captureframe();
+    savescreen("battleview_picture");
     v.picture = matchpicture(lastframe, storedpictures() + "/battleview.tga");
   }
 }
