@@ -44,6 +44,7 @@ dtpic dt_artpic(const std::string &rel);
 // A picture of the misc sheet (the screens' icons) and of the flag sheet.
 dtpic dt_misc(int32_t nr);
 dtpic dt_flag(int32_t nr);
+dtpic dt_logo();  // the title logo
 // A picture of the battlefield object sheet.
 dtpic dt_plant(int32_t nr);
 

@@ -103,6 +103,7 @@ dtpic replaybutton(int32_t nr) {
 
 // The screens' buttons and markers; 35 and 40 are the close buttons.
 dtpic misc2(int32_t nr) {
+  if (nr == 26) return dt_logo();
   if (nr >= 83 && nr <= 89) return replaybutton(nr);
   if (nr == 35 || nr == 40) {
     dtpic p(24, 24);
