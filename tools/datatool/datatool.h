@@ -45,6 +45,10 @@ dtpic dt_artpic(const std::string &rel);
 dtpic dt_misc(int32_t nr);
 dtpic dt_flag(int32_t nr);
 dtpic dt_logo();  // the title logo
+// A button of the province view's side panel (second misc sheet), false for
+// another frame.
+bool dt_misc2icon(int32_t nr, dtpic &out);
+dtpic dt_mapstuff(int32_t nr);  // a picture of the map decoration sheet
 // A picture of the battlefield object sheet.
 dtpic dt_plant(int32_t nr);
 

@@ -193,7 +193,53 @@ dtpic checkmark() {
   return p;
 }
 
+// A picture with a gold glow behind it: the highlighted form of a button.
+dtpic glowing(dtpic p) {
+  dtpic g(p.w, p.h);
+  const float c = p.w / 2.0f;
+  for (int32_t r = 0; r < 6; r++) g.disc(c, c, c - r, 0xf0c040, 40);
+  over(g, p);
+  return g;
+}
+
+// An orvane candle of a pole: a flame over a stick in the pole's colour.
+dtpic candle(uint32_t colour) {
+  dtpic p(32, 32);
+  p.rect(12, 12, 8, 18, 0x181818);
+  p.rect(13, 13, 6, 16, colour);
+  p.disc(16, 7, 4, 0xf0a020);
+  p.tri(16, 0, 12.5f, 7, 19.5f, 7, 0xf0a020);
+  p.disc(16, 7, 2, 0xfff0a0);
+  return p;
+}
+
+// A magic site of a path at level 0..2: the path's gem with a pip a level.
+dtpic siteicon(int32_t path, int32_t level) {
+  dtpic p = gemicon(path);
+  for (int32_t i = 0; i <= level; i++) p.disc(8 + 8 * i, 29, 2.5f, 0xf0f0f0);
+  return p;
+}
+
 }  // namespace
+
+// The second misc sheet's buttons of the province view's side panel, and
+// their highlighted forms; 0 for a frame this does not draw.
+bool dt_misc2icon(int32_t nr, dtpic &out) {
+  static const struct {
+    int32_t nr, lit;
+    const char *rel;
+  } buttons[] = {{16, 0, "items/gold-coins-small.png"}, {17, 0, "items/hammer.png"}, {18, 0, "items/stone-tablet.png"},
+                 {19, 45, "items/book1.png"},            {20, 44, "icons/letter_and_ale.png"},
+                 {21, 43, "items/ball-blue.png"},       {23, 37, "icons/crossed_sword_and_hammer.png"},
+                 {24, 39, "icons/coins_copper.png"},     {25, 38, "icons/helmet_crested.png"}};
+  for (const auto &b : buttons) {
+    if (nr != b.nr && nr != b.lit) continue;
+    out = fitted(b.rel, 32, b.rel[0] == 'i' && b.rel[1] == 't' ? 12 : 0);
+    if (nr == b.lit) out = glowing(out);
+    return true;
+  }
+  return false;
+}
 
 dtpic dt_misc(int32_t nr) {
   if (nr == 73) {  // snow flake
@@ -218,6 +264,13 @@ dtpic dt_misc(int32_t nr) {
   if (nr >= 208 && nr <= 216) return pathicon(nr - 208);  // a spell's path
   if (nr == 94) return fitted("items/potion-blue.png", 32, 14);  // the laboratory
   if (nr == 245) return checkmark();
+  if (nr >= 136 && nr <= 147) {  // the orvane poles: good side even, bad side odd
+    static const uint32_t pole[6][2] = {{0xe0c050, 0x9030b0}, {0x70c040, 0x806040}, {0xe04020, 0x60a0f0},
+                                        {0x40b040, 0x707070}, {0xf0e060, 0x303040}, {0x6060ff, 0x202020}};
+    return candle(pole[(nr - 136) / 2][(nr - 136) % 2]);
+  }
+  if (nr >= 157 && nr <= 183) return siteicon((nr - 157) / 3, (nr - 157) % 3);
+  if (nr == 110) return fitted("items/ball-magenta.png", 32, 12);  // an enchantment
   if (nr == 122) return orvaneicon();
   if (nr == 250) return fitted("items/key.png", 32, 14);  // a password
   return dt_symbol(nr, 24);
