@@ -48,6 +48,8 @@ dtpic dt_logo();  // the title logo
 // A button of the province view's side panel (second misc sheet), false for
 // another frame.
 bool dt_misc2icon(int32_t nr, dtpic &out);
+// A missile of the blast sheet, false for another frame.
+bool dt_blast(int32_t nr, dtpic &out);
 dtpic dt_mapstuff(int32_t nr);  // a picture of the map decoration sheet
 // A picture of the battlefield object sheet.
 dtpic dt_plant(int32_t nr);

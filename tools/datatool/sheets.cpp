@@ -109,7 +109,10 @@ bool dt_sheets(const std::string &dir) {
   const auto sym = [](int32_t side) { return [side](int32_t nr) { return symbol(nr, side); }; };
   std::vector<sheetplan> plans(SPRFILES);
   for (int32_t f = 0; f < SPRFILES; f++) plans[f] = {f, 64, 2, true, sym(16)};
-  plans[3] = {3, 448, 2, true, sym(24)};    // blasts, and the figures' marks up to 434
+  plans[3] = {3, 448, 2, true, [](int32_t nr) {  // blasts, and the figures' marks up to 434
+                 dtpic p(1, 1);
+                 return dt_blast(nr, p) ? p : symbol(nr, 24);
+               }};
   plans[4] = {4, 64, 2, true, dt_plant};    // tree: the battlefield's objects
   plans[0] = {0, 128, 2, true, sym(32)};    // guistuff
   plans[1] = {1, 64, 2, false, dt_mapstuff};  // mapstuff
