@@ -138,7 +138,7 @@ void drawdesign(const designrec &s, int32_t tosaved, const char *password) {
     for (int32_t p = 0; p < DESIGNPATHS; p++) {
       boxtab(static_cast<float>(25 + 30 * p));
       boxnewline = p == DESIGNPATHS - 1;
-      boxspritesize(DA_PATH + p, MISCSHEET, PATHICONS + p, 4, 28);
+      boxspritesize(DA_PATH + p, MISCSHEET, PATHICONS + p, 4, 21);
       boxhelp("%s", pathnames[p]);
     }
     for (int32_t p = 0; p < DESIGNPATHS; p++) {
@@ -160,7 +160,7 @@ void drawdesign(const designrec &s, int32_t tosaved, const char *password) {
       for (int32_t row = 0; row < 2; row++) {
         boxnewline = 0;
         if (row == 0)
-          boxspritesize(DA_ORV, MISCSHEET, ORVANEICON, 4, 28);
+          boxspritesize(DA_ORV, MISCSHEET, ORVANEICON, 4, 21);
         else
           boxtext(DA_ORV, "%d", com[c].orvanestr);
         boxhelp("%s", descr("Orvane Strength"));
@@ -170,7 +170,7 @@ void drawdesign(const designrec &s, int32_t tosaved, const char *password) {
           boxnewline = i == 5;
           // The icon of the scale at its value shows which side it is on.
           if (row == 0)
-            boxspritesize(DA_SCALE + i, MISCSHEET, SCALEICONS + 7 * i + v, 4, 28);
+            boxspritesize(DA_SCALE + i, MISCSHEET, SCALEICONS + 7 * i + v, 4, 21);
           else
             boxtext(DA_SCALE + i, "%d", v <= 0 ? -v : v);
           boxhelp("%s", descrdata[finddescr("brief %s", scalenames[i])]);

@@ -64,6 +64,15 @@ namespace {
 
 dtpic fitted(const std::string &rel, int32_t side, int32_t crop = 0) { return dt_fitted(rel, side, crop, false); }
 
+// The picture averaged down to side x side (its alpha weighing the colours):
+// the icons are drawn at 32 and kept at the 24 pixels of the sheet's
+// entries, whose pixel size the screens' layouts count with.
+dtpic shrunk(const dtpic &p, int32_t side) {
+  if (p.w == side && p.h == side) return p;
+  dtpic src = p;
+  return dt_fitpic(src, side, 0, false);
+}
+
 // p over q (both side x side), where p is drawn.
 void over(dtpic &q, const dtpic &p) {
   for (int32_t y = 0; y < p.h && y < q.h; y++)
@@ -236,12 +245,15 @@ bool dt_misc2icon(int32_t nr, dtpic &out) {
     if (nr != b.nr && nr != b.lit) continue;
     out = fitted(b.rel, 32, b.rel[0] == 'i' && b.rel[1] == 't' ? 12 : 0);
     if (nr == b.lit) out = glowing(out);
+    out = shrunk(out, 24);
     return true;
   }
   return false;
 }
 
-dtpic dt_misc(int32_t nr) {
+namespace {
+
+dtpic misc(int32_t nr) {
   if (nr == 73) {  // snow flake
     dtpic p(16, 16);
     p.disc(8, 8, 6, 0xf0f0f8);
@@ -274,4 +286,11 @@ dtpic dt_misc(int32_t nr) {
   if (nr == 122) return orvaneicon();
   if (nr == 250) return fitted("items/key.png", 32, 14);  // a password
   return dt_symbol(nr, 24);
+}
+
+}  // namespace
+
+dtpic dt_misc(int32_t nr) {
+  const dtpic p = misc(nr);
+  return p.w == 32 ? shrunk(p, 24) : p;
 }

@@ -82,8 +82,18 @@ dtpic spike(uint32_t c, bool crystal) {
 
 }  // namespace
 
-// An object of the art package, standing on the foot of the picture.
-dtpic scenery(const char *rel) { return dt_fitted(rel, 64, 0, true); }
+// An object of the art package, standing on the foot of the picture and
+// three quarters of its height, as tall in the picture as the drawn ones.
+dtpic scenery(const char *rel) {
+  const dtpic p = dt_fitted(rel, 48, 0, true);
+  dtpic out(64, 64);
+  for (int32_t y = 0; y < 48; y++)
+    for (int32_t x = 0; x < 48; x++) {
+      const uint8_t *c = &p.rgba[((size_t)y * 48 + x) * 4];
+      if (c[3]) out.dot(8 + x, 16 + y, (uint32_t)c[0] << 16 | c[1] << 8 | c[2], c[3]);
+    }
+  return out;
+}
 
 dtpic dt_plant(int32_t nr) {
   switch (nr) {
