@@ -294,3 +294,20 @@ dtpic dt_misc(int32_t nr) {
   const dtpic p = misc(nr);
   return p.w == 32 ? shrunk(p, 24) : p;
 }
+
+bool dt_damageicon(int32_t nr, dtpic &out) {
+  // The weapon box's damage kinds: slash, blunt, pierce, fire, cold, shock,
+  // magic, then poison and acid, from the package's attack icons.
+  static const struct {
+    int32_t nr;
+    const char *rel;
+  } kinds[] = {{131, "attacks/sword-human.png"}, {132, "attacks/mace.png"},        {133, "attacks/spear.png"},
+               {134, "attacks/fireball.png"},    {135, "attacks/iceball.png"},     {136, "attacks/lightning.png"},
+               {137, "attacks/magic-missile.png"}, {139, "attacks/fangs-snake.png"}, {140, "attacks/mud-glob.png"}};
+  for (const auto &k : kinds)
+    if (k.nr == nr) {
+      out = shrunk(fitted(k.rel, 32, 5), 16);
+      return true;
+    }
+  return false;
+}

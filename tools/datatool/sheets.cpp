@@ -116,9 +116,12 @@ bool dt_sheets(const std::string &dir) {
   plans[4] = {4, 64, 2, true, dt_plant};    // tree: the battlefield's objects
   plans[0] = {0, 128, 2, true, sym(32)};    // guistuff
   plans[1] = {1, 64, 2, false, dt_mapstuff};  // mapstuff
-  plans[2] = {2, 256, 2, true, sym(24)};    // items
+  plans[2] = {2, 256, 2, true, dt_item};    // items
   plans[8] = {8, 300, 2, false, dt_flag};   // flags: makeflags writes into them
-  plans[10] = {10, 224, 2, true, sym(16)};  // res: the ability icons 0..211
+  plans[10] = {10, 224, 2, true, [](int32_t nr) {  // res: the ability icons 0..211
+                  dtpic p(1, 1);
+                  return dt_damageicon(nr, p) ? p : symbol(nr, 16);
+                }};
   plans[27] = {27, 256, 2, true, dt_misc};
   plans[28] = {28, 96, 2, true, misc2};
   plans[33] = {33, 1024 + 64 * 6, 3, true, figure};  // the unit sheet
