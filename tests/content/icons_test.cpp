@@ -61,4 +61,23 @@ TEST(ScreenIcons, EveryIconIsAPictureOfItsOwn) {
   myfree(sheet);
 }
 
+// A nation below 100 has an emblem of its own on its flag (frames 205..299
+// of the flag sheet), so that no two such flags differ by colour alone.
+TEST(ScreenIcons, EveryNationsEmblemIsItsOwn) {
+  uint8_t *sheet = (uint8_t *)myloadmalloc(ORV4_DATADIR "/flag.trs");
+  const char *why = "";
+  ASSERT_EQ(checksheet(sheet, loadsize, &why), 1) << why;
+  std::vector<icon> emblems;
+  for (int32_t k = 5; k < 100; k++) {
+    icon i{"emblem of nation " + std::to_string(k), sprwidth(sheet, k + 200), sprheight(sheet, k + 200), {}};
+    i.rgba.resize((size_t)i.w * i.h * 4);
+    dss(sheet, k + 200, i.rgba.data(), i.w, i.h);
+    emblems.push_back(i);
+  }
+  for (size_t a = 0; a < emblems.size(); a++)
+    for (size_t b = a + 1; b < emblems.size(); b++)
+      EXPECT_GE(differing(emblems[a], emblems[b]), 1) << emblems[a].what << " and " << emblems[b].what;
+  myfree(sheet);
+}
+
 }  // namespace
