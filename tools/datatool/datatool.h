@@ -50,7 +50,8 @@ dtpic dt_logo();  // the title logo
 bool dt_misc2icon(int32_t nr, dtpic &out);
 // A damage kind's icon of the ability sheet, false for another frame.
 bool dt_damageicon(int32_t nr, dtpic &out);
-dtpic dt_item(int32_t nr);  // a picture of the magic item sheet
+dtpic dt_item(int32_t nr);
+dtpic dt_temple(int32_t nr);  // a picture of the temple sheet  // a picture of the magic item sheet
 // A missile of the blast sheet, false for another frame.
 bool dt_blast(int32_t nr, dtpic &out);
 dtpic dt_mapstuff(int32_t nr);  // a picture of the map decoration sheet

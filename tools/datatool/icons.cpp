@@ -270,6 +270,16 @@ dtpic misc(int32_t nr) {
     return p;
   }
   if (nr >= 5 && nr <= 8) return seasonicon(nr - 5);
+  if ((nr >= 1 && nr <= 4) || (nr >= 9 && nr <= 18)) {
+    // The forts by their pictures' numbers (those of 5..8 are the seasons').
+    static const char *const forts[19] = {
+        nullptr, "terrain/castle/encampment/regular-tile.png", "terrain/castle/encampment/regular-keep-tile.png",
+        "terrain/castle/keep-tile.png", "terrain/castle/castle-tile.png", nullptr, nullptr, nullptr, nullptr,
+        "terrain/castle/ruin-tile.png", "scenery/well.png", "items/barrel.png", "items/chest.png",
+        "terrain/castle/dwarven-keep-tile.png", "scenery/lighthouse.png", "terrain/castle/swamp-ruin-tile.png",
+        "terrain/castle/sunken-keep-tile.png", "terrain/castle/dwarven-castle-tile.png", "terrain/flat/road.png"};
+    return fitted(forts[nr], 32, 4);
+  }
   if (nr >= 30 && nr <= 71) return scaleicon((nr - 30) / 7, (nr - 30) % 7 - 3);
   if (nr >= 85 && nr <= 93) return gemicon(nr - 85);
   if (nr >= 98 && nr <= 106) return pathicon(nr - 98);
@@ -310,4 +320,15 @@ bool dt_damageicon(int32_t nr, dtpic &out) {
       return true;
     }
   return false;
+}
+
+dtpic dt_temple(int32_t nr) {
+  // The nations' temples by their picture numbers 0..9.
+  static const char *const temples[10] = {"scenery/temple1.png",         "scenery/temple-cracked1.png",
+                                          "scenery/temple-cracked2.png", "scenery/temple-cracked3.png",
+                                          "scenery/monolith1.png",       "scenery/monolith4.png",
+                                          "scenery/summoning-center.png", "scenery/circle-magic.png",
+                                          "items/altar.png",             "items/altar-evil.png"};
+  if (nr < 0 || nr > 9) return dt_symbol(nr, 16);
+  return shrunk(fitted(temples[nr], 32, 4), 16);
 }

@@ -115,6 +115,7 @@ bool dt_sheets(const std::string &dir) {
                }};
   plans[4] = {4, 64, 2, true, dt_plant};    // tree: the battlefield's objects
   plans[0] = {0, 128, 2, true, sym(32)};    // guistuff
+  plans[5] = {5, 64, 2, true, dt_temple};    // build: the nations' temples
   plans[1] = {1, 64, 2, false, dt_mapstuff};  // mapstuff
   plans[2] = {2, 256, 2, true, dt_item};    // items
   plans[8] = {8, 300, 2, false, dt_flag};   // flags: makeflags writes into them
