@@ -1,7 +1,8 @@
-// The ground tile of the battlefields ("tile.tga"): the art package's grass
-// and earth laid on its hex lattice, its colour taken out and its light
-// kept as a seamless grey detail that the ground's colours tint, about as
-// bright on average as the tile the colours were chosen with.
+// The ground tiles of the battlefields: grass ("tile.tga"), forest floor,
+// sand, snow, swamp mud and dirt ("tile_forest.tga" and so on), each the art
+// package's ground of its kind laid on its hex lattice, its colour taken out
+// and its light kept as a seamless grey detail that the ground's colours
+// tint, about as bright on average as the tile the colours were chosen with.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,12 +21,7 @@ uint32_t mix(int32_t a, int32_t b) {
 
 float light(const uint8_t *p) { return (0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]) / 255; }
 
-}  // namespace
-
-bool dt_ground(const std::string &dir) {
-  static const char *const art[] = {"terrain/grass/green.png",  "terrain/grass/green2.png",
-                                    "terrain/grass/green3.png", "terrain/grass/semi-dry.png",
-                                    "terrain/grass/green4.png", "terrain/flat/dirt.png"};
+bool groundtile(const std::string &dir, const char *name, const std::vector<const char *> &art) {
   std::vector<dtpic> tiles;
   std::vector<float> tilemean;
   // Each tile's light relative to its own mean, so that no hex stands out
@@ -78,5 +74,23 @@ bool dt_ground(const std::string &dir) {
       auto byte = [](float k) { return static_cast<uint8_t>(std::lround(255 * (k > 1 ? 1 : k))); };
       f.insert(f.end(), {byte(c * 0.94f), byte(c), byte(c * 0.97f)});  // blue, green, red
     }
-  return dt_write(dir, "tile.tga", f);
+  return dt_write(dir, name, f);
+}
+
+}  // namespace
+
+bool dt_ground(const std::string &dir) {
+  return groundtile(dir, "tile.tga",
+                    {"terrain/grass/green.png", "terrain/grass/green2.png", "terrain/grass/green3.png",
+                     "terrain/grass/semi-dry.png", "terrain/grass/green4.png", "terrain/flat/dirt.png"}) &&
+         groundtile(dir, "tile_forest.tga",
+                    {"terrain/grass/leaf-litter.png", "terrain/grass/leaf-litter2.png", "terrain/grass/leaf-litter3.png",
+                     "terrain/grass/leaf-litter4.png", "terrain/flat/dirt-dark.png"}) &&
+         groundtile(dir, "tile_sand.tga",
+                    {"terrain/sand/desert.png", "terrain/sand/desert2.png", "terrain/sand/desert3.png",
+                     "terrain/sand/desert4.png", "terrain/sand/desert5.png"}) &&
+         groundtile(dir, "tile_snow.tga", {"terrain/frozen/snow.png", "terrain/frozen/snow2.png", "terrain/frozen/snow3.png"}) &&
+         groundtile(dir, "tile_swamp.tga", {"terrain/swamp/mud.png", "terrain/swamp/mud2.png", "terrain/swamp/mud3.png"}) &&
+         groundtile(dir, "tile_dirt.tga",
+                    {"terrain/flat/dirt.png", "terrain/flat/dirt2.png", "terrain/flat/dirt3.png", "terrain/flat/dirt4.png"});
 }
