@@ -25,6 +25,7 @@
 #include "battleview/screens/battleview.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
+#include "foundation/files.h"
 #include "foundation/sprfiles.h"
 #include "foundation/strings.h"
 #include "game/files_master.h"
@@ -97,7 +98,10 @@ float wholemapzoom;
 bool loadmap() {
   makefixturegame();
   resetgeneral();
-  const std::string maps = exedir() + "/../../maps";
+  // The maps as the program finds them beside its data (their painted
+  // pictures), else those of the source tree.
+  std::string maps = exedir() + "/data/maps";
+  if (!fileexists((maps + "/midsize.tga").c_str())) maps = exedir() + "/../../maps";
   mystrcpy(mappath, maps.c_str(), PATHSIZE);
   mystrcpy(localmappath, "nowhere", PATHSIZE);
   if (readmapfile("", "midsize.map", 1) != 1 || FindCapitals("", mapimagename) != 1)

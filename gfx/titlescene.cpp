@@ -14,6 +14,7 @@
 #include "game/battleprov.h"
 #include "game/enchantments.h"
 #include "game/records_land.h"
+#include "battleview/screens/worlddraw.h"
 #include "game/rules_predicates.h"
 #include "gfx/frame.h"
 #include "gfx/input.h"
@@ -216,6 +217,7 @@ void titlescenesetup() {
   setintropath(2);
   titledetail = landgeo[0].terrain & TER_SWAMP ? -2 : 0;
   udb(0);
+  choosetiletex(landgeo[0].terrain, getlandscale(0, SC_COLD));
   snprintf(batfog.skybox, sizeof batfog.skybox, "%s", bgatmos.sky);
   batfog.level = bgatmos.fogon;
   batfog.start = bgatmos.fogstart;

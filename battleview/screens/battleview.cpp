@@ -17,13 +17,16 @@
 #include "battleview/screens/bvfigures.h"
 #include "battleview/screens/bvscene.h"
 #include "battleview/screens/visfx.h"
+#include "battleview/screens/worlddraw.h"
 #include "foundation/fatal.h"
 #include "foundation/timers.h"
 #include "frontend/screens/frontstart.h"
+#include "game/battleprov.h"
 #include "game/dialogs.h"
 #include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
+#include "game/rules_predicates.h"
 #include "game/settings.h"
 #include "gfx/frame.h"
 #include "gfx/particles.h"
@@ -61,6 +64,9 @@ void setspeed(int32_t speed) {
 // The sky, fog and camera of a battle's first frame.
 void placecamera() {
   snprintf(batfog.skybox, sizeof batfog.skybox, "%s", bgatmos.sky);
+  // The ground of the battle's province: forest floor, sand, snow, mud.
+  if (batland >= 0 && batland <= landcount) choosetiletex(landgeo[batland].terrain, getlandscale(batland, SC_COLD));
+  else choosetiletex(0, 0);
   batfog.level = bgatmos.fogon;
   batfog.start = bgatmos.fogstart;
   batfog.end = bgatmos.fogend;

@@ -18,32 +18,50 @@
 #include "gfx/textures.h"
 #include "gfx/window.h"
 #include "foundation/t3f.h"
+#include "game/records_land.h"
 
 uint32_t tiletex = 0;
 static int32_t tiletexlimit = 0;
+// The grass tile, then the ground tiles of the other kinds (0 when missing).
+enum { TILEKINDS = 6 };
+static uint32_t tiletexs[TILEKINDS];
+static const char *const tilenames[TILEKINDS] = {"tile.tga",      "tile_forest.tga", "tile_sand.tga",
+                                                 "tile_snow.tga", "tile_swamp.tga",  "tile_dirt.tga"};
 
 void settiletexlimit(int32_t side) { tiletexlimit = side; }
 
 void createtiletex(const char *datadir, int32_t hiquality) {
-  char path[1200];
-  snprintf(path, sizeof path, "%s/tile.tga", datadir);
-  dbgprintf2("Create tex %s\n", path);
-  // A data directory without the tile leaves the ground untextured.
-  if (!fileexists(path)) {
-    dbgprintf("*** Warning: no ground tile %s\n", path);
-    return;
-  }
   freetiletex();
   const int32_t keep = texmipmaps;
   texmipmaps = hiquality;
-  tiletex = CreateMaxTexture(path, 0, 100, 1, tiletexlimit);
+  for (int32_t k = 0; k < TILEKINDS; k++) {
+    char path[1200];
+    snprintf(path, sizeof path, "%s/%s", datadir, tilenames[k]);
+    dbgprintf2("Create tex %s\n", path);
+    // A data directory without the tile leaves the ground untextured.
+    if (!fileexists(path)) {
+      if (k == 0) dbgprintf("*** Warning: no ground tile %s\n", path);
+      continue;
+    }
+    tiletexs[k] = CreateMaxTexture(path, 0, 100, 1, tiletexlimit);
+  }
   texmipmaps = keep;
+  tiletex = tiletexs[0];
+}
+
+void choosetiletex(uint32_t terrain, int32_t cold) {
+  const int32_t k = terrain & TER_CAVE ? 5 : terrain & TER_SWAMP ? 4 : cold >= 2 ? 3 : terrain & TER_WASTE ? 2
+                  : terrain & TER_FOREST ? 1 : 0;
+  tiletex = tiletexs[k] ? tiletexs[k] : tiletexs[0];
 }
 
 void freetiletex() {
-  if (tiletex) {
-    const GLuint t = tiletex;
-    glDeleteTextures(1, &t);
+  for (uint32_t &t : tiletexs) {
+    if (t) {
+      const GLuint g = t;
+      glDeleteTextures(1, &g);
+    }
+    t = 0;
   }
   tiletex = 0;
 }

@@ -6,6 +6,11 @@
 
 extern uint32_t tiletex;  // the ground tile texture, 0 none
 
+// The ground tile of a field of the terrain bits: forest floor, sand of a
+// waste, mud of a swamp, dirt of a cave, snow where it is cold (cold 2 or
+// more), grass otherwise; the grass tile when the terrain's is missing.
+void choosetiletex(uint32_t terrain, int32_t cold);
+
 void settiletexlimit(int32_t side);  // the tile texture's largest side, 0 no limit
 void freetiletex();
 void groundstate();  // the GL state the ground is drawn in

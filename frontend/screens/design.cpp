@@ -49,6 +49,9 @@
 namespace {
 
 constexpr int32_t DESIGNPATHS = 8;
+// The misc sheet's path icons (fire first), orvane strength icon and scale
+// icons (seven values a scale, the middle one 0).
+enum { MISCSHEET = 27, PATHICONS = 98, ORVANEICON = 122, SCALEICONS = 33 };
 enum { STARTDP = 500, DISCIPLEDP = 450, MAXORV = 10, TYPEDPW = 20, KEPTSTARS = 8 };
 enum {
   DA_ORV = 1,
@@ -133,11 +136,10 @@ void drawdesign(const designrec &s, int32_t tosaved, const char *password) {
     boxhelp("%s", mondata[m].name);
     beginsubbox(0);
     boxtext(0, "Magic");
-    // No path pictures are drawn yet: the initials stand above the levels.
     for (int32_t p = 0; p < DESIGNPATHS; p++) {
       boxtab(static_cast<float>(25 + 30 * p));
       boxnewline = p == DESIGNPATHS - 1;
-      boxtext(DA_PATH + p, "%c", pathnames[p][0]);
+      boxspritesize(DA_PATH + p, MISCSHEET, PATHICONS + p, 4, 21);
       boxhelp("%s", pathnames[p]);
     }
     for (int32_t p = 0; p < DESIGNPATHS; p++) {
@@ -159,7 +161,7 @@ void drawdesign(const designrec &s, int32_t tosaved, const char *password) {
       for (int32_t row = 0; row < 2; row++) {
         boxnewline = 0;
         if (row == 0)
-          boxtext(DA_ORV, "S");
+          boxspritesize(DA_ORV, MISCSHEET, ORVANEICON, 4, 21);
         else
           boxtext(DA_ORV, "%d", com[c].orvanestr);
         boxhelp("%s", descr("Orvane Strength"));
@@ -167,8 +169,9 @@ void drawdesign(const designrec &s, int32_t tosaved, const char *password) {
           const int32_t v = orvanes[k].godscales[i];
           boxtab(static_cast<float>(60 + 30 * i));
           boxnewline = i == 5;
+          // The icon of the scale at its value shows which side it is on.
           if (row == 0)
-            boxtext(DA_SCALE + i, "%c", v <= 0 ? scalenames2[i][0] : scalenames[i][0]);
+            boxspritesize(DA_SCALE + i, MISCSHEET, SCALEICONS + 7 * i + v, 4, 21);
           else
             boxtext(DA_SCALE + i, "%d", v <= 0 ? -v : v);
           boxhelp("%s", descrdata[finddescr("brief %s", scalenames[i])]);

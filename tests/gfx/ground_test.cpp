@@ -16,6 +16,7 @@
 #include "battleview/screens/worlddraw.h"
 #include "battleview/worldpatches.h"
 #include "foundation/random.h"
+#include "game/records_land.h"
 #include "game/rules_predicates.h"
 #include "gfx/frame.h"
 #include "gfx/renderstate.h"
@@ -100,6 +101,27 @@ TEST_F(Ground, TheTitleFieldWithItsObjectsMatchesTheStoredPicture) {
   memcpy(mbgrid, keep.data(), sizeof mbgrid);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   leavetitle();
+}
+
+// Forest floor, sand, snow, mud and cave dirt each have a tile of their own;
+// a plain's is the grass tile the title scene starts with.
+TEST_F(Ground, EveryKindOfGroundHasItsTile) {
+  choosetiletex(0, 0);
+  const uint32_t grass = tiletex;
+  ASSERT_NE(grass, 0u);
+  std::vector<uint32_t> seen = {grass};
+  const struct {
+    uint32_t terrain;
+    int32_t cold;
+  } kinds[] = {{TER_FOREST, 0}, {TER_WASTE, 0}, {0, 2}, {TER_SWAMP, 0}, {TER_CAVE, 0}};
+  for (const auto &k : kinds) {
+    choosetiletex(k.terrain, k.cold);
+    EXPECT_NE(tiletex, 0u) << k.terrain;
+    for (uint32_t t : seen) EXPECT_NE(tiletex, t) << "terrain " << k.terrain << " cold " << k.cold;
+    seen.push_back(tiletex);
+  }
+  choosetiletex(TER_FARM, 1);
+  EXPECT_EQ(tiletex, grass);
 }
 
 TEST_F(Ground, ProjectedCellsArePickedBack) {

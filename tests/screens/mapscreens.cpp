@@ -88,21 +88,24 @@ void fixturemap(int32_t w, int32_t h) {
   for (float &f : maptextcol) f = -1;
 }
 
-void smallmap() {
+void shippedmap(const char *map) {
   makefixturegame();
   flushmap("");
   bigmap.name[0] = 0;
   mystrcpy(localmappath, "nowhere", PATHSIZE);
-  mystrcpy(mappath, ORV4_SOURCE_DIR "/maps", PATHSIZE);
-  ASSERT_EQ(readmapfile("", "small.map", 1), 1) << maperror;
+  // Beside the data, as the program finds them: their painted pictures.
+  mystrcpy(mappath, ORV4_DATADIR "/maps", PATHSIZE);
+  ASSERT_EQ(readmapfile("", map, 1), 1) << maperror;
   ASSERT_EQ(FindCapitals("", mapimagename), 1) << maperror;
   CalcAutozoom();
-  ASSERT_EQ(readmapfile("", "small.map", 3), 1) << maperror;
-  ASSERT_EQ(readmapfile("", "small.map", 2), 1) << maperror;
+  ASSERT_EQ(readmapfile("", map, 3), 1) << maperror;
+  ASSERT_EQ(readmapfile("", map, 2), 1) << maperror;
   CreateMapTextures("", mapimagename);
   gameinfo.wrapmap = 0;
   for (int32_t p = 1; p <= landcount; p++) land[p].viewinfo = 0xffff;
 }
+
+void smallmap() { shippedmap("small.map"); }
 
 void picturecolour(int32_t w, int32_t x, int32_t y, uint8_t out[3]) {
   (void)w;

@@ -23,8 +23,9 @@ void resizewindow(int32_t w, int32_t h);
 // The fixture game with the map state emptied: no picture, a picture size of
 // w x h, the camera at its centre at zoom 1, every province known.
 void fixturemap(int32_t w = 500, int32_t h = 400);
-// The shipped small map read as a new game reads it, over the fixture game's
-// nations and holdings.
+// A shipped map (or the small one) read as a new game reads it, from the
+// data directory, over the fixture game's nations and holdings.
+void shippedmap(const char *map);
 void smallmap();
 // A picture of w x h in the test's directory (found as a user's map):
 // colour by position, alpha 255 unless a pixel is given.

@@ -21,6 +21,8 @@
 #include "gfx/frame.h"
 #include "gui/guiareas.h"
 #include "gui/guidata.h"
+#include "turn/playturn.h"
+#include "turn/screens/provview.h"
 #include "tests/screens/mapscreens.h"
 #include "tests/support/display/vdisplay.h"
 #include "tests/support/game/fixturegame.h"
@@ -256,6 +258,41 @@ TEST_F(MapView, TheSmallMapWithItsOverlay) {
   uint8_t centre[3];
   shown(vscrw / 2.0f, vscrh / 2.0f, centre);
   EXPECT_GT(centre[0] + centre[1] + centre[2], 60);
+}
+
+// The province view of the province nearest the centre of the mid-size map,
+// A's god and army in it, every province held by one of the three nations,
+// at the zoom a new game starts with: the painted map around the panels.
+TEST_F(MapView, TheProvinceViewOnTheMidsizeMap) {
+  shippedmap("midsize.map");
+  const int16_t owners[3] = {FIXA, FIXB, FIXC};
+  int32_t centre = 1;
+  const auto offcentre = [](int32_t p) {
+    const float dx = landgeo[p].x - bigmap.w / 2.0f, dy = landgeo[p].y - bigmap.h / 2.0f;
+    return dx * dx + dy * dy;
+  };
+  for (int32_t p = 1; p <= landcount; p++) {
+    land[p].owner = land[p].fortowner = owners[p % 3];
+    land[p].fort = p % 5 == 0 ? 1 : 0;
+    land[p].temple = p % 4 == 0;
+    armysizecache[p] = {1, 30 + p % 50, FIXTROOPTYPE, 20, FIXLEADERTYPE, 10};
+    if (offcentre(p) < offcentre(centre)) centre = p;
+  }
+  land[centre].owner = land[centre].fortowner = FIXA;
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (unit[u].lnr == FIXCAPA) setunitlnr(u, centre);
+  mapzoom = autozoom;
+  // A clock that moves only with the frames, so that the fades and the
+  // scrolling stand at the same point in every run.
+  fakeclock_on();
+  everyframe([](int32_t n) {
+    fakeclock_add(20);
+    if (n == 5) savescreen("provview_midsize"), matchesstored("provview_midsize"), quitflag = 1;
+  });
+  quitflag = 0;
+  viewland(centre, FIXA, 0, "g", FIXTURETURN, FIXTUREGAMENBR, 0, 0, FIXTUREKEY);
+  quitflag = 0;
+  fakeclock_off();
 }
 
 }  // namespace mapview_test

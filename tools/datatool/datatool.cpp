@@ -18,7 +18,7 @@ int main(int argc, char **argv) {
     fprintf(stderr, "datatool: cannot make the directory %s\n", dir.c_str());
     return 1;
   }
-  bool (*const topics[])(const std::string &) = {dt_sheets, dt_particles, dt_font, dt_guipics, dt_models, dt_sky, dt_ground, dt_icon, dt_sounds};
+  bool (*const topics[])(const std::string &) = {dt_sheets, dt_particles, dt_font, dt_guipics, dt_models, dt_sky, dt_ground, dt_icon, dt_sounds, dt_mappics};
   for (auto *topic : topics)
     if (!topic(dir)) return 1;
   return 0;

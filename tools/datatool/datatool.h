@@ -33,6 +33,28 @@ sheetentry dt_entry(const dtpic &p, bool packed = false, int32_t flags = 0);
 uint32_t dt_colour(int32_t i);
 // A plain symbol of its own for each number, side pixels square.
 dtpic dt_symbol(int32_t nr, int32_t side);
+// The art package's picture rel (under images/) fitted into side x side:
+// crop pixels cut off each edge, or with stand only its drawn part, centred
+// and standing on the foot of the square.
+dtpic dt_fitted(const std::string &rel, int32_t side, int32_t crop, bool stand);
+dtpic dt_fitpic(const dtpic &src, int32_t side, int32_t crop, bool stand);
+// The art package's picture rel (under images/); the program ends with the
+// reader's message when it is missing, since no sheet can do without it.
+dtpic dt_artpic(const std::string &rel);
+// A picture of the misc sheet (the screens' icons) and of the flag sheet.
+dtpic dt_misc(int32_t nr);
+dtpic dt_flag(int32_t nr);
+dtpic dt_logo();  // the title logo
+// A button of the province view's side panel (second misc sheet), false for
+// another frame.
+bool dt_misc2icon(int32_t nr, dtpic &out);
+// A damage kind's icon of the ability sheet, false for another frame.
+bool dt_damageicon(int32_t nr, dtpic &out);
+dtpic dt_item(int32_t nr);
+dtpic dt_temple(int32_t nr);  // a picture of the temple sheet  // a picture of the magic item sheet
+// A missile of the blast sheet, false for another frame.
+bool dt_blast(int32_t nr, dtpic &out);
+dtpic dt_mapstuff(int32_t nr);  // a picture of the map decoration sheet
 // A picture of the battlefield object sheet.
 dtpic dt_plant(int32_t nr);
 
@@ -46,6 +68,7 @@ bool dt_icon(const std::string &dir);       // the window icon
 bool dt_sky(const std::string &dir);        // the sky, backdrop and title pictures
 bool dt_ground(const std::string &dir);     // the battlefields' ground tile
 bool dt_sounds(const std::string &dir);     // the sample files under rawsound/
+bool dt_mappics(const std::string &dir);    // the shipped maps' pictures under maps/
 
 // The installed art package's file rel (a path under its data/core/, say
 // "images/units/elves-wood/archer.png").

@@ -62,14 +62,29 @@ void quad(int32_t n, int32_t k, int32_t tex, const vtx &a, const vtx &b, const v
   }
 }
 
-// A tree picture: a trunk and a crown on a clear background with clear
-// margins, which the drawing trims.
-dtpic treepicture(uint32_t crown) {
-  dtpic p(32, 32);
-  p.rect(14, 20, 4, 10, 0x5a3a1a);
-  p.disc(16, 13, 10, crown);
-  p.disc(12, 10, 4, crown + 0x101010);
-  return p;
+// A tree picture of the art package standing on the foot of a square with
+// clear margins, which the drawing trims: by the kind that the model's crown
+// colour and height tell, a living tree, a dead one, a low plant or a stone
+// of the sea floor. The trees' fallen leaves and the shadows on the ground
+// are cut away, since the picture stands upright.
+dtpic treepicture(uint32_t crown, float height, int32_t nr) {
+  static const char *const living[2] = {"terrain/forest/great-tree.png", "terrain/forest/great-tree2.png"};
+  static const char *const dead[3] = {"terrain/forest/great-tree-dead.png", "terrain/forest/great-oak-tree-dead.png",
+                                      "scenery/pine1.png"};
+  static const char *const low[3] = {"terrain/embellishments/desert-plant4.png", "terrain/swamp/reed2.png",
+                                     "terrain/embellishments/desert-plant5.png"};
+  static const char *const floor[2] = {"scenery/rock4.png", "scenery/rock2.png"};
+  const int32_t r = (int32_t)(crown >> 16), g = (int32_t)(crown >> 8 & 255);
+  const bool tree = height >= 2, isdead = r * 10 > g * 8;
+  const char *rel = !tree ? (height < 1 ? floor[nr % 2] : low[nr % 3]) : isdead ? dead[nr % 3] : living[nr % 2];
+  dtpic src = dt_artpic(rel);
+  const int32_t foot = tree && src.h > src.w ? src.h * 80 / 100 : src.h;
+  for (int32_t y = 0; y < src.h; y++)
+    for (int32_t x = 0; x < src.w; x++) {
+      uint8_t *p = &src.rgba[((size_t)y * src.w + x) * 4];
+      if (y >= foot || p[3] < 128) p[3] = 0;
+    }
+  return dt_fitpic(src, tree ? 128 : 64, 0, true);
 }
 
 bool hut(const std::string &dir) {
@@ -94,8 +109,8 @@ bool hut(const std::string &dir) {
 
 bool trees(const std::string &dir) {
   DeinitTavrelModel();
-  const int32_t pine = addpicture(treepicture(0x2a6a2a), 0.15f);
-  const int32_t oak = addpicture(treepicture(0x4a7a20), 0.15f);
+  const int32_t pine = addpicture(treepicture(0x2a6a2a, 4, 0), 0.15f);
+  const int32_t oak = addpicture(treepicture(0x4a7a20, 4, 1), 0.15f);
   const float nf[3] = {0, 0, 1}, nr[3] = {1, 0, 0};
   // Two crossing quads, a flat cut-out.
   const int32_t cut = newmodel("pine", TMF_CUTOUT, 4);
@@ -124,8 +139,9 @@ bool trees(const std::string &dir) {
       {0x1a5a3a, 5}, {0x205a34, 6}, {0x1a6a40, 5.5f}, {0x24603a, 4.5f}, {0x1e5a30, 6.5f},  // 25..29
       {0x185432, 5}, {0xb08a60, 0.6f}, {0xc0a070, 0.5f}, {0x8a7a70, 0.7f},                // 30..33
   };
+  int32_t kind = 0;
   for (const auto &m : more) {
-    const int32_t pic = addpicture(treepicture(m.crown), 0.15f);
+    const int32_t pic = addpicture(treepicture(m.crown, m.height, kind++), 0.15f);
     const int32_t k = newmodel("tree", TMF_CUTOUT, 4);
     const float w = m.height / 2;
     quad(k, 0, pic, {-w, 0, 0, 0, 0}, {w, 0, 0, 1, 0}, {w, m.height, 0, 1, 1}, {-w, m.height, 0, 0, 1}, nf);

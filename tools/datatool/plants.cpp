@@ -1,7 +1,9 @@
 // The battlefield object sheet ("tree.trs"): grass tufts, flowers, cacti,
 // rocks, burnt wood, mushrooms, works of wood and stone, sea grass,
 // stalagmites and crystals, each on a clear ground, at the frames the
-// object table names. Frames it does not name get a plain symbol.
+// object table names: the art package's embellishments and scenery where
+// it has the thing, drawn by code where not. Frames it does not name get a
+// plain symbol.
 #include "tools/datatool/datatool.h"
 
 namespace {
@@ -20,22 +22,6 @@ dtpic tuft(uint32_t blade, uint32_t flower, int32_t blades) {
   return p;
 }
 
-dtpic cactus(int32_t arms) {
-  dtpic p(32, 32);
-  const uint32_t g = 0x3f7a35;
-  p.rect(13, 6, 6, 26, g);
-  if (arms > 0) p.rect(6, 12, 4, 10, g), p.rect(6, 20, 8, 3, g);
-  if (arms > 1) p.rect(22, 9, 4, 10, g), p.rect(18, 17, 8, 3, g);
-  return p;
-}
-
-dtpic rock(uint32_t c, float r) {
-  dtpic p(32, 32);
-  p.disc(16, 32 - r, r, c);
-  p.disc(12, 30 - r, r * 0.5f, c + 0x141414);
-  return p;
-}
-
 dtpic wood(uint32_t c, bool stump) {
   dtpic p(32, 32);
   if (stump) {
@@ -45,18 +31,6 @@ dtpic wood(uint32_t c, bool stump) {
     p.line(3, 28, 29, 24, 5, c);
     p.line(8, 27, 12, 20, 2, c);
   }
-  return p;
-}
-
-dtpic mushroom(uint32_t cap, bool spots) {
-  dtpic p(32, 32);
-  p.rect(14, 18, 4, 14, 0xe0d8c0);
-  p.disc(16, 18, 9, cap);
-  // Only the dome stays above the stem.
-  for (int32_t y = 18; y < 28; y++)
-    for (int32_t x = 6; x < 26; x++) p.rgba[(static_cast<size_t>(y) * 32 + x) * 4 + 3] = 0;
-  p.rect(14, 18, 4, 14, 0xe0d8c0);
-  if (spots) p.disc(12, 13, 1.5f, 0xf0f0f0), p.disc(19, 12, 1.5f, 0xf0f0f0);
   return p;
 }
 
@@ -108,38 +82,51 @@ dtpic spike(uint32_t c, bool crystal) {
 
 }  // namespace
 
+// An object of the art package, standing on the foot of the picture and
+// three quarters of its height, as tall in the picture as the drawn ones.
+dtpic scenery(const char *rel) {
+  const dtpic p = dt_fitted(rel, 48, 0, true);
+  dtpic out(64, 64);
+  for (int32_t y = 0; y < 48; y++)
+    for (int32_t x = 0; x < 48; x++) {
+      const uint8_t *c = &p.rgba[((size_t)y * 48 + x) * 4];
+      if (c[3]) out.dot(8 + x, 16 + y, (uint32_t)c[0] << 16 | c[1] << 8 | c[2], c[3]);
+    }
+  return out;
+}
+
 dtpic dt_plant(int32_t nr) {
   switch (nr) {
-    case 0: return tuft(0xb09a40, 0, 9);         // yellow grass
-    case 1: return tuft(0xc8a848, 0xd8c070, 7);  // wheat
-    case 2: return tuft(0x4a6a30, 0, 8);         // swamp grass
-    case 3: return tuft(0x3a7a28, 0, 9);         // green grass
-    case 4: return tuft(0xa89440, 0x8050a0, 9);
-    case 5: return cactus(2);
-    case 6: return cactus(0);
-    case 7: return cactus(1);
+    case 2: return scenery("terrain/swamp/reed.png");
+    case 4: return scenery("terrain/embellishments/flower-purple.png");
+    case 5: return scenery("terrain/embellishments/desert-plant.png");
+    case 6: return scenery("terrain/embellishments/desert-plant2.png");
+    case 7: return scenery("terrain/embellishments/desert-plant3.png");
     case 8: return tuft(0xa89440, 0xc03030, 9);
     case 9: return tuft(0x3a7a28, 0x4060c0, 9);
     case 10: return tuft(0xa89440, 0xe080b0, 9);
-    case 11: return tuft(0x2a6a50, 0, 6);        // water weed
-    case 12: return rock(0x70706a, 10);
-    case 13: return rock(0x7a7468, 13);
-    case 14: return rock(0x66625c, 7);
+    case 11: return tuft(0x2a6a50, 0, 6);  // water weed
+    case 12: return scenery("scenery/rock1.png");
+    case 13: return scenery("scenery/rock2.png");
+    case 14: return scenery("scenery/rock3.png");
+    case 18: return scenery("terrain/embellishments/mushroom.png");
+    case 19: return scenery("terrain/embellishments/mushroom2.png");
+    case 26: return scenery("terrain/embellishments/mushroom3.png");
+    case 27: return scenery("terrain/embellishments/mushroom4.png");
+    case 28: return scenery("terrain/embellishments/mushroom5.png");
+    case 29: return scenery("terrain/embellishments/mushroom6.png");
+    case 36: return scenery("scenery/monolith1.png");
+    case 37: return scenery("scenery/rock-cairn.png");
+    case 0: return tuft(0xb09a40, 0, 9);         // yellow grass
+    case 1: return tuft(0xc8a848, 0xd8c070, 7);  // wheat
+    case 3: return tuft(0x3a7a28, 0, 9);         // green grass
     case 15: return wood(0x2a2420, false);
     case 16: return wood(0x302822, true);
     case 17: return wood(0x6a4a2a, true);
-    case 18: return mushroom(0xb08050, false);
-    case 19: return mushroom(0x906040, false);
     case 20: return wood(0x6a4a2a, false);
     case 22: return palisade();
     case 23: return tower(0x7a5430, 0x5a3a20);
-    case 26: return mushroom(0xc09060, false);
-    case 27: return mushroom(0xa07050, false);
-    case 28: return mushroom(0xc03020, true);
-    case 29: return mushroom(0xa02818, true);
     case 30: case 31: case 32: case 33: case 34: case 35: return seagrass(0x2a6a3a + 0x040800 * (nr - 30));
-    case 36: return spike(0x8a8070, false);
-    case 37: return spike(0x7a7264, false);
     case 38: return spike(0x70a0d0, true);
     case 39: return spike(0xa070d0, true);
     case 40: return spike(0x60c090, true);

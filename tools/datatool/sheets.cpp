@@ -47,82 +47,6 @@ dtpic figure(int32_t nr) {
   return p;
 }
 
-// Map decorations on a transparent ground: trees, hills, huts, rocks and
-// marks, never pure white (the map keeps white for itself).
-dtpic decoration(int32_t nr) {
-  const int32_t s = 32;
-  dtpic p(s, s);
-  const int32_t kind = nr % 8;
-  const uint32_t shade = dt_colour(nr / 8 + 2) & 0xe0e0e0;
-  switch (kind) {
-    case 0: case 1:  // trees
-      p.rect(15, 20, 3, 10, 0x604020);
-      p.disc(16, 14, 8 - kind * 2, kind ? 0x2a6a2a : 0x3a8a30);
-      break;
-    case 2:  // fir
-      p.rect(15, 24, 2, 6, 0x604020);
-      p.tri(16, 2, 6, 26, 26, 26, 0x205a30);
-      break;
-    case 3:  // hill
-      p.disc(16, 30, 14, 0x8a7a50);
-      break;
-    case 4:  // hut
-      p.rect(8, 16, 16, 12, 0x9a6a3a);
-      p.tri(16, 6, 5, 17, 27, 17, 0x7a3020);
-      break;
-    case 5:  // rocks
-      p.disc(12, 24, 6, 0x707070);
-      p.disc(21, 25, 5, 0x5a5a5a);
-      break;
-    case 6:  // reeds
-      for (int32_t i = 0; i < 5; i++) p.line(8 + 4 * i, 30, 7 + 4 * i + (i % 2) * 2, 12, 1.5f, 0x6a8a3a);
-      break;
-    default:  // a mark of a colour of its own
-      p.ring(16, 16, 10, 3, shade);
-  }
-  return p;
-}
-
-// Flags of 64 x 64 on a pole; frames 201..203 are the base and the two
-// layers that take the nation colours, 205.. the emblems.
-dtpic flag(int32_t nr) {
-  dtpic p(64, 64);
-  if (nr <= 201) {
-    p.rect(6, 4, 4, 58, 0x5a4a30);  // pole
-    p.rect(10, 6, 46, 30, nr == 201 ? 0x808080 : dt_colour(nr));
-    if (nr < 201) p.rect(10, 18, 46, 6, dt_colour(nr / 12 + 4));
-  } else if (nr == 202) {
-    p.rect(10, 6, 46, 15, 0xf8f8f8);
-  } else if (nr == 203) {
-    p.rect(10, 21, 46, 15, 0xf8f8f8);
-  } else if (nr >= 205) {
-    const int32_t k = nr - 200;
-    p.disc(33, 21, 7 + k % 4, dt_colour(k + 7));
-    if (k % 3 == 0) p.ring(33, 21, 12, 2, 0x202020);
-  }
-  return p;
-}
-
-// Weather specks and the little symbols of the map and the screens.
-dtpic misc(int32_t nr) {
-  if (nr == 73) {  // snow flake
-    dtpic p(16, 16);
-    p.disc(8, 8, 6, 0xf0f0f8);
-    return p;
-  }
-  if (nr == 74 || nr == 75) {  // rain streaks
-    dtpic p(16, 16);
-    p.line(nr == 74 ? 9 : 11, 1, 6, 15, nr == 74 ? 1.5f : 2.5f, 0x90a8d8);
-    return p;
-  }
-  if (nr == 223) {  // a speck under water
-    dtpic p(16, 16);
-    p.disc(8, 8, 4, 0x80c0a0);
-    return p;
-  }
-  return symbol(nr, 24);
-}
-
 // The battle replay's buttons 83..89: pause, the four speeds (one to four
 // arrows), the menu.
 dtpic replaybutton(int32_t nr) {
@@ -144,6 +68,9 @@ dtpic replaybutton(int32_t nr) {
 
 // The screens' buttons and markers; 35 and 40 are the close buttons.
 dtpic misc2(int32_t nr) {
+  if (nr == 26) return dt_logo();
+  dtpic icon(1, 1);
+  if (dt_misc2icon(nr, icon)) return icon;
   if (nr >= 83 && nr <= 89) return replaybutton(nr);
   if (nr == 35 || nr == 40) {
     dtpic p(24, 24);
@@ -183,14 +110,21 @@ bool dt_sheets(const std::string &dir) {
   const auto sym = [](int32_t side) { return [side](int32_t nr) { return symbol(nr, side); }; };
   std::vector<sheetplan> plans(SPRFILES);
   for (int32_t f = 0; f < SPRFILES; f++) plans[f] = {f, 64, 2, true, sym(16)};
-  plans[3] = {3, 448, 2, true, sym(24)};    // blasts, and the figures' marks up to 434
+  plans[3] = {3, 448, 2, true, [](int32_t nr) {  // blasts, and the figures' marks up to 434
+                 dtpic p(1, 1);
+                 return dt_blast(nr, p) ? p : symbol(nr, 24);
+               }};
   plans[4] = {4, 64, 2, true, dt_plant};    // tree: the battlefield's objects
   plans[0] = {0, 128, 2, true, sym(32)};    // guistuff
-  plans[1] = {1, 64, 2, false, decoration};  // mapstuff
-  plans[2] = {2, 256, 2, true, sym(24)};    // items
-  plans[8] = {8, 300, 2, false, flag};      // flags: makeflags writes into them
-  plans[10] = {10, 224, 2, true, sym(16)};  // res: the ability icons 0..211
-  plans[27] = {27, 256, 2, true, misc};
+  plans[5] = {5, 64, 2, true, dt_temple};    // build: the nations' temples
+  plans[1] = {1, 64, 2, false, dt_mapstuff};  // mapstuff
+  plans[2] = {2, 256, 2, true, dt_item};    // items
+  plans[8] = {8, 300, 2, false, dt_flag};   // flags: makeflags writes into them
+  plans[10] = {10, 224, 2, true, [](int32_t nr) {  // res: the ability icons 0..211
+                  dtpic p(1, 1);
+                  return dt_damageicon(nr, p) ? p : symbol(nr, 16);
+                }};
+  plans[27] = {27, 256, 2, true, dt_misc};
   plans[28] = {28, 96, 2, true, misc2};
   plans[33] = {33, UNITARTFIRST, 3, true, figure};  // the unit sheet
   for (const sheetplan &pl : plans) {
