@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -54,7 +55,31 @@ void setaistream(int32_t kdm) {
 
 // units, when given, holds in rising numbers every unit the kingdom may own
 // now: its orders then need no walk of the whole table.
+// In the host, a kingdom's orders wait in memory until the host takes them:
+// the bytes a child's file holds, read back the same way.
+struct heldorders {
+  char *bytes = nullptr;
+  size_t size = 0;
+  bool held = false;
+  void drop() {
+    free(bytes);
+    *this = {};
+  }
+};
+heldorders inmemory[MAXKINGDOMS];
+
 void writeaiorders(int32_t p, const std::vector<int32_t> *units) {
+  if (units) {
+    heldorders &h = inmemory[p];
+    h.drop();
+    FILE *f = open_memstream(&h.bytes, &h.size);
+    failif(!f, "Failed to keep the orders of kingdom %d", p);
+    put2hdata(p, f, units);
+    putaiblock(p, f, units);
+    failif(fclose(f) != 0, "Failed to keep the orders of kingdom %d", p);
+    h.held = true;
+    return;
+  }
   char path[PATHSIZE];
   aiorderspath(path, sizeof path, p);
   // Written whole or not at all, so the host never reads a half file; not
@@ -193,6 +218,17 @@ int32_t kingdomofchild(int32_t pid) {
 void readaiorders(int32_t p, const std::vector<int32_t> &units) {
   char path[PATHSIZE];
   aiorderspath(path, sizeof path, p);
+  heldorders &h = inmemory[p];
+  if (h.held) {
+    FILE *f = h.size ? fmemopen(h.bytes, h.size, "rb") : nullptr;
+    failif(!f, "Failed to read the orders of kingdom %d", p);
+    setfileversion(FILEVERSION);
+    bool ok = get2hdata(p, f, 1) && getaiblock(p, f, &units);
+    fclose(f);
+    h.drop();
+    failif(!ok, "Failed to read the orders of kingdom %d: %s", p, gamefileerror);
+    return;
+  }
   FILE *f = fopen(path, "rb");
   failif(!f, "Failed to open %s", path);
   setfileversion(FILEVERSION);
@@ -219,6 +255,7 @@ void host_ai() {
   char path[PATHSIZE];
   for (int32_t p = FIRSTNATION; p < MAXKINGDOMS; p++) {
     aichild[p] = 0;
+    inmemory[p].drop();
     aiorderspath(path, sizeof path, p);
     remove(path);
   }
