@@ -128,10 +128,31 @@ void findchanged(const std::vector<T> &was, const T *table, std::vector<int32_t>
   }
 }
 
+// The same over the named records alone (in rising numbers): a kingdom's
+// turn writes only its own units, commanders, provinces and records.
+template <typename T>
+void findchanged(const std::vector<T> &was, const T *table, const std::vector<int32_t> &which,
+                 std::vector<int32_t> &changed) {
+  for (int32_t i : which)
+    if (memcmp(&table[i], &was[static_cast<size_t>(i)], sizeof(T)) != 0) changed.push_back(i);
+#ifndef NDEBUG
+  std::vector<int32_t> all;
+  findchanged(was, table, all);
+  failif(all != changed, "findchanged: a computer player's turn wrote a record of another kingdom");
+#endif
+}
+
 template <typename T>
 void putchanged(const std::vector<T> &was, T *table, std::vector<int32_t> &changed) {
   changed.clear();
   findchanged(was, table, changed);
+  for (int32_t i : changed) table[i] = was[static_cast<size_t>(i)];
+}
+
+template <typename T>
+void putchanged(const std::vector<T> &was, T *table, const std::vector<int32_t> &which, std::vector<int32_t> &changed) {
+  changed.clear();
+  findchanged(was, table, which, changed);
   for (int32_t i : changed) table[i] = was[static_cast<size_t>(i)];
 }
 
@@ -150,7 +171,9 @@ struct snapshot {
   int32_t hunit = -1, hcom = -1;
   std::vector<int32_t> changedunits, changedcoms, changed;
   std::vector<std::vector<int32_t>> owned;  // by kingdom, its units as the phase began
-  std::vector<int32_t> mine;
+  // By kingdom as the phase began: the commanders of its units, its provinces.
+  std::vector<std::vector<int32_t>> ownedcoms, ownedlands;
+  std::vector<int32_t> mine, one;
 
   void take() {
     hunit = highestunit;
@@ -163,33 +186,46 @@ struct snapshot {
     mercs.assign(merc, merc + MAXMERCS);
     wars.assign(&warmatrix[0][0], &warmatrix[0][0] + sizeof warmatrix);
     owned = unitsbyowner();
+    ownedcoms.assign(MAXKINGDOMS, {});
+    for (int32_t c = 0; c <= hcom; c++) {
+      const int32_t u = coms[static_cast<size_t>(c)].unr;
+      if (u < 0 || u > hunit) continue;
+      const int32_t o = units[static_cast<size_t>(u)].owner;
+      if (o >= 0 && o < MAXKINGDOMS) ownedcoms[static_cast<size_t>(o)].push_back(c);
+    }
+    ownedlands.assign(MAXKINGDOMS, {});
+    for (int32_t l = 0; l < MAXLANDS; l++)
+      if (land[l].owner >= 0 && land[l].owner < MAXKINGDOMS) ownedlands[static_cast<size_t>(land[l].owner)].push_back(l);
   }
   // After kingdom p's turn: the units it owned as the phase began, those
   // its turn changed and those it made, in rising numbers. Writing the
   // orders and undoing the turn's messages change no unit, so put() takes
   // the changes found here.
   const std::vector<int32_t> &unitsof(int32_t p) {
+    turnof = p;
     changedunits.clear();
-    findchanged(units, unit, changedunits);
-    mine.clear();
-    std::set_union(owned[p].begin(), owned[p].end(), changedunits.begin(), changedunits.end(),
-                   std::back_inserter(mine));
+    findchanged(units, unit, owned[static_cast<size_t>(p)], changedunits);
+    // The changed units are among its own.
+    mine = owned[static_cast<size_t>(p)];
     for (int32_t u = hunit + 1; u <= highestunit; u++) mine.push_back(u);
     return mine;
   }
   // Puts back only the records the turn changed and lists just those again:
   // a kingdom's turn touches few of a full game's units. The changed units
   // are those unitsof(p) found.
+  int32_t turnof = -1;  // the kingdom unitsof() was asked for last
   void put() {
+    const size_t p = static_cast<size_t>(turnof);
     for (int32_t u = hunit + 1; u <= highestunit; u++) clearunit(u);
     for (int32_t c = hcom + 1; c <= highestcom; c++) clearcom(c);
     for (int32_t u : changedunits) unit[u] = units[static_cast<size_t>(u)];
-    putchanged(coms, com, changedcoms);
+    putchanged(coms, com, ownedcoms[p], changedcoms);
     highestunit = hunit;
     highestcom = hcom;
-    putchanged(lands, land, changed);
-    putchanged(kingdoms, kingdom, changed);
-    putchanged(researches, research, changed);
+    putchanged(lands, land, ownedlands[p], changed);
+    one.assign(1, turnof);
+    putchanged(kingdoms, kingdom, one, changed);
+    putchanged(researches, research, one, changed);
     putchanged(mercs, merc, changed);
     if (memcmp(&warmatrix[0][0], wars.data(), wars.size()) != 0) memcpy(&warmatrix[0][0], wars.data(), wars.size());
     for (int32_t u : changedunits) relistunit(u);
