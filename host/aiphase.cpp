@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,8 +52,6 @@ void setaistream(int32_t kdm) {
           static_cast<int32_t>((h >> 32) & 0xffff)});
 }
 
-// units, when given, holds in rising numbers every unit the kingdom may own
-// now: its orders then need no walk of the whole table.
 // In the host, a kingdom's orders wait in memory until the host takes them:
 // the bytes a child's file holds, read back the same way.
 struct heldorders {
@@ -68,6 +65,8 @@ struct heldorders {
 };
 heldorders inmemory[MAXKINGDOMS];
 
+// units, when given (in the host), holds in rising numbers every unit the
+// kingdom may own now: its orders then need no walk of the whole table.
 void writeaiorders(int32_t p, const std::vector<int32_t> *units) {
   if (units) {
     heldorders &h = inmemory[p];
