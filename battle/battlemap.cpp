@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <list>
 #include <vector>
 
@@ -137,7 +138,10 @@ struct keptfield {
 };
 
 // A turn's kept fields stay below this; the least recently used go first.
-constexpr size_t KEPTFIELDBYTES = size_t{4} << 20;
+// Measured on the host benchmark's full-size turns: their distinct fields
+// (90 at 75000 units, 128 at 150000) take about 32 and 41 MiB with the heights
+// of those used three times, so that a turn keeps every field it makes.
+constexpr size_t KEPTFIELDBYTES = size_t{48} << 20;
 std::list<keptfield> keptfields;
 size_t keptbytes;
 uint64_t keptclock;
@@ -204,13 +208,16 @@ void walkpacked(const uint16_t *t, size_t n, F put) {
   }
 }
 
-// Counted first, so that a field kept takes no more memory than it needs.
+// Packed once into a buffer of the worst case's size (three bytes a cell),
+// then copied out at its own size: a field kept takes no more memory than it
+// needs.
 void packcells(const uint16_t *t, size_t n, std::vector<uint8_t> &out) {
-  size_t bytes = 0;
-  walkpacked(t, n, [&](uint8_t) { bytes++; });
-  out.resize(bytes);
-  uint8_t *o = out.data();
+  static std::unique_ptr<uint8_t[]> scratch;  // not cleared: only its written pages are touched
+  static size_t room = 0;
+  if (room < 3 * n) scratch.reset(new uint8_t[room = 3 * n]);
+  uint8_t *o = scratch.get();
   walkpacked(t, n, [&](uint8_t b) { *o++ = b; });
+  out.assign(scratch.get(), o);
 }
 
 void unpackcells(const std::vector<uint8_t> &in, uint16_t *t) {

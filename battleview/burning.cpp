@@ -1,6 +1,9 @@
 #include "battleview/burning.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "battle/battlemap.h"
 #include "battle/battlestate.h"
@@ -69,9 +72,26 @@ void BurnSquare(int32_t x, int32_t y) {
 
 void initburn() {
   lastburn = -1;
-  for (int32_t y = 0; y < hfh; y++)
-    for (int32_t x = 0; x < hfw; x++)
-      if (bgflagat(x, y) & BGF_ALLFIRE) BurnSquare(x, y);
+  // The flags lie column by column and few cells burn: the columns are read
+  // in the order they lie, four cells a word, and the fires found are set
+  // burning row by row, as a walk of the rows finds them.
+  const uint64_t fire4 = uint64_t{BGF_ALLFIRE} * 0x0001000100010001ULL;
+  std::vector<std::pair<int32_t, int32_t>> fires;  // y, x
+  for (int32_t x = 0; x < hfw; x++) {
+    const uint16_t *col = &bgflagat(x, 0);
+    int32_t y = 0;
+    for (; y + 4 <= hfh; y += 4) {
+      uint64_t w;
+      memcpy(&w, col + y, sizeof w);
+      if (!(w & fire4)) continue;
+      for (int32_t k = y; k < y + 4; k++)
+        if (col[k] & BGF_ALLFIRE) fires.emplace_back(k, x);
+    }
+    for (; y < hfh; y++)
+      if (col[y] & BGF_ALLFIRE) fires.emplace_back(y, x);
+  }
+  std::sort(fires.begin(), fires.end());
+  for (const auto &[y, x] : fires) BurnSquare(x, y);
 }
 
 void spreadfire() {

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -52,9 +52,33 @@ void setaistream(int32_t kdm) {
           static_cast<int32_t>((h >> 32) & 0xffff)});
 }
 
-// units, when given, holds in rising numbers every unit the kingdom may own
-// now: its orders then need no walk of the whole table.
+// In the host, a kingdom's orders wait in memory until the host takes them:
+// the bytes a child's file holds, read back the same way.
+struct heldorders {
+  char *bytes = nullptr;
+  size_t size = 0;
+  bool held = false;
+  void drop() {
+    free(bytes);
+    *this = {};
+  }
+};
+heldorders inmemory[MAXKINGDOMS];
+
+// units, when given (in the host), holds in rising numbers every unit the
+// kingdom may own now: its orders then need no walk of the whole table.
 void writeaiorders(int32_t p, const std::vector<int32_t> *units) {
+  if (units) {
+    heldorders &h = inmemory[p];
+    h.drop();
+    FILE *f = open_memstream(&h.bytes, &h.size);
+    failif(!f, "Failed to keep the orders of kingdom %d", p);
+    put2hdata(p, f, units);
+    putaiblock(p, f, units);
+    failif(fclose(f) != 0, "Failed to keep the orders of kingdom %d", p);
+    h.held = true;
+    return;
+  }
   char path[PATHSIZE];
   aiorderspath(path, sizeof path, p);
   // Written whole or not at all, so the host never reads a half file; not
@@ -103,10 +127,31 @@ void findchanged(const std::vector<T> &was, const T *table, std::vector<int32_t>
   }
 }
 
+// The same over the named records alone (in rising numbers): a kingdom's
+// turn writes only its own units, commanders, provinces and records.
+template <typename T>
+void findchanged(const std::vector<T> &was, const T *table, const std::vector<int32_t> &which,
+                 std::vector<int32_t> &changed) {
+  for (int32_t i : which)
+    if (memcmp(&table[i], &was[static_cast<size_t>(i)], sizeof(T)) != 0) changed.push_back(i);
+#ifndef NDEBUG
+  std::vector<int32_t> all;
+  findchanged(was, table, all);
+  failif(all != changed, "findchanged: a computer player's turn wrote a record of another kingdom");
+#endif
+}
+
 template <typename T>
 void putchanged(const std::vector<T> &was, T *table, std::vector<int32_t> &changed) {
   changed.clear();
   findchanged(was, table, changed);
+  for (int32_t i : changed) table[i] = was[static_cast<size_t>(i)];
+}
+
+template <typename T>
+void putchanged(const std::vector<T> &was, T *table, const std::vector<int32_t> &which, std::vector<int32_t> &changed) {
+  changed.clear();
+  findchanged(was, table, which, changed);
   for (int32_t i : changed) table[i] = was[static_cast<size_t>(i)];
 }
 
@@ -125,7 +170,9 @@ struct snapshot {
   int32_t hunit = -1, hcom = -1;
   std::vector<int32_t> changedunits, changedcoms, changed;
   std::vector<std::vector<int32_t>> owned;  // by kingdom, its units as the phase began
-  std::vector<int32_t> mine;
+  // By kingdom as the phase began: the commanders of its units, its provinces.
+  std::vector<std::vector<int32_t>> ownedcoms, ownedlands;
+  std::vector<int32_t> mine, one;
 
   void take() {
     hunit = highestunit;
@@ -138,33 +185,46 @@ struct snapshot {
     mercs.assign(merc, merc + MAXMERCS);
     wars.assign(&warmatrix[0][0], &warmatrix[0][0] + sizeof warmatrix);
     owned = unitsbyowner();
+    ownedcoms.assign(MAXKINGDOMS, {});
+    for (int32_t c = 0; c <= hcom; c++) {
+      const int32_t u = coms[static_cast<size_t>(c)].unr;
+      if (u < 0 || u > hunit) continue;
+      const int32_t o = units[static_cast<size_t>(u)].owner;
+      if (o >= 0 && o < MAXKINGDOMS) ownedcoms[static_cast<size_t>(o)].push_back(c);
+    }
+    ownedlands.assign(MAXKINGDOMS, {});
+    for (int32_t l = 0; l < MAXLANDS; l++)
+      if (land[l].owner >= 0 && land[l].owner < MAXKINGDOMS) ownedlands[static_cast<size_t>(land[l].owner)].push_back(l);
   }
   // After kingdom p's turn: the units it owned as the phase began, those
   // its turn changed and those it made, in rising numbers. Writing the
   // orders and undoing the turn's messages change no unit, so put() takes
   // the changes found here.
   const std::vector<int32_t> &unitsof(int32_t p) {
+    turnof = p;
     changedunits.clear();
-    findchanged(units, unit, changedunits);
-    mine.clear();
-    std::set_union(owned[p].begin(), owned[p].end(), changedunits.begin(), changedunits.end(),
-                   std::back_inserter(mine));
+    findchanged(units, unit, owned[static_cast<size_t>(p)], changedunits);
+    // The changed units are among its own.
+    mine = owned[static_cast<size_t>(p)];
     for (int32_t u = hunit + 1; u <= highestunit; u++) mine.push_back(u);
     return mine;
   }
   // Puts back only the records the turn changed and lists just those again:
   // a kingdom's turn touches few of a full game's units. The changed units
   // are those unitsof(p) found.
+  int32_t turnof = -1;  // the kingdom unitsof() was asked for last
   void put() {
+    const size_t p = static_cast<size_t>(turnof);
     for (int32_t u = hunit + 1; u <= highestunit; u++) clearunit(u);
     for (int32_t c = hcom + 1; c <= highestcom; c++) clearcom(c);
     for (int32_t u : changedunits) unit[u] = units[static_cast<size_t>(u)];
-    putchanged(coms, com, changedcoms);
+    putchanged(coms, com, ownedcoms[p], changedcoms);
     highestunit = hunit;
     highestcom = hcom;
-    putchanged(lands, land, changed);
-    putchanged(kingdoms, kingdom, changed);
-    putchanged(researches, research, changed);
+    putchanged(lands, land, ownedlands[p], changed);
+    one.assign(1, turnof);
+    putchanged(kingdoms, kingdom, one, changed);
+    putchanged(researches, research, one, changed);
     putchanged(mercs, merc, changed);
     if (memcmp(&warmatrix[0][0], wars.data(), wars.size()) != 0) memcpy(&warmatrix[0][0], wars.data(), wars.size());
     for (int32_t u : changedunits) relistunit(u);
@@ -193,6 +253,17 @@ int32_t kingdomofchild(int32_t pid) {
 void readaiorders(int32_t p, const std::vector<int32_t> &units) {
   char path[PATHSIZE];
   aiorderspath(path, sizeof path, p);
+  heldorders &h = inmemory[p];
+  if (h.held) {
+    FILE *f = h.size ? fmemopen(h.bytes, h.size, "rb") : nullptr;
+    failif(!f, "Failed to read the orders of kingdom %d", p);
+    setfileversion(FILEVERSION);
+    bool ok = get2hdata(p, f, 1) && getaiblock(p, f, &units);
+    fclose(f);
+    h.drop();
+    failif(!ok, "Failed to read the orders of kingdom %d: %s", p, gamefileerror);
+    return;
+  }
   FILE *f = fopen(path, "rb");
   failif(!f, "Failed to open %s", path);
   setfileversion(FILEVERSION);
@@ -219,6 +290,7 @@ void host_ai() {
   char path[PATHSIZE];
   for (int32_t p = FIRSTNATION; p < MAXKINGDOMS; p++) {
     aichild[p] = 0;
+    inmemory[p].drop();
     aiorderspath(path, sizeof path, p);
     remove(path);
   }

@@ -41,10 +41,23 @@ static bool endmark(const spellrow &r) {
   return r.researchlevel == RL_END || r.effect == -1 || samename(r.name, "end");
 }
 
-int32_t spellendrow() {
+static int32_t walkspellend() {
   int32_t s = 0;
   while (s < LASTROW && !endmark(spelldata[s])) s++;
   return s;
+}
+
+// Found once after each change: battles ask it for every spell they weigh.
+static int32_t spellend = -1;
+
+void spellschanged() { spellend = -1; }
+
+int32_t spellendrow() {
+  if (spellend < 0) spellend = walkspellend();
+#ifndef NDEBUG
+  failif(spellend != walkspellend(), "spellendrow: the spell table was changed without spellschanged()");
+#endif
+  return spellend;
 }
 
 int32_t isspellrow(int32_t spell) {

@@ -17,6 +17,9 @@ enum {
 // The row where every scan of the spell table stops: the first that is
 // marked as the end (research level 255, name "end" or effect -1), at most 2999.
 int32_t spellendrow();
+// Every writer of a row's name, research level or effect says so (loads,
+// mods, their restore): the end row is found again at the next ask.
+void spellschanged();
 // 1 when the number names a spell row from 1 up to the end that is not a
 // free slot; row 0 is "Nothing".
 int32_t isspellrow(int32_t spell);

@@ -25,6 +25,7 @@
 #include "gamedata/spells.h"
 #include "gamedata/tables.h"
 #include "gamedata/weapons.h"
+#include "magic/spells.h"
 #include "mods/modfiles.h"
 #include "mods/modpasses.h"
 
@@ -82,6 +83,7 @@ void restoretables() {
   for (modtable t : {MT_MERCS, MT_WEAPONS, MT_ARMORS, MT_MONSTERS, MT_SPELLAB}) modgivebacktable(t);
   if (modhooks.clearreplsprites) modhooks.clearreplsprites();
   for (modtable t : {MT_SPELLS, MT_ITEMS, MT_NAMES, MT_SITES, MT_NATIONS, MT_POPTYPES, MT_POPDEFS}) modgivebacktable(t);
+  spellschanged();
   for (modtable t : {MT_DESCR, MT_SPLDSCR}) {
     modgivebacktable(t);
     modkept[t].copy.reset();

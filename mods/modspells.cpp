@@ -55,6 +55,7 @@ void prepspells() {
   last.school = -1;
   last.effect = -1;
   last.researchlevel = RL_END;
+  spellschanged();
 }
 
 namespace {
@@ -255,7 +256,7 @@ int32_t modspellblock(modcursor &c) {
   return used;
 }
 
-int32_t modspellcommand(modcursor &c) {
+int32_t modspellword(modcursor &c) {
   if (modspell > 0) return modspellblock(c);
   if (modis(c, "selectspell")) {
     modspelltouch();
@@ -265,6 +266,13 @@ int32_t modspellcommand(modcursor &c) {
     return 11;
   }
   return modnewrow(c, "newspell", modspelltouch, freespellslot, clearspell, "#newspell: too many spells", &modspell);
+}
+
+// A word may rename a row or change what marks it: the end row is found anew.
+int32_t modspellcommand(modcursor &c) {
+  const int32_t used = modspellword(c);
+  spellschanged();
+  return used;
 }
 
 }  // namespace

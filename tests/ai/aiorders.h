@@ -24,6 +24,7 @@
 #include "gamedata/spells.h"
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
+#include "magic/spells.h"
 
 class AiOrders : public testing::Test {
  protected:
@@ -59,6 +60,7 @@ class AiOrders : public testing::Test {
   }
   void TearDown() override {
     std::copy(spells.begin(), spells.end(), spelldata);
+    spellschanged();
     std::copy(items.begin(), items.end(), itemdata);
     std::copy(nations.begin(), nations.end(), nationdata);
     std::copy(sites.begin(), sites.end(), sitedata);

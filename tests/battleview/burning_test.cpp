@@ -2,6 +2,10 @@
 // who catches fire from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "battle/battlemap.h"
 #include "battle/battlestate.h"
 #include "battle/grid.h"
@@ -110,6 +114,27 @@ TEST_F(Burning, PermanentFiresNeverCool) {
   for (int32_t r = 0; r < 50; r++) burnturn();
   EXPECT_EQ(burnlist[0].heat, 1);
   EXPECT_EQ(burnlist[1].heat, 3);
+}
+
+TEST_F(Burning, TheFieldsFiresAreSetBurningRowByRow) {
+  // Fires in one column's word of four cells, in several columns and rows,
+  // on the field's last row and column; flags past the field do not burn.
+  const std::vector<std::pair<int32_t, int32_t>> fires = {
+      {7, 0}, {2, 0}, {3, 5}, {3, 6}, {3, 7}, {3, 4}, {9, 5}, {hfw - 1, hfh - 1}, {0, hfh - 1}, {hfw - 1, 2}};
+  for (size_t i = 0; i < fires.size(); i++)
+    bgflagat(fires[i].first, fires[i].second) = i % 2 ? BGF_SMOULDER : BGF_FIREWALL;
+  if (hfw < HFMAX) bgflagat(hfw, 3) = BGF_BURNING;
+  if (hfh < HFMAX) bgflagat(4, hfh) = BGF_BURNING;
+  std::vector<std::pair<int32_t, int32_t>> rows;  // y, x
+  for (const auto &[x, y] : fires) rows.emplace_back(y, x);
+  std::sort(rows.begin(), rows.end());
+  initburn();
+  ASSERT_EQ(lastburn + 1, static_cast<int32_t>(fires.size()));
+  for (size_t i = 0; i < rows.size(); i++) {
+    EXPECT_EQ(burnlist[i].y, rows[i].first) << i;
+    EXPECT_EQ(burnlist[i].x, rows[i].second) << i;
+    EXPECT_EQ(burnlist[i].heat, bgflagat(rows[i].second, rows[i].first) == BGF_SMOULDER ? 1 : 3) << i;
+  }
 }
 
 TEST_F(Burning, FireSpreadsOnlyInRain) {

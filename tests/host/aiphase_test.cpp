@@ -46,6 +46,18 @@ TEST_F(AiPhase, InTheHostWithoutChildren) {
   EXPECT_EQ(count(readlog(), "spawned AI process"), 0);
 }
 
+TEST_F(AiPhase, InTheHostTheOrdersAreTakenWithoutAFile) {
+  // No temporary folder to write to: the host's own computer players need none.
+  mystrcpy(temppath, (testdir() + "/no/such/dir").c_str(), PATHSIZE);
+  host_ai();
+  const std::string log = readlog();
+  EXPECT_EQ(count(log, "  created file "), 0);
+  for (int32_t k : {FIXB, FIXC}) {
+    EXPECT_EQ(count(log, "get 2h data for player " + std::to_string(k) + " "), 1) << k;
+    EXPECT_FALSE(fileexists(aifile(k).c_str())) << k;
+  }
+}
+
 TEST_F(AiPhase, ChildrenHandTheirOrdersBack) {
   for (int32_t n : {1, 2, 5}) {
     clearlog();

@@ -5,6 +5,7 @@
 #include "game/records_tables.h"
 #include "game/runpaths.h"
 #include "gamedata/spells.h"
+#include "magic/spells.h"
 
 static std::vector<spellrow> shippedspells(spelldata, spelldata + SPELLROWS);
 
@@ -16,6 +17,7 @@ void MagicTest::SetUp() {
 
 void MagicTest::TearDown() {
   std::copy(shippedspells.begin(), shippedspells.end(), spelldata);
+  spellschanged();
   temppath[0] = 0;  // a ritual test's temporary directory goes with its working directory
 }
 
@@ -31,5 +33,6 @@ int32_t MagicTest::makespell(int32_t row, const char *name, int32_t school, int3
   r.pathlevel[0] = (int8_t)pathlevel;
   r.effect = 2;
   r.nreff = 1;
+  spellschanged();
   return row;
 }

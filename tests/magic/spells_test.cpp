@@ -42,14 +42,17 @@ TEST_F(Spells, TheShippedEndRowEndsEveryScan) {
   for (int32_t s = end; s < SPELLROWS; s++) makespell(s, "Filler", 0, 0, FIRE, 1);
   EXPECT_EQ(spellendrow(), SPELLROWS - 1);
   mystrcpy(spelldata[SPELLROWS - 1].name, "Beyond", NAMELEN);
+  spellschanged();
   EXPECT_EQ(spellname2nbr("Beyond"), -1);
   // Each of the three marks ends the table alone.
   makespell(130, "end", 0, 0, FIRE, 1);
   EXPECT_EQ(spellendrow(), 130);
   makespell(125, "Marked", 0, 0, FIRE, 1);
   spelldata[125].effect = -1;
+  spellschanged();
   EXPECT_EQ(spellendrow(), 125);
   spelldata[124].researchlevel = RL_END;
+  spellschanged();
   EXPECT_EQ(spellendrow(), 124);
 }
 

@@ -147,6 +147,7 @@ class MagicWindow : public ScreenTest {
   void TearDown() override {
     if (k_lshift > 0) keydowntab[k_lshift] = 0;
     std::copy(shipped.begin(), shipped.end(), spelldata);
+    spellschanged();
     selcomlast = -1;
     ordermenu_hooks = {};
     ScreenTest::TearDown();
