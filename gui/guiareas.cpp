@@ -24,6 +24,7 @@
 int32_t guifadeon;
 uint32_t guifadestart;
 int32_t pointersheet = -1, pointerframe = -1;
+int32_t areabox = -1, areapart = GP_ITEM;
 
 namespace {
 
@@ -288,6 +289,8 @@ int32_t NGA() {
   g.lo = -1;
   g.sprfile = g.sprnr = 65535;
   g.drawmode = 4;
+  g.boxnr = static_cast<int16_t>(areabox);
+  g.part = static_cast<uint16_t>(areapart);
   return slot;
 }
 
@@ -525,7 +528,9 @@ void anglelen(float x1, float y1, float x2, float y2, float *angle, float *lengt
 
 void guininepatch(uint32_t tex, float x, float y, float w, float h, float cu, float cv, float bw, float bh,
                   float a0c, float a1c, float a0e, float a1e) {
-  AGS(tex, a0c, a1c, x, y, w, h, cu, cv, 1 - cu, 1 - cv);
+  const int32_t centre = AGS(tex, a0c, a1c, x, y, w, h, cu, cv, 1 - cu, 1 - cv);
+  // A frame's fill is told from its edges.
+  if (centre >= 0 && (areapart == GP_FRAME || areapart == GP_SUBFRAME)) guiareas[centre].part++;
   const float xs[3] = {x - bw, x, x + w}, ws[3] = {bw, w, bw};
   const float ys[3] = {y - bh, y, y + h}, hs[3] = {bh, h, bh};
   const float us[4] = {0, cu, 1 - cu, 1}, vs[4] = {0, cv, 1 - cv, 1};
@@ -556,9 +561,12 @@ void boxframe(float x, float y, float w, float h) {
                  alpha);
   }
   if (closeaction) {
+    const int32_t part = areapart;
+    areapart = GP_CLOSE;
     guisprite(0, 28, 40, 4, x + w - 26, y + h + 2, 30, 15);
     guisprite(closeaction, 28, 35, 4, x + w - 26, y + h + 2, 30, 15);
     guihelp("Exit this window");
+    areapart = part;
   }
 }
 

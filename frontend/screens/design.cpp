@@ -37,6 +37,7 @@
 #include "gamedata/nations.h"
 #include "gamedata/vocabulary.h"
 #include "gfx/frame.h"
+#include "gfx/sprites.h"
 #include "gfx/gfxstart.h"
 #include "gui/boxitems.h"
 #include "gui/dialogs.h"
@@ -130,6 +131,8 @@ void drawdesign(const designrec &s, int32_t tosaved, const char *password) {
     boxnewline = 1;
     boxspritesize(DA_FORM, UNITSHEET, mondata[m].spr, 0, 20);
     boxhelp("%s", mondata[m].name);
+    // The form's picture stands at the tab: the box reaches past it.
+    setboxminw(275 + static_cast<float>(spritewidth(UNITSHEET, mondata[m].spr)) / 20 * fontsize + 2);
     beginsubbox(0);
     boxtext(0, "Magic");
     // No path pictures are drawn yet: the initials stand above the levels.
@@ -232,17 +235,27 @@ int32_t selectphysicalform(int32_t k, int32_t cancel, int32_t mode) {
   for (;;) {
     cleargui();
     boxtitle("Select Physical Form");
+    // Eight forms a row at 110 units apiece where the screen is that wide,
+    // fewer where it is not, so that no form lies outside the box.
+    const int32_t fit = (vscrw - 80) / 110, cols = fit > 8 ? 8 : fit < 1 ? 1 : fit;
     int32_t shown = 0;
+    boxmarker(IT_LEFT);  // a grid from the left edge: the tabs place all but a row's first form
     for (const form &f : forms) {
       const int32_t m = f.m;
-      if (shown % 8) boxtab(static_cast<float>(110 * (shown % 8)));
-      boxnewline = shown % 8 == 7;
+      if (shown % cols) boxtab(static_cast<float>(110 * (shown % cols)));
+      boxnewline = shown % cols == cols - 1;
       boxspritesize(FORM + m, UNITSHEET, mondata[m].spr, 0, 100);
       boxhelp("%s - %d points, (right click) info", mondata[m].name, getgcost(m, 1));
       shown++;
     }
     boxnewline = 1;
-    if (shown % 8) boxhgap(0);
+    if (shown % cols) boxhgap(0);
+    // A row's width is its last form's alone: the box is told the whole row's.
+    float widest = 0;
+    for (const form &f : forms)
+      widest = std::max(widest, static_cast<float>(spritewidth(UNITSHEET, mondata[f.m].spr)) / 100 * fontsize);
+    if (shown > 0) setboxminw(110 * static_cast<float>(std::min(shown, cols) - 1) + widest + 2);
+    boxmarker(IT_CENTRE);
     if (cancel) {
       boxtext(CANCELACTION, "Cancel");
       addshortcut(CANCELACTION, 27);
