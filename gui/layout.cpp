@@ -304,6 +304,18 @@ void setscrollbox(int32_t n) { scrollselect = n < 0 ? -1 : slotof(n); }
 
 int32_t showbox(float x, float y) { return makebox(-1, x, y); }
 
+int32_t showboxsteady(float *top) {
+  if (*top < 0) {
+    const int32_t b = showbox(-1, -1);
+    if (b >= 0) *top = boxes[b].y + boxes[b].h;
+    return b;
+  }
+  // Down to the screen's foot at the most: then it rises as little as it must.
+  const float content = itemsheight(highestbox < 0 ? 0 : boxes[highestbox].last + 1, -1);
+  const float vh = content < boxmaxh ? content : boxmaxh;
+  return showbox(-1, *top < vh + 10 ? vh + 10 : *top);
+}
+
 void showboxes() {
   for (int32_t b = 0; b <= highestbox; b++) makebox(b, boxes[b].reqx, boxes[b].reqy);
 }

@@ -74,6 +74,7 @@ struct designrec {
   int32_t loworv = 1;
   int32_t typedlen = 0;  // stars for a password typed here; a kept one shows KEPTSTARS
   bool locked = false;
+  float top = -1;  // where the box's top stays once shown
 };
 
 // Makes chassis m the god of the kingdom; the lower bounds follow it.
@@ -103,7 +104,7 @@ void dropgod(designrec &s) {
 
 const char *descr(const char *key) { return descrdata[finddescr("%s", key)]; }
 
-void drawdesign(const designrec &s, int32_t tosaved, const char *password) {
+void drawdesign(designrec &s, int32_t tosaved, const char *password) {
   const int32_t k = s.k, c = s.c;
   const int32_t left = budget(s.mode) - gdp(k, s.mode);
   cleargui();
@@ -131,8 +132,10 @@ void drawdesign(const designrec &s, int32_t tosaved, const char *password) {
     boxnewline = 1;
     boxspritesize(DA_FORM, UNITSHEET, mondata[m].spr, 0, 20);
     boxhelp("%s", mondata[m].name);
-    // The form's picture stands at the tab: the box reaches past it.
-    setboxminw(275 + static_cast<float>(spritewidth(UNITSHEET, mondata[m].spr)) / 20 * fontsize + 2);
+    // Of one width whatever the texts say, and reaching past the form's
+    // picture, which stands at the tab.
+    setboxminw(std::max(350.0f, 275 + static_cast<float>(spritewidth(UNITSHEET, mondata[m].spr)) / 20 * fontsize + 2));
+    boxtextwidth = boxminw;
     beginsubbox(0);
     boxtext(0, "Magic");
     // No path pictures are drawn yet: the initials stand above the levels.
@@ -204,7 +207,7 @@ void drawdesign(const designrec &s, int32_t tosaved, const char *password) {
     boxtext(DA_CANCEL, "Cancel");
     addshortcut(DA_CANCEL, 27);
   }
-  showbox(-1, -1);
+  showboxsteady(&s.top);
 }
 
 }  // namespace

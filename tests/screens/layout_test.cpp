@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/settings.h"
+#include "gfx/frame.h"
 #include "gfx/input.h"
 #include "gfx/window.h"
 #include "gui/boxitems.h"
@@ -286,6 +287,74 @@ TEST_F(LayoutPictures, FirstScreens) {
     s.steps = {look, leave};
     EXPECT_EQ(uirun(s, e->open), "") << p.screen;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Where the pointer goes: the middle of up to eight clickable items of the
+// first box, spread over it.
+struct hoverrun {
+  float x = 0, w = 0, top = 0;
+  std::vector<std::pair<float, float>> targets;
+  std::string fault;
+};
+
+void hovertargets(hoverrun &h) {
+  std::vector<int32_t> hits;
+  for (int32_t i = 0; i <= highestarea; i++) {
+    const guiarea &g = guiareas[i];
+    if (g.h > 0 && g.boxnr == 0 && g.action > 0 && (g.part == GP_ITEM || g.part == GP_OVERITEM)) hits.push_back(i);
+  }
+  const size_t n = std::min<size_t>(hits.size(), 8);
+  for (size_t k = 0; k < n; k++) {
+    const guiarea &g = guiareas[hits[k * hits.size() / n]];
+    h.targets.push_back({g.x + g.w * 0.5f, g.y + g.h * 0.5f});
+  }
+}
+
+using Stability = RegistryTest;
+
+TEST_F(Stability, ABoxStaysPutUnderThePointer) {
+  ASSERT_EQ(windowsize(1024, 768), "");
+  std::map<std::string, std::string> moved;
+  for (const screenentry &e : registry()) {
+    const bool leaves = e.leave.key || e.leave.action || !e.leave.text.empty();
+    if (!leaves) continue;  // it returns by itself
+    hoverrun h;
+    uiscript s;
+    s.name = "hover";
+    s.shots = false;
+    for (int32_t k = 0; k <= 8; k++) {
+      uistep st = uicheck(e.box, [&h, k] {
+        if (highestbox < 0) return;
+        const box &b = boxes[0];
+        if (k == 0) {
+          h.x = b.x, h.w = b.w, h.top = b.y + b.h;
+          hovertargets(h);
+        } else if (h.fault.empty() && (std::fabs(b.x - h.x) > 0.5f || std::fabs(b.w - h.w) > 0.5f ||
+                                       std::fabs(b.y + b.h - h.top) > 0.5f)) {
+          char why[200];
+          snprintf(why, sizeof why, "box \"%s\" went from x %.0f, width %.0f, top %.0f to %.0f, %.0f, %.0f", b.title,
+                   h.x, h.w, h.top, b.x, b.w, b.y + b.h);
+          h.fault = why;
+        }
+        if (k < static_cast<int32_t>(h.targets.size())) {
+          const auto [x, y] = h.targets[static_cast<size_t>(k)];
+          pushmotion(static_cast<int32_t>(x * scrw / vscrw), scrh - 1 - static_cast<int32_t>(y * scrh / vscrh));
+        }
+      });
+      st.frames = 2;
+      s.steps.push_back(st);
+    }
+    uistep leave = e.leave;
+    leave.box = e.box;
+    s.steps.push_back(leave);
+    EXPECT_EQ(uirun(s, e.open), "") << e.name;
+    if (!h.fault.empty()) moved[e.name] = h.fault;
+  }
+  for (auto &[name, why] : moved) ADD_FAILURE() << name << ": " << why;
 }
 
 }  // namespace
