@@ -100,14 +100,23 @@ void drawbar(const guiarea &g, bool hovered) {
   }
 }
 
+// The cursor after the characters before it; it does not blink, so that
+// frames that change nothing look the same.
+void drawcursor(const guiarea &g, float lw, const char *shown) {
+  const int32_t n = static_cast<int32_t>(strlen(shown));
+  const int32_t at = guiframe.cursorpos < 0 ? 0 : guiframe.cursorpos > n ? n : guiframe.cursorpos;
+  const float cx = g.x + lw + 2 + printnwidth(shown, at) * g.h;
+  drawrectc(cx, g.y + g.h * 0.1f, 1.5f, g.h * 0.8f, 1, 1, 1, 0.9f);
+}
+
 void drawinput(const guiarea &g, bool hovered, int32_t index) {
   quitif(!g.ptr, "guiinput: bad value");
   if (guiframe.focusinput < 0) guiframe.focusinput = index, guiframe.cursorpos = static_cast<int32_t>(strlen(static_cast<char *>(g.ptr)));
   const float lw = g.v, fw = g.du;
-  if (lw > 0) {
-    const bool focused = guiframe.focusinput == index;
-    drawrectc(g.x + lw, g.y, fw, g.h, focused ? 0.4f : 0, focused ? 0.4f : 0, focused ? 0.4f : 0, 0.5f);
-  }
+  const bool focused = guiframe.focusinput == index;
+  // The field shows with or without a label, so that an empty one is seen
+  // before anything is typed.
+  if (fw > 0) drawrectc(g.x + lw, g.y, fw, g.h, focused ? 0.4f : 0, focused ? 0.4f : 0, focused ? 0.4f : 0, 0.5f);
   if (hovered) glColor4f(1, 0.2f, 0.2f, 1);
   else colour(g);
   if (g.text[0]) textquad(g.x + lw - 5 - static_cast<float>(textwidth(g.text)) * g.h, g.y, g.h, g.text, -1);
@@ -120,9 +129,11 @@ void drawinput(const guiarea &g, bool hovered, int32_t index) {
     memset(stars, '*', n);
     stars[n] = 0;
     textquad(g.x + lw + 2, g.y, g.h, stars, -1);
+    if (focused) drawcursor(g, lw, stars);
     return;
   }
   textquad(g.x + lw + 2, g.y, g.h, text, -1);
+  if (focused) drawcursor(g, lw, text);
 }
 
 void drawsprite(const guiarea &g, bool hovered) {

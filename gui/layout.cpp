@@ -165,7 +165,7 @@ void shape(int32_t ai, const boxitem &it, const box &b, float widest, float boxw
       if (align != IT_LEFT) g.x = b.x + widest * 0.5f - styles[&b - boxes].radiow * 0.5f;
       break;
     case IT_INPUT:
-      g.du = widest - it.val2;
+      g.du = b.x + widest - g.x - it.val2;  // the field reaches the box's right edge, wherever the input stands
       g.hi = it.hi;
       g.lo = it.lo;  // 1: masked
       break;
