@@ -357,4 +357,39 @@ TEST_F(Stability, ABoxStaysPutUnderThePointer) {
   for (auto &[name, why] : moved) ADD_FAILURE() << name << ": " << why;
 }
 
+// Choose Participants as a player works it: clicks that change a row's
+// player and add rows move neither the box's sides nor its top, so the next
+// click lands on the line the pointer is on.
+TEST_F(Stability, ChooseParticipantsStaysPutUnderTheClicks) {
+  const screenentry *e = nullptr;
+  for (const screenentry &r : registry())
+    if (strcmp(r.name, "Choose Participants") == 0) e = &r;
+  ASSERT_NE(e, nullptr);
+  float x = 0, w = 0, top = 0;
+  std::string fault;
+  auto same = [&] {
+    const box &b = boxes[0];
+    if (fault.empty() && (std::fabs(b.x - x) > 0.5f || std::fabs(b.w - w) > 0.5f || std::fabs(b.y + b.h - top) > 0.5f))
+      fault = "from x " + std::to_string(x) + ", width " + std::to_string(w) + ", top " + std::to_string(top) +
+              " to " + std::to_string(b.x) + ", " + std::to_string(b.w) + ", " + std::to_string(b.y + b.h);
+  };
+  uiscript s;
+  s.name = "participantclicks";
+  s.shots = false;
+  s.steps.push_back(uicheck(e->box, [&] { x = boxes[0].x, w = boxes[0].w, top = boxes[0].y + boxes[0].h; }));
+  // "<Add new player>" three times, then the first row's player cell (its
+  // code 2000) round its players: Human, the computer levels, Closed.
+  for (int32_t k = 0; k < 9; k++) {
+    uistep click = uicheck(e->box, [&] { same(); });
+    click.action = k < 3 ? 1 : 2000;
+    s.steps.push_back(click);
+  }
+  s.steps.push_back(uicheck(e->box, [&] { same(); }));
+  uistep leave = e->leave;
+  leave.box = e->box;
+  s.steps.push_back(leave);
+  EXPECT_EQ(uirun(s, e->open), "");
+  EXPECT_EQ(fault, "");
+}
+
 }  // namespace
