@@ -360,7 +360,10 @@ TEST_F(Stability, ABoxStaysPutUnderThePointer) {
 // Choose Participants as a player works it: clicks that change a row's
 // player and add rows move neither the box's sides nor its top, so the next
 // click lands on the line the pointer is on.
-TEST_F(Stability, ChooseParticipantsStaysPutUnderTheClicks) {
+// Without the registry's battle (hosted once a process, by the test above).
+using ClickStability = LayoutPictures;
+
+TEST_F(ClickStability, ChooseParticipantsStaysPutUnderTheClicks) {
   const screenentry *e = nullptr;
   for (const screenentry &r : registry())
     if (strcmp(r.name, "Choose Participants") == 0) e = &r;
