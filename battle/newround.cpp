@@ -275,17 +275,30 @@ static void armyrout(int32_t side) {
     else if (battleturn > 95) A = 130;
   }
   int32_t ls = side == rightplayer ? laststand_def : side == leftplayer ? laststand_att : 0;
+  // The rout is told once; the rounds after it only keep the army routed.
+  const bool told = routedside == side;
   if (A >= 100) {
-    if (side == 0) battlemsg("The Independent armies are routed");
-    else battlemsg("The armies of %s are routed", sidename(side));
+    if (told) {
+      // already said
+    } else if (side == 0) {
+      battlemsg("The Independent armies are routed");
+    } else {
+      battlemsg("The armies of %s are routed", sidename(side));
+    }
     routedside = side;
     dbgprintf("Army rout 100 for %s\n", sidename(side));
     for (int32_t i = firstlandunit(batland); i >= 0; i = nextlandunit(batland, i))
       if (unit[i].owner == side) rout(i);
   } else if (A >= 50) {
-    if (side == 0) battlemsg("The Independent armies are routed");
-    else if (side == rightplayer && laststand_def) battlemsg("The armies of %s are mostly routed", sidename(side));
-    else battlemsg("The armies of %s are routed", sidename(side));
+    if (told) {
+      // already said
+    } else if (side == 0) {
+      battlemsg("The Independent armies are routed");
+    } else if (side == rightplayer && laststand_def) {
+      battlemsg("The armies of %s are mostly routed", sidename(side));
+    } else {
+      battlemsg("The armies of %s are routed", sidename(side));
+    }
     routedside = side;
     dbgprintf2("Army rout 50 for %s (no units left)\n", sidename(side));
     for (int32_t c = firstlandcom(batland); c >= 0; c = nextlandcom(batland, c)) {

@@ -18,13 +18,13 @@ int32_t subitem[MAXSUBBOXES], substyle[MAXSUBBOXES];
 
 float fold(float a, float b) { return a > b ? a : b; }
 
-// The row bookkeeping after a visible item: an item that ends its row
-// counts by itself.
+// The row bookkeeping after a visible item: the item that ends its row
+// counts with the items and the tab before it in the row, since the box
+// must reach past all of them.
 void countitem(int32_t i) {
   const boxitem &it = boxitems[i];
-  if (it.newrow) widestrow = fold(widestrow, rowwidth), rowwidth = 0;
   rowwidth += it.w + it.h * 0.1f;
-  if (it.newrow) widestrow = fold(widestrow, rowwidth), rowwidth = 0;
+  if (it.newrow) widestrow = fold(widestrow, rowwidth), rowwidth = 0, rowtabbed = 0;
 }
 
 int32_t visible(int32_t i) {
@@ -78,8 +78,16 @@ int32_t sizedsprite(int32_t type, int32_t action, int32_t file, int32_t nr, int3
   float aspect;
   const int32_t i = spriteitem(type, action, file, nr, mode, &aspect);
   if (i < 0) return -1;
-  boxitems[i].val1 = static_cast<float>(size);
-  boxitems[i].h = boxitems[i].w = fontsize;
+  boxitem &it = boxitems[i];
+  it.val1 = static_cast<float>(size);
+  it.h = it.w = fontsize;
+  if (type == IT_SPRITESIZE && size > 0) {
+    // A picture larger than its size takes the room it is drawn in, so that
+    // it covers neither its neighbours in the row nor the row above.
+    it.val2 = fontsize;  // the unit that the size is counted in
+    it.w = std::max(fontsize, static_cast<float>(spritewidth(file, nr)) / size * fontsize);
+    it.h = std::max(fontsize, static_cast<float>(spriteheight(file, nr)) / size * fontsize);
+  }
   return visible(i);
 }
 
@@ -179,14 +187,11 @@ int32_t newboxitem() {
 float itemrowh(int32_t item, float *counted) {
   const boxitem &it = boxitems[item];
   if (it.type >= IT_COLORROW || it.type == IT_LEFT || it.type == IT_CENTRE || it.type == IT_OVERLAY) return 0;
-  if (it.newrow) {
-    const float h = 1.1f * it.h - *counted;
-    *counted = 0;
-    return h;
-  }
-  if (*counted != 0) return 0;
-  *counted = 1.1f * it.h;
-  return *counted;
+  if (it.type == IT_TAB && !it.newrow) return 0;  // a position, not a picture: no height of its own
+  // A row is as high as its highest item.
+  const float h = 1.1f * it.h > *counted ? 1.1f * it.h - *counted : 0;
+  *counted = it.newrow ? 0 : *counted + h;
+  return h;
 }
 
 float itemsheight(int32_t first, int32_t last) {
@@ -402,6 +407,10 @@ int32_t boxspritec(int32_t action, int32_t file, int32_t nr, int32_t mode, float
   return i;
 }
 
+void boxtint(int32_t i, float r, float g, float b, float a) {
+  if (i >= 0) tint(boxitems[i], r, g, b, a);
+}
+
 int32_t boxspritesize(int32_t action, int32_t file, int32_t nr, int32_t mode, int32_t size) {
   return sizedsprite(IT_SPRITESIZE, action, file, nr, mode, size);
 }
@@ -445,6 +454,11 @@ int32_t boxspritescalec(int32_t action, int32_t file, int32_t nr, int32_t mode, 
   if (i < 0) return -1;
   boxitems[i].val1 = scale;
   boxitems[i].w = fontsize * aspect * scale;
+  if (scale > 1) {
+    // Larger than a line: the row grows to hold it.
+    boxitems[i].val2 = fontsize;
+    boxitems[i].h = fontsize * scale;
+  }
   tint(boxitems[i], r, g, b, a);
   return visible(i);
 }
@@ -528,7 +542,7 @@ int32_t boxhgap(float w) {
 
 int32_t boxtab(float x) {
   const int32_t i = marker(IT_TAB, x);
-  if (i >= 0) rowwidth = x;
+  if (i >= 0) rowwidth = x, rowtabbed = 1;
   return i;
 }
 
@@ -587,10 +601,12 @@ int32_t boxstripe(int32_t style, float width) {
   return bar;
 }
 
+// A sub-box's frame runs in the margins around its rows, so that no line of
+// it crosses their letters or those of the rows before and after it.
 int32_t beginsubbox(int32_t style) {
   if (sublevel >= MAXSUBBOXES) return -1;
   boxmarker(IT_LEFT);
-  if (sublevel == 1) boxvspace(7);
+  boxvspace(sublevel == 1 ? 7 : 2);
   const int32_t i = newboxitem();
   if (i < 0) return -1;
   boxitem &it = boxitems[i];
@@ -605,7 +621,7 @@ int32_t beginsubbox(int32_t style) {
 
 int32_t endsubbox() {
   if (sublevel <= 0) return -1;
-  if (sublevel == 2) boxvspace(1);
+  boxvspace(2);
   const int32_t i = subitem[--sublevel];
   boxitems[i].h = itemsheight(i + 1, -1);
   if (sublevel == 0) {

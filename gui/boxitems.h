@@ -97,6 +97,8 @@ int32_t boxgauge(int32_t action, float width, float fraction, float r, float g, 
 // Sprites and images; the sprite is fetched when the item is added.
 int32_t boxsprite(int32_t action, int32_t file, int32_t nr, int32_t mode);
 int32_t boxspritec(int32_t action, int32_t file, int32_t nr, int32_t mode, float r, float g, float b, float a);
+// Tints item i (as boxspritec does); nothing for a negative i.
+void boxtint(int32_t i, float r, float g, float b, float a);
 int32_t boxspritesize(int32_t action, int32_t file, int32_t nr, int32_t mode, int32_t size);
 int32_t boxsprite30(int32_t action, int32_t file, int32_t nr, int32_t mode);
 int32_t boxsprite40(int32_t action, int32_t file, int32_t nr, int32_t mode);

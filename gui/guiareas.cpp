@@ -24,6 +24,7 @@
 int32_t guifadeon;
 uint32_t guifadestart;
 int32_t pointersheet = -1, pointerframe = -1;
+int32_t areabox = -1, areapart = GP_ITEM;
 
 namespace {
 
@@ -99,14 +100,23 @@ void drawbar(const guiarea &g, bool hovered) {
   }
 }
 
+// The cursor after the characters before it; it does not blink, so that
+// frames that change nothing look the same.
+void drawcursor(const guiarea &g, float lw, const char *shown) {
+  const int32_t n = static_cast<int32_t>(strlen(shown));
+  const int32_t at = guiframe.cursorpos < 0 ? 0 : guiframe.cursorpos > n ? n : guiframe.cursorpos;
+  const float cx = g.x + lw + 2 + printnwidth(shown, at) * g.h;
+  drawrectc(cx, g.y + g.h * 0.1f, 1.5f, g.h * 0.8f, 1, 1, 1, 0.9f);
+}
+
 void drawinput(const guiarea &g, bool hovered, int32_t index) {
   quitif(!g.ptr, "guiinput: bad value");
   if (guiframe.focusinput < 0) guiframe.focusinput = index, guiframe.cursorpos = static_cast<int32_t>(strlen(static_cast<char *>(g.ptr)));
   const float lw = g.v, fw = g.du;
-  if (lw > 0) {
-    const bool focused = guiframe.focusinput == index;
-    drawrectc(g.x + lw, g.y, fw, g.h, focused ? 0.4f : 0, focused ? 0.4f : 0, focused ? 0.4f : 0, 0.5f);
-  }
+  const bool focused = guiframe.focusinput == index;
+  // The field shows with or without a label, so that an empty one is seen
+  // before anything is typed.
+  if (fw > 0) drawrectc(g.x + lw, g.y, fw, g.h, focused ? 0.4f : 0, focused ? 0.4f : 0, focused ? 0.4f : 0, 0.5f);
   if (hovered) glColor4f(1, 0.2f, 0.2f, 1);
   else colour(g);
   if (g.text[0]) textquad(g.x + lw - 5 - static_cast<float>(textwidth(g.text)) * g.h, g.y, g.h, g.text, -1);
@@ -119,9 +129,11 @@ void drawinput(const guiarea &g, bool hovered, int32_t index) {
     memset(stars, '*', n);
     stars[n] = 0;
     textquad(g.x + lw + 2, g.y, g.h, stars, -1);
+    if (focused) drawcursor(g, lw, stars);
     return;
   }
   textquad(g.x + lw + 2, g.y, g.h, text, -1);
+  if (focused) drawcursor(g, lw, text);
 }
 
 void drawsprite(const guiarea &g, bool hovered) {
@@ -288,6 +300,8 @@ int32_t NGA() {
   g.lo = -1;
   g.sprfile = g.sprnr = 65535;
   g.drawmode = 4;
+  g.boxnr = static_cast<int16_t>(areabox);
+  g.part = static_cast<uint16_t>(areapart);
   return slot;
 }
 
@@ -525,7 +539,9 @@ void anglelen(float x1, float y1, float x2, float y2, float *angle, float *lengt
 
 void guininepatch(uint32_t tex, float x, float y, float w, float h, float cu, float cv, float bw, float bh,
                   float a0c, float a1c, float a0e, float a1e) {
-  AGS(tex, a0c, a1c, x, y, w, h, cu, cv, 1 - cu, 1 - cv);
+  const int32_t centre = AGS(tex, a0c, a1c, x, y, w, h, cu, cv, 1 - cu, 1 - cv);
+  // A frame's fill is told from its edges.
+  if (centre >= 0 && (areapart == GP_FRAME || areapart == GP_SUBFRAME)) guiareas[centre].part++;
   const float xs[3] = {x - bw, x, x + w}, ws[3] = {bw, w, bw};
   const float ys[3] = {y - bh, y, y + h}, hs[3] = {bh, h, bh};
   const float us[4] = {0, cu, 1 - cu, 1}, vs[4] = {0, cv, 1 - cv, 1};
@@ -556,9 +572,12 @@ void boxframe(float x, float y, float w, float h) {
                  alpha);
   }
   if (closeaction) {
+    const int32_t part = areapart;
+    areapart = GP_CLOSE;
     guisprite(0, 28, 40, 4, x + w - 26, y + h + 2, 30, 15);
     guisprite(closeaction, 28, 35, 4, x + w - 26, y + h + 2, 30, 15);
     guihelp("Exit this window");
+    areapart = part;
   }
 }
 

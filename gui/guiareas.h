@@ -25,6 +25,8 @@ extern uint32_t guifadestart;  // its time (timems), 0 none
 extern int32_t pointersheet, pointerframe;
 void setguisound2(int32_t sheet, int32_t frame);  // sets it; -1, -1 clears it
 
+// Stamped on every new area: box layout sets them while it lays a box out.
+extern int32_t areabox, areapart;
 int32_t NGA();  // a reset slot, -1 after "Warning: out of guiareas"
 int32_t AGR(int32_t action, float x, float y, float w, float h, float r, float g, float b, float a);
 void guirectframe(float x, float y, float w, float h, float thickness, float r, float g, float b, float a);

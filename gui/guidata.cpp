@@ -34,6 +34,7 @@ int32_t closeaction;
 int32_t boxframemode = 1;
 int32_t firstnewitem;
 float widestrow, rowwidth, widestradio;
+int32_t rowtabbed;
 int32_t sublevel;
 
 guiframestate guiframe = {-1, -1, -1, 0, -1, -1, 0, -1, -1, 1};
@@ -45,6 +46,7 @@ int32_t guiscrollkeys[2];
 
 void resetboxdefaults() {
   widestrow = rowwidth = widestradio = 0;
+  rowtabbed = 0;
   fontsize = 15;
   boxnewline = 1;
   pendingtitle[0] = 0;
@@ -77,6 +79,7 @@ void setnewline(int32_t flag) {
     boxitems[highestitem].newrow = 1;
     if (rowwidth > widestrow) widestrow = rowwidth;
     rowwidth = 0;
+    rowtabbed = 0;
   }
   boxnewline = flag;
 }

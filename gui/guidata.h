@@ -74,8 +74,15 @@ struct guiarea {
   void *ptr;
   itemdrawfn draw;
   uint16_t type, sprfile, sprnr, drawmode, effect;
+  int16_t boxnr;  // the box whose layout made it, -1 a free area
+  uint16_t part;  // what of that box it is (GP_...)
   char text[ITEMTEXTSIZE];
 };
+
+// What of a box an area is, for the layout checks: its items, its frame's
+// edges and fill, the title's plate and text, a sub-box frame's edges and
+// fill, the close button, an item laid over the one before it by design.
+enum { GP_ITEM, GP_FRAME, GP_FRAMEFILL, GP_TITLEPLATE, GP_TITLE, GP_SUBFRAME, GP_SUBFILL, GP_CLOSE, GP_OVERITEM };
 
 struct shortcut {
   int32_t action;  // 0: free slot
@@ -107,6 +114,7 @@ extern int32_t closeaction;        // close button of the next box, 0 none
 extern int32_t boxframemode;       // boxes get their frame and title
 extern int32_t firstnewitem;       // first item of the box being built
 extern float widestrow, rowwidth;  // row bookkeeping of the box being built
+extern int32_t rowtabbed;          // a tab set rowwidth since the row began
 extern float widestradio;          // widest radio label + 20
 extern int32_t sublevel;           // open sub-boxes
 

@@ -177,7 +177,9 @@ int32_t mttheight(int32_t i) { return i >= 0 && i <= highestmtt ? mtts[i].h : 0;
 uint32_t subboxtexture(int32_t style) {
   if (style == 1) return mtttex(mtt(guisubboxfile2, 0));
   if (style == 2) return mtttex(mtt(guisubboxfile3, 0));
-  return mtttex(0);
+  // Not whichever picture happened to be loaded first: before any was, that
+  // is no texture at all, a flat white panel under the white text.
+  return mtttex(mtt(guiborderfile, 0));
 }
 
 uint32_t guibartex(int32_t which) {

@@ -43,7 +43,7 @@ int32_t findmtt(const char *file);  // -1 none
 uint32_t mtttex(int32_t i);
 int32_t mttwidth(int32_t i);
 int32_t mttheight(int32_t i);
-uint32_t subboxtexture(int32_t style);  // the frame of a sub-box of the style
+uint32_t subboxtexture(int32_t style);  // the frame of a sub-box of the style; 0 and others the box frame's
 
 enum { GUIBAR, GUIDARKBAR, GUITRACK, GUIFILL };
 uint32_t guibartex(int32_t which);  // loaded on first use

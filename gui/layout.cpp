@@ -1,5 +1,6 @@
 #include "gui/layout.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/strings.h"
@@ -64,9 +65,14 @@ void titleplate(const box &b) {
   }
   const uint32_t tex = mtttex(mtt(guititlefile, 0));
   const float px = b.x + b.w * 0.5f - tw * 7.5f - 10, py = b.y + b.h + titleheight, pw = 20 + 15 * tw;
-  AGS(tex, a - f, a, px - 10, py, 10, 10, 0, 0, 0.25f, 1);
-  AGS(tex, a - f, a, px, py, pw, 10, 0.25f, 0, 0.75f, 1);
-  AGS(tex, a - f, a, px + pw, py, 10, 10, 0.75f, 0, 1, 1);
+  // The plate stands behind the whole of the title's letters, its rounded
+  // ends as wide as it is high.
+  const float ph = 16, pb = py - 4.5f;
+  areapart = GP_TITLEPLATE;
+  AGS(tex, a - f, a, px - ph, pb, ph, ph, 0, 0, 0.25f, 1);
+  AGS(tex, a - f, a, px, pb, pw, ph, 0.25f, 0, 0.75f, 1);
+  AGS(tex, a - f, a, px + pw, pb, ph, ph, 0.75f, 0, 1, 1);
+  areapart = GP_TITLE;
   guitextca(0, b.x + b.w * 0.5f - tw * 7.5f, b.y + b.h + titleheight - 3, 15, b.tr, b.tg, b.tb, b.ta, b.title);
 }
 
@@ -74,11 +80,15 @@ void plainframe(const box &b, float x, float top, float widest, float vh) {
   const guicolour &s = spritecolor;
   if (b.title[0]) {
     const float tw = static_cast<float>(textwidth(b.title));
+    areapart = GP_TITLEPLATE;
     AGR(0, x - 2, top + 1.5f, tw * 15 + 4, 15, s.r * 0.5f, s.g * 0.5f, s.b * 0.5f, s.a * 2);
     guirectframe(x - 2, top + 1.5f, tw * 15 + 4, 15, 1.5f, 0, 0, 0, 1);
+    areapart = GP_TITLE;
     guitextca(0, x - 1, top + 2, 15, b.tr, b.tg, b.tb, b.ta, b.title);
   }
+  areapart = GP_FRAMEFILL;
   AGR(0, x - 2, top - vh, widest + 4, vh, s.r, s.g, s.b, s.a);
+  areapart = GP_FRAME;
   guirectframe(x - 2, top - vh, widest + 4, vh, 1.5f, 0, 0, 0, 1);
 }
 
@@ -155,7 +165,7 @@ void shape(int32_t ai, const boxitem &it, const box &b, float widest, float boxw
       if (align != IT_LEFT) g.x = b.x + widest * 0.5f - styles[&b - boxes].radiow * 0.5f;
       break;
     case IT_INPUT:
-      g.du = widest - it.val2;
+      g.du = b.x + widest - g.x - it.val2;  // the field reaches the box's right edge, wherever the input stands
       g.hi = it.hi;
       g.lo = it.lo;  // 1: masked
       break;
@@ -165,6 +175,15 @@ void shape(int32_t ai, const boxitem &it, const box &b, float widest, float boxw
       const float s = it.val1 < 1 ? 1 : it.val1;
       const float sw = static_cast<float>(spritewidth(it.sprfile, it.sprnr));
       const float sh = static_cast<float>(spriteheight(it.sprfile, it.sprnr));
+      if (it.type == IT_SPRITESIZE && it.val2 > 0) {
+        // Centred in the row's unit square, or filling the room it was given.
+        const float u = it.val2;
+        g.w = sw / s * u;
+        g.h = sh / s * u;
+        if (sw < s) g.x += (s - sw) * u / (2 * s);
+        if (sh < s) g.y += (it.h - g.h) * 0.5f;
+        break;
+      }
       g.w = sw / s * it.w;
       g.h = sh / s * it.h;
       if (it.type == IT_SPRITESIZE) {
@@ -177,7 +196,7 @@ void shape(int32_t ai, const boxitem &it, const box &b, float widest, float boxw
     }
     case IT_SPRITESCALE:
       g.type = IT_SPRITE;
-      g.h = it.val1 * it.h;
+      g.h = it.val1 * (it.val2 > 0 ? it.val2 : it.h);
       g.y += (it.h - g.h) * 0.5f;
       break;
     case IT_BAR:
@@ -190,11 +209,14 @@ void shape(int32_t ai, const boxitem &it, const box &b, float widest, float boxw
       const int32_t level = it.sub > 0 ? it.sub - 1 : 0;
       const float top = g.y + it.h * 0.1f;
       g.h = 0;  // the frame's patches take its place
+      areapart = GP_SUBFRAME;
+      // The edges lie in the margins the sub-box's rows begin and end with.
       if (level == 0)
-        guininepatch(it.tex, g.x, top + 1, widest, it.h - 10, 0.05f, 0.05f, 4, 4, 1 - f, 1, 1 - f, 1);
+        guininepatch(it.tex, g.x, top + 2, widest, it.h - 4, 0.05f, 0.05f, 4, 4, 1 - f, 1, 1 - f, 1);
       else
-        guininepatch(it.tex, g.x + 4, top + 3.5f, widest - 8, it.h - 8, 0.05f, 0.05f, 4, 4, 0.9f - f, 0.9f,
+        guininepatch(it.tex, g.x + 4, top + 2, widest - 8, it.h - 4, 0.05f, 0.05f, 4, 4, 0.9f - f, 0.9f,
                      0.9f - f, 0.9f);
+      areapart = GP_ITEM;
       break;
     }
     case IT_SPACER:
@@ -217,6 +239,20 @@ void shape(int32_t ai, const boxitem &it, const box &b, float widest, float boxw
     default:
       break;
   }
+}
+
+// The width of the row that item i starts, up to its last item or to a tab
+// (which places what follows by itself): a centred row is centred whole, not
+// by its first item.
+float rowspan(int32_t i, int32_t last) {
+  float w = 0;
+  for (int32_t j = i; j <= last; j++) {
+    const boxitem &it = boxitems[j];
+    if (it.type == IT_TAB || it.type == IT_OVERLAY) return j == i ? it.w : w - (j > i ? 0.1f * boxitems[j - 1].h : 0);
+    if (it.type < IT_COLORROW && it.type != IT_LEFT && it.type != IT_CENTRE) w += it.w + 0.1f * it.h;
+    if (it.newrow) return w - 0.1f * it.h;
+  }
+  return w;
 }
 
 }  // namespace
@@ -267,6 +303,18 @@ void setboxscroll(int32_t n) {
 void setscrollbox(int32_t n) { scrollselect = n < 0 ? -1 : slotof(n); }
 
 int32_t showbox(float x, float y) { return makebox(-1, x, y); }
+
+int32_t showboxsteady(float *top) {
+  if (*top < 0) {
+    const int32_t b = showbox(-1, -1);
+    if (b >= 0) *top = boxes[b].y + boxes[b].h;
+    return b;
+  }
+  // Down to the screen's foot at the most: then it rises as little as it must.
+  const float content = itemsheight(highestbox < 0 ? 0 : boxes[highestbox].last + 1, -1);
+  const float vh = content < boxmaxh ? content : boxmaxh;
+  return showbox(-1, *top < vh + 10 ? vh + 10 : *top);
+}
 
 void showboxes() {
   for (int32_t b = 0; b <= highestbox; b++) makebox(b, boxes[b].reqx, boxes[b].reqy);
@@ -335,21 +383,27 @@ int32_t makebox(int32_t bi, float x, float y) {
     top = y;
   }
   b.x = x, b.y = top - vh, b.w = widest, b.h = vh, b.top = top;
+  areabox = bi;
   if (boxframemode) {
     if (activeborder >= 0) {
       SetActiveGUIBorderTexture(guiborderfile);
+      areapart = GP_FRAME;
       boxframe(x - 2, top - vh, widest + 4, vh);
       if (b.title[0]) titleplate(b);
     } else {
       plainframe(b, x, top, widest, vh);
     }
   }
+  areapart = GP_ITEM;
 
   const float boxwidth0 = static_cast<float>(static_cast<int32_t>(widest));
   float cursor = -1, rowtop = top, cumulative = 0, counted = 0;
   float prevx = x, prevrowtop = top, savedcursor = -1, savedrowtop = top;
   int32_t band = -1, bandarea = -1;
   float bandtop = 0;
+  float rowhigh = 0;      // the highest item of the row so far
+  bool over = false;      // the row's items from here are laid over the one before
+  bool overnext = false;  // the next item is: a negative gap or a tab back into the last item put it there
   for (int32_t i = b.first; i <= b.last; i++) {
     const boxitem &it = boxitems[i];
     const bool header = i <= st.header;
@@ -362,17 +416,21 @@ int32_t makebox(int32_t bi, float x, float y) {
       case IT_CENTRE:
       case IT_VSPACE:
         if (it.newrow) {
-          rowtop -= 1.1f * it.h;
+          rowtop -= std::max(rowhigh, 1.1f * it.h);
+          rowhigh = 0;
           if (i == st.headerrow) b.top = rowtop;
           cursor = -1;
+          over = false;
         }
         continue;
       case IT_OVERLAY:
+        over = true;
         savedcursor = cursor, savedrowtop = rowtop;
         cursor = cursor - (cursor - prevx) * it.val1;
         rowtop = prevrowtop;
         continue;
       case IT_OVERLAYEND:
+        over = false;
         cursor = savedcursor, rowtop = savedrowtop;
         continue;
       case IT_COLORROW:
@@ -395,20 +453,24 @@ int32_t makebox(int32_t bi, float x, float y) {
       default:
         break;
     }
+    areapart = over || overnext ? GP_OVERITEM : GP_ITEM;
+    overnext = (it.type == IT_HGAP && it.w < 0) ||
+               (it.type == IT_TAB && !it.newrow && cursor >= 0 && b.x + it.w < cursor - 0.1f * it.h - 0.5f);
     const int32_t ai = NGA();
+    areapart = GP_ITEM;
     if (ai < 0) continue;
     guiarea &g = guiareas[ai];
     copyitem(g, it);
     g.y = rowtop - 1.1f * it.h;
     if (cursor >= 0) g.x = cursor;
-    else g.x = align == IT_LEFT ? b.x : b.x + widest * 0.5f - it.w * 0.5f;
+    else g.x = align == IT_LEFT ? b.x : b.x + widest * 0.5f - rowspan(i, b.last) * 0.5f;
     if (i == st.headerrow) b.top = g.y;
     shape(ai, it, b, widest, boxwidth0, align, &widest);
     prevx = g.x, prevrowtop = rowtop;
     if (it.type == IT_TAB && !it.newrow) cursor = b.x + it.w;
     else if (it.type >= IT_COLORROW) continue;
-    else if (it.newrow) rowtop -= 1.1f * it.h, cursor = -1;
-    else cursor = g.x + g.w + 0.1f * it.h;
+    else if (it.newrow) rowtop -= std::max(rowhigh, 1.1f * it.h), cursor = -1, over = false, rowhigh = 0;
+    else cursor = g.x + g.w + 0.1f * it.h, rowhigh = std::max(rowhigh, 1.1f * it.h);
   }
 
   if (bi == 0) {
@@ -440,6 +502,7 @@ int32_t makebox(int32_t bi, float x, float y) {
       }
     }
   }
+  areabox = -1;
   resetboxdefaults();
   return bi;
 }

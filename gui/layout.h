@@ -8,6 +8,9 @@ enum { SCROLLSLOTS = 3 };
 constexpr float KNOBNEVER = -999;  // a box never laid out
 
 int32_t showbox(float x, float y);  // -1 centres, -2 at the kept pointer; the box or -1
+// A centred box whose top stays where its first showing put it (*top < 0:
+// not shown yet), so that rows added or grown move nothing above them.
+int32_t showboxsteady(float *top);
 int32_t makebox(int32_t b, float x, float y);  // b -1 a new box
 int32_t boxalign(int32_t first, int32_t item);  // IT_LEFT or IT_CENTRE
 float boxheaderh();

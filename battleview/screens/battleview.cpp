@@ -404,14 +404,17 @@ int32_t getreadylevel(int32_t level, int32_t t, int32_t fadeout) {
   return level - 2 * steps > 0 ? level - 2 * steps : 0;
 }
 
+// The independents' record keeps its blank name, "unknown": they are named as such.
+static const char *armyname(int32_t k) { return k == 0 ? "Independents" : kingdom[k].name; }
+
 int32_t getreadyscreen(int32_t def, int32_t att, int32_t showland) {
   const int32_t lnr = showland >= 0 ? showland : batland;
   char text[300];
   const char *pname = lnr >= 0 ? land[lnr].name : "";
   if (pname[0])
-    snprintf(text, sizeof text, "%s attacking %s in %s", kingdom[att].name, kingdom[def].name, pname);
+    snprintf(text, sizeof text, "%s attacking %s in %s", armyname(att), armyname(def), pname);
   else
-    snprintf(text, sizeof text, "%s attacking %s", kingdom[att].name, kingdom[def].name);
+    snprintf(text, sizeof text, "%s attacking %s", armyname(att), armyname(def));
   getreadymap(lnr);
   const uint32_t start = timems();
   const int32_t fadein = 1700, fadeout = 2500;

@@ -62,10 +62,16 @@ void creditsroll() {
       }
       if (y > vscrh) continue;
       float red = r.red, green = r.green, blue = r.blue;
-      if (red == 1 && green == 1 && blue == 1) {
+      const bool headline = red == 1 && green == 1 && blue == 1;
+      if (headline) {
         if (animback) red = 0.4f, green = 0.07f, blue = 0.07f;
         else red = 1, green = 0.26f, blue = 0.26f;
       }
+      // The light lines get a dark band behind them over the light sky of the
+      // animated background; the headlines are drawn dark for it already.
+      if (animback && !headline && r.text[0] && strcmp(r.text, " ") != 0)
+        AGR(0, r.x - 4, y + glyphoffset * r.size, static_cast<float>(textwidth(r.text)) * r.size + 8, r.size, 0, 0,
+            0, 0.55f * r.alpha);
       guitextc(0, r.x, y, r.size, red, green, blue, r.alpha, "%s", r.text);
     }
     guiclick(LEAVE, 0, 0, static_cast<float>(vscrw), static_cast<float>(vscrh));

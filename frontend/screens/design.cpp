@@ -38,6 +38,7 @@
 #include "gamedata/nations.h"
 #include "gamedata/vocabulary.h"
 #include "gfx/frame.h"
+#include "gfx/sprites.h"
 #include "gfx/gfxstart.h"
 #include "gui/boxitems.h"
 #include "gui/dialogs.h"
@@ -77,6 +78,7 @@ struct designrec {
   int32_t loworv = 1;
   int32_t typedlen = 0;  // stars for a password typed here; a kept one shows KEPTSTARS
   bool locked = false;
+  float top = -1;  // where the box's top stays once shown
 };
 
 // Makes chassis m the god of the kingdom; the lower bounds follow it.
@@ -106,7 +108,7 @@ void dropgod(designrec &s) {
 
 const char *descr(const char *key) { return descrdata[finddescr("%s", key)]; }
 
-void drawdesign(const designrec &s, int32_t tosaved, const char *password) {
+void drawdesign(designrec &s, int32_t tosaved, const char *password) {
   const int32_t k = s.k, c = s.c;
   const int32_t left = budget(s.mode) - gdp(k, s.mode);
   cleargui();
@@ -134,6 +136,10 @@ void drawdesign(const designrec &s, int32_t tosaved, const char *password) {
     boxnewline = 1;
     boxunitpic(DA_FORM, m, 4, 2 * fontsize);
     boxhelp("%s", mondata[m].name);
+    // Of one width whatever the texts say, and reaching past the form's
+    // picture, which stands at the tab.
+    setboxminw(std::max(350.0f, 275 + 2 * fontsize + 2));
+    boxtextwidth = boxminw;
     beginsubbox(0);
     boxtext(0, "Magic");
     for (int32_t p = 0; p < DESIGNPATHS; p++) {
@@ -205,7 +211,7 @@ void drawdesign(const designrec &s, int32_t tosaved, const char *password) {
     boxtext(DA_CANCEL, "Cancel");
     addshortcut(DA_CANCEL, 27);
   }
-  showbox(-1, -1);
+  showboxsteady(&s.top);
 }
 
 }  // namespace
@@ -236,17 +242,27 @@ int32_t selectphysicalform(int32_t k, int32_t cancel, int32_t mode) {
   for (;;) {
     cleargui();
     boxtitle("Select Physical Form");
+    // Eight forms a row at 110 units apiece where the screen is that wide,
+    // fewer where it is not, so that no form lies outside the box.
+    const int32_t fit = (vscrw - 80) / 110, cols = fit > 8 ? 8 : fit < 1 ? 1 : fit;
     int32_t shown = 0;
+    boxmarker(IT_LEFT);  // a grid from the left edge: the tabs place all but a row's first form
     for (const form &f : forms) {
       const int32_t m = f.m;
-      if (shown % 8) boxtab(static_cast<float>(110 * (shown % 8)));
-      boxnewline = shown % 8 == 7;
+      if (shown % cols) boxtab(static_cast<float>(110 * (shown % cols)));
+      boxnewline = shown % cols == cols - 1;
       boxunitpic(FORM + m, m, 4, 100);
       boxhelp("%s - %d points, (right click) info", mondata[m].name, getgcost(m, 1));
       shown++;
     }
     boxnewline = 1;
-    if (shown % 8) boxhgap(0);
+    if (shown % cols) boxhgap(0);
+    // A row's width is its last form's alone: the box is told the whole row's.
+    float widest = 0;
+    for (const form &f : forms)
+      widest = std::max(widest, static_cast<float>(spritewidth(UNITSHEET, mondata[f.m].spr)) / 100 * fontsize);
+    if (shown > 0) setboxminw(110 * static_cast<float>(std::min(shown, cols) - 1) + widest + 2);
+    boxmarker(IT_CENTRE);
     if (cancel) {
       boxtext(CANCELACTION, "Cancel");
       addshortcut(CANCELACTION, 27);

@@ -13,6 +13,7 @@
 #include "gfx/frame.h"
 #include "gui/boxitems.h"
 #include "gui/dialogs.h"
+#include "gui/font.h"
 #include "gui/guidata.h"
 #include "gui/layout.h"
 #include "worldmap/mapfile.h"
@@ -425,6 +426,11 @@ void setvictorycond() {
     boxtext(V_OK, "Ok");
     addshortcut(V_OK, 13);
     addshortcut(V_OK, 27);
+    // A slider's value stands after its bar, which is centred: the box has
+    // room for five digits on either side.
+    const float valuew = 7.5f + static_cast<float>(textwidth("00000")) * 12 + 4;
+    setboxminw(325 + 2 * valuew);
+    if (boxtextwidth < boxminw) boxtextwidth = boxminw;
     showbox(-1, -1);
     const int32_t a = drawframe(1, BG_KEEP);
     static const uint16_t kinds[] = {0, VIC_CONQUER, VIC_POINTS, VIC_ORVANE, VIC_PROVINCES, VIC_RESEARCH, 0,

@@ -8,6 +8,7 @@
 #include "gamedata/descriptions.h"
 #include "gamedata/nations.h"
 #include "gfx/frame.h"
+#include "gfx/sprites.h"
 #include "gui/boxitems.h"
 #include "gui/guidata.h"
 #include "gui/layout.h"
@@ -32,6 +33,15 @@ const char *nationdescr(const char *kind, int32_t n) {
   return descrdata[d];
 }
 
+// The size argument that fits a nation's flag into a square of the row
+// height: flags are drawn larger than a line of text, and a list of them
+// would cover the names.
+int32_t flagfit(int32_t n) {
+  gettex(NATIONFLAGS, n + 1, 0);
+  const int32_t w = spritewidth(NATIONFLAGS, n + 1), h = spriteheight(NATIONFLAGS, n + 1);
+  return w > h ? w : h > 0 ? h : 1;
+}
+
 }  // namespace
 
 int32_t choosenation(int32_t mode, int32_t allownone, int32_t alloweveryone, int32_t excluded, int32_t allowallies,
@@ -41,6 +51,7 @@ int32_t choosenation(int32_t mode, int32_t allownone, int32_t alloweveryone, int
     boxtitle("Select Nation");
     boxtextwidth = 225;
     int32_t line = 0;
+    float widestname = 0;
     for (int32_t n = 0; n < NATIONROWS; n++) {
       const nationrow &r = nationdata[n];
       if (r.state == NS_END) {
@@ -48,20 +59,24 @@ int32_t choosenation(int32_t mode, int32_t allownone, int32_t alloweveryone, int
         break;
       }
       if (r.state == NS_FREE || n == excluded || !listed(n, mode)) continue;
-      if (line++ % 2) boxstripe(2, 0);
       const bool allowed = !mapallowedflag || mapallowed[n];
       boxnewline = 0;
-      boxspritesize(0, NATIONFLAGS, n + 1, 0, 20);
+      // Every row starts at the left edge, striped or not, so the flags form one column.
+      if (line++ % 2) boxstripe(2, 0);
+      else boxtab(0);
+      boxspritesize(0, NATIONFLAGS, n + 1, 0, flagfit(n));
       boxtab(25);
       boxnewline = 1;
+      int32_t t;
       if (allowed) {
         if (r.epithet[0])
-          boxtext(NATIONACTION + n, "%s, %s", r.name, r.epithet);
+          t = boxtext(NATIONACTION + n, "%s, %s", r.name, r.epithet);
         else
-          boxtext(NATIONACTION + n, "%s", r.name);
+          t = boxtext(NATIONACTION + n, "%s", r.name);
       } else {
-        boxtextfade(ACTION_INERT, "%s", r.name);
+        t = boxtextfade(ACTION_INERT, "%s", r.name);
       }
+      if (t >= 0 && boxitems[t].w > widestname) widestname = boxitems[t].w;
       boxhelp("%s", nationdescr("brief", n));
     }
     if (alloweveryone) boxtext(CH_EVERYONE, "<Everyone>");
@@ -74,6 +89,9 @@ int32_t choosenation(int32_t mode, int32_t allownone, int32_t alloweveryone, int
     if (allownone) boxtext(CH_NONE, "<None>");
     boxtext(CH_CANCELNATION, "Cancel");
     addshortcut(CH_CANCELNATION, 27);
+    // A row is its flag column and its name: the box is as wide as the widest.
+    setboxminw(widestname + 27);
+    if (boxtextwidth < boxminw) boxtextwidth = boxminw;
     showbox(-1, -1);
     const int32_t a = drawframe(1, BG_KEEP);
     if (a >= NATIONACTION && a < NATIONACTION + int32_t{NATIONROWS}) return a - NATIONACTION;
@@ -96,11 +114,13 @@ int32_t nationsummary(int32_t n, int32_t showgod, int32_t cancel) {
     else
       boxtitle("%s", r.name);
     boxtextwidth = 500;
+    // The flag at both ends of the first row, inside the box and its row.
     boxnewline = 0;
-    boxspritesize(0, NATIONFLAGS, n + 1, 0, 40);
-    boxtab(615);
+    boxtab(0);
+    boxspritesize(0, NATIONFLAGS, n + 1, 0, flagfit(n));
+    boxtab(boxtextwidth - fontsize);
     boxnewline = 1;
-    boxspritesize(0, NATIONFLAGS, n + 1, 0, 40);
+    boxspritesize(0, NATIONFLAGS, n + 1, 0, flagfit(n));
     boxtext(0, "%s", nationdescr("era", n));
     boxvspace(1);
     boxtext(0, "%s", nationdescr("summary", n));

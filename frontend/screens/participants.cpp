@@ -214,10 +214,13 @@ int32_t chooseparticipants(int32_t era) {
   makecomputer(participants[1], NORMALAI);
   int32_t disciples = ngteamgame ? 1 : 0;
   bool broken = teamsbroken();
+  float top = -1;
   for (;;) {
     cleargui();
     boxtitle("Choose Participants");
-    boxtextwidth = 475;
+    // Of one width and top whatever the rows say, so that the row under the
+    // pointer stays there from one click to the next.
+    setboxw(475);
     boxmarker(IT_LEFT);
     boxnewline = 0;
     boxtext(0, "Nation");
@@ -275,7 +278,7 @@ int32_t chooseparticipants(int32_t era) {
                 {PA_REMOVELAST, KEY_BACKSPACE}, {PA_TEAMS, 'T'}, {PA_LAND, 'L'}, {PA_WATER, 'W'}};
     for (const auto &k : keys) addshortcut(k.action, k.key);
     setscrollbox(PARTSCROLL);
-    showbox(-1, -1);
+    showboxsteady(&top);
     const int32_t a = drawframe(1, BG_KEEP);
     const int32_t r = a < 0 ? -a : a;
     if (a == PA_CANCEL) return 0;

@@ -91,6 +91,7 @@ void prefsmenu() {
     cleargui();
     boxtitle("Preferences");
     setboxminw(250);
+    setboxmaxh(550);  // the framed sections need their margins: all of them fit on the screen unscrolled
     beginsubbox(0);
     heading("Game");
     const prefsrow game[] = {

@@ -124,11 +124,13 @@ void randommagicbox(int32_t mnr) {
         boxbar(0, 360, 0.7f, 0.3f, 0.2f, 0.4f);
         boxoverlay1();
       }
-      int32_t k = 0;
+      float at = 2;
       for (int32_t p = 0; p < 9; p++) {
         if (!(rows[i].paths & (1u << p))) continue;
-        boxtab(2.0f + 16.0f * k++);
-        boxspritesize(0, MISCSHEET, 98 + p, 4, 16);
+        boxtab(at);
+        const int32_t icon = boxspritesize(0, MISCSHEET, 98 + p, 4, 16);
+        // The next path's icon starts after this one, however large the pictures are.
+        at += icon >= 0 && boxitems[icon].w > 16 ? boxitems[icon].w + 1 : 16;
       }
       boxtab(150);
       boxtext(0, "+%d", randmagiclevel(rows[i].chance));

@@ -600,8 +600,11 @@ void drawportrait(float x, float y, float w, float h, float value) {
   (void)w, (void)h;
   const int32_t mnr = static_cast<int32_t>(value);
   if (mnr < 0 || mnr > MAXMNR) return;
-  for (int32_t k = 1; k <= 9; k++) drawcompanions(x, y, getmonfx(mnr, 440 + k), 3 * k);
-  for (int32_t k = 1; k <= 5; k++) drawcompanions(x, y, getmonfx(mnr, 435 + k), k);
+  // An absent companion ability reads 0, which is no type to draw.
+  for (int32_t k = 1; k <= 9; k++)
+    if (const int32_t t = getmonfx(mnr, 440 + k); t > 0) drawcompanions(x, y, t, 3 * k);
+  for (int32_t k = 1; k <= 5; k++)
+    if (const int32_t t = getmonfx(mnr, 435 + k); t > 0) drawcompanions(x, y, t, k);
   const int32_t spr = mondata[mnr].spr;
   gettex(33, spr, 4);
   int32_t sw = 0, sh = 0;

@@ -19,6 +19,7 @@ int32_t boxunitpic(int32_t action, int32_t mnr, int32_t mode, float px) {
   if (i >= 0) {
     boxitems[i].h = px;
     boxitems[i].val1 = fit;
+    boxitems[i].val2 = px;  // the height the scale is of, whatever the font
     boxitems[i].w = px * aspect * fit;
   }
   return i;

@@ -12,6 +12,7 @@
 #include "battle/newround.h"
 #include "battle/soundqueue.h"
 #include "battle/target.h"
+#include "battleview/battlemsgs.h"
 #include "battle/tempunits.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
@@ -334,6 +335,21 @@ TEST_F(BattleDriverWhole, PastTurnTwoHundredOnlyTheDefenderIsLeft) {
   EXPECT_GT(unit[d].hp, 0);
   EXPECT_LE(unit[other].hp, 0);
   EXPECT_NE(readlog().find("every unit not of the defender dies"), std::string::npos);
+}
+
+// An army that stays routed round after round is told routed once.
+TEST(BattleDriverTurn, ARoutIsToldOnce) {
+  battlegame();
+  fieldunit(T_MAN, DEF, 40, 10);
+  fieldunit(T_MAN, ATT, 10, 10);
+  clearbattlemsgs();
+  int32_t told = 0;
+  for (battleturn = 110; battleturn < 114; battleturn++) {
+    newround(DEF, 0, 0);
+    EXPECT_EQ(routedside, DEF) << "the defender breaks past its last round";
+  }
+  for (int32_t i = 0; i <= lastbattlemsg; i++) told += strstr(battlemsgtext(i), "are routed") != nullptr;
+  EXPECT_EQ(told, 1);
 }
 
 // A confused unit that keeps its turn draws a second time for the wild

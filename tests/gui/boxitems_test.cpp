@@ -76,7 +76,8 @@ TEST_F(BoxItems, TypesAndFields) {
   EXPECT_EQ(c2.green, guicolor.g) << "-1 keeps guicolor's";
   EXPECT_EQ(c2.blue, 0);
   EXPECT_EQ(boxitems[22].type, IT_LEFT) << "a sub-box starts left-aligned";
-  EXPECT_EQ(boxitems[23].sub, 1) << "the sub-box level";
+  EXPECT_EQ(boxitems[23].type, IT_VSPACE) << "and with the margin its frame runs in";
+  EXPECT_EQ(boxitems[24].sub, 1) << "the sub-box level";
 }
 
 TEST_F(BoxItems, LongTextsMakeRowsAndOnlyTheLastIsColoured) {
@@ -125,7 +126,7 @@ TEST_F(BoxItems, SubBoxesNestTwice) {
   EXPECT_EQ(highestitem, before) << "a third level adds nothing";
   boxtext(0, "inside");
   EXPECT_EQ(endsubbox(), inner);
-  EXPECT_FLOAT_EQ(boxitems[inner].h, 1.1f * 15 + 1.1f * 1) << "the text and the closing space";
+  EXPECT_FLOAT_EQ(boxitems[inner].h, 1.1f * 15 + 1.1f * 2) << "the text and the closing margin under it";
   EXPECT_EQ(guicolor.r, 0) << "back to the outer style";
   EXPECT_EQ(endsubbox(), outer);
   EXPECT_FLOAT_EQ(guicolor.r, 0.3f) << "the colour of the last setguicolor";

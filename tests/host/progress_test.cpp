@@ -73,6 +73,31 @@ TEST_F(Progress, RedrawsOncePerFrameIntervalOrWhenForced) {
   EXPECT_EQ(drawn.size(), 3u) << "nothing is drawn once the screen is closed";
 }
 
+// A frame that takes longer than the frame interval (a software renderer)
+// must not make every call of a busy step draw: drawing keeps to about a
+// tenth of the time.
+TEST_F(Progress, ASlowFrameIsDrawnSeldom) {
+  textonly = 0;
+  interval = 1;
+  progress_hooks.draw = [](const char *, const char *step, float, const char *) {
+    drawn.push_back(step);
+    mysleep(20);
+  };
+  startwaitscreen("Creating World", 0);
+  const uint32_t start = timems();
+  int32_t calls = 0;
+  while (timems() - start < 1000) {
+    waitscreen("Fine tuning start positions");
+    calls++;
+    mysleep(1);
+  }
+  ASSERT_GE(drawn.size(), 2u) << "it still draws now and then";
+  EXPECT_LE(drawn.size() * 20, 200u) << drawn.size() << " frames of 20 ms in one second, over " << calls
+                                     << " calls";
+  waitscreen("refresh");
+  EXPECT_EQ(drawn.back(), "Fine tuning start positions") << "a forced redraw still draws at once";
+}
+
 TEST_F(Progress, PulseStaysWithinItsBounds) {
   textonly = 0;
   startwaitscreen("t", 0);

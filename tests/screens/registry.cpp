@@ -91,6 +91,7 @@
 #include "startup/titlemenu.h"
 #include "tests/support/display/programrun.h"
 #include "tests/screens/screenfixture.h"
+#include "tests/screens/registry.h"
 #include "tests/screens/battlescreens.h"
 #include "battleview/refresh.h"
 #include "battleview/screens/battleview.h"
@@ -115,13 +116,6 @@
 #include "worldmap/screens/picker.h"
 
 namespace {
-
-struct screenentry {
-  const char *name;
-  const char *box;             // what shows that it is up: a title or a text of its items
-  std::function<void()> open;  // the fixture and the entry function
-  uistep leave;                // what leaves it; a step without input: it returns by itself
-};
 
 char answer[INPUTFIELD];
 char chosen[100];
@@ -355,6 +349,8 @@ int32_t battleprovince() {
 uistep esc() { return uikey("", SDLK_ESCAPE); }
 uistep clickon(int32_t action) { return uiclick("", action); }
 uistep none() { return uistep{}; }
+
+}  // namespace
 
 const std::vector<screenentry> &registry() {
   static const std::vector<screenentry> rows = {
@@ -688,14 +684,15 @@ const std::vector<screenentry> &registry() {
   return rows;
 }
 
-class Registry : public ScreenTest {
- protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    animback = 0;  // the title menu over black: its boxes are what counts
-    hostedbattle();  // before the rows change the tables the test game is made from
-  }
-};
+void RegistryTest::SetUp() {
+  ScreenTest::SetUp();
+  animback = 0;  // the title menu over black: its boxes are what counts
+  hostedbattle();  // before the rows change the tables the test game is made from
+}
+
+namespace {
+
+using Registry = RegistryTest;
 
 TEST_F(Registry, EveryScreenFitsEverySizeAndLeaves) {
   const int32_t sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1600, 1200}};

@@ -98,10 +98,14 @@ painter bar(int32_t h, rgba top, rgba mid, int32_t alpha) {
 }
 
 // The title plate: a horizontal nine-slice whose rounded ends take a quarter
-// of the width at each side.
-painter titleplate(int32_t w, int32_t h) {
-  framelook l{h / 2, 3, true, {20, 14, 6, 255}, {120, 90, 30, 255}, {235, 200, 110, 255}, {40, 34, 30, 235},
-              {20, 16, 14, 235}};
+// of the width at each side. The box titles are dark, so the plate is light
+// parchment; the mod banner keeps the dark one.
+painter titleplate(int32_t w, int32_t h, bool light) {
+  const framelook dark{h / 2, 3, true, {20, 14, 6, 255}, {120, 90, 30, 255}, {235, 200, 110, 255},
+                       {40, 34, 30, 235}, {20, 16, 14, 235}};
+  const framelook parchment{h / 2, 3, true, {20, 14, 6, 255}, {120, 90, 30, 255}, {235, 200, 110, 255},
+                            {238, 222, 180, 250}, {214, 194, 146, 250}};
+  const framelook l = light ? parchment : dark;
   return [w, h, l](int32_t x, int32_t y) -> rgba {
     // Fold the middle onto a square of the plate's height so the ends round.
     const int32_t fx = x < h / 2 ? x : (x >= w - h / 2 ? x - (w - h) : h / 2);
@@ -133,7 +137,7 @@ bool dt_guipics(const std::string &dir) {
          write(dir, "guiborder_square.tga", 512, 512, frame(512, square)) &&
          write(dir, "guiborder2.tga", 512, 512, frame(512, light)) &&
          write(dir, "guiborder3.tga", 512, 512, frame(512, dark)) &&
-         write(dir, "guititle.tga", 256, 64, titleplate(256, 64)) &&
+         write(dir, "guititle.tga", 256, 64, titleplate(256, 64, true)) &&
          write(dir, "guibar.tga", 128, 32, bar(32, {120, 120, 130, 0}, {225, 225, 235, 0}, 230)) &&
          write(dir, "guibar_dark.tga", 128, 32, bar(32, {30, 30, 36, 0}, {80, 80, 92, 0}, 230)) &&
          write(dir, "guisbar.tga", 32, 256, [](int32_t x, int32_t) -> rgba {
@@ -142,5 +146,5 @@ bool dt_guipics(const std::string &dir) {
          }) &&
          write(dir, "guihbar.tga", 128, 32, bar(32, {140, 100, 20, 0}, {255, 220, 120, 0}, 255)) &&
          // The banner of an enabled mod without a picture of its own.
-         write(dir, "modbanner.tga", 128, 32, titleplate(128, 32));
+         write(dir, "modbanner.tga", 128, 32, titleplate(128, 32, false));
 }

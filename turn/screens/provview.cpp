@@ -924,6 +924,9 @@ void viewland(int32_t lnr, int32_t player, int32_t replays, const char *gname, i
     int32_t a;
     if (first && nbrofmsg(player) > 0) {
       first = 0;
+      // Over this game's dimmed map: the screen before (the title menu, the
+      // progress screen) left its own background, which the list would keep.
+      setbackground(BG_MAPDIM);
       viewmsgs(player, gname);
       a = PV_NOACTION;
     } else {

@@ -20,6 +20,7 @@
 #include "gfx/frame.h"
 #include "gfx/input.h"
 #include "gui/boxitems.h"
+#include "info/screens/unitpic.h"
 #include "gui/guidata.h"
 #include "gui/layout.h"
 #include "host/recruit.h"
@@ -47,7 +48,6 @@ enum {
   RA_UNITTEMPLE = 30000,
   RA_COMMISSING = 40000,
   RA_TOP = 50000,
-  PORTRAITS = 33,
   MARKS = 27,
   HOURGLASS = 229,
   PERROW = 10,
@@ -59,7 +59,6 @@ enum {
 bool slowtype(int32_t t) { return (mondata[t].flags & MF_SLOWREC) != 0; }
 bool holytype(int32_t t) { return (mondata[t].flags & MF_HOLY) != 0; }
 bool validtype(int32_t t) { return t >= 0 && t <= MAXMNR; }
-int32_t portrait(int32_t t) { return validtype(t) ? mondata[t].spr : 0; }
 // How many of the type one month takes; 0 no limit.
 int32_t monthlimit(int32_t t) { return slowtype(t) ? 1 : std::max(0, getmonfx(t, AB_RECLIMIT)); }
 int32_t rescost(int32_t t) { return slowtype(t) ? getrescost(t) / 2 : getrescost(t); }
@@ -110,8 +109,14 @@ struct budget {
   int32_t res, holy;
 };
 
+// A queued type's picture, no higher than the strip it stands on, and a
+// listed one, as wide at most as a row's share of the box.
+int32_t queuepic(int32_t action, int32_t t) { return boxunitpic(action, validtype(t) ? t : 0, 4, 30); }
+int32_t listpic(int32_t action, int32_t t) { return boxunitpic(action, validtype(t) ? t : 0, 4, 44); }
+
 // The strip under a queue's portraits; the portraits shown (0 for an empty
 // queue, which shows a blank line) and the room each takes.
+
 int32_t queuestrip(int32_t qlen, int32_t maxlen, float room, float widest, float &step) {
   setfontscale(2);
   boxmarker(IT_LEFT);
@@ -138,10 +143,10 @@ void comqueue(const landrec &l, budget &b) {
     if (i == 0) {
       b.res -= rescost(t);
       if (holytype(t)) b.holy--;
-      boxspritec(RA_CQUEUE + i, PORTRAITS, portrait(t), 4, 1, 1, 1, b.holy < 0 ? 0.5f : 1);
+      boxtint(queuepic(RA_CQUEUE + i, t), 1, 1, 1, b.holy < 0 ? 0.5f : 1);
     } else {
       // One commander comes a month: the later ones wait.
-      boxspritec(RA_CQUEUE + i, PORTRAITS, portrait(t), 4, 0.5f, 0.5f, 0.5f, 0.9f);
+      boxtint(queuepic(RA_CQUEUE + i, t), 0.5f, 0.5f, 0.5f, 0.9f);
     }
     boxhelp("%s. Click to remove from recruitment queue", mondata[t].name);
     if (slowtype(t) && !(l.lflags & LF_CSLOW)) {
@@ -174,7 +179,7 @@ void unitqueue(const landrec &l, budget &b) {
       if (before >= limit) fits = false;
     }
     boxtab(i * step);
-    boxspritec(RA_UQUEUE + i, PORTRAITS, portrait(t), 4, 1, 1, 1, fits ? 1 : 0.5f);
+    boxtint(queuepic(RA_UQUEUE + i, t), 1, 1, 1, fits ? 1 : 0.5f);
     boxhelp("%s. Click to remove from recruitment queue", mondata[t].name);
     if (slowtype(t) && !slowmarked && !(l.lflags & LF_USLOW)) {
       slowmarked = true;
@@ -192,17 +197,17 @@ void comlists(int32_t lnr, int32_t player, const landrec &l, bool may) {
   boxmarker(IT_LEFT);
   icons(listof(lnr, SL_COMS), RA_COM, inrow, [&](int32_t t, int32_t action) {
     if (may) {
-      boxsprite(action, PORTRAITS, portrait(t), 4);
+      listpic(action, t);
       if (slowtype(t))
         boxhelp("%s (%d gold, %d resources, slow to recruit)", mondata[t].name, getgcost(t, 1), getrescost(t));
       else boxhelp("%s (%d gold, %d resources)", mondata[t].name, getgcost(t, 1), getrescost(t));
     } else {
-      boxspritec(action, PORTRAITS, portrait(t), 4, 1, 1, 1, 0.4f);
+      boxtint(listpic(action, t), 1, 1, 1, 0.4f);
       boxhelp(whynot(l, player), mondata[t].name);
     }
   });
   icons(listof(lnr, SL_COMSMISSING), RA_COMMISSING, inrow, [&](int32_t t, int32_t action) {
-    boxspritec(action, PORTRAITS, portrait(t), 4, 1, 1, 1, 0.4f);
+    boxtint(listpic(action, t), 1, 1, 1, 0.4f);
     if (holytype(t) && l.temple < 1) {
       if (l.lab < 1 && getsa(t, 53) > 0) boxhelp("%s (lab and temple needed)", mondata[t].name);
       else boxhelp("%s (temple needed)", mondata[t].name);
@@ -219,7 +224,7 @@ void unitlists(int32_t lnr, int32_t player, const landrec &l, bool may) {
   boxmarker(IT_LEFT);
   icons(listof(lnr, SL_UNITS), RA_UNIT, inrow, [&](int32_t t, int32_t action) {
     if (may) {
-      boxsprite(action, PORTRAITS, portrait(t), 4);
+      listpic(action, t);
       const int32_t limit = std::max(0, getmonfx(t, AB_RECLIMIT));
       if (slowtype(t))
         boxhelp("%s (%d gold, %d resources, slow to recruit)", mondata[t].name, getgcost(t, 0), getrescost(t));
@@ -227,12 +232,12 @@ void unitlists(int32_t lnr, int32_t player, const landrec &l, bool may) {
         boxhelp("%s (%d gold, %d resources, max %d/month)", mondata[t].name, getgcost(t, 0), getrescost(t), limit);
       else boxhelp("%s (%d gold, %d resources)", mondata[t].name, getgcost(t, 0), getrescost(t));
     } else {
-      boxspritec(action, PORTRAITS, portrait(t), 4, 0.5f, 0.5f, 0.5f, 0.9f);
+      boxtint(listpic(action, t), 0.5f, 0.5f, 0.5f, 0.9f);
       boxhelp(whynot(l, player), mondata[t].name);
     }
   });
   icons(listof(lnr, SL_UNITSTEMPLE), RA_UNITTEMPLE, inrow, [&](int32_t t, int32_t action) {
-    boxspritec(action, PORTRAITS, portrait(t), 4, 1, 1, 1, 0.4f);
+    boxtint(listpic(action, t), 1, 1, 1, 0.4f);
     boxhelp("%s (temple needed)", mondata[t].name);
   });
   endicons(inrow);

@@ -1,5 +1,7 @@
 #include "worldmap/screens/choosemap.h"
 
+#include <algorithm>
+
 #include "gfx/frame.h"
 #include "gui/boxitems.h"
 #include "gui/dialogs.h"
@@ -53,6 +55,8 @@ int32_t confirmdelete() {
   }
 }
 
+float itemw(int32_t item) { return item >= 0 ? boxitems[item].w : 0; }
+
 void progressbox(const char *title, int32_t value, const char *text) { guishowprogress(title, value, text); }
 
 }  // namespace
@@ -75,7 +79,8 @@ int32_t choosemapscreen(int32_t offerrandom) {
     boxtext(0, "Map name");
     boxtab(320);
     boxnewline = 1;
-    boxtext(0, "Provinces");
+    // The box reaches past the widest text of the provinces column.
+    float column = itemw(boxtext(0, "Provinces"));
     boxrule();
     int32_t line = 0;
     if (offerrandom)
@@ -88,7 +93,7 @@ int32_t choosemapscreen(int32_t offerrandom) {
         addshortcut(r.code, r.key);
         boxtab(320);
         boxnewline = 1;
-        boxtext(0, "--");
+        column = std::max(column, itemw(boxtext(0, "--")));
       }
     for (int32_t i = 0; i <= highmapentry; i++) {
       const mapentry &e = mapentries[i];
@@ -107,11 +112,13 @@ int32_t choosemapscreen(int32_t offerrandom) {
       boxtext(CM_MAP + i, "%s", e.title);
       boxtab(320);
       boxnewline = 1;
-      boxtext(0, "%d land + %d sea", e.provinces - e.seas, e.seas);
+      column = std::max(column, itemw(boxtext(0, "%d land + %d sea", e.provinces - e.seas, e.seas)));
     }
     boxvspace(1);
     boxtext(CM_CANCEL, "Cancel");
     addshortcut(CM_CANCEL, 27);
+    setboxminw(320 + column + 2);
+    if (boxtextwidth < boxminw) boxtextwidth = boxminw;
     showbox(-1, -1);
     const int32_t a = drawframe(1, BG_KEEP);
     if (a > 0) return a;
