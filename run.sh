@@ -34,5 +34,44 @@ fi
 mkdir -p "$demo"
 rm -f "$demo/superstats.txt"
 cd "$demo"
-exec "$orv4" --textonly --allai --era 1 --mapfile midsize.map --capitalvp --summervp --requiredvp 5 \
-  --superhost --scoredump --statfile --endturn 300 demo </dev/null
+# The program's whole output goes to output.txt; the screen shows a line a
+# turn, read from that output and the scores page written after each turn,
+# and what the program says once the game is over.
+out="$demo/output.txt"
+set +e
+"$orv4" --textonly --allai --era 1 --mapfile midsize.map --capitalvp --summervp --requiredvp 5 \
+  --superhost --scoredump --statfile --endturn 300 demo </dev/null 2>&1 |
+  tee "$out" | awk -v scores="$save/demo/scores.html" '
+    function season(t) {
+      split("Early Spring,Spring,Late Spring,Early Summer,Summer,Late Summer,Early Fall,Fall,Late Fall,Early Winter,Winter,Late Winter", m, ",")
+      return m[(t - 1) % 12 + 1] ", year " int((t - 1) / 12) + 1
+    }
+    # The nations that hold land and the leader, from the Provinces table.
+    function standing(   line, on, cell, n, i, left, best, bestn) {
+      n = 0; on = 0
+      while ((getline line < scores) > 0) {
+        if (line ~ /<h4>/) on = (line ~ /<h4>Provinces</)
+        else if (on && line ~ /^<td>/) { gsub(/<\/?td>/, "", line); cell[n++] = line }
+      }
+      close(scores)
+      left = 0; bestn = -1
+      for (i = 2; i + 1 < n; i += 2) {
+        if (cell[i] == "Independents" || cell[i + 1] + 0 <= 0) continue
+        left++
+        if (cell[i + 1] + 0 > bestn) { bestn = cell[i + 1] + 0; best = cell[i] }
+      }
+      return left == 0 ? "no nation holds land" : sprintf("%d nations left, %s leads with %d provinces", left, best, bestn)
+    }
+    function report() {
+      if (turn > 0) printf "Turn %3d  %-22s %s, %d battles\n", turn, season(turn), standing(), battles
+      fflush()
+    }
+    /^Turn nbr [0-9]+$/ { report(); turn = $3; battles = 0; next }
+    /^Resolving battle \(turn 0\)$/ { battles++; next }
+    /great ruler of|^Game ended at turn|^End statistics:|^Superhost statistics:/ { if (!over) report(); over = 1 }
+    over { print; next }
+    END { if (!over) report() }'
+status=${PIPESTATUS[0]}
+set -e
+echo "The program's whole output: $out"
+exit "$status"
