@@ -1,6 +1,7 @@
 #include "battle/soundqueue.h"
 
 #include "battle/battlestate.h"
+#include "foundation/random.h"
 #include "foundation/timers.h"
 #include "game/settings.h"
 
@@ -20,14 +21,7 @@ void emptysoundqueue() {
 // populations, so a draw for a sound there would change a hosted game.
 static uint32_t delaystate = 0x9e3779b9u;
 
-static int32_t delayrandom(int32_t n) {
-  uint32_t x = delaystate;
-  x ^= x << 13;
-  x ^= x >> 17;
-  x ^= x << 5;
-  delaystate = x;
-  return static_cast<int32_t>(x % static_cast<uint32_t>(n));
-}
+static int32_t delayrandom(int32_t n) { return xorshiftdraw(delaystate, n); }
 
 void queuesound(uint16_t sample, uint16_t volume, uint16_t pan) {
   int32_t delay = delayrandom(275) * 100 / (bgspeed > 0 ? bgspeed : 100);

@@ -124,3 +124,15 @@ void fxsrandtime();
 void fxsrand(uint32_t seed);
 int32_t fxrandom(int32_t n);
 float fxrandf();
+
+// A draw in 0..n-1 from a small generator of the caller's own (xorshift32 on
+// state), for what no game reads: sound delays and music picks.
+inline int32_t xorshiftdraw(uint32_t &state, int32_t n) {
+  if (n <= 1) return 0;
+  uint32_t x = state;
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  state = x;
+  return static_cast<int32_t>(x % static_cast<uint32_t>(n));
+}

@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 
 #include "foundation/fatal.h"
+#include "foundation/random.h"
 #include "sound/mixer.h"
 
 const int32_t maintracks[MAINTRACKS] = {90, 91, 92, 93, 95, 96, 97};
@@ -12,16 +13,7 @@ static uint32_t sndstate = 0x2545f491u;
 
 void sndseed(uint32_t seed) { sndstate = seed ? seed : 0x2545f491u; }
 
-int32_t sndrandom(int32_t n) {
-  if (n <= 1) return 0;
-  // xorshift32
-  uint32_t x = sndstate;
-  x ^= x << 13;
-  x ^= x >> 17;
-  x ^= x << 5;
-  sndstate = x;
-  return static_cast<int32_t>(x % static_cast<uint32_t>(n));
-}
+int32_t sndrandom(int32_t n) { return xorshiftdraw(sndstate, n); }
 
 // A draw of the main thread: the callback may draw at the same time.
 static int32_t lockedrandom(int32_t n) {

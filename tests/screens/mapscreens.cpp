@@ -11,6 +11,9 @@
 #include "game/files_master.h"
 #include "game/records_gameinfo.h"
 #include "game/records_land.h"
+#include "game/landunits.h"
+#include "game/records_unit.h"
+#include "game/rules_links.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
 #include "gamedata/general.h"
@@ -214,4 +217,25 @@ void matchesstored(const std::string &name) {
     EXPECT_LT(far, sw * sh * 3 / 100);
   }
   myfree(stored);
+}
+
+int32_t midsizegame() {
+  shippedmap("midsize.map");
+  const int16_t owners[3] = {FIXA, FIXB, FIXC};
+  int32_t centre = 1;
+  const auto offcentre = [](int32_t p) {
+    const float dx = landgeo[p].x - bigmap.w / 2.0f, dy = landgeo[p].y - bigmap.h / 2.0f;
+    return dx * dx + dy * dy;
+  };
+  for (int32_t p = 1; p <= landcount; p++) {
+    land[p].owner = land[p].fortowner = owners[p % 3];
+    land[p].fort = p % 5 == 0 ? 1 : 0;
+    land[p].temple = p % 4 == 0;
+    armysizecache[p] = {1, 30 + p % 50, FIXTROOPTYPE, 20, FIXLEADERTYPE, 10};
+    if (offcentre(p) < offcentre(centre)) centre = p;
+  }
+  land[centre].owner = land[centre].fortowner = FIXA;
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (unit[u].lnr == FIXCAPA) setunitlnr(u, centre);
+  return centre;
 }

@@ -27,6 +27,10 @@ void fixturemap(int32_t w = 500, int32_t h = 400);
 // data directory, over the fixture game's nations and holdings.
 void shippedmap(const char *map);
 void smallmap();
+// The mid-size map with every province held by one of the fixture's three
+// nations, forts and temples spread over them, and A's god and army moved to
+// the province nearest the map's centre, which it returns.
+int32_t midsizegame();
 // A picture of w x h in the test's directory (found as a user's map):
 // colour by position, alpha 255 unless a pixel is given.
 void testpicture(const char *name, int32_t w, int32_t h, int32_t alphax = -1, int32_t alphay = -1,

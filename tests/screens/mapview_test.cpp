@@ -264,23 +264,7 @@ TEST_F(MapView, TheSmallMapWithItsOverlay) {
 // A's god and army in it, every province held by one of the three nations,
 // at the zoom a new game starts with: the painted map around the panels.
 TEST_F(MapView, TheProvinceViewOnTheMidsizeMap) {
-  shippedmap("midsize.map");
-  const int16_t owners[3] = {FIXA, FIXB, FIXC};
-  int32_t centre = 1;
-  const auto offcentre = [](int32_t p) {
-    const float dx = landgeo[p].x - bigmap.w / 2.0f, dy = landgeo[p].y - bigmap.h / 2.0f;
-    return dx * dx + dy * dy;
-  };
-  for (int32_t p = 1; p <= landcount; p++) {
-    land[p].owner = land[p].fortowner = owners[p % 3];
-    land[p].fort = p % 5 == 0 ? 1 : 0;
-    land[p].temple = p % 4 == 0;
-    armysizecache[p] = {1, 30 + p % 50, FIXTROOPTYPE, 20, FIXLEADERTYPE, 10};
-    if (offcentre(p) < offcentre(centre)) centre = p;
-  }
-  land[centre].owner = land[centre].fortowner = FIXA;
-  for (int32_t u = 0; u <= highestunit; u++)
-    if (unit[u].lnr == FIXCAPA) setunitlnr(u, centre);
+  const int32_t centre = midsizegame();
   mapzoom = autozoom;
   // A clock that moves only with the frames, so that the fades and the
   // scrolling stand at the same point in every run.

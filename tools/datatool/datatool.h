@@ -86,3 +86,5 @@ bool dt_unitart(std::vector<sheetentry> &entries);
 // Reads a PNG file as RGBA (any colour type, 8 bits a channel after
 // expansion); false with a message on standard error when it cannot.
 bool dt_readpng(const std::string &path, dtpic &out);
+// Writes w x h RGB pixels, top row first, as a PNG file; false with a message.
+bool dt_writepng(const std::string &path, const uint8_t *rgb, int32_t w, int32_t h);

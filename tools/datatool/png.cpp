@@ -31,3 +31,24 @@ bool dt_readpng(const std::string &path, dtpic &out) {
   out = std::move(p);
   return true;
 }
+
+bool dt_writepng(const std::string &path, const uint8_t *rgb, int32_t w, int32_t h) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  img.width = (png_uint_32)w;
+  img.height = (png_uint_32)h;
+  img.format = PNG_FORMAT_RGB;
+  // Written beside the target and moved over it, so that a failed write leaves no half picture.
+  const std::string tmp = path + ".part";
+  if (!png_image_write_to_file(&img, tmp.c_str(), 0, rgb, 0, nullptr)) {
+    fprintf(stderr, "datatool: cannot write %s: %s\n", path.c_str(), img.message);
+    remove(tmp.c_str());
+    return false;
+  }
+  if (rename(tmp.c_str(), path.c_str()) != 0) {
+    fprintf(stderr, "datatool: cannot write %s\n", path.c_str());
+    remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
