@@ -102,8 +102,8 @@ void setterrain(int32_t p, uint32_t flag, int32_t on) {
 void meet(const evtrow &e, int32_t p) {
   landrec &l = land[p];
   l.owner = l.fortowner = FIXA;
-  // The fixture's sea is empty; the maps give a sea 200 to 1400 people.
-  if (p == FIXSEA && l.population < 20) l.population = 60;
+  // The fixture's sea is empty; the maps give a sea a population of 200 to 1400.
+  if (p == FIXSEA && l.population < 200) l.population = 200;
   if (p != HOME) setunitlnr(WREN, p);  // the commander the path and research codes look at
   char text[2000], name[100] = "";
   mystrcpy(text, e.text, sizeof text);
