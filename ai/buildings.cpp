@@ -11,6 +11,7 @@
 #include "game/rules_costs.h"
 #include "game/rules_forts.h"
 #include "game/rules_income.h"
+#include "game/rules_orvane.h"
 #include "game/rules_paths.h"
 #include "turn/orders.h"
 
@@ -46,16 +47,20 @@ void ai_buildtemple(int32_t knr) {
   if (gameturn % 2 != 0) return;
   for (int32_t c = 0; c <= highestcom; c++) {
     const int32_t p = heldcomland(c, knr);
-    if (p < 0 || priestlvl(c) < 1 || land[p].temple || land[p].defence < 5 || nbrorders(p, ORD_BUILDTEMPLE) > 0)
-      continue;
+    if (p < 0 || priestlvl(c) < 1 || land[p].temple || nbrorders(p, ORD_BUILDTEMPLE) > 0) continue;
+    // Where the god's orvane is weak or foreign a temple keeps the believers,
+    // without which the nation is lost however much land it holds.
+    // The fort and the laboratory come first: the gold for one stays put.
+    const bool weak = friendlyorv(knr, p) < 1 && kingdom[knr].gold >= gettemplecost(knr) + BL_FORTGOLD;
+    if (land[p].defence < 5 && !weak) continue;
     const int32_t def = land[p].defence;
-    int32_t good = 50;
+    int32_t good = weak ? 150 : 50;
     // A temple at the border is worth it only behind a strong defence.
     for (int32_t i = 0; i < MAXNBR; i++) {
       const int32_t n = landgeo[p].nbr[i];
       if (n < 1) break;
       if (n > MAXLNR || seaof(n) != seaof(p) || !hostileland(knr, n)) continue;
-      good = def >= 10 ? 3 * def : 0;
+      good = def >= 10 ? 3 * def : weak ? 60 : 0;
       break;
     }
     if (land[p].fort) good += 200;

@@ -178,11 +178,14 @@ void ai_randmove(int32_t knr) {
     mvrefresh();
     int32_t flags = (int32_t)aiarmymove(c);
     int32_t t = p;
-    for (int32_t i = 0; i < 20; i++) {
+    bool reachable = false;
+    for (int32_t i = 0; i < 20 && !reachable; i++) {
       t = randwalk(p, flags & MV_POINTS, flags);
-      if (t != p && aipathmovecost(c, p, t, flags) != 0) break;
+      reachable = t != p && aipathmovecost(c, p, t, flags) != 0;
     }
-    if (t >= 1 && t != p && mvgive(c, good, t, true))
+    // A target the pathfinder cannot reach would only be struck from the
+    // orders by the host, and the commander would stand still.
+    if (reachable && t >= 1 && mvgive(c, good, t, true))
       dbgprintf("%s rand move to %d (good %d)\n", com[c].name, t, good);
   }
 }

@@ -96,6 +96,8 @@ void ai_callgod(int32_t knr) {
   const int32_t god = kingdom[knr].god;
   if (god >= 0 && god < MAXCOMS && com[god].unr >= 0 && com[god].unr < MAXUNITS && unit[com[god].unr].hp > 0)
     return;
+  // A dormant or imprisoned god comes back by itself; prayer cannot call it.
+  if (orvanes[knr].godstate != GOD_AWAKE) return;
   for (int32_t c = 0; c <= highestcom; c++) {
     if (comland(c, knr) < 1 || random(100) >= 90) continue;
     const int32_t h = holy(c), good = 20 * h;

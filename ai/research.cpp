@@ -138,7 +138,9 @@ void ai_research(int32_t knr) {
   dbgprintf2("  ai_research\n");
   const researchrec &r = research[knr];
   for (int32_t c = 0; c <= highestcom; c++) {
-    if (!aiowncom(c, knr)) continue;
+    // A ritual chosen this turn, its gems set aside, is cast: research would
+    // undo the choice and leave the researched spells unused.
+    if (!aiowncom(c, knr) || com[c].host_order == ORD_RITUAL) continue;
     const int32_t rp = comresearch(c, 0);
     if (rp <= 0 || !ailabland(knr, aicomland(c)) || random(100) >= 92) continue;
     int32_t good = std::max(6, 3 * (rp - r.level[random(6)]));

@@ -240,6 +240,9 @@ int32_t hostturn(const char *gname, int32_t callerturn) {
   dbgprintf2("  ....\n");
   checkgame(dbglevel);
 
+  // Event amounts draw from the runtime generator: what a window drew from it
+  // before this host must not change the turn, so every host starts it alike.
+  csrand(randomclock() ^ static_cast<uint32_t>(h.turn) * 2654435761u);
   if (!runhostphases(gname, h.turn)) return 1;
 
   waitscreen("Create fatherland file");

@@ -57,7 +57,9 @@ int32_t writescores(const char *gname, int32_t turn) {
     page += "<table cellpadding=\"0\" cellspacing=\"0\" border=\"2\" bgcolor=\"#E9E9E9\">\n";
     page += std::string("<tr>\n<td>Nation</td>\n<td>") + SERIESNAMES[s] + "</td>\n</tr>\n";
     for (int32_t k = 0; k < MAXKINGDOMS; k++) {
-      if (kingdom[k].controller == CTRL_NONE) continue;
+      // The four kingdoms of the special monsters share one name and compete
+      // for nothing: a row each would list that name four times.
+      if (kingdom[k].controller == CTRL_NONE || (k > 0 && k < FIRSTNATION)) continue;
       line(page, "<tr>\n<td>", nationdata[k].name, "</td>\n");
       page += "<td>" + std::to_string(static_cast<int16_t>(endstats.series[s][t][k])) + "</td>\n</tr>\n";
     }

@@ -257,12 +257,13 @@ bool connected() {
 }
 
 // The land province nearest the picture point.
-int32_t nearestland(const mapplan &m, int32_t x, int32_t y, bool sea) {
+int32_t nearestland(const mapplan &m, int32_t x, int32_t y, bool sea, bool start = false) {
   int32_t best = -1;
   int64_t bd = INT64_MAX;
   for (int32_t l = 1; l <= landcount; l++) {
     const uint32_t t = m.cells[cellof(m, l)].terrain;
-    if (((t & TER_SEA) != 0) != sea) continue;
+    // A start on a throne would hand its nation the throne's victory point.
+    if (((t & TER_SEA) != 0) != sea || (start && (t & TER_THRONE))) continue;
     const int64_t dx = landgeo[l].x - x, dy = landgeo[l].y - y, d = dx * dx + dy * dy;
     if (d < bd) bd = d, best = l;
   }
@@ -274,14 +275,15 @@ std::string scenario(const mapplan &m, bool small) {
   char line[200];
   std::vector<int32_t> starts;
   if (small) {
-    starts = {nearestland(m, 0, 0, false), nearestland(m, 0, m.h, false), nearestland(m, m.w * 2 / 3, 0, false),
-              nearestland(m, m.w * 2 / 3, m.h, false), nearestland(m, m.w, m.h / 2, true)};
+    starts = {nearestland(m, 0, 0, false, true), nearestland(m, 0, m.h, false, true),
+              nearestland(m, m.w * 2 / 3, 0, false, true), nearestland(m, m.w * 2 / 3, m.h, false, true),
+              nearestland(m, m.w, m.h / 2, true, true)};
   } else {
     // Land starts only: with more nations than starts, the first nations in
     // number order, all land nations, take every listed start unchecked.
     for (int32_t gy = 0; gy < 4; gy++)
       for (int32_t gx = 0; gx < 4; gx++)
-        starts.push_back(nearestland(m, m.w * (2 * gx + 1) / 10, m.h * (2 * gy + 1) / 8, false));
+        starts.push_back(nearestland(m, m.w * (2 * gx + 1) / 10, m.h * (2 * gy + 1) / 8, false, true));
   }
   for (int32_t p : starts) {
     snprintf(line, sizeof line, "#start %d\n", p);

@@ -44,9 +44,15 @@ TEST_F(AiBuild, LaboratoriesTemplesAndFortsWhereTheyAreWorthIt) {
   EXPECT_EQ(kingdom[K].gold, 5000) << "taken back, the gold returns";
   land[LAB].lab = 1;
 
-  // Temples only on even months; a fort adds to the good.
+  // Where the god's orvane stands strong: temples only on even months,
+  // behind a defence of 5; a fort adds to the good.
+  for (int32_t p : {LAB, HOME}) land[p].orvowner = K, land[p].orvane = 3;
   const int32_t priest = man(LAB);
   com[priest].paths[P_HOLY] = 1;
+  land[LAB].defence = 0;
+  gameturn = 4;
+  ai_buildtemple(K);
+  EXPECT_EQ(com[priest].host_order, 0) << "an undefended province of a strong orvane";
   land[LAB].defence = 5;
   for (int32_t turn : {3, 4}) {
     noorders();
@@ -66,6 +72,28 @@ TEST_F(AiBuild, LaboratoriesTemplesAndFortsWhereTheyAreWorthIt) {
   ai_buildtemple(K);
   EXPECT_EQ(com[border].host_order, ORD_BUILDTEMPLE);
   EXPECT_EQ(aigood[border], 30);
+
+  // Where the orvane is weak or another god's, a temple is wanted even
+  // undefended and beside a hostile province.
+  struct weakrow {
+    int32_t owner, orv, gold;
+    bool builds;
+  } weakrows[] = {{K, 0, 5000, true}, {K + 1, 2, 5000, true}, {K, 2, 5000, false}, {K + 1, 2, 400, false}};
+  for (const weakrow &w : weakrows) {
+    noorders();
+    land[HOME].temple = 0;
+    land[HOME].defence = 0;
+    land[HOME].orvowner = static_cast<int16_t>(w.owner);
+    land[HOME].orvane = static_cast<int16_t>(w.orv);
+    kingdom[K].gold = w.gold;
+    ai_buildtemple(K);
+    EXPECT_EQ(com[border].host_order == ORD_BUILDTEMPLE, w.builds) << w.owner << " " << w.orv << " " << w.gold;
+    if (w.builds) {
+      EXPECT_EQ(aigood[border], 60);
+    }
+  }
+  land[HOME].orvowner = K, land[HOME].orvane = 3;
+  kingdom[K].gold = 5000;
 
   // Forts: not beside a hostile province, unless the province is worth it.
   struct row {

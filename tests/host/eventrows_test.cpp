@@ -84,6 +84,7 @@ int32_t provincefor(const evtrow &e) {
     const int32_t c = e.reqkind[i], v = e.reqval[i];
     if (c == 3 && v == 1) return COASTAL;
     if (c == 37 && v == 1) return FIXCAPA;
+    if (c == 5 && v == 0) return FIXSEA;
   }
   return HOME;
 }
@@ -101,6 +102,8 @@ void setterrain(int32_t p, uint32_t flag, int32_t on) {
 void meet(const evtrow &e, int32_t p) {
   landrec &l = land[p];
   l.owner = l.fortowner = FIXA;
+  // The fixture's sea is empty; the maps give a sea a population of 200 to 1400.
+  if (p == FIXSEA && l.population < 200) l.population = 200;
   if (p != HOME) setunitlnr(WREN, p);  // the commander the path and research codes look at
   char text[2000], name[100] = "";
   mystrcpy(text, e.text, sizeof text);
@@ -193,11 +196,18 @@ void playrows(std::initializer_list<int32_t> classes) {
     highestmon = FIXMONSTERTYPE > highestmon ? FIXMONSTERTYPE : highestmon;
     const int32_t p = provincefor(e);
     meet(e, p);
+    // A row for other nations only is played with A standing in for the first of them.
+    bool listed = false, forA = false;
+    for (int32_t i = 0; i < EVTREQS && e.reqkind[i] >= 1; i++)
+      if (e.reqkind[i] == 47) listed = true, forA |= e.reqval[i] == FIXA;
+    for (int32_t i = 0; i < EVTREQS && e.reqkind[i] >= 1 && listed && !forA; i++)
+      if (e.reqkind[i] == 47) evtdata[r].reqval[i] = FIXA, forA = true;
     bool valid = false;
     for (int32_t seed = 1; seed < 3000 && !valid; seed++) {
       seedrandom(static_cast<uint32_t>(seed));
       valid = validevent(p, r) == 1;
     }
+    evtdata[r] = e;
     ASSERT_TRUE(valid) << "row " << r << ": " << e.text;
     const int32_t msgs = highestmsg;
     processevent(p, r);

@@ -260,6 +260,25 @@ TEST_F(HostTurn, TheSameFilesAndSeedsGiveTheSameTurn) {
   }
 }
 
+// A window that drew from the runtime generator before the host (the event
+// gold and population amounts come from it) changes nothing of the turn.
+TEST_F(HostTurn, WhatRanBeforeTheHostDoesNotChangeTheTurn) {
+  const files before = snapshot();
+  fixseeds();
+  ASSERT_EQ(hostturn(GAME, FIXTURETURN), 0);
+  const files first = snapshot();
+  restore(before);
+  fixseeds();
+  for (int32_t i = 0; i < 777; i++) crandf();
+  ASSERT_EQ(hostturn(GAME, FIXTURETURN), 0);
+  const files second = snapshot();
+  ASSERT_EQ(first.size(), second.size());
+  for (auto &[name, bytes] : first) {
+    ASSERT_TRUE(second.count(name)) << name;
+    EXPECT_TRUE(bytes == second.at(name)) << name;
+  }
+}
+
 TEST_F(HostTurn, StatisticsFilesAfterTheTurn) {
   statfile = 1;
   scoredump = 1;

@@ -131,9 +131,11 @@ TEST_F(Stats, ScoresPage) {
                       "<h3>Orvanes 4 Scores, scored turn 250</h3>\n\n<h4>Provinces</h4>\n"),
             std::string::npos)
       << page;
-  EXPECT_NE(page.find(std::string("<tr>\n<td>") + nationdata[2].name + "</td>\n<td>0</td>\n</tr>\n"),
+  EXPECT_NE(page.find(std::string("<tr>\n<td>") + nationdata[0].name + "</td>\n<td>0</td>\n</tr>\n"),
             std::string::npos)
-      << "the special sides are listed";
+      << "the independents are listed";
+  EXPECT_EQ(page.find(std::string("<td>") + nationdata[2].name + "</td>"), std::string::npos)
+      << "the four special monster sides, of one name, are not";
   size_t pos = 0;
   for (const char *h : {"Provinces", "Forts", "Income", "Gem Income", "Research", "Orvane", "Army Size",
                         "Victory Points"}) {
