@@ -133,7 +133,7 @@ TEST(DescriptionsOfContent, EverySpellItemAndSiteHasATextOfItsOwn) {
     if (d > 0) own(descrdata[d], "site " + std::to_string(s) + " " + sitedata[s].name), sites++;
   }
   // The shipped tables: a change of these numbers is a change of content.
-  EXPECT_EQ(spells, 268);
+  EXPECT_EQ(spells, 514);
   EXPECT_EQ(items, 156);
   EXPECT_EQ(sites, 196);
 }

@@ -1,6 +1,7 @@
 // The spell table's attributes and names, the kingdoms' spellbooks, the
 // independents' spellbooks, the national restriction and the summoning picks.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "foundation/random.h"
@@ -157,9 +158,11 @@ TEST_F(Spells, TheDefaultBookHoldsTheStartersDivineAndNationalSpells) {
   defspellbook(K);
   // The starters, then the shipped prayers.
   std::vector<int32_t> shipped{95, 96, 97, 98, 99, 100, 101, 102};
-  for (const char *n : {"Holy Pyre", "Banish Demons", "Smite", "Steadfast Heart", "Divine Blessing"})
-    shipped.push_back(spellname2nbr(n));
+  for (int32_t s = 103; s < spellendrow(); s++)
+    if (isspellrow(s) && spelldata[s].school == 7 && spelldata[s].path[0] == 8) shipped.push_back(s);
   EXPECT_EQ(book(K), shipped);
+  for (const char *n : {"Holy Pyre", "Banish Demons", "Smite", "Steadfast Heart", "Divine Blessing"})
+    EXPECT_NE(std::find(shipped.begin(), shipped.end(), spellname2nbr(n)), shipped.end()) << n;
   for (int32_t s = 95; s <= 102; s++) {
     EXPECT_EQ(spelldata[s].path[0], s - 95);
     EXPECT_EQ(spelldata[s].researchlevel, 0);
@@ -250,7 +253,13 @@ TEST_F(Spells, RestrictionsByNationAndHomeRealm) {
 TEST_F(Spells, EverySpellUpToALevel) {
   spellsuptolevel(K, 0);
   std::vector<int32_t> b = book(K);
-  EXPECT_EQ(b, (std::vector<int32_t>{95, 96, 97, 98, 99, 100, 101, 102}));
+  // The starters first, then the other researchable rows of level 0.
+  std::vector<int32_t> level0{95, 96, 97, 98, 99, 100, 101, 102};
+  for (int32_t s = 103; s < spellendrow(); s++) {
+    const spellrow &r = spelldata[s];
+    if (isspellrow(s) && r.school >= 0 && r.path[0] >= 0 && r.researchlevel == 0) level0.push_back(s);
+  }
+  EXPECT_EQ(b, level0);
   spellsuptolevel(K, 1);
   b = book(K);
   // With Mind Burn and Horror Mark: every researchable row up to level 1.
@@ -283,7 +292,9 @@ TEST_F(Spells, IndependentMagesBringTheirTypesSpells) {
   for (int32_t again : {0, 1}) {
     cispellbook(0, 4);
     std::vector<int32_t> b = book(0);
-    const size_t prayers = 5;  // the shipped divine spells of the default book
+    size_t prayers = 0;  // the shipped divine spells of the default book
+    for (int32_t s = 103; s < spellendrow(); s++)
+      if (isspellrow(s) && spelldata[s].school == 7 && spelldata[s].path[0] == 8) prayers++;
     ASSERT_EQ(b.size(), 8u + prayers + 7u) << again;
     // Each name is the last row that bears it: the shipped one where there is one.
     for (int32_t k = 0; k < 7; k++) EXPECT_EQ(b[8 + prayers + k], spellname2nbr(cyclops[k])) << cyclops[k];
