@@ -85,6 +85,7 @@
 #include "worldmap/bigmap.h"
 #include "worldmap/screens/mapview.h"
 #include "worldmap/screens/overlay.h"
+#include "worldmap/screens/provmark.h"
 #include "worldmap/screens/thrones.h"
 
 int32_t gotoland = -1, gotocom = -1, showbuttons = 1, tokensize = 12;
@@ -209,6 +210,7 @@ void maplayer() {
       drawmovearrow(view, nb, spr, 0, 1, 1, 1, 1, 10);
     }
   }
+  markprovince(view);
   for (int32_t p = 1; p <= landcount && p < MAXLANDS; p++) drawlandsymbols(player, p, OVERLAY_GAME, p == view);
 }
 
@@ -590,7 +592,7 @@ void recomputetotals() {
 
 void jumpto(int32_t lnr) {
   vs.view = lnr;
-  if (lnr <= landcount) mapcamx = landgeo[lnr].x, mapcamy = landgeo[lnr].y;
+  if (lnr <= landcount) mapcamx = landgeo[lnr].x, mapcamy = landgeo[lnr].y, covercam();
   selcomlast = -1;
   vs.offset = 0;
   vs.anchor = -1;
@@ -705,6 +707,7 @@ bool act(int32_t a, const char *gname, int32_t replays, int32_t turn, int32_t ga
     case PV_END:
       mapzoom = autozoom > 0 ? autozoom : 1.0f;
       mapcamx = landgeo[view].x, mapcamy = landgeo[view].y;
+      covercam();
       break;
     case PV_DELETE: zoomwhole(false); break;
     case PV_INSERT:
@@ -864,6 +867,9 @@ void viewland(int32_t lnr, int32_t player, int32_t replays, const char *gname, i
   EnableGameInfoMods();
   updatemods();
   quitif(player < 0 || player >= MAXKINGDOMS, "viewland: bad player");
+  // The map stays under the whole view: at an edge the void showed beyond it.
+  const int32_t keepcover = mapcover;
+  mapcover = 1;
   kingdom[player].flags &= ~1u;
   gameturn = turn;
   dropfollows();
@@ -942,4 +948,5 @@ void viewland(int32_t lnr, int32_t player, int32_t replays, const char *gname, i
     if (quitflag) break;
   }
   setscoutflag(0);
+  mapcover = keepcover;
 }

@@ -35,5 +35,10 @@ void dnab(float x, float y, int32_t spare, int32_t lnr, float size, int32_t coun
 void drawarrow(int32_t kind, uint32_t start, float x0, float y0, float x1, float y1, float size);
 
 void normalizecam();  // the camera back inside the picture, or wrapped around
+// While set (the province view), the camera also keeps the picture over the
+// whole view on an axis that does not wrap and where the picture is larger
+// than the view; covercam does that once.
+extern int32_t mapcover;
+void covercam();
 int32_t scrollmap(float seconds, int32_t mode);  // mode -1 resets; 1 when the view changed
 int32_t keyscrollmap(float seconds);            // 1 when the view changed
