@@ -867,9 +867,6 @@ void viewland(int32_t lnr, int32_t player, int32_t replays, const char *gname, i
   EnableGameInfoMods();
   updatemods();
   quitif(player < 0 || player >= MAXKINGDOMS, "viewland: bad player");
-  // The map stays under the whole view: at an edge the void showed beyond it.
-  const int32_t keepcover = mapcover;
-  mapcover = 1;
   kingdom[player].flags &= ~1u;
   gameturn = turn;
   dropfollows();
@@ -948,5 +945,4 @@ void viewland(int32_t lnr, int32_t player, int32_t replays, const char *gname, i
     if (quitflag) break;
   }
   setscoutflag(0);
-  mapcover = keepcover;
 }

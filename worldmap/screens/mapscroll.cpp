@@ -35,12 +35,9 @@ void wrapaxis(float *v, float size, bool wraps) {
 bool held(int32_t key) { return key > 0 && key < KEYTABSIZE && keydowntab[key]; }
 }  // namespace
 
-int32_t mapcover = 0;
-
 void normalizecam() {
   wrapaxis(&mapcamx, static_cast<float>(bigmap.w), gameinfo.wrapmap & 1);
   wrapaxis(&mapcamy, static_cast<float>(bigmap.h), gameinfo.wrapmap & 2);
-  if (mapcover) covercam();
 }
 
 void covercam() {
@@ -49,7 +46,9 @@ void covercam() {
   // Half the view in picture pixels: a camera nearer the edge shows the void.
   const float hx = mapvieww / (2 * mapzoom), hy = mapviewh / (2 * mapzoom);
   const auto cover = [](float *v, float half, float size, bool wraps) {
-    if (!wraps && 2 * half < size) *v = std::fmin(std::fmax(*v, half), size - half);
+    if (wraps) return;
+    if (2 * half >= size) *v = size / 2;  // all of it, with even margins
+    else *v = std::fmin(std::fmax(*v, half), size - half);
   };
   cover(&mapcamx, hx, static_cast<float>(bigmap.w), gameinfo.wrapmap & 1);
   cover(&mapcamy, hy, static_cast<float>(bigmap.h), gameinfo.wrapmap & 2);

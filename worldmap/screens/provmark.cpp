@@ -36,12 +36,6 @@ struct markrec {
   int32_t x0 = 0, y0 = 0, w = 0, h = 0, tw = 1, th = 1;
 } mark;
 
-// The analysis's own test of a border pixel.
-bool border(const uint8_t *p) {
-  const float avg = (p[0] + p[1] + p[2]) * 0.33333334f;
-  return p[0] > 1.2f * avg && p[1] < 0.9f * avg && p[2] < 0.9f * avg;
-}
-
 int32_t pow2(int32_t v) {
   int32_t p = 1;
   while (p < v) p *= 2;
@@ -55,12 +49,13 @@ void makemark(int32_t lnr) {
     mark.tex = 0;
   }
   mark.lnr = lnr;
-  mystrcpy(mark.pic, bigmap.name, sizeof mark.pic);
+  mystrcpy(mark.pic, maptexname, sizeof mark.pic);
   mark.w = mark.h = 0;
-  const int32_t cx = landgeo[lnr].x, cy = landgeo[lnr].y;
-  if (!bigmap.pix || cx < 0 || cy < 0 || cx >= bigmap.w || cy >= bigmap.h) return;
+  const uint8_t *border = mapbordermask();
+  const int32_t cx = landgeo[lnr].x, cy = landgeo[lnr].y, pw = maptexw, ph = maptexh;
+  if (!border || cx < 0 || cy < 0 || cx >= pw || cy >= ph) return;
   const int32_t bx = std::max(cx - REACH, 0), by = std::max(cy - REACH, 0);
-  const int32_t bw = std::min(cx + REACH, bigmap.w - 1) - bx + 1, bh = std::min(cy + REACH, bigmap.h - 1) - by + 1;
+  const int32_t bw = std::min(cx + REACH, pw - 1) - bx + 1, bh = std::min(cy + REACH, ph - 1) - by + 1;
   std::vector<uint8_t> in(static_cast<size_t>(bw) * bh, 0);
   std::vector<int32_t> todo = {(cy - by) * bw + (cx - bx)};
   in[todo[0]] = 1;
@@ -75,8 +70,7 @@ void makemark(int32_t lnr) {
       if (nx[k] < 0 || ny[k] < 0 || nx[k] >= bw || ny[k] >= bh) continue;
       const int32_t j = ny[k] * bw + nx[k];
       if (in[j]) continue;
-      const uint8_t *p = bigmap.pix + (static_cast<size_t>(by + ny[k]) * bigmap.w + bx + nx[k]) * 4;
-      if (border(p)) continue;
+      if (border[static_cast<size_t>(by + ny[k]) * pw + bx + nx[k]]) continue;
       in[j] = 1;
       todo.push_back(j);
     }
@@ -108,8 +102,11 @@ void makemark(int32_t lnr) {
 }  // namespace
 
 void markprovince(int32_t lnr) {
-  if (textonly || lnr < 1 || lnr > landcount || lnr >= MAXLANDS || !bigmap.pix) return;
-  if (mark.lnr != lnr || strcmp(mark.pic, bigmap.name) != 0 || !mark.tex) makemark(lnr);
+  if (textonly || lnr < 1 || lnr > landcount || lnr >= MAXLANDS) return;
+  // The textures are made with the frame's map: the mark follows their picture.
+  if (bigmap.name[0]) CreateMapTextures("", bigmap.name);
+  if (!mapbordermask()) return;
+  if (mark.lnr != lnr || strcmp(mark.pic, maptexname) != 0 || !mark.tex) makemark(lnr);
   if (!mark.tex || mark.w <= 0) return;
   syncmapscreen();
   const float z = mapzoom;
