@@ -125,3 +125,25 @@ TEST(ScreenIcons, TheBoxFramesAreThePackagesBorder) {
   }
 }
 
+// The magic sites' pictures (three levels of each of the nine paths, frames
+// 157..183): each one of its own and none blank.
+TEST(ScreenIcons, EverySitePictureIsItsOwn) {
+  uint8_t *sheet = (uint8_t *)myloadmalloc(ORV4_DATADIR "/misc.trs");
+  const char *why = "";
+  ASSERT_EQ(checksheet(sheet, loadsize, &why), 1) << why;
+  std::vector<icon> sites;
+  for (int32_t nr = 157; nr <= 183; nr++) {
+    icon i{"site picture " + std::to_string(nr), sprwidth(sheet, nr), sprheight(sheet, nr), {}};
+    i.rgba.resize((size_t)i.w * i.h * 4);
+    dss(sheet, nr, i.rgba.data(), i.w, i.h);
+    int32_t seen = 0;
+    for (size_t k = 3; k < i.rgba.size(); k += 4) seen += i.rgba[k] > 0;
+    EXPECT_GT(seen * 10, i.w * i.h) << i.what << " is nearly blank";
+    sites.push_back(i);
+  }
+  for (size_t a = 0; a < sites.size(); a++)
+    for (size_t b = a + 1; b < sites.size(); b++)
+      EXPECT_GE(differing(sites[a], sites[b]), 50) << sites[a].what << " and " << sites[b].what;
+  myfree(sheet);
+}
+

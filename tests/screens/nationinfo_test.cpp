@@ -365,7 +365,7 @@ TEST_F(NationInfo, ThronesOfOneNameInTwoProvinces) {
   std::string claim;
   uiscript s;
   s.name = "thrones";
-  s.shots = false;
+  s.shots = getenv("THRONESHOTS") != nullptr;
   s.steps = {uicheck("Thrones of Quellaris",
                      [&] {
                        rows.clear();
