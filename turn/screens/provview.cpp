@@ -15,6 +15,7 @@
 #include "game/records_ench.h"
 #include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
+#include "game/provlinks.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/reset.h"
@@ -205,8 +206,10 @@ void maplayer() {
       if (nb < 0 || nb > landcount) continue;
       const uint16_t kind = landgeo[view].nbrspec[i];
       int32_t spr = 29;
-      if (kind & 0x1) spr = maycrossriver(player, view, nb) ? 49 : 27;
-      else if (kind & 0x2) spr = maycrosspass(player, view, nb) ? 48 : 47;
+      // The border kinds as the map and the movement rules give them (a
+      // pass 1, a river 2), not the reverse, which drew each as the other.
+      if (kind & BORDER_RIVER) spr = maycrossriver(player, view, nb) ? 49 : 27;
+      else if (kind & BORDER_PASS) spr = maycrosspass(player, view, nb) ? 48 : 47;
       drawmovearrow(view, nb, spr, 0, 1, 1, 1, 1, 10);
     }
   }
