@@ -9,7 +9,9 @@
 
 #include "foundation/files.h"
 #include "foundation/heap.h"
+#include "foundation/image.h"
 #include "foundation/sheetfile.h"
+#include "tools/datatool/datatool.h"
 
 namespace {
 
@@ -81,3 +83,67 @@ TEST(ScreenIcons, EveryNationsEmblemIsItsOwn) {
 }
 
 }  // namespace
+
+// The GUI's box frames are the package's dialog border: each of its five
+// rows (top edge) and columns (left edge) three pixels deep in the box
+// frame, two in the thin one, over the box's ground; the light sub-box
+// keeps its light ground for black text.
+TEST(ScreenIcons, TheBoxFramesAreThePackagesBorder) {
+  dtpic top(1, 1), left(1, 1);
+  const std::string dir = std::string(ORV4_ARTDIR) + "/images/dialogs/";
+  ASSERT_TRUE(dt_readpng(dir + "opaque-border-top.png", top));
+  ASSERT_TRUE(dt_readpng(dir + "opaque-border-left.png", left));
+  const auto artpixel = [](const dtpic &p, int32_t x, int32_t y) {
+    const uint8_t *q = &p.rgba[((size_t)y * p.w + x) * 4];
+    return std::vector<int32_t>{q[0], q[1], q[2]};
+  };
+  struct row {
+    const char *file;
+    int32_t scale;
+  } rows[] = {{"guiborder.tga", 3}, {"guiborder_square.tga", 3}, {"guiborder_thin.tga", 2}, {"guiborder2.tga", 2}};
+  for (const row &r : rows) {
+    int32_t w = 0, h = 0;
+    uint8_t *pix = tryloadimage((std::string(ORV4_DATADIR "/") + r.file).c_str(), &w, &h, 0);
+    ASSERT_NE(pix, nullptr) << r.file;
+    ASSERT_EQ(w, 512);
+    ASSERT_EQ(h, 512);
+    // The loader gives the bottom row first.
+    const auto framepixel = [&](int32_t x, int32_t y) {
+      const uint8_t *q = pix + ((size_t)(h - 1 - y) * w + x) * 4;
+      return std::vector<int32_t>{q[0], q[1], q[2]};
+    };
+    for (int32_t k = 0; k < top.h; k++)
+      for (int32_t d = 0; d < r.scale; d++) {
+        EXPECT_EQ(framepixel(256, k * r.scale + d), artpixel(top, 0, k)) << r.file << " top row " << k;
+        EXPECT_EQ(framepixel(k * r.scale + d, 256), artpixel(left, k, 0)) << r.file << " left column " << k;
+      }
+    const uint8_t *mid = pix + ((size_t)256 * w + 256) * 4;
+    const int32_t light = (mid[0] + mid[1] + mid[2]) / 3;
+    if (std::string(r.file) == "guiborder2.tga") EXPECT_GT(light, 150) << "the light sub-box's ground";
+    else EXPECT_LT(light, 60) << r.file << "'s ground";
+    myfree(pix);
+  }
+}
+
+// The magic sites' pictures (three levels of each of the nine paths, frames
+// 157..183): each one of its own and none blank.
+TEST(ScreenIcons, EverySitePictureIsItsOwn) {
+  uint8_t *sheet = (uint8_t *)myloadmalloc(ORV4_DATADIR "/misc.trs");
+  const char *why = "";
+  ASSERT_EQ(checksheet(sheet, loadsize, &why), 1) << why;
+  std::vector<icon> sites;
+  for (int32_t nr = 157; nr <= 183; nr++) {
+    icon i{"site picture " + std::to_string(nr), sprwidth(sheet, nr), sprheight(sheet, nr), {}};
+    i.rgba.resize((size_t)i.w * i.h * 4);
+    dss(sheet, nr, i.rgba.data(), i.w, i.h);
+    int32_t seen = 0;
+    for (size_t k = 3; k < i.rgba.size(); k += 4) seen += i.rgba[k] > 0;
+    EXPECT_GT(seen * 10, i.w * i.h) << i.what << " is nearly blank";
+    sites.push_back(i);
+  }
+  for (size_t a = 0; a < sites.size(); a++)
+    for (size_t b = a + 1; b < sites.size(); b++)
+      EXPECT_GE(differing(sites[a], sites[b]), 50) << sites[a].what << " and " << sites[b].what;
+  myfree(sheet);
+}
+

@@ -6,14 +6,17 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "foundation/strings.h"
+#include "game/files_master.h"
 #include "game/provlinks.h"
 #include "game/records_land.h"
 #include "game/reset.h"
 #include "game/runpaths.h"
+#include "gui/guiareas.h"
 #include "gui/guidata.h"
 #include "tests/screens/mapscreens.h"
 #include "tests/screens/screenfixture.h"
@@ -27,6 +30,7 @@
 #include "worldmap/screens/mapeditor.h"
 #include "worldmap/screens/mapview.h"
 #include "worldmap/screens/overlay.h"
+#include "worldmap/screens/provmark.h"
 
 namespace mapeditor_test {
 
@@ -110,7 +114,16 @@ TEST_F(MapEditor, EditsTheSmallMapAndSavesIt) {
                for (int32_t p : drag) ASSERT_FALSE(linked(6, p)) << p;
                ASSERT_TRUE((landgeo[6].terrain & (TER_SEA | TER_DEEPSEA)) == (TER_SEA | TER_DEEPSEA));
                ASSERT_FALSE(landgeo[6].terrain & TER_MOUNTAIN);
-               matchesstored("mapeditor");
+               savescreen("mapeditor"), matchesstored("mapeditor");
+               // The selected province marked, every flag still and of the symbol size.
+               float mx, my, mw, mh;
+               EXPECT_EQ(markedprovince(&mx, &my, &mw, &mh), 6);
+               const float side = MAPFLAG * std::fmax(36 * mapzoom, 10.0f);
+               EXPECT_EQ(areasof(8).size(), static_cast<size_t>(landcount));
+               for (const guiarea *g : areasof(8)) {
+                 EXPECT_NEAR(g->w, side, 0.01f);
+                 EXPECT_NE(g->type, GA_BLINK);
+               }
                pushmotion(px(drag[0]), py(drag[0]));
                pushbutton(SDL_BUTTON_LEFT, true, px(drag[0]), py(drag[0]));
              }),

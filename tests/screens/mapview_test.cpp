@@ -29,7 +29,9 @@
 #include "worldmap/bigmap.h"
 #include "worldmap/mapfile.h"
 #include "worldmap/screens/mapview.h"
+#include "worldmap/screens/flags.h"
 #include "worldmap/screens/overlay.h"
+#include "worldmap/screens/provmark.h"
 
 namespace mapview_test {
 
@@ -154,7 +156,7 @@ bool hasarea(int32_t file, int32_t nr, at p) {
 
 TEST_F(MapView, OverlayOfTheFixtureGame) {
   fixturemap();
-  const float s = 36, f = 1.75f * s;  // zoom 1
+  const float s = 36, f = MAPFLAG * s;  // zoom 1
   cleargui();
   for (int32_t p = 1; p <= landcount; p++) drawlandsymbols(FIXA, p, OVERLAY_GAME, 0);
   // The owner's flag; a siege shows the fort's holder at the centre and the besieger up left.
@@ -266,6 +268,7 @@ TEST_F(MapView, TheSmallMapWithItsOverlay) {
 TEST_F(MapView, TheProvinceViewOnTheMidsizeMap) {
   const int32_t centre = midsizegame();
   mapzoom = autozoom;
+  makeflags();
   // A clock that moves only with the frames, so that the fades and the
   // scrolling stand at the same point in every run.
   fakeclock_on();
@@ -277,6 +280,75 @@ TEST_F(MapView, TheProvinceViewOnTheMidsizeMap) {
   viewland(centre, FIXA, 0, "g", FIXTURETURN, FIXTUREGAMENBR, 0, 0, FIXTUREKEY);
   quitflag = 0;
   fakeclock_off();
+}
+
+// The province view at the mid-size map's edges and corners: the picture
+// under the whole view, the viewed province marked by a line along its own
+// borders, its flag on in every frame, and no flag over another province's
+// centre.
+TEST_F(MapView, TheProvinceViewMarksItsProvinceAndKeepsTheMapUnderTheView) {
+  shippedmap("midsize.map");
+  for (int32_t p = 1; p <= landcount; p++) land[p].owner = land[p].fortowner = static_cast<int16_t>(p % 2 ? FIXA : FIXB);
+  // The westmost, eastmost, northmost and southmost provinces.
+  int32_t edge[4] = {1, 1, 1, 1};
+  for (int32_t p = 1; p <= landcount; p++) {
+    if (landgeo[p].x < landgeo[edge[0]].x) edge[0] = p;
+    if (landgeo[p].x > landgeo[edge[1]].x) edge[1] = p;
+    if (landgeo[p].y < landgeo[edge[2]].y) edge[2] = p;
+    if (landgeo[p].y > landgeo[edge[3]].y) edge[3] = p;
+  }
+  struct seen {
+    int32_t frames = 0, flagged = 0, blinking = 0, marked = 0, covered = 0;
+    std::string covers;
+  };
+  for (int32_t view : edge) {
+    SCOPED_TRACE("province " + std::to_string(view));
+    for (int32_t u = 0; u <= highestunit; u++)
+      if (unit[u].lnr == FIXCAPA || unit[u].lnr == edge[0] || unit[u].lnr == edge[1] || unit[u].lnr == edge[2] ||
+          unit[u].lnr == edge[3])
+        setunitlnr(u, view);
+    mapzoom = autozoom;
+    static seen at;
+    at = seen{};
+    static int32_t viewed;
+    viewed = view;
+    everyframe([](int32_t n) {
+      at.frames++;
+      const float z = mapzoom, s = std::fmax(36 * z, 10.0f), f = MAPFLAG * s;
+      // The picture's edges lie on or beyond the screen's.
+      const float left = (0 - mapcamx) * z + mapscreenw / 2.0f, right = left + bigmap.w * z;
+      const float top = mapviewy + mapviewh / 2.0f + mapcamy * z, bottom = top - bigmap.h * z;
+      at.covered += left <= 0.5f && right >= mapscreenw - 0.5f && bottom <= 0.5f && top >= mapscreenh - 0.5f;
+      float mx, my, mw, mh;
+      at.marked += markedprovince(&mx, &my, &mw, &mh) == viewed && mx <= landgeo[viewed].x &&
+                   mx + mw >= landgeo[viewed].x && my <= landgeo[viewed].y && my + mh >= landgeo[viewed].y;
+      const float vx = L2Sx(viewed), vy = L2Sy(viewed);
+      for (const guiarea *g : areasof(8)) {
+        if (std::fabs(g->x - (vx - f / 2)) < 0.01f && std::fabs(g->y - (vy + 0.05f * s)) < 0.01f) at.flagged++;
+        if (g->type == GA_BLINK) at.blinking++;
+        // No flag over another province's centre.
+        for (int32_t p = 1; p <= landcount; p++) {
+          const float px = L2Sx(p), py = L2Sy(p);
+          const float fx = g->x + f / 2, fy = g->y - 0.05f * s;  // the flag's own province centre
+          if (std::fabs(px - fx) < 0.5f && std::fabs(py - fy) < 0.5f) continue;
+          if (px > g->x && px < g->x + g->w && py > g->y && py < g->y + g->h && at.covers.empty())
+            at.covers = "a flag at " + std::to_string(g->x) + "," + std::to_string(g->y) + " covers province " +
+                        std::to_string(p);
+        }
+      }
+      if (n == 4) quitflag = 1;
+    });
+    quitflag = 0;
+    viewland(view, FIXA, 0, "g", FIXTURETURN, FIXTUREGAMENBR, 0, 0, FIXTUREKEY);
+    quitflag = 0;
+    ASSERT_GE(at.frames, 4);
+    EXPECT_EQ(at.covered, at.frames) << "the void beyond the map shows";
+    EXPECT_EQ(at.marked, at.frames);
+    EXPECT_EQ(at.flagged, at.frames) << "the viewed province's flag is not in every frame";
+    EXPECT_EQ(at.blinking, 0);
+    EXPECT_EQ(at.covers, "");
+  }
+  everyframe(nullptr);
 }
 
 }  // namespace mapview_test

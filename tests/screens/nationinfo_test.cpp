@@ -27,6 +27,7 @@
 #include "game/files_master.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
+#include "game/sitelists.h"
 #include "gamedata/forts.h"
 #include "gamedata/general.h"
 #include "gamedata/sites.h"
@@ -48,6 +49,7 @@
 #include "worldmap/bigmap.h"
 #include "worldmap/screens/mapview.h"
 #include "worldmap/screens/overlay.h"
+#include "worldmap/screens/thrones.h"
 
 namespace nationinfo_screens_file {
 namespace {
@@ -345,6 +347,49 @@ TEST_F(NationInfo, SiteLinesByCode) {
               "");
     EXPECT_EQ(seen, r.lines) << r.lines[0];
   }
+}
+
+// One throne in two provinces, as a world often has it: two rows, each
+// naming its province, and each row's name opens the box of its own
+// province's claim.
+TEST_F(NationInfo, ThronesOfOneNameInTwoProvinces) {
+  const int32_t sun = 52, first = 3, second = 7;
+  ASSERT_STREQ(sitedata[sun].name, "Throne of the Sun");
+  for (int32_t p : {first, second}) {
+    for (int32_t i = 0; i < LANDSITES; i++) setlandsite(p, i, 0);
+    setlandsite(p, 0, sun);
+    land[p].siteknown[0] = 1;
+  }
+  land[second].sitevalue = FIXB;
+  std::vector<std::string> rows;
+  std::string claim;
+  uiscript s;
+  s.name = "thrones";
+  s.shots = getenv("THRONESHOTS") != nullptr;
+  s.steps = {uicheck("Thrones of Quellaris",
+                     [&] {
+                       rows.clear();
+                       for (int32_t i = 0; i <= highestarea; i++)
+                         if (guiareas[i].h > 0 && guiareas[i].action == 1000 + first) rows.push_back(guiareas[i].text);
+                         else if (guiareas[i].h > 0 && guiareas[i].action == 1000 + second)
+                           rows.push_back(guiareas[i].text);
+                     }),
+             uiclick("Thrones of Quellaris", 1000 + second),
+             uicheck("Throne of the Sun",
+                     [&] {
+                       if (textcount("has been claimed by " + std::string(kingdom[FIXB].name)) == 1)
+                         claim = kingdom[FIXB].name;
+                     }),
+             uikey("Throne of the Sun", SDLK_ESCAPE), uiclick("Thrones of Quellaris", 1000 + first),
+             uicheck("Throne of the Sun",
+                     [&] {
+                       if (textcount("has been claimed by") != 0) uifail("the unclaimed throne's box names a claimant");
+                     }),
+             uikey("Throne of the Sun", SDLK_ESCAPE), uikey("Thrones of Quellaris", SDLK_ESCAPE)};
+  ASSERT_EQ(uirun(s, [] { thronescreen(FIXA); }), "");
+  const std::vector<std::string> want = {"Throne of the Sun", land[first].name, "Throne of the Sun", land[second].name};
+  EXPECT_EQ(rows, want);
+  EXPECT_EQ(claim, kingdom[FIXB].name);
 }
 
 TEST_F(NationInfo, OverviewRowsStarsAndHiddenCommanders) {

@@ -20,6 +20,7 @@
 #include "game/records_com.h"
 #include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
+#include "game/msgs.h"
 #include "game/records_land.h"
 #include "game/records_tables.h"
 #include "game/records_unit.h"
@@ -27,12 +28,18 @@
 #include "game/rules_hp.h"
 #include "game/runpaths.h"
 #include "gamedata/nations.h"
+#include "gfx/frame.h"
+#include "gui/guiareas.h"
 #include "gui/guidata.h"
+#include "tests/support/display/vdisplay.h"
 #include "host/progress.h"
 #include "mapgen/rmglog.h"
+#include "tests/screens/mapscreens.h"
 #include "tests/support/display/progmainrun.h"
 #include "tests/support/display/uiscript.h"
+#include "turn/infolevel.h"
 #include "turn/playturn.h"
+#include "turn/screens/provview.h"
 
 namespace {
 
@@ -271,6 +278,86 @@ TEST(NewGameRoad, TheSameScriptMakesTheSameGameWhateverIsDrawn) {
       EXPECT_TRUE(bytes == to.at(path)) << path << " differs in " << o->root;
     }
   }
+}
+
+// The plate behind a box's title as the window shows it: its mean
+// luminance, 0 when the box has no plate.
+double platelight(const std::string &title) {
+  for (int32_t i = 0; i <= highestarea; i++) {
+    const guiarea &g = guiareas[i];
+    if (g.h <= 0 || g.part != GP_TITLEPLATE || g.boxnr < 0 || g.boxnr > highestbox) continue;
+    if (title != boxes[g.boxnr].title) continue;
+    double sum = 0;
+    int32_t n = 0;
+    for (float vy = g.y + g.h * 0.2f; vy < g.y + g.h * 0.8f; vy += 1)
+      for (float vx = g.x + g.w * 0.1f; vx < g.x + g.w * 0.9f; vx += 1) {
+        const int32_t x = static_cast<int32_t>(vx * lastframe.w / vscrw), y = static_cast<int32_t>(vy * lastframe.h / 600);
+        if (x < 0 || y < 0 || x >= lastframe.w || y >= lastframe.h) continue;
+        sum += 0.2126 * lastframe.at(x, y, 0) + 0.7152 * lastframe.at(x, y, 1) + 0.0722 * lastframe.at(x, y, 2);
+        n++;
+      }
+    return n ? sum / n : 0;
+  }
+  return 0;
+}
+
+// The new game's first turn, in the real turn screens: the turn's messages
+// open on its first frame and are seen over the game's map (once they stayed
+// unseen behind the title menu's last picture), then the province view comes.
+TEST(NewGameRoad, TheFirstTurnsMessagesAreSeen) {
+  runtree t = freshtree("firstturn");
+  std::vector<uistep> st = roadsteps("road3");
+  // Up to the click that creates the world; then the turn.
+  while (!st.empty() && !(st.back().box == "Game Settings" && st.back().action == 999)) st.pop_back();
+  ASSERT_FALSE(st.empty());
+  uistep seen = uicheck("Messages", [] {
+    const double light = platelight("Messages");
+    if (light < 120) uifail("the message list's title plate is not seen: luminance " + std::to_string(light));
+  });
+  seen.frames = 6;
+  st.push_back(seen);
+  st.push_back(uikey("Messages", SDLK_ESCAPE));
+  // A neighbour of the capital viewed, as a right click on it views it: the
+  // panel shows what the nation knows of it, all of it.
+  static int32_t nb;
+  st.push_back(uicheck("End turn", [] {
+    nb = -1;
+    const int32_t cap = kingdom[NATIONA].capital;
+    for (int32_t i = 0; i < MAXNBR && landgeo[cap].nbr[i] > 0 && nb < 0; i++)
+      if (land[landgeo[cap].nbr[i]].owner != NATIONA) nb = landgeo[cap].nbr[i];
+    if (nb < 0) uifail("the capital has no foreign neighbour");
+    gotoland = nb;
+  }));
+  uistep panel = uicheck("End turn", [] {
+    const int32_t info = land[nb].viewinfo;
+    if (!(info & IL_NAME) || !(info & IL_HOLDINGS)) uifail("a neighbour's name and holdings are not known");
+    const auto shows = [](const std::string &t) {
+      for (int32_t i = 0; i <= highestarea; i++)
+        if (guiareas[i].h > 0 && std::string(guiareas[i].text).rfind(t, 0) == 0) return true;
+      return false;
+    };
+    if (!shows(std::string(land[nb].name) + " (" + std::to_string(nb) + ")")) uifail("the panel does not name it");
+    if (shows("Population") != ((info & IL_ECONOMY) != 0)) uifail("the population against the knowledge");
+    if (shows("Unrest") != ((info & 0x10) != 0)) uifail("the unrest against the knowledge");
+    const int32_t candles = static_cast<int32_t>(areasof(27, 192).size() + areasof(27, 193).size());
+    if ((info & IL_ORVANE) && land[nb].orvane != 0 && candles == 0) uifail("the known orvane is not shown");
+    const int32_t note = sctmsg(NATIONA, nb);
+    if (note >= 0 && !shows(std::string(msg[note].text).substr(0, 20))) uifail("the scouting note is not shown");
+  });
+  panel.frames = 2;
+  st.push_back(panel);
+  st.push_back(uikey("End turn", SDLK_ESCAPE));
+  st.push_back(uiclick("Settings", 4));  // quit without saving
+  st.push_back(uikey("Orvanes 4", 'q'));
+  st.push_back(creditsup());
+  uiscript s;
+  s.name = "newgameroad_firstturn";
+  s.shots = getenv("ROADSHOTS") != nullptr;
+  s.steps = st;
+  s.waitframes = 2000;
+  const mainrun r = runmain(t, WINDOW, ROADCLOCK, &s);
+  ASSERT_EQ(r.failure, "") << r.log;
+  EXPECT_EQ(r.code, 0) << r.err;
 }
 
 // A small random map for one human and one computer, with the master

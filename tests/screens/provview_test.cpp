@@ -22,6 +22,8 @@
 #include "game/landunits.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
+#include "game/provlinks.h"
+#include "worldmap/nbors.h"
 #include "game/records_land.h"
 #include "game/enchantments.h"
 #include "game/records_ench.h"
@@ -228,6 +230,33 @@ TEST_F(ProvinceScreen, AnImmobileArmyAsksAndStaysPut) {
                  uifail("the prophet has order " + std::to_string(com[FIXPROPHETA].host_order));
              })};
   EXPECT_EQ(uirun(s, openview), "");
+}
+
+// The neighbours' arrows by border kind as the map file gives them: a river
+// (2) draws a river arrow, a mountain pass (1) a pass arrow.
+TEST_F(ProvinceScreen, NeighbourArrowsByBorderKind) {
+  const int32_t nb = landgeo[FIXCAPA].nbr[0];
+  ASSERT_GT(nb, 0);
+  kingdom[FIXA].mapfilter = static_cast<int16_t>(kingdom[FIXA].mapfilter | 0x20);
+  for (const int32_t kind : {BORDER_RIVER, BORDER_PASS}) {
+    clrnborspec(FIXCAPA, nb, BORDER_RIVER | BORDER_PASS);
+    setnborspec(FIXCAPA, nb, kind);
+    int32_t rivers = 0, passes = 0;
+    uiscript s;
+    s.name = "provarrows";
+    s.shots = false;
+    s.steps = {with(uikey("End turn", 'e'), [&] {
+      for (int32_t i = 0; i <= highestarea; i++) {
+        const guiarea &g = guiareas[i];
+        if (g.h == 0 || g.sprfile != 28) continue;
+        rivers += g.sprnr == 49 || g.sprnr == 27;
+        passes += g.sprnr == 48 || g.sprnr == 47;
+      }
+    })};
+    EXPECT_EQ(uirun(s, openview), "");
+    EXPECT_EQ(rivers > 0, kind == BORDER_RIVER) << kind;
+    EXPECT_EQ(passes > 0, kind == BORDER_PASS) << kind;
+  }
 }
 
 TEST_F(ProvinceScreen, PanelTexts) {

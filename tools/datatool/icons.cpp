@@ -222,10 +222,21 @@ dtpic candle(uint32_t colour) {
   return p;
 }
 
-// A magic site of a path at level 0..2: the path's gem with a pip a level.
+// A magic site of a path at level 0..2: a picture of the package for each,
+// the greater sites the grander ones, with a pip a level at the foot.
 dtpic siteicon(int32_t path, int32_t level) {
-  dtpic p = gemicon(path);
-  for (int32_t i = 0; i <= level; i++) p.disc(8 + 8 * i, 29, 2.5f, 0xf0f0f0);
+  static const char *const pictures[9][3] = {
+      {"items/brazier.png", "items/brazier-lit1.png", "scenery/fire1.png"},
+      {"scenery/rune2.png", "scenery/rune2-glow.png", "scenery/monolith1.png"},
+      {"scenery/icepack-1.png", "scenery/shipwreck-1.png", "items/storm-trident-2.png"},
+      {"scenery/rock-cairn.png", "scenery/rock-cairn2.png", "scenery/mine-abandoned.png"},
+      {"scenery/rune5.png", "scenery/circle-magic-glow.png", "scenery/monolith3.png"},
+      {"items/bones.png", "items/bonestack.png", "scenery/mausoleum01.png"},
+      {"items/flower1.png", "scenery/oak-leaning.png", "scenery/pine1.png"},
+      {"items/dagger-poison.png", "scenery/summoning-circle1.png", "scenery/summoning-circle3.png"},
+      {"items/talisman-ankh.png", "items/ankh-necklace.png", "items/sword-holy.png"}};
+  dtpic p = fitted(pictures[path][level], 32, pictures[path][level][0] == 'i' ? 12 : 2);
+  for (int32_t i = 0; i <= level; i++) p.disc(8 + 8 * i, 29, 2.5f, 0xf0f0f0), p.disc(8 + 8 * i, 29, 1.5f, 0x303030);
   return p;
 }
 

@@ -15,6 +15,7 @@
 #include "game/records_ench.h"
 #include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
+#include "game/provlinks.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/reset.h"
@@ -85,6 +86,7 @@
 #include "worldmap/bigmap.h"
 #include "worldmap/screens/mapview.h"
 #include "worldmap/screens/overlay.h"
+#include "worldmap/screens/provmark.h"
 #include "worldmap/screens/thrones.h"
 
 int32_t gotoland = -1, gotocom = -1, showbuttons = 1, tokensize = 12;
@@ -204,11 +206,14 @@ void maplayer() {
       if (nb < 0 || nb > landcount) continue;
       const uint16_t kind = landgeo[view].nbrspec[i];
       int32_t spr = 29;
-      if (kind & 0x1) spr = maycrossriver(player, view, nb) ? 49 : 27;
-      else if (kind & 0x2) spr = maycrosspass(player, view, nb) ? 48 : 47;
+      // The border kinds as the map and the movement rules give them (a
+      // pass 1, a river 2), not the reverse, which drew each as the other.
+      if (kind & BORDER_RIVER) spr = maycrossriver(player, view, nb) ? 49 : 27;
+      else if (kind & BORDER_PASS) spr = maycrosspass(player, view, nb) ? 48 : 47;
       drawmovearrow(view, nb, spr, 0, 1, 1, 1, 1, 10);
     }
   }
+  markprovince(view);
   for (int32_t p = 1; p <= landcount && p < MAXLANDS; p++) drawlandsymbols(player, p, OVERLAY_GAME, p == view);
 }
 
@@ -590,7 +595,7 @@ void recomputetotals() {
 
 void jumpto(int32_t lnr) {
   vs.view = lnr;
-  if (lnr <= landcount) mapcamx = landgeo[lnr].x, mapcamy = landgeo[lnr].y;
+  if (lnr <= landcount) mapcamx = landgeo[lnr].x, mapcamy = landgeo[lnr].y, covercam();
   selcomlast = -1;
   vs.offset = 0;
   vs.anchor = -1;
@@ -705,6 +710,7 @@ bool act(int32_t a, const char *gname, int32_t replays, int32_t turn, int32_t ga
     case PV_END:
       mapzoom = autozoom > 0 ? autozoom : 1.0f;
       mapcamx = landgeo[view].x, mapcamy = landgeo[view].y;
+      covercam();
       break;
     case PV_DELETE: zoomwhole(false); break;
     case PV_INSERT:

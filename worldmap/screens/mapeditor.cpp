@@ -33,6 +33,7 @@
 #include "worldmap/picture.h"
 #include "worldmap/screens/mapview.h"
 #include "worldmap/screens/overlay.h"
+#include "worldmap/screens/provmark.h"
 
 namespace {
 
@@ -269,6 +270,7 @@ void mapeditor() {
   for (int32_t code = 0; code != ED_EXIT;) {
     cleargui();
     const int32_t sel = e.selected;
+    if (sel > 0) markprovince(sel);
     drawlandsymbols(0, sel, OVERLAY_EDITOR, 1);
     if (sel > 0) nborarrows(sel);
     for (int32_t p = 1; p <= landcount; p++)

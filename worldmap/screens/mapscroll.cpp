@@ -40,6 +40,20 @@ void normalizecam() {
   wrapaxis(&mapcamy, static_cast<float>(bigmap.h), gameinfo.wrapmap & 2);
 }
 
+void covercam() {
+  syncmapscreen();
+  if (mapzoom <= 0 || bigmap.w <= 0 || bigmap.h <= 0) return;
+  // Half the view in picture pixels: a camera nearer the edge shows the void.
+  const float hx = mapvieww / (2 * mapzoom), hy = mapviewh / (2 * mapzoom);
+  const auto cover = [](float *v, float half, float size, bool wraps) {
+    if (wraps) return;
+    if (2 * half >= size) *v = size / 2;  // all of it, with even margins
+    else *v = std::fmin(std::fmax(*v, half), size - half);
+  };
+  cover(&mapcamx, hx, static_cast<float>(bigmap.w), gameinfo.wrapmap & 1);
+  cover(&mapcamy, hy, static_cast<float>(bigmap.h), gameinfo.wrapmap & 2);
+}
+
 int32_t scrollmap(float t, int32_t mode) {
   syncmapscreen();
   if (mode == -1) {

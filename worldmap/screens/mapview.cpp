@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "foundation/fatal.h"
 #include "foundation/heap.h"
@@ -31,7 +32,17 @@ int32_t maptransparent;
 
 namespace {
 char failedpic[2500];  // the picture whose failure was told, so it is told once
+// The picture's border pixels, one byte each, kept with the textures: the
+// picture's own pixels are freed once the textures are made.
+std::vector<uint8_t> borders;
+
+bool reddish(const uint8_t *p) {
+  const float avg = (p[0] + p[1] + p[2]) * 0.33333334f;
+  return p[0] > 1.2f * avg && p[1] < 0.9f * avg && p[2] < 0.9f * avg;
 }
+}  // namespace
+
+const uint8_t *mapbordermask() { return borders.empty() ? nullptr : borders.data(); }
 
 void syncmapscreen() {
   if (vscrw <= 0 || vscrh <= 0) return;
@@ -53,6 +64,7 @@ void freemaptex() {
         }
   maptexw = maptexh = 0;
   maptexname[0] = 0;
+  borders.clear();
 }
 
 void flushmap(const char *name) {
@@ -123,6 +135,8 @@ void CreateMapTextures(const char *gname, const char *picname) {
   failedpic[0] = 0;
   maptransparent = 0;
   const int32_t w = bigmap.w, h = bigmap.h;
+  borders.assign(static_cast<size_t>(w) * h, 0);
+  for (size_t i = 0; i < borders.size(); i++) borders[i] = reddish(bigmap.pix + i * 4);
   uint8_t *buf = static_cast<uint8_t *>(mymalloc(MAPTILE * MAPTILE * 4));
   memset(buf, 0x80, MAPTILE * MAPTILE * 4);
   uint8_t carry[3] = {0, 0, 0};

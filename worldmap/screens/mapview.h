@@ -20,6 +20,9 @@ extern int32_t maptransparent;       // the picture has see-through pixels
 void syncmapscreen();
 
 void CreateMapTextures(const char *gname, const char *picname);
+// The border pixels of the textures' picture (maptexw x maptexh, 1 a
+// border, rows from the top), nullptr without textures.
+const uint8_t *mapbordermask();
 void freemaptex();
 void flushmap(const char *name);  // empty: the picture and the textures
 void drawmap(int32_t wrap, float cx, float cy, float zoom, float vx, float vy, float vw, float vh, float bright,
@@ -35,5 +38,9 @@ void dnab(float x, float y, int32_t spare, int32_t lnr, float size, int32_t coun
 void drawarrow(int32_t kind, uint32_t start, float x0, float y0, float x1, float y1, float size);
 
 void normalizecam();  // the camera back inside the picture, or wrapped around
+// The camera moved so that the picture lies under the whole view on an axis
+// that does not wrap, or centred on it when the picture is smaller than the
+// view: the province view's jumps, which at an edge showed the void.
+void covercam();
 int32_t scrollmap(float seconds, int32_t mode);  // mode -1 resets; 1 when the view changed
 int32_t keyscrollmap(float seconds);            // 1 when the view changed

@@ -158,7 +158,9 @@ void drawlandsymbols(int32_t viewer, int32_t lnr, int32_t mode, int32_t selected
   v.z = mapzoom;
   v.s0 = 36 * v.z;
   v.s = std::fmax(v.s0, 10.0f);
-  v.f = 1.75f * v.s;
+  // A flag of the symbol size stands in its own province: at the larger
+  // size it covered the neighbours.
+  v.f = MAPFLAG * v.s;
   v.w = bigmap.w * v.z, v.h = bigmap.h * v.z;
   v.kx = gameinfo.wrapmap & 1 ? 1 : 0, v.ky = gameinfo.wrapmap & 2 ? 1 : 0;
   v.x = L2Sx(lnr), v.y = L2Sy(lnr);
@@ -173,7 +175,10 @@ void drawlandsymbols(int32_t viewer, int32_t lnr, int32_t mode, int32_t selected
       const float x = v.x + k * v.w, y = v.y + m * v.h;
       v.visible = x > -1.1f * v.s && x < sw + 1.1f * v.s && y > -1.2f * v.s && y < sh + 1.2f * v.s;
     }
-  const float speed = selected ? 1.0f : 0.0f;
+  // The viewed province is marked on the map (markprovince): its flag stays
+  // on, where a blinking one was off half the time.
+  (void)selected;
+  const float speed = 0.0f;
   if (mode == OVERLAY_EDITOR) {
     if (v.visible) editorview(v, lnr, speed);
     return;

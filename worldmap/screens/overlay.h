@@ -28,7 +28,9 @@ extern int32_t markterrain, markthrone, markstart, markmanysites;
 extern uint32_t arrowtime[MAXCOMS];
 
 enum { OVERLAY_EDITOR = 1, OVERLAY_GAME = 2 };
-// Adds the province's symbols to the frame's GUI areas; selected waves its flag.
+// The flag's side as a part of the symbol size.
+constexpr float MAPFLAG = 1.0f;
+// Adds the province's symbols to the frame's GUI areas.
 void drawlandsymbols(int32_t viewer, int32_t lnr, int32_t mode, int32_t selected);
 // One arrow from a province to the nearest copy of another; the four colour
 // values are not used.

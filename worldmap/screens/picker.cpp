@@ -16,6 +16,7 @@
 #include "worldmap/bigmap.h"
 #include "worldmap/screens/mapview.h"
 #include "worldmap/screens/overlay.h"
+#include "worldmap/screens/provmark.h"
 
 namespace {
 enum { PICK_CANCEL = 1, PICK_OK = 2, PICK_MAP = 15 };
@@ -46,6 +47,7 @@ int32_t selectland(int32_t viewer, int32_t from, int32_t initial, int32_t maxran
     cleargui();
     syncmapscreen();
     setmapview(0, 0, static_cast<float>(mapscreenw), static_cast<float>(mapscreenh));
+    if (selected > 0) markprovince(selected);
     for (int32_t p = 1; p <= landcount; p++) drawlandsymbols(viewer, p, OVERLAY_GAME, p == selected);
     setfontscale(0.9f);
     boxtext(0, "%s", title);
