@@ -134,7 +134,7 @@ TEST(DescriptionsOfContent, EverySpellItemAndSiteHasATextOfItsOwn) {
   }
   // The shipped tables: a change of these numbers is a change of content.
   EXPECT_EQ(spells, 514);
-  EXPECT_EQ(items, 156);
+  EXPECT_EQ(items, 338);
   EXPECT_EQ(sites, 196);
 }
 

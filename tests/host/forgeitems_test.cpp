@@ -24,8 +24,8 @@
 namespace forgeitems_test_file {
 namespace {
 
-// Test items in deleted rows of the table; row 200 stays deleted.
-enum { RING = 311, STAFF, CROWN, SCEPTRE, PATHLESS, WISHED, DELETEDROW = 200 };
+// Test items in deleted rows of the table; row 340 stays deleted.
+enum { RING = 311, STAFF, CROWN, SCEPTRE, PATHLESS, WISHED, DELETEDROW = 340 };
 
 void testitem(int32_t row, const char *name, int32_t level, int32_t path) {
   itemrow &it = itemdata[row];
@@ -43,6 +43,7 @@ class Forging : public testing::Test {
   void SetUp() override {
     hostsetup();
     ASSERT_TRUE(maketestgame("economy"));
+    ASSERT_EQ(itemdata[DELETEDROW].constlevel, CL_DELETED) << "the shipped table took the row";
     testitem(RING, "Copper Ring", 1, P_FIRE);
     testitem(STAFF, "Ash Staff", 1, P_FIRE);
     itemdata[STAFF].secondarypath = P_EARTH;
