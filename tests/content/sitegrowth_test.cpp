@@ -167,6 +167,23 @@ TEST(SiteGrowth, RecruitsAndSummonsAreRealTypesThatFitTheSite) {
   EXPECT_GE(recruits, 50);
 }
 
+// A site entered to summon, to open the void or to scry lets in only mages
+// of its own path, so it must have one.
+TEST(SiteGrowth, SitesForMagesToEnterHaveAPath) {
+  int32_t entered = 0;
+  for (int32_t s = 1; s < sg_endrow(); s++) {
+    if (!sg_real(s)) continue;
+    const siterow &r = sitedata[s];
+    for (int32_t i = 0; i < SITEFEATS && r.featid[i]; i++)
+      if (r.featid[i] == 18 || r.featid[i] == 57 || r.featid[i] == 72) {
+        EXPECT_GE(r.path, 0) << r.name;
+        EXPECT_LE(r.path, 8) << r.name;
+        entered++;
+      }
+  }
+  EXPECT_GE(entered, 10);
+}
+
 // Every site has its own text under its number, and a picture and a class
 // the site box and the nation overview can show.
 TEST(SiteGrowth, EverySiteIsDescribedAndPictured) {
