@@ -135,7 +135,7 @@ TEST(DescriptionsOfContent, EverySpellItemAndSiteHasATextOfItsOwn) {
   // The shipped tables: a change of these numbers is a change of content.
   EXPECT_EQ(spells, 514);
   EXPECT_EQ(items, 338);
-  EXPECT_EQ(sites, 196);
+  EXPECT_EQ(sites, 408);
 }
 
 TEST(DescriptionsOfContent, EveryNationHasItsOwnEraSummaryAndBrief) {

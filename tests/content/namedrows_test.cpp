@@ -84,10 +84,13 @@ TEST(NamedRows, SitesThatCanBePlaced) {
     const char *name;
     int32_t terrain;
   };
-  for (const want &w : {want{"The Smouldercone", 0x10}, want{"The Coral Towers", 0x4}, want{"Forest of Avalon", 0x80}}) {
+  // The location bits of the random picker: 0x4 mountains, 0x20 sea, 0x2 forest;
+  // the land draws ask for rarity 0..2 only.
+  for (const want &w : {want{"The Smouldercone", 0x4}, want{"The Coral Towers", 0x20}, want{"Forest of Avalon", 0x2}}) {
     const int32_t s = sitename2nr(w.name);
     ASSERT_GT(s, 0) << w.name;
     EXPECT_GE(sitedata[s].rarity, 0) << w.name << " is never placed";
+    EXPECT_LE(sitedata[s].rarity, 2) << w.name << " is never placed";
     EXPECT_NE(sitedata[s].loc & w.terrain, 0) << w.name;
     EXPECT_NE(sitedata[s].featid[0], 0) << w.name << " gives nothing";
   }
