@@ -22,7 +22,7 @@
 
 namespace {
 
-enum { FIRSTGROWN = 238, SITERARE = 0, THRONELOW = 11, THRONEHIGH = 13 };
+enum { FIRSTGROWNEVENT = 238, SITERARE = 0, THRONELOW = 11, THRONEHIGH = 13 };
 
 int32_t rows() {
   int32_t n = 0;
@@ -92,7 +92,7 @@ TEST(EventGrowth, EveryTextIsItsOwnAndFitsTheMessages) {
     int32_t names = 0;
     for (size_t at = t.find("##landname##"); at != std::string::npos; at = t.find("##landname##", at + 1)) names++;
     EXPECT_LT(frame.size() + t.size() + (names + 1) * LANDNAMELEN + 400, static_cast<size_t>(MSGTEXTLEN)) << story(r);
-    if (r >= FIRSTGROWN) {
+    if (r >= FIRSTGROWNEVENT) {
       EXPECT_GE(t.size(), 40u) << "a story, not a label: " << story(r);
       EXPECT_EQ(t.find("  "), std::string::npos) << story(r);
       const char last = t[t.size() - 1];
@@ -116,10 +116,10 @@ TEST(EventGrowth, EffectsMakeRealThings) {
       if (makesbeings(code) && v >= 0) {
         ASSERT_TRUE(realtype(v)) << "effect " << code << " makes type " << v << ": " << story(r);
         const uint64_t f = mondata[v].flags;
-        if (r >= FIRSTGROWN && land == 0) {
+        if (r >= FIRSTGROWNEVENT && land == 0) {
           EXPECT_NE(f & (MF_AQUATIC | MF_AMPHIBIAN | MF_POORAMPHIBIAN), 0u) << "drowns in the sea: " << story(r);
         }
-        if (r >= FIRSTGROWN && (land == 1 || coastal)) {
+        if (r >= FIRSTGROWNEVENT && (land == 1 || coastal)) {
           EXPECT_EQ(f & MF_AQUATIC, 0u) << "cannot stand on land: " << story(r);
         }
         if (code == 66) {
@@ -246,7 +246,7 @@ TEST(EventGrowth, EveryEventCanHappen) {
     if (e.rarity != EVT_SCRIPTED && e.rarity != EVT_WORLDSCRIPTED && has.count(65)) {
       EXPECT_TRUE(has[65] >= 10 || val(64, 0) >= 1) << why;
     }
-    if (r >= FIRSTGROWN && e.rarity == EVT_SCRIPTED && !has.count(58) && !has.count(59) && !has.count(49) &&
+    if (r >= FIRSTGROWNEVENT && e.rarity == EVT_SCRIPTED && !has.count(58) && !has.count(59) && !has.count(49) &&
         !has.count(50) && !has.count(51) && !has.count(52) && !has.count(61)) {
       // Tried in every province every month: a new one keeps to one season.
       EXPECT_TRUE(has.count(27)) << "a scripted event of every month: " << why;
@@ -268,7 +268,7 @@ TEST(EventGrowth, GoodAndBadEverywhere) {
                           {"own orvane", 19, 1}, {"foreign orvane", 19, 0}, {"cold", 102, 1}, {"heat", 112, 1}};
   std::map<std::string, std::pair<int32_t, int32_t>> found;  // good, bad
   std::set<int32_t> classes;
-  for (int32_t r = FIRSTGROWN; r < rows(); r++) {
+  for (int32_t r = FIRSTGROWNEVENT; r < rows(); r++) {
     const evtrow &e = evtdata[r];
     classes.insert(e.rarity);
     const bool good = e.rarity == EVT_GOOD || e.rarity == EVT_RAREGOOD;
@@ -291,7 +291,7 @@ TEST(EventGrowth, GoodAndBadEverywhere) {
 // A good event never raises turmoil, sloth, death, misfortune or drain, and a
 // bad one never lowers them (cold and heat are each nation's own taste).
 TEST(EventGrowth, ScalesLeanTheWayOfTheStory) {
-  for (int32_t r = FIRSTGROWN; r < rows(); r++) {
+  for (int32_t r = FIRSTGROWNEVENT; r < rows(); r++) {
     const evtrow &e = evtdata[r];
     const bool good = e.rarity == EVT_GOOD || e.rarity == EVT_RAREGOOD;
     const bool bad = e.rarity == EVT_BAD || e.rarity == EVT_RAREBAD;

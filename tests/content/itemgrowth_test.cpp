@@ -32,13 +32,13 @@
 namespace {
 
 enum { IT_ONE = 1, IT_TWO = 2, IT_SHIELD = 4, IT_BODY = 5, IT_HELMET = 6, IT_BOOTS = 7, IT_MISC = 8 };
-enum { LASTFORGED = 4, ITEMSPRITES = 256, SHIPPEDITEMS = 300, FIRSTGROWN = 134, FIRSTWISHED = 350 };
+enum { LASTFORGED = 4, ITEMSPRITES = 256, SHIPPEDITEMS = 300, FIRSTGROWNITEM = 134, FIRSTWISHED = 350 };
 constexpr uint64_t WF_TWOHANDED = 0x2;
 
 bool endrow(int32_t i) { return itemdata[i].constlevel == CL_END; }
 bool deleted(int32_t i) { return itemdata[i].constlevel == CL_DELETED; }
 // The rows the table's growth filled; older rows keep what they had.
-bool grown(int32_t i) { return i >= FIRSTGROWN && i < FIRSTWISHED; }
+bool grown(int32_t i) { return i >= FIRSTGROWNITEM && i < FIRSTWISHED; }
 bool forged(const itemrow &r) { return r.constlevel >= 0 && r.constlevel <= LASTFORGED; }
 
 // The item abilities some rule reads for the bearer: his paths, the month's

@@ -21,7 +21,7 @@ namespace {
 enum {
   RITUAL = 10000,
   FREE = 254,
-  FIRSTGROWN = 776,  // the rows after the named ones
+  FIRSTGROWNSPELL = 776,  // the rows after the named ones
   AREA_ALL = 666,
   MAXSQUARES = 100,  // the squares a cast keeps
   PATH_HOLY = 8,
@@ -173,7 +173,7 @@ TEST(SpellGrowth, EverySpellDescribedUnderANameOfItsOwn) {
 TEST(SpellGrowth, TheGrownSpellsAreOnesComputerPlayersWeigh) {
   int32_t rituals = 0, battle = 0;
   std::set<int32_t> ritualpaths;
-  for (int32_t s = FIRSTGROWN; s < spellendrow(); s++) {
+  for (int32_t s = FIRSTGROWNSPELL; s < spellendrow(); s++) {
     if (!inuse(s)) continue;
     const spellrow &r = spelldata[s];
     if (r.effect >= RITUAL) {
