@@ -248,20 +248,24 @@ TEST_F(Spells, RestrictionsByNationAndHomeRealm) {
 }
 
 TEST_F(Spells, EverySpellUpToALevel) {
+  // Every researchable row up to the level, in table order.
+  auto upto = [](int32_t level) {
+    std::vector<int32_t> want;
+    for (int32_t s = 1; s < spellendrow(); s++) {
+      const spellrow &r = spelldata[s];
+      if (r.school >= 0 && r.researchlevel <= level && isspellrow(s)) want.push_back(s);
+    }
+    return want;
+  };
   spellsuptolevel(K, 0);
   std::vector<int32_t> b = book(K);
-  EXPECT_EQ(b, (std::vector<int32_t>{95, 96, 97, 98, 99, 100, 101, 102}));
+  EXPECT_EQ(b, upto(0));
+  // The starter spells, one of each path fire .. blood, are of level 0.
+  for (int32_t s = 95; s <= 102; s++) EXPECT_NE(std::find(b.begin(), b.end(), s), b.end()) << spelldata[s].name;
   spellsuptolevel(K, 1);
   b = book(K);
   // With Mind Burn and Horror Mark: every researchable row up to level 1.
-  size_t want = 0;
-  for (int32_t s = 1; s < spellendrow(); s++) {
-    const spellrow &r = spelldata[s];
-    if (r.school < 0 || r.researchlevel > 1 || !isspellrow(s)) continue;
-    want++;
-    EXPECT_NE(std::find(b.begin(), b.end(), s), b.end()) << r.name;
-  }
-  EXPECT_EQ(b.size(), want);
+  EXPECT_EQ(b, upto(1));
   EXPECT_NE(std::find(b.begin(), b.end(), spellname2nbr("Mind Burn")), b.end());
   EXPECT_NE(std::find(b.begin(), b.end(), spellname2nbr("Horror Mark")), b.end());
 }
