@@ -47,7 +47,7 @@ void ai_buildtemple(int32_t knr) {
   if (gameturn % 2 != 0) return;
   for (int32_t c = 0; c <= highestcom; c++) {
     const int32_t p = heldcomland(c, knr);
-    if (p < 0 || priestlvl(c) < 1 || land[p].temple || nbrorders(p, ORD_BUILDTEMPLE) > 0) continue;
+    if (p < 0 || !templebuilder(c) || land[p].temple || nbrorders(p, ORD_BUILDTEMPLE) > 0) continue;
     // Where the god's orvane is weak or foreign a temple keeps the believers,
     // without which the nation is lost however much land it holds.
     // The fort and the laboratory come first: the gold for one stays put.

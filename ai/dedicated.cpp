@@ -66,7 +66,7 @@ void dedicatedcoms(int32_t cnr) {
   const int32_t o = unit[u].owner;
   if (o < 0 || o >= MAXKINGDOMS || kingdom[o].controller != CTRL_AI) return;
   const uint64_t b = kinroles(o);
-  const bool templer = !(b & BEN_AITEMPLER) && gameturn >= 24 && priestlvl(cnr) > 0;
+  const bool templer = !(b & BEN_AITEMPLER) && gameturn >= 24 && templebuilder(cnr);
   const bool searcher = !(b & BEN_AISEARCHER) && gameturn >= 12 && magicsum(cnr) >= 3;
   const bool researcher = comresearch(cnr, 0) >= 2;
   const int32_t bonus = researcher ? getitemfx(cnr, DD_FX_RESEARCHBONUS, 1) : -1;
@@ -87,7 +87,7 @@ void ai_dedtemple(int32_t knr) {
   aipathbegin(knr);
   for (int32_t c = 0; c <= highestcom; c++) {
     const int32_t p = dedland(c, knr, BEN_AITEMPLER);
-    if (p < 0 || priestlvl(c) < 1) continue;
+    if (p < 0 || !templebuilder(c)) continue;
     const int32_t good = dn(50) + 175;
     if (good < aigood[c] || !rho(c)) continue;
     const landrec &l = land[p];

@@ -214,6 +214,8 @@ int32_t aigive(int32_t cnr, int32_t good, int32_t order, int32_t a1) {
   return 1;
 }
 
+bool templebuilder(int32_t cnr) { return priestlvl(cnr) >= 1 && issacred2(com[cnr].unr); }
+
 int32_t hostileland(int32_t knr, int32_t lnr) {
   int32_t f = land[lnr].fortowner;
   if (allied(knr, f)) return 0;

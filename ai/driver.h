@@ -31,6 +31,9 @@ int32_t aiownland(int32_t lnr, const char *what, int32_t knr);
 int32_t aigive(int32_t cnr, int32_t good, int32_t order, int32_t a1);
 // The commander is valid, alive and owned by knr.
 int32_t aiowncom(int32_t cnr, int32_t knr);
+// A priest whose temple the host raises: the order is a player's only for a
+// holy type, a prophet or a disciple's god, and the gold of any other is lost.
+bool templebuilder(int32_t cnr);
 
 int32_t hostileland(int32_t knr, int32_t lnr);
 int32_t nbrforeigncoms(int32_t knr, int32_t lnr);

@@ -13,7 +13,7 @@ namespace aibuild_test_file {
 
 namespace {
 
-enum { SITE = 1990, THRONE = 1991, FX_GOLDBYUNIT = 452 };
+enum { SITE = 1990, THRONE = 1991, FX_GOLDBYUNIT = 452, PRIEST = 6994 };
 
 class AiBuild : public AiOrders {
  protected:
@@ -21,6 +21,14 @@ class AiBuild : public AiOrders {
     AiOrders::SetUp();
     giveownfx(placeunit(MAN, K, HOME), {{FX_GOLDBYUNIT, 100}});
     kingdom[K].gold = 5000;
+    maketype(PRIEST, "Test Priest", 10);
+    mondata[PRIEST].flags |= MF_HOLY;
+  }
+  // A commander of a holy type: the host raises his temples.
+  static int32_t holyman(int32_t lnr, int32_t level) {
+    const int32_t c = placecom(PRIEST, K, lnr);
+    com[c].paths[P_HOLY] = static_cast<uint8_t>(level);
+    return c;
   }
   // A search site of the path at the level in slot 0 of the province.
   static void hidesite(int32_t lnr, int32_t path, int32_t level, fxlist feats = {{1, 1}}) {
@@ -47,8 +55,7 @@ TEST_F(AiBuild, LaboratoriesTemplesAndFortsWhereTheyAreWorthIt) {
   // Where the god's orvane stands strong: temples only on even months,
   // behind a defence of 5; a fort adds to the good.
   for (int32_t p : {LAB, HOME}) land[p].orvowner = K, land[p].orvane = 3;
-  const int32_t priest = man(LAB);
-  com[priest].paths[P_HOLY] = 1;
+  const int32_t priest = holyman(LAB, 1);
   land[LAB].defence = 0;
   gameturn = 4;
   ai_buildtemple(K);
@@ -64,8 +71,7 @@ TEST_F(AiBuild, LaboratoriesTemplesAndFortsWhereTheyAreWorthIt) {
   // Beside a hostile province a weak defence is not worth a temple.
   noorders();
   land[HOME].defence = 5;
-  const int32_t border = man(HOME);
-  com[border].paths[P_HOLY] = 1;
+  const int32_t border = holyman(HOME, 1);
   ai_buildtemple(K);
   EXPECT_EQ(com[border].host_order, 0);
   land[HOME].defence = 10;
@@ -92,8 +98,19 @@ TEST_F(AiBuild, LaboratoriesTemplesAndFortsWhereTheyAreWorthIt) {
       EXPECT_EQ(aigood[border], 60);
     }
   }
-  land[HOME].orvowner = K, land[HOME].orvane = 3;
+  // A priest of a type that is not holy: the host would raise no temple for
+  // the gold, so none is ordered.
+  noorders();
+  land[HOME].orvowner = K, land[HOME].orvane = 0;
   kingdom[K].gold = 5000;
+  com[border].paths[P_HOLY] = com[priest].paths[P_HOLY] = 0;
+  const int32_t lay = mage(HOME, P_HOLY, 3);
+  ai_buildtemple(K);
+  EXPECT_EQ(com[lay].host_order, 0);
+  EXPECT_EQ(kingdom[K].gold, 5000);
+  com[border].paths[P_HOLY] = com[priest].paths[P_HOLY] = 1;
+  unit[com[lay].unr].hp = 0;
+  land[HOME].orvane = 3;
 
   // Forts: not beside a hostile province, unless the province is worth it.
   struct row {
@@ -165,9 +182,15 @@ TEST_F(AiBuild, SearchesWhereUnfoundSitesLieButNotWithAStrongMage) {
 }
 
 TEST_F(AiBuild, DedicatedTemplerAndSearcher) {
+  // A templer of a type that is not holy builds nothing.
+  const int32_t lay = mage(LAB, P_HOLY, 2);
+  unit[com[lay].unr].ben |= BEN_AITEMPLER;
+  ai_dedtemple(K);
+  EXPECT_EQ(com[lay].host_order, 0);
+  EXPECT_EQ(kingdom[K].gold, 5000);
+  unit[com[lay].unr].hp = 0;
   // Without the gold for the temple the builder is left without an order.
-  const int32_t templer = man(LAB);
-  com[templer].paths[P_HOLY] = 1;
+  const int32_t templer = holyman(LAB, 1);
   unit[com[templer].unr].ben |= BEN_AITEMPLER;
   com[templer].host_order = ORD_PATROL;
   kingdom[K].gold = 0;
@@ -218,9 +241,7 @@ TEST_F(AiBuild, OneTemplerAndOneSearcherPerKingdomResearchersMany) {
     gameturn = r.turn;
     for (int32_t c = 0; c <= highestcom; c++) unit[com[c].unr].ben &= ~(0x7ull << 32);
     for (int32_t i = 0; i < 40; i++) {
-      const int32_t priest = man(HOME);
-      com[priest].paths[P_HOLY] = 2;
-      dedicatedcoms(priest);
+      dedicatedcoms(holyman(HOME, 2));
       dedicatedcoms(mage(HOME, P_FIRE, 3));
     }
     int32_t t = 0, s = 0, res = 0;
@@ -234,6 +255,13 @@ TEST_F(AiBuild, OneTemplerAndOneSearcherPerKingdomResearchersMany) {
     EXPECT_EQ(t, r.templers) << r.turn;
     EXPECT_EQ(s, r.searchers) << r.turn;
     EXPECT_GT(res, 3) << r.turn;
+  }
+  // A priest of a type that is not holy is never the templer.
+  gameturn = 30;
+  for (int32_t i = 0; i < 40; i++) {
+    const int32_t lay = mage(HOME, P_HOLY, 2);
+    dedicatedcoms(lay);
+    EXPECT_EQ(unit[com[lay].unr].ben & BEN_AITEMPLER, 0u);
   }
   // A human kingdom's commanders get no role.
   kingdom[FOE].controller = CTRL_HUMAN;

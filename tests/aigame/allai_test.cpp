@@ -16,6 +16,7 @@
 #include "foundation/strings.h"
 #include "ai/pathtables.h"
 #include "foundation/random.h"
+#include "game/armies.h"
 #include "game/checkgame.h"
 #include "game/findpath.h"
 #include "game/files_header.h"
@@ -31,6 +32,7 @@
 #include "game/runpaths.h"
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
+#include "tests/support/game/testgames.h"
 #include "tests/support/display/programrun.h"
 #include "turn/movecheck.h"
 
@@ -62,6 +64,8 @@ struct aistate {
   std::set<int32_t> buildings;                // province x 4 + 0 lab, 1 temple, 2 fort
   std::map<int32_t, std::vector<uint16_t>> research;  // allocation of each kingdom in play
   std::map<int32_t, int32_t> provinces, units, commanders, awayunits;
+  std::map<int32_t, int32_t> fortsheld;  // by kingdom
+  std::vector<std::pair<int32_t, int32_t>> slots;  // owner and type of each unit slot, 0 when dead
   std::vector<int32_t> players, out;
 };
 
@@ -92,12 +96,15 @@ aistate aiload(const runtree &t, const char *gname) {
     if (land[p].lab) s.buildings.insert(p * 4);
     if (land[p].temple) s.buildings.insert(p * 4 + 1);
     if (land[p].fort || land[p].fortinconstr) s.buildings.insert(p * 4 + 2);
+    if (land[p].fort) s.fortsheld[land[p].fortowner]++;
   }
+  s.slots.assign(static_cast<size_t>(highestunit + 1), {0, 0});
   for (int32_t u = 0; u <= highestunit; u++) {
     if (unit[u].hp <= 0 || unit[u].lnr < 1) continue;
     const int32_t o = unit[u].owner;
     (unit[u].cnr >= 0 ? s.commanders : s.units)[o]++;
     if (o >= 5 && o < MAXKINGDOMS && unit[u].lnr != kingdom[o].capital) s.awayunits[o]++;
+    s.slots[static_cast<size_t>(u)] = {o, unit[u].mnr};
   }
   return s;
 }
@@ -149,20 +156,12 @@ TEST(AiGame, SmallMapPlayedByComputersOnly) {
   EXPECT_GT(aicount(log, "initbattle lnr"), 0) << "no battle was fought";
   EXPECT_GT(conquered, 0) << "no kingdom holds more provinces than it started with";
   EXPECT_GT(emptied + (int32_t)end.out.size(), 0) << "no kingdom was knocked out";
-  // The computer players build, put their research into one school, and
-  // never spend what their treasury lacks.
+  // The computer players put their research into one school and never
+  // spend what their treasury lacks. Whether a month for a building comes
+  // in these few months of war is the dice's: the buildings are shown by
+  // the sixty months of the mid-size map and by a month that asks for each.
   printf("laboratories %d -> %d, temples %d -> %d, forts %d -> %d\n", start.labs, end.labs, start.temples,
          end.temples, start.forts, end.forts);
-  printf("%d laboratory, %d temple, %d fort orders\n", aicount(log, " building lab (good "),
-         aicount(log, " building tmpl (good ") + aicount(log, " dedicated temple (good "),
-         aicount(log, " building fort (good "));
-  EXPECT_GT(aicount(log, " building lab (good "), 0);
-  EXPECT_GT(aicount(log, " building tmpl (good ") + aicount(log, " dedicated temple (good "), 0);
-  EXPECT_GT(aicount(log, " building fort (good "), 0);
-  // Counted by province: a war may raze more than the builders raise.
-  int32_t raised = 0;
-  for (int32_t b : end.buildings) raised += !start.buildings.count(b);
-  EXPECT_GT(raised, 0) << "nothing was built";
   EXPECT_GT(aicount(log, "research school "), 0);
   EXPECT_GT(aicount(log, " researching (good "), 0);
   int32_t oneschool = 0;
@@ -183,6 +182,58 @@ TEST(AiGame, SmallMapPlayedByComputersOnly) {
   EXPECT_GE(held, 2) << "the winner holds no conquered capital";
   EXPECT_EQ(std::count(end.out.begin(), end.out.end(), end.winner), 0) << "the winner is out";
   printf("winner %d in turn %d with %d capitals\n", end.winner, end.turn, held);
+}
+
+// One month of the shipped test game, hosted by the program, in which the
+// computer player C has the gold and the commanders for each building: a
+// mage at its capital's fort without a laboratory, a priest where no orvane
+// stands, and a commander in a defended province among its own. A whole
+// game shows whether the moment comes; this month it has come.
+TEST(AiGame, ComputerPlayersBuildWhereTheirRulesAsk) {
+  runtree t = freshtree("aibuilds");
+  mystrcpy(savepath, t.save().c_str(), PATHSIZE);
+  ASSERT_TRUE(maketestgame("economy"));
+  const int32_t leader = unit[com[FIXLEADERC].unr].mnr;
+  auto commander = [](int32_t type, int32_t lnr) {
+    const int32_t c = popgang(0, type, 0, FIXC, lnr);
+    memset(com[c].paths, 0, sizeof com[c].paths);
+    return c;
+  };
+  constexpr int32_t TEMPLEPROV = 11, FORTPROV = 18;
+  land[FIXCAPC].lab = 0;
+  com[commander(leader, FIXCAPC)].paths[P_FIRE] = 2;
+  land[TEMPLEPROV].temple = 0;
+  land[TEMPLEPROV].orvane = 0;
+  land[TEMPLEPROV].defence = 0;  // no fort wanted there
+  // Temples are raised by holy commanders: C's prophet.
+  const int32_t prophet = commander(leader, TEMPLEPROV);
+  com[prophet].paths[P_HOLY] = 1;
+  unit[com[prophet].unr].ben |= BEN_PROPHET;
+  kingdom[FIXC].prophet = static_cast<int16_t>(prophet);
+  // Province 18 lies among C's own, none of them with a fort.
+  for (int32_t p : {13, FORTPROV, 19}) {
+    land[p].owner = land[p].fortowner = FIXC;
+    land[p].fort = land[p].fortinconstr = 0;
+  }
+  land[FORTPROV].defence = 10;
+  commander(leader, FORTPROV);
+  kingdom[FIXC].gold = 5000;
+  writetestgame("g");
+  const aistate before = aiload(t, "g");
+  ASSERT_EQ(before.turn, FIXTURETURN);
+  for (int32_t b : {FIXCAPC * 4, TEMPLEPROV * 4 + 1, FORTPROV * 4 + 2}) ASSERT_EQ(before.buildings.count(b), 0u) << b;
+
+  const programrun r = runorv4(t, {"--textonly", "--host", "-d", "-d", "g"}, "424242");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  const std::string log = slurpfile(t.root + "/run/log.txt");
+  EXPECT_EQ(aicount(log, " building lab (good "), 1);
+  EXPECT_EQ(aicount(log, " building tmpl (good "), 1);
+  EXPECT_EQ(aicount(log, " building fort (good "), 1);
+  const aistate after = aiload(t, "g");
+  ASSERT_EQ(after.turn, FIXTURETURN + 1);
+  EXPECT_EQ(after.buildings.count(FIXCAPC * 4), 1u) << "the laboratory";
+  EXPECT_EQ(after.buildings.count(TEMPLEPROV * 4 + 1), 1u) << "the temple";
+  EXPECT_EQ(after.buildings.count(FORTPROV * 4 + 2), 1u) << "the fort begun";
 }
 
 TEST(AiGame, ChildProcessesPlayTheSameGame) {
@@ -280,7 +331,6 @@ TEST(AiGame, MidSizeMapNationsRecruitTheirOwnAndResearch) {
   const aistate start = aiload(first, "g");
   ASSERT_EQ(start.turn, 1);
   ASSERT_EQ(start.players.size(), 30u);
-  const int32_t firstnew = highestunit + 1;
   std::map<int32_t, int32_t> levels0;
   for (int32_t k : start.players)
     for (int32_t s = 0; s < NSCHOOLS; s++) levels0[k] += research[k].level[s];
@@ -291,23 +341,40 @@ TEST(AiGame, MidSizeMapNationsRecruitTheirOwnAndResearch) {
   const aistate end = aiload(t, "g");
   ASSERT_EQ(end.turn, 60);
   std::map<int32_t, int32_t> own, levels;
-  for (int32_t u = firstnew; u <= highestunit; u++) {
+  // A unit is new where its slot was past the table or held another unit:
+  // a full table hands out the slots of the dead again.
+  for (int32_t u = 0; u <= highestunit; u++) {
     if (unit[u].owner < FIRSTNATION || unit[u].hp <= 0) continue;
+    const std::pair<int32_t, int32_t> now{unit[u].owner, unit[u].mnr};
+    if (static_cast<size_t>(u) < start.slots.size() && start.slots[static_cast<size_t>(u)] == now) continue;
     ASSERT_FALSE(sparerow(unit[u].mnr)) << "unit " << u << " of " << unit[u].owner << " is of the spare row "
                                          << unit[u].mnr;
     own[unit[u].owner] += ownlist(unit[u].owner).count(unit[u].mnr) > 0;
   }
-  int32_t playing = 0;
+  int32_t playing = 0, recruiting = 0;
   for (int32_t k : start.players) {
     if (!end.provinces.count(k)) continue;  // knocked out
     playing++;
     for (int32_t s = 0; s < NSCHOOLS; s++) levels[k] += research[k].level[s];
-    printf("%-24s provinces %3d, own types recruited %4d, research levels %d -> %d\n", nationdata[k].name,
-           end.provinces.at(k), own[k], levels0[k], levels[k]);
-    EXPECT_GT(own[k], 0) << nationdata[k].name << " recruits none of its own types";
+    const int32_t forts = end.fortsheld.count(k) ? end.fortsheld.at(k) : 0;
+    printf("%-24s provinces %3d, forts %2d, own types recruited %4d, research levels %d -> %d\n",
+           nationdata[k].name, end.provinces.at(k), forts, own[k], levels0[k], levels[k]);
+    // Troops are recruited at a fort: a nation left without one has no place to.
+    if (forts > 0) {
+      recruiting++;
+      EXPECT_GT(own[k], 0) << nationdata[k].name << " recruits none of its own types";
+    }
     EXPECT_GT(levels[k], levels0[k]) << nationdata[k].name << " does not research";
   }
   EXPECT_GE(playing, 15) << "most nations are knocked out";
+  EXPECT_GE(recruiting, 12) << "most nations lost their forts";
+  // Thirty nations in sixty months raise each kind of building somewhere.
+  int32_t raised[3] = {0, 0, 0};
+  for (int32_t b : end.buildings) raised[b % 4] += !start.buildings.count(b);
+  printf("raised: %d laboratories, %d temples, %d forts\n", raised[0], raised[1], raised[2]);
+  EXPECT_GT(raised[0], 0) << "no laboratory was built";
+  EXPECT_GT(raised[1], 0) << "no temple was built";
+  EXPECT_GT(raised[2], 0) << "no fort was begun";
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/monflags.h"
 #include "gamedata/events.h"
@@ -13,6 +15,7 @@
 #include "gamedata/mercs.h"
 #include "gamedata/monsters.h"
 #include "gamedata/nations.h"
+#include "gamedata/population.h"
 #include "gamedata/sites.h"
 #include "gamedata/spells.h"
 #include "magic/spells.h"
@@ -119,23 +122,104 @@ TEST(NamedRows, NationBandsAndTypes) {
   EXPECT_NE(mondata[218].flags & MF_UNDEAD, 0u);
 }
 
+// A nation a game can hold: a row in use, offered in an era.
+bool playablenation(int64_t n) {
+  return n >= 5 && n < NATIONROWS && nationdata[n].state != NS_FREE && nationdata[n].state != NS_END &&
+         nationdata[n].era >= 1;
+}
+
+// What one requirement asks of the game, apart from the event codes, is
+// something the game can hold; "" when it is, else why not.
+std::string unmet(const evtrow &r, int32_t i, const std::set<int64_t> &eras) {
+  const int64_t v = r.reqval[i];
+  const std::string text = r.text ? r.text : "";
+  switch (r.reqkind[i]) {
+    case 10: return v >= 0 && v < 8 ? "" : "a gem kind beyond the eight";
+    case 18: case 47: return playablenation(v) ? "" : "a nation no game holds";
+    case 21: return (v >= 0 && v < 5) || playablenation(v) ? "" : "an owner no game holds";
+    case 27: return v >= 0 && v < 4 ? "" : "a season beyond the four";
+    case 31: return eras.count(v) ? "" : "an era no nation plays";
+    case 39: case 40: case 41: case 42: case 43: case 44: case 45: case 46:
+      return v <= 10 ? "" : "a path level beyond any commander's";
+    case 49: case 50: case 51: case 52: case 62: case 63: {
+      const size_t a = text.rfind('['), b = text.rfind(']');
+      if (a == std::string::npos || b == std::string::npos || b < a) return "a site requirement without a [site]";
+      return sitename2nr(text.substr(a + 1, b - a - 1).c_str()) >= 1 ? "" : "a [site] that is no site";
+    }
+    case 53: case 58: return v >= 1 ? "" : "a chance or count of nothing";
+    case 56: return v >= 0 && v < POPTYPES ? "" : "a population type beyond the table";
+    case 61: return realtype(static_cast<int32_t>(v)) ? "" : "a monster type that is no type";
+    default: return "";
+  }
+}
+
 TEST(NamedRows, EveryEventCanFire) {
-  std::set<int64_t> codes = {0};
-  for (int32_t e = 0; e < EVENTROWS && evtdata[e].rarity != EVT_END; e++)
-    for (int32_t i = 0; i < EVTEFFS && evtdata[e].effkind[i] >= 1; i++)
-      if (evtdata[e].effkind[i] == EFF_CODE) codes.insert(evtdata[e].effval[i]);
-  for (int32_t e = 0; e < EVENTROWS && evtdata[e].rarity != EVT_END; e++) {
+  std::set<int64_t> eras;
+  for (int32_t n = 5; n < NATIONROWS && nationdata[n].state != NS_END; n++)
+    if (playablenation(n)) eras.insert(nationdata[n].era);
+  const std::set<int32_t> rarities = {EVT_RAREGOOD, EVT_GOOD,          EVT_SCRIPTED, EVT_BAD,
+                                      EVT_RAREBAD,  EVT_WORLDSCRIPTED, EVT_WORLD,    EVT_RAREWORLD};
+  int32_t rows = 0;
+  while (rows < EVENTROWS && evtdata[rows].rarity != EVT_END) rows++;
+  // Each row on its own: a class the host draws from, requirements the game
+  // can meet, and no pair of them that shuts the other out.
+  std::vector<bool> fits(static_cast<size_t>(rows), true);
+  for (int32_t e = 0; e < rows; e++) {
     const evtrow &r = evtdata[e];
+    const std::string text = r.text ? r.text : "";
+    if (!rarities.count(r.rarity)) {
+      ADD_FAILURE() << "event " << e << " is of the class " << int(r.rarity) << ", which no draw asks for: " << text;
+      fits[static_cast<size_t>(e)] = false;
+    }
+    std::map<int32_t, int64_t> got;
     for (int32_t i = 0; i < EVTREQS && r.reqkind[i] >= 1; i++) {
-      if (r.reqkind[i] == REQ_CODE) {
-        EXPECT_TRUE(codes.count(r.reqval[i])) << "event " << e << " waits for code " << r.reqval[i]
-                                               << ", which no event sets: " << (r.text ? r.text : "");
+      got[r.reqkind[i]] = r.reqval[i];
+      const std::string why = unmet(r, i, eras);
+      if (why.empty()) continue;
+      ADD_FAILURE() << "event " << e << " asks for " << why << " (" << r.reqkind[i] << ":" << r.reqval[i]
+                    << "): " << text;
+      fits[static_cast<size_t>(e)] = false;
+    }
+    // At least and at most of one thing; a season and not that season.
+    const int32_t pairs[][2] = {{20, 38}, {6, 7}, {8, 9}, {54, 55}, {2, 65}};
+    for (const auto &pr : pairs)
+      if (got.count(pr[0]) && got.count(pr[1]) && got[pr[0]] > got[pr[1]]) {
+        ADD_FAILURE() << "event " << e << " asks for at least " << got[pr[0]] << " and at most " << got[pr[1]]
+                      << " (" << pr[0] << ", " << pr[1] << "): " << text;
+        fits[static_cast<size_t>(e)] = false;
       }
-      if (r.reqkind[i] == REQ_MONSTER) {
-        EXPECT_TRUE(realtype(r.reqval[i])) << "event " << e;
-      }
+    if (got.count(27) && got.count(28) && got[27] == got[28]) {
+      ADD_FAILURE() << "event " << e << " asks for a season and not that season: " << text;
+      fits[static_cast<size_t>(e)] = false;
     }
   }
+  // The codes a province can carry: 0, and each one an event that can fire
+  // sets, until no more are found.
+  std::set<int64_t> codes = {0};
+  std::vector<bool> fires(static_cast<size_t>(rows), false);
+  for (bool more = true; more;) {
+    more = false;
+    for (int32_t e = 0; e < rows; e++) {
+      const evtrow &r = evtdata[e];
+      if (fires[static_cast<size_t>(e)] || !fits[static_cast<size_t>(e)]) continue;
+      bool ready = true;
+      for (int32_t i = 0; i < EVTREQS && r.reqkind[i] >= 1; i++)
+        ready = ready && (r.reqkind[i] != REQ_CODE || codes.count(r.reqval[i]));
+      if (!ready) continue;
+      fires[static_cast<size_t>(e)] = more = true;
+      for (int32_t i = 0; i < EVTEFFS && r.effkind[i] >= 1; i++)
+        if (r.effkind[i] == EFF_CODE) codes.insert(r.effval[i]);
+    }
+  }
+  for (int32_t e = 0; e < rows; e++) {
+    const evtrow &r = evtdata[e];
+    if (!fits[static_cast<size_t>(e)] || fires[static_cast<size_t>(e)]) continue;
+    for (int32_t i = 0; i < EVTREQS && r.reqkind[i] >= 1; i++)
+      if (r.reqkind[i] == REQ_CODE && !codes.count(r.reqval[i]))
+        ADD_FAILURE() << "event " << e << " waits for code " << r.reqval[i]
+                      << ", which no event that can fire sets: " << (r.text ? r.text : "");
+  }
+  EXPECT_GT(rows, 200);
 }
 
 }  // namespace

@@ -11,10 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/random.h"
 #include "foundation/strings.h"
-#include "game/files_header.h"
-#include "game/files_turn.h"
 #include "game/landunits.h"
 #include "game/msgs.h"
 #include "game/records_com.h"
@@ -29,6 +26,7 @@
 #include "gamedata/monsters.h"
 #include "host/hostturn.h"
 #include "tests/host/hostfixture.h"
+#include "tests/support/game/handorders.h"
 #include "tests/support/game/testgames.h"
 #include "turn/alchemy.h"
 #include "turn/forging.h"
@@ -135,19 +133,7 @@ outcome hosted(const std::function<void()> &edit) {
   EXPECT_TRUE(maketestgame(GAME));
   mastermonth();
   writetestgame(GAME);
-  int32_t got = -1, key = 0;
-  char pw[100] = "";
-  FILE *f = readfileheader(GAME, FIXTUREGAMENBR, FIXTURETURN, 1, FIXA, &got, pw, nullptr, nullptr, 1, nullptr, &key);
-  EXPECT_TRUE(f);
-  if (f) fclose(f);
-  mystrcpy(natpassword[FIXA], pw, PASSWORDLEN);
-  const pmessrec &gift = pmess[FIXA * LETTERSPERKDM + FIXLETTERA];
-  if (gift.receiver != -1 && gift.gift == GIFT_GOLD) kingdom[FIXA].gold -= gift.amount;
-  edit();
-  save2h(FIXA, GAME, FIXTURETURN, FIXTUREGAMENBR, 0, key);
-  randomclock = fixedclock;
-  seedrandomtime();
-  csrandtime();
+  EXPECT_TRUE(handorders(GAME, edit, fixedclock));
   // No random event, whose draws a taken-back cheat would move.
   const quietevents quiet;
   EXPECT_EQ(hostturn(GAME, FIXTURETURN), 0);

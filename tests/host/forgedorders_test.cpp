@@ -7,10 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "foundation/random.h"
 #include "foundation/strings.h"
-#include "game/files_header.h"
-#include "game/files_turn.h"
 #include "game/msgs.h"
 #include "game/records_com.h"
 #include "game/records_kingdom.h"
@@ -21,6 +18,7 @@
 #include "game/rules_costs.h"
 #include "host/hostturn.h"
 #include "tests/host/hostfixture.h"
+#include "tests/support/game/handorders.h"
 #include "tests/support/game/testgames.h"
 
 namespace {
@@ -52,20 +50,9 @@ outcome hosted(const std::function<void()> &forge) {
   EXPECT_TRUE(maketestgame(GAME));
   writetestgame(GAME);
   // The player's program as it stands after the turn, then his forgery.
-  int32_t got = -1, key = 0;
-  char pw[100] = "";
-  FILE *f = readfileheader(GAME, FIXTUREGAMENBR, FIXTURETURN, 1, FIXA, &got, pw, nullptr, nullptr, 1, nullptr, &key);
-  EXPECT_TRUE(f);
-  if (f) fclose(f);
-  mystrcpy(natpassword[FIXA], pw, PASSWORDLEN);
-  // The scenario's letter of gold, paid as the player's program pays it.
-  const pmessrec &gift = pmess[FIXA * LETTERSPERKDM + FIXLETTERA];
-  if (gift.receiver != -1 && gift.gift == GIFT_GOLD) kingdom[FIXA].gold -= gift.amount;
-  forge();
-  save2h(FIXA, GAME, FIXTURETURN, FIXTUREGAMENBR, 0, key);
-  randomclock = fixedclock;
-  seedrandomtime();
-  csrandtime();
+  EXPECT_TRUE(handorders(GAME, forge, fixedclock));
+  // No random event, whose draws a taken-back cheat would move.
+  const quietevents quiet;
   EXPECT_EQ(hostturn(GAME, FIXTURETURN), 0);
   EXPECT_EQ(playedturn[FIXA], 1) << "the orders were read";
   outcome o;

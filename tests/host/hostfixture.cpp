@@ -18,7 +18,6 @@
 #include "game/msgs.h"
 #include "game/runpaths.h"
 #include "game/settings.h"
-#include "gamedata/events.h"
 #include "gamedata/general.h"
 #include "gamedata/monsters.h"
 #include "host/phases.h"
@@ -88,15 +87,6 @@ std::string msgtexts(int32_t receiver) {
 std::string readlog() { return slurp("log.txt"); }
 
 void clearlog() { remove("log.txt"); }
-
-static evtrow quietrow0;
-
-quietevents::quietevents() {
-  quietrow0 = evtdata[0];
-  evtdata[0].rarity = EVT_END;
-}
-
-quietevents::~quietevents() { evtdata[0] = quietrow0; }
 
 int runprogramhost(const char *gname, const char *clock, bool debuglog) {
   const std::string dir = testdir(), home = dir + "/home", tmp = dir + "/tmp";

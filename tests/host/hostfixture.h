@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gamedata/monsters.h"
+#include "tests/support/game/quietevents.h"
 
 // savepath = <test dir>/save, temppath = <test dir>/tmp, text-only, log level
 // 2, log emptied, every hosting option at its start value, and the
@@ -26,12 +27,6 @@ void clearlog();
 // directories and the fixed clock; its exit code. Its output goes to
 // program.out in the test directory; debuglog adds the debug log.
 int runprogramhost(const char *gname, const char *clock, bool debuglog = false);
-// While it lives, the event table is empty, so that a test of other phases
-// meets no random event.
-struct quietevents {
-  quietevents();
-  ~quietevents();
-};
 // The texts of the messages in the kingdom's turn file of the fixture game's
 // next month, each followed by a "--" line.
 std::string hostedmessages(const char *gname, int32_t k);

@@ -251,6 +251,15 @@ TEST_F(Spells, RestrictionsByNationAndHomeRealm) {
 }
 
 TEST_F(Spells, EverySpellUpToALevel) {
+  // Every researchable row up to the level, in table order.
+  auto upto = [](int32_t level) {
+    std::vector<int32_t> want;
+    for (int32_t s = 1; s < spellendrow(); s++) {
+      const spellrow &r = spelldata[s];
+      if (r.school >= 0 && r.researchlevel <= level && isspellrow(s)) want.push_back(s);
+    }
+    return want;
+  };
   spellsuptolevel(K, 0);
   std::vector<int32_t> b = book(K);
   // The starters first, then the other researchable rows of level 0.
@@ -263,14 +272,7 @@ TEST_F(Spells, EverySpellUpToALevel) {
   spellsuptolevel(K, 1);
   b = book(K);
   // With Mind Burn and Horror Mark: every researchable row up to level 1.
-  size_t want = 0;
-  for (int32_t s = 1; s < spellendrow(); s++) {
-    const spellrow &r = spelldata[s];
-    if (r.school < 0 || r.researchlevel > 1 || !isspellrow(s)) continue;
-    want++;
-    EXPECT_NE(std::find(b.begin(), b.end(), s), b.end()) << r.name;
-  }
-  EXPECT_EQ(b.size(), want);
+  EXPECT_EQ(b, upto(1));
   EXPECT_NE(std::find(b.begin(), b.end(), spellname2nbr("Mind Burn")), b.end());
   EXPECT_NE(std::find(b.begin(), b.end(), spellname2nbr("Horror Mark")), b.end());
 }

@@ -27,6 +27,7 @@
 #include "info/screens/mercbox.h"
 #include "tests/screens/screenfixture.h"
 #include "tests/support/display/uiscript.h"
+#include "tests/support/game/quietevents.h"
 #include "tests/support/game/testgames.h"
 #include "turn/screens/recruit.h"
 #include "turn/turnload.h"
@@ -108,8 +109,10 @@ class Mercenaries : public ScreenTest {
     return why;
   }
 
-  // Hosts the turn; the company's employer and A's gold in the new master file.
+  // Hosts the turn; the company's employer and A's gold in the new master
+  // file. No random event: one of the gold A's bid moves would blur it.
   void host(int32_t *employer, int32_t *gold) {
+    const quietevents quiet;
     ASSERT_EQ(hostandload("g", FIXTURETURN), FIXTURETURN + 1);
     *employer = merc[CO].employer;
     *gold = kingdom[FIXA].gold;

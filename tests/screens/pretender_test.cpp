@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <cstring>
@@ -222,6 +223,25 @@ TEST_F(Pretender, DiscipleDesignAndBlankName) {
   EXPECT_STREQ(pw, "");
 }
 
+// The monster type of the name, -1 when there is none.
+int32_t typenamed(const char *name) {
+  for (int32_t m = 1; m <= highestmon; m++)
+    if (strcmp(mondata[m].name, name) == 0) return m;
+  return -1;
+}
+
+// A seed whose first god drawn for the nation is the named type. The draw
+// runs over the whole monster table: with rows added the seed changes, the
+// chassis of the stored picture does not.
+uint32_t seedforgod(const char *name) {
+  const int32_t m = typenamed(name);
+  for (uint32_t seed = 1; m > 0 && seed < 100000; seed++) {
+    seedrandom(seed);
+    if (randomgodtype(NATION, 0) == m) return seed;
+  }
+  return 0;
+}
+
 // Saved gods of the first nation: 0 "Locked One" with the password "pw",
 // 1 "Open One" without, and "Far One" beyond a gap of 58 missing numbers.
 void savegods() {
@@ -229,7 +249,7 @@ void savegods() {
   char hashed[PASSWORDLEN];
   hashpassword("pw", hashed, sizeof hashed);
   for (int32_t i = 0; i < 3; i++) {
-    const int32_t c = cgu(NATION, randomgodtype(NATION, 0), nullptr);
+    const int32_t c = cgu(NATION, typenamed("Colossus of Bronze"), nullptr);
     mystrcpy(com[c].name, names[i], COMNAMELEN);
     snl("newlords", NATION, 0, c, i == 0 ? hashed : "", 0);
     clearunit(com[c].unr);
@@ -407,7 +427,9 @@ TEST_F(Pretender, PhysicalFormResetsThePaths) {
 }
 
 TEST_F(Pretender, DesignScreenPicture) {
-  seedrandom(4);
+  const uint32_t seed = seedforgod("Colossus of Bronze");
+  ASSERT_GT(seed, 0u);
+  seedrandom(seed);
   uiscript s;
   s.name = "designpicture";
   s.steps = {uicheck("The God of Aurelon",
