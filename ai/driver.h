@@ -31,6 +31,11 @@ int32_t aiownland(int32_t lnr, const char *what, int32_t knr);
 int32_t aigive(int32_t cnr, int32_t good, int32_t order, int32_t a1);
 // The commander is valid, alive and owned by knr.
 int32_t aiowncom(int32_t cnr, int32_t knr);
+// The commanders for which aiowncom holds now, in commander order, without a
+// walk of every commander within a kingdom's turn: a computer player's turn
+// makes no commander of its own below the table's top nor gives one a new
+// owner or life (Debug builds check each answer against the walk).
+std::vector<int32_t> aiowncoms(int32_t knr);
 
 int32_t hostileland(int32_t knr, int32_t lnr);
 int32_t nbrforeigncoms(int32_t knr, int32_t lnr);
