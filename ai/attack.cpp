@@ -152,7 +152,7 @@ void ai_attack(int32_t knr) {
     return v;
   };
   int32_t tags[ATK_MAXCOMPANIONS];
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     if (!aiowncom(c, knr)) continue;
     waitscreen("");
     int32_t p = atkland(c);
@@ -224,7 +224,7 @@ int32_t sneaktarget(int32_t knr, int32_t lnr, int32_t flags) {
 
 void ai_sneak(int32_t knr) {
   dbgprintf2("  ai_sneak\n");
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     if (!aiowncom(c, knr)) continue;
     int32_t p = atkland(c);
     if (!atkvalid(p)) continue;
@@ -244,7 +244,7 @@ void ai_sneak(int32_t knr) {
 
 void ai_assassinate(int32_t knr) {
   dbgprintf2("  ai_assassinate\n");
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     if (!aiowncom(c, knr)) continue;
     int32_t p = atkland(c);
     if (!atkvalid(p)) continue;
@@ -272,7 +272,7 @@ void ai_arena(int32_t knr) {
   dbgprintf2("  ai_arena\n");
   if (findench(ATKENCH_ARENA, 0, -1) < 0) return;
   int32_t best = -1, beststr = 0;
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     if (!aiowncom(c, knr) || atkland(c) < 1 || !canleadarmy(c)) continue;
     if (random(100) >= 30) continue;
     if (kingdom[knr].god == c && random(100) >= 10) continue;

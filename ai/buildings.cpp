@@ -32,7 +32,7 @@ int32_t heldcomland(int32_t cnr, int32_t knr) {
 
 void ai_buildlab(int32_t knr) {
   dbgprintf2("  ai_buildlab\n");
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     const int32_t p = heldcomland(c, knr);
     if (p < 0 || magicsum(c) < 1 || land[p].lab || !land[p].fort || nbrorders(p, ORD_BUILDLAB) > 0) continue;
     const int32_t cost = getlabcost(knr);
@@ -45,7 +45,7 @@ void ai_buildlab(int32_t knr) {
 void ai_buildtemple(int32_t knr) {
   dbgprintf2("  ai_buildtemple\n");
   if (gameturn % 2 != 0) return;
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     const int32_t p = heldcomland(c, knr);
     if (p < 0 || !templebuilder(c) || land[p].temple || nbrorders(p, ORD_BUILDTEMPLE) > 0) continue;
     // Where the god's orvane is weak or foreign a temple keeps the believers,
@@ -76,7 +76,7 @@ void ai_buildfort(int32_t knr) {
   if (kingdom[knr].gold < BL_FORTGOLD) return;
   // The income is a walk over the map: worked out once, and only for a province that may get a fort.
   int32_t good = -1;
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     const int32_t p = heldcomland(c, knr);
     if (p < 0) continue;
     landrec &l = land[p];

@@ -29,7 +29,7 @@ enum { DD_FX_RESEARCHBONUS = 121, WALKTRIES = 100 };
 // only commanders are given them.
 uint64_t kinroles(int32_t knr) {
   uint64_t b = 0;
-  for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     const int32_t u = com[c].unr;
     if (u >= 0 && u < MAXUNITS && unit[u].owner == knr && unit[u].hp > 0 && unit[u].lnr >= 0) b |= unit[u].ben;
   }
@@ -85,7 +85,7 @@ void dedicatedcoms(int32_t cnr) {
 void ai_dedtemple(int32_t knr) {
   dbgprintf2("  ai_dedtemple\n");
   aipathbegin(knr);
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     const int32_t p = dedland(c, knr, BEN_AITEMPLER);
     if (p < 0 || !templebuilder(c)) continue;
     const int32_t good = dn(50) + 175;
@@ -116,7 +116,7 @@ void ai_dedtemple(int32_t knr) {
 void ai_dedsearch(int32_t knr) {
   dbgprintf2("  ai_dedsearch\n");
   aipathbegin(knr);
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     const int32_t p = dedland(c, knr, BEN_AISEARCHER);
     if (p < 0 || !ismage(c)) continue;
     const int32_t good = dn(50) + 175;

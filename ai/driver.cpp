@@ -234,7 +234,7 @@ int32_t nbrforeigncoms(int32_t knr, int32_t lnr) {
 
 int32_t nbrowncomsorder(int32_t knr, int32_t order, int32_t a1) {
   int32_t n = 0;
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     if (!aiowncom(c, knr)) continue;
     if (static_cast<int8_t>(com[c].host_order) != static_cast<int8_t>(order)) continue;
     if (a1 != -1 && com[c]._a1 != a1) continue;
@@ -259,9 +259,11 @@ int32_t isenemyland(int32_t knr, int32_t l) {
 struct ailandlists {
   int32_t knr = -1;  // the kingdom whose turn it is; -1 outside one
   uint32_t epoch = 0;
-  bool own = false, enemy = false, labs = false;
+  bool own = false, enemy = false, labs = false, coms = false;
   std::vector<int16_t> ownlands, enemylands;
   std::vector<int32_t> labcoms;
+  std::vector<int32_t> owncoms;  // knr's commanders up to comstop, in commander order
+  int32_t comstop = -1;
   int8_t wars[MAXKINGDOMS] = {};
 };
 ailandlists ailists;
@@ -296,7 +298,7 @@ void ailistsbegin(int32_t knr) {
   static uint32_t turns;
   ailists.knr = knr;
   ailists.epoch = ++turns == 0 ? ++turns : turns;
-  ailists.own = ailists.enemy = ailists.labs = false;
+  ailists.own = ailists.enemy = ailists.labs = ailists.coms = false;
 }
 
 void ailistsend() {
@@ -320,6 +322,33 @@ int32_t aiheldland(int32_t knr, int32_t lnr) {
 
 int32_t ailabland(int32_t knr, int32_t lnr) {
   return lnr >= 1 && lnr <= MAXLNR && land[lnr].lab && land[lnr].fortowner == knr;
+}
+
+std::vector<int32_t> aiowncoms(int32_t knr) {
+  std::vector<int32_t> out;
+  if (!ailistsfor(knr)) {
+    for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
+      if (aiowncom(c, knr)) out.push_back(c);
+    return out;
+  }
+  if (!ailists.coms) {
+    ailists.owncoms.clear();
+    ailists.comstop = -1;
+    ailists.coms = true;
+  }
+  // Commanders made since the last ask stand above the top it saw.
+  for (int32_t c = ailists.comstop + 1; c <= highestcom && c < MAXCOMS; c++)
+    if (aiowncom(c, knr)) ailists.owncoms.push_back(c);
+  if (highestcom > ailists.comstop) ailists.comstop = highestcom;
+  for (int32_t c : ailists.owncoms)
+    if (c <= highestcom && aiowncom(c, knr)) out.push_back(c);
+#ifndef NDEBUG
+  std::vector<int32_t> all;
+  for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
+    if (aiowncom(c, knr)) all.push_back(c);
+  failif(all != out, "aiowncoms: kingdom %d got a commander below the top during its turn", knr);
+#endif
+  return out;
 }
 
 const std::vector<int32_t> &ailabcoms(int32_t knr) {

@@ -34,6 +34,11 @@ int32_t aiowncom(int32_t cnr, int32_t knr);
 // A priest whose temple the host raises: the order is a player's only for a
 // holy type, a prophet or a disciple's god, and the gold of any other is lost.
 bool templebuilder(int32_t cnr);
+// The commanders for which aiowncom holds now, in commander order, without a
+// walk of every commander within a kingdom's turn: a computer player's turn
+// makes no commander of its own below the table's top nor gives one a new
+// owner or life (Debug builds check each answer against the walk).
+std::vector<int32_t> aiowncoms(int32_t knr);
 
 int32_t hostileland(int32_t knr, int32_t lnr);
 int32_t nbrforeigncoms(int32_t knr, int32_t lnr);

@@ -240,7 +240,7 @@ void ai_forge(int32_t knr) {
   };
   const bool limited = (gameinfo.gflags & GF_ARTRESTRICT) != 0;
   int32_t artifacts = 0;
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     if (!aiowncom(c, knr) || magicsum(c) <= 0) continue;
     const int32_t good = drn(10 * std::min(cl, 8) + 25);
     if (!ailabland(knr, aicomland(c)) || good <= aigood[c] || random(100) >= 90) continue;

@@ -143,7 +143,7 @@ int32_t nbrfreelandunits(int32_t lnr) {
 void ai_movetofront(int32_t knr) {
   dbgprintf2("  ai_movetofront\n");
   aipathbegin(knr);
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     if (!aiowncom(c, knr)) continue;
     int32_t p = mvcomland(c);
     if (!mvwholly(knr, p) || !canleadarmy(c)) continue;
@@ -167,7 +167,7 @@ void ai_movetofront(int32_t knr) {
 void ai_randmove(int32_t knr) {
   dbgprintf2("  ai_randmove\n");
   aipathbegin(knr);
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     if (!aiowncom(c, knr)) continue;
     int32_t p = mvcomland(c);
     if (!mvwholly(knr, p) || !canleadarmy(c)) continue;
@@ -194,7 +194,7 @@ void ai_magnet(int32_t knr, int32_t target, int32_t divisor) {
   dbgprintf2("  ai_magnet\n");
   if (target < 1 || divisor == 0) return;
   aipathbegin(knr);
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     if (!aiowncom(c, knr)) continue;
     int32_t p = mvcomland(c);
     if (p == target || !canleadarmy(c) || !mvwholly(knr, p)) continue;
@@ -210,7 +210,7 @@ void ai_movetoarmies(int32_t knr) {
   // The province sums are the same for every commander of the phase.
   int32_t best = -1, bestn = 0;
   bool summed = false;
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     if (!aiowncom(c, knr)) continue;
     if (mvcomland(c) < 1) continue;
     mvrefresh();
@@ -237,7 +237,7 @@ void ai_movetoarmies(int32_t knr) {
 
 void ai_patrol(int32_t knr) {
   dbgprintf2("  ai_patrol\n");
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     if (!aiowncom(c, knr)) continue;
     int32_t p = mvcomland(c);
     if (!mvwholly(knr, p) || !canleadarmy(c)) continue;
@@ -260,7 +260,7 @@ void ai_move2thrones(int32_t knr) {
   // The thrones worth walking to are the same for every commander.
   int32_t thrones[MAXLANDS], nthrones = 0;
   bool listed = false;
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     if (!aiowncom(c, knr)) continue;
     if (mvcomland(c) < 1) continue;
     int32_t u = com[c].unr;

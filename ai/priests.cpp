@@ -58,7 +58,7 @@ void ai_prophet(int32_t knr) {
   dbgprintf2("  ai_prophet\n");
   if (isdisciple(knr) || isteamleader(knr) || kingdom[knr].prophet >= 0) return;
   int32_t best = -1, bests = 0;
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     if (comland(c, knr) < 1 || kingdom[knr].god == c) continue;
     const int32_t u = com[c].unr;
     if (unit[u].home == -2 || random(100) >= 75) continue;
@@ -78,7 +78,7 @@ void ai_prophet(int32_t knr) {
 void ai_preach(int32_t knr) {
   dbgprintf2("  ai_preach\n");
   if (natattr(knr, PR_NAT_NOPREACH) > 0) return;
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     const int32_t p = comland(c, knr), h = p >= 1 ? holy(c) : 0;
     if (h < 1) continue;
     const int32_t need = 2 * h + (land[p].temple == 1 ? 1 : 0);
@@ -98,7 +98,7 @@ void ai_callgod(int32_t knr) {
     return;
   // A dormant or imprisoned god comes back by itself; prayer cannot call it.
   if (orvanes[knr].godstate != GOD_AWAKE) return;
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     if (comland(c, knr) < 1 || random(100) >= 90) continue;
     const int32_t h = holy(c), good = 20 * h;
     if (h >= 1 && aigive(c, good, ORD_CALLGOD, 0)) dbgprintf2("%s calling god (good %d)\n", com[c].name, good);
@@ -107,7 +107,7 @@ void ai_callgod(int32_t knr) {
 
 void ai_reanimate(int32_t knr) {
   dbgprintf2("  ai_reanimate\n");
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     const int32_t p = comland(c, knr);
     if (p < 1 || !allied(land[p].owner, knr)) continue;
     const int32_t h = holy(c), base = 5 * h + 15;
@@ -137,7 +137,7 @@ void ai_bloodhunt(int32_t knr) {
   dbgprintf2("  ai_bloodhunt\n");
   if (natattr(knr, PR_NAT_BLOOD) <= 0) return;
   if (research[knr].level[PR_SCH_BLOOD] <= 0 && kingdom[knr].gems[P_BLOOD] >= 25) return;
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     const int32_t p = comland(c, knr), b = p >= 1 ? getpath(c, P_BLOOD) : 0;
     if (b < 1 || !aiheldland(knr, p)) continue;
     const landrec &l = land[p];
@@ -149,7 +149,7 @@ void ai_bloodhunt(int32_t knr) {
 
 void ai_captureslaves(int32_t knr) {
   dbgprintf2("  ai_captureslaves\n");
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     const int32_t p = comland(c, knr);
     if (p < 1 || getitemfx(c, PR_FX_CAPTURESLAVES, 0) < 1 || !aiheldland(knr, p) || land[p].population < 11) continue;
     const int32_t good = drn(30) + 5;
@@ -164,7 +164,7 @@ void ai_sacrifice(int32_t knr) {
     dbgprintf2("too few blood slaves\n");
     return;
   }
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     const int32_t p = comland(c, knr);
     if (p < 1 || getpath(c, P_BLOOD) < 1 || priestlvl(c) < 1 || !aiheldland(knr, p)) continue;
     if (!land[p].temple || nbrorders(p, ORD_SACRIFICE) > 0) continue;
@@ -175,7 +175,7 @@ void ai_sacrifice(int32_t knr) {
 
 void ai_makemonster(int32_t knr) {
   dbgprintf2("  ai_makemonster\n");
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     if (comland(c, knr) < 1 || random(100) >= 90) continue;
     int32_t good = 0;
     for (int32_t k = 0; k < 3; k++) {

@@ -137,7 +137,7 @@ void ai_researchschool(int32_t knr) {
 void ai_research(int32_t knr) {
   dbgprintf2("  ai_research\n");
   const researchrec &r = research[knr];
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     // A ritual chosen this turn, its gems set aside, is cast: research would
     // undo the choice and leave the researched spells unused.
     if (!aiowncom(c, knr) || com[c].host_order == ORD_RITUAL) continue;
@@ -163,7 +163,7 @@ void ai_remres(int32_t knr) {
   const int32_t spent = resspent(knr);
   dbgprintf2("ai_remres %d %d\n", spent, threshold);
   if (spent < threshold) return;
-  for (int32_t c = 0; c <= highestcom; c++)
+  for (int32_t c : aiowncoms(knr))
     if (aiowncom(c, knr) && magicsum(c) > 0) unit[com[c].unr].ben &= ~BEN_AIRES;
 }
 
@@ -256,7 +256,7 @@ int32_t evallabspell(int32_t cnr, int32_t spell, int32_t *gems, int32_t *target,
 void aic(int32_t knr) {
   dbgprintf2("  aic\n");
   const uint16_t *book = spellbook[knr];
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     if (!aiowncom(c, knr) || !ailabland(knr, aicomland(c)) || magicsum(c) <= 0 || random(100) >= 95) continue;
     int32_t best = 0, bestspell = -1, bestgems = 0, besttarget = 0;
     for (int32_t i = 0; i < SPELLBOOKLEN && book[i] != RS_BOOKEND; i++) {

@@ -53,7 +53,7 @@ int32_t cansearchmore(int32_t cnr, int32_t lnr) {
 
 void ai_search(int32_t knr) {
   dbgprintf2("  ai_search\n");
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     if (!aiowncom(c, knr) || !ismage(c)) continue;
     const int32_t p = aicomland(c);
     if (!aiheldland(knr, p) || comstr(c) > random(300)) continue;
@@ -73,7 +73,7 @@ void ai_entersite(int32_t knr) {
   dbgprintf2("  ai_entersite\n");
   // First the commanders who feed on the void, then everyone for what a site gives.
   for (int32_t pass = 0; pass < 2; pass++) {
-    for (int32_t c = 0; c <= highestcom; c++) {
+    for (int32_t c : aiowncoms(knr)) {
       if (!aiowncom(c, knr) || magicsum(c) <= 0) continue;
       const int32_t p = aicomland(c);
       if (p < 1) continue;
@@ -105,7 +105,7 @@ void ai_entersite(int32_t knr) {
 void ai_claimthrones(int32_t knr) {
   dbgprintf2("  ai_claimthrones\n");
   dbgprintf("ai_claimthrones\n");
-  for (int32_t c = 0; c <= highestcom; c++) {
+  for (int32_t c : aiowncoms(knr)) {
     if (!aiowncom(c, knr)) continue;
     const int32_t p = aicomland(c);
     if (p < 1 || (getpath(c, P_HOLY) < 3 && kingdom[knr].god != c)) continue;

@@ -96,6 +96,7 @@ struct slotset {
 slotset<MAXUNITS> deadunits;  // records with hit points 0 or below, for newunit
 slotset<MAXUNITS> liveunits;  // the others, for the walks over every living unit
 slotset<MAXCOMS> freecoms;    // commander records without a body, for newcom
+slotset<MAXCOMS> heldcoms;    // the others, for the scans of the commanders with a body
 
 // Unit records written since a moment, each noted once: those filed one by
 // one, given or losing a commander, or written by noteunitchange. whole when
@@ -252,6 +253,7 @@ void setcomunr(int32_t cnr, int32_t unr) {
 int32_t nextdeadunit(int32_t from) { return deadunits.from(from); }
 int32_t nextlivingunit(int32_t from) { return liveunits.from(from); }
 int32_t nextfreecom(int32_t from) { return freecoms.from(from); }
+int32_t nextheldcom(int32_t from) { return heldcoms.from(from); }
 
 int32_t firstholder(int32_t unr) { return unr >= 0 && unr < MAXUNITS ? holderhead[unr] : -1; }
 int32_t nextholder(int32_t cnr) {
@@ -279,6 +281,7 @@ void relistcom(int32_t cnr) {
   if (cnr > topcom) topcom = cnr;
   reclists::file(coms, cnr, complace(cnr));
   freecoms.put(cnr, com[cnr].unr < 0);
+  heldcoms.put(cnr, com[cnr].unr >= 0);
   hold(cnr);
 }
 
@@ -446,8 +449,8 @@ void checklandlists() {
     failif(deadunits.has(u) == unitlives(u) || liveunits.has(u) != unitlives(u),
            "checkgame: unit %d (hp %d) is taken for %s", u, unit[u].hp, unitlives(u) ? "dead" : "living");
   for (int32_t c = 0; c <= lastc; c++) {
-    failif(freecoms.has(c) != (com[c].unr < 0), "checkgame: commander %d (unit %d) is taken for %s", c, com[c].unr,
-           com[c].unr < 0 ? "in use" : "free");
+    failif(freecoms.has(c) != (com[c].unr < 0) || heldcoms.has(c) != (com[c].unr >= 0),
+           "checkgame: commander %d (unit %d) is taken for %s", c, com[c].unr, com[c].unr < 0 ? "in use" : "free");
     failif(heldunit[c] != bodyof(c), "checkgame: commander %d (unit %d) is linked under unit %d", c, com[c].unr,
            heldunit[c]);
   }

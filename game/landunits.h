@@ -43,6 +43,9 @@ int32_t nextdeadunit(int32_t from);
 // The lowest unit number from `from` on whose record lives, -1 none.
 int32_t nextlivingunit(int32_t from);
 int32_t nextfreecom(int32_t from);
+// The lowest commander number from `from` on with a body (unit number 0 or
+// more), -1 none: the scans of the commanders pass the emptied ones by.
+int32_t nextheldcom(int32_t from);
 // Walks the commanders whose unit number is unr (normally one at most); the
 // walk may not change them. -1 at the end.
 int32_t firstholder(int32_t unr);

@@ -34,16 +34,26 @@ int32_t slotof(int32_t cnr, int32_t snr) {
   return -1;
 }
 
+// The lowest commander with a body that lists the squad. A battle leaves
+// few commanders with bodies below the table's top: the walk takes only
+// those, from the set the lists keep of them.
 int32_t scan(int32_t snr, int32_t *slot) {
-  for (int32_t c = 0; c <= highestcom; c++) {
-    if (com[c].unr < 0) continue;
+  int32_t found = -1;
+  for (int32_t c = nextheldcom(0); c >= 0 && c <= highestcom; c = nextheldcom(c + 1)) {
     int32_t i = slotof(c, snr);
     if (i >= 0) {
       *slot = i;
-      return c;
+      found = c;
+      break;
     }
   }
-  return -1;
+#ifndef NDEBUG
+  int32_t walked = -1;
+  for (int32_t c = 0; c <= highestcom && walked < 0; c++)
+    if (com[c].unr >= 0 && slotof(c, snr) >= 0) walked = c;
+  failif(walked != found, "findsquadcom: squad %d led by commander %d, the set of bodies gave %d", snr, walked, found);
+#endif
+  return found;
 }
 
 // Calls f for every living unit in one of the commander's squads, in unit

@@ -55,6 +55,13 @@ const snapregion snapregions[] = {
     SNAP(randpos), SNAP(randshift), SNAP(randmix),
 };
 
+// The runtime generator as the turn left it: a replay fought again draws
+// from it where the hidden battle did (the colours of scorched ground), and
+// the hosting later in the same run draws event values and the turn key
+// from it, so a watched replay must not move it.
+uint32_t crandatsave;
+bool crandsaved = false;
+
 int32_t regioncount(const snapregion &r) {
   if (!r.last) return r.records;
   const int32_t n = *r.last + 1;
@@ -74,6 +81,8 @@ bool savereplaystate(const char *gamename) {
   char path[1024];
   tmpflpath(path, sizeof path);
   dbgprintf("savereplaystate %s\n", gamename ? gamename : "");
+  crandatsave = crandpeek();
+  crandsaved = true;
   FILE *f = opengamefile(path);
   if (!f) {
     dbgprintf("*** Warning: replay state: cannot write %s\n", path);
@@ -108,6 +117,7 @@ bool restorereplaystate(const char *gamename) {
   char path[1024];
   tmpflpath(path, sizeof path);
   dbgprintf("restorereplaystate %s\n", gamename ? gamename : "");
+  if (crandsaved) csrand(crandatsave);
   setfileversion(FILEVERSION);
   cleargame(1);
   FILE *f = fopen(path, "rb");

@@ -37,6 +37,9 @@
 #include "turn/replayload.h"
 #include "turn/replaystate.h"
 #include "turn/turnload.h"
+#include "battle/replayturn.h"
+#include <dirent.h>
+#include <map>
 
 namespace replaysnapshot_test_file {
 namespace {
@@ -168,6 +171,63 @@ TEST_F(ReplaySnapshot, OrdersAfterAReplayAreTheSame) {
   EXPECT_EQ(highestmsg, msgs);
   save2h(FIXA, GAME, lt.turn, lt.gamenbr, lt.reserved, lt.turnkey);
   EXPECT_EQ(filebytes(orderspath(FIXA)), plain);
+}
+
+// Every file of the game in the working folder by name.
+std::map<std::string, std::vector<uint8_t>> gamedir() {
+  std::map<std::string, std::vector<uint8_t>> out;
+  if (DIR *d = opendir(GAME)) {
+    while (dirent *e = readdir(d))
+      if (e->d_name[0] != '.') out[e->d_name] = filebytes(std::string(GAME) + "/" + e->d_name);
+    closedir(d);
+  }
+  return out;
+}
+
+void putgamedir(const std::map<std::string, std::vector<uint8_t>> &files) {
+  for (const auto &[name, bytes] : files) {
+    const std::string p = std::string(GAME) + "/" + name;
+    savefile(p.c_str(), bytes.data(), static_cast<int32_t>(bytes.size()));
+  }
+}
+
+// A replay watched in the turn, fought again between the save and the
+// restore of the turn's state: the next hosting in the same run writes the
+// same files as one without the replay. The fight of a battle with fire
+// draws from the runtime generator where the hidden battle did (the colours
+// of scorched ground), and the hosting draws the turn key and event values
+// from it.
+TEST_F(ReplaySnapshot, AHostingAfterAWatchedReplayIsTheSame) {
+  ASSERT_NO_FATAL_FAILURE(hostbattle());
+  loadedturn lt;
+  ASSERT_EQ(loadturn(FIXA, GAME, &lt), LOAD_PLAYED);
+  ASSERT_GT(lt.replays, 0);
+  const auto before = gamedir();
+  ASSERT_FALSE(before.empty());
+  const uint32_t runtime = crandpeek();
+  auto hostnext = [&]() {
+    seedrandomtime();
+    EXPECT_EQ(hostturn(GAME, lt.turn), 0);
+    return gamedir();
+  };
+  const auto plain = hostnext();
+
+  putgamedir(before);
+  ASSERT_EQ(loadturn(FIXA, GAME, &lt), LOAD_PLAYED);
+  csrand(runtime);
+  ASSERT_TRUE(savereplaystate(GAME));
+  const replaystats r = replayturnbattles(GAME, lt.turn, nullptr);
+  ASSERT_GT(r.battles, 0);
+  EXPECT_EQ(r.differ, 0);
+  // The fixture's battles scorch no ground: the draws of the colours of a
+  // burnt-out cell, as a replay of a battle with fire makes them.
+  for (int32_t i = 0; i < 12; i++) crandf();
+  ASSERT_TRUE(restorereplaystate(GAME));
+  EXPECT_EQ(crandpeek(), runtime) << "the runtime generator where the turn left it";
+  cleargame(1);
+  const auto watched = hostnext();
+  ASSERT_EQ(plain.size(), watched.size());
+  for (const auto &[name, bytes] : plain) EXPECT_TRUE(bytes == watched.at(name)) << name << " differs";
 }
 
 // A replay read for the battle view: a damaged one is refused and the turn's
