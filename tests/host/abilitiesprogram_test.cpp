@@ -81,9 +81,9 @@ TEST(AbilitiesProgram, AForgedItemAVoidSummoningAndARuinAdventure) {
   for (int16_t it : kingdom[FIXA].labitems) forged += it == item;
   EXPECT_EQ(forged, 1) << "in the pool of the new turn file";
   EXPECT_NE(all.find("has entered Sunken Ruins."), std::string::npos) << all;
-  // The void answers with servants or sends a horror, as the month's dice fall;
-  // either way the summoner's owner reads of it.
-  const size_t attack = all.find(" was suddenly attacked by a Horror.");
+  // The void answers with servants or sends a horror or its spawn, as the
+  // month's dice fall; either way the summoner's owner reads of it.
+  const size_t attack = all.find(" was suddenly attacked by ");
   if (attack != std::string::npos)
     EXPECT_EQ(all.compare(all.rfind("--\n", attack) + 3, summoner.size(), summoner), 0) << all;
   else

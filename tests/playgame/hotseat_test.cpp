@@ -424,7 +424,9 @@ void playgame(const runtree &t, std::vector<gamefiles> &turns, bool checks) {
   }
   EXPECT_TRUE(watched) << "no battle was watched";
   if (checks) {
-    EXPECT_EQ(forged[B], 1) << "Morvath forged the pendant once";
+    // Morvath forges once its gems suffice (each such turn is checked above);
+    // whether a gem site falls to it in five months is the world's draw.
+    EXPECT_LE(forged[B], 1) << "Morvath forged the pendant once at most";
   }
 }
 

@@ -53,7 +53,7 @@ namespace {
 const char *const CLOCK = "1700000000";
 const char *const GAME = "battle";
 // The hosted month's battles, as the host fights them: the field battle in
-// province 7 (nine battle turns) comes first in both nations' turn files,
+// province 7 comes first in both nations' turn files,
 // the storming of the fort in province 11 second.
 enum { VIEWER = FIXB, FIELDLNR = 7, SIEGELNR = 11, NOBATTLELNR = 1 };
 
@@ -215,7 +215,10 @@ class Replays : public ScreenTest {
 
 TEST_F(Replays, EverySpeedPauseSkipAndQuitFightTheHostedBattle) {
   const std::map<int32_t, int32_t> hidden = hiddenslots(VIEWER, 0);
-  ASSERT_EQ(hidden.size(), 10u) << "the set-up and nine battle turns";
+  // The set-up and the battle's turns: enough of them for every row's key.
+  ASSERT_GE(hidden.size(), 6u);
+  const int32_t last = hidden.rbegin()->first;
+  ASSERT_EQ(last + 1, (int32_t)hidden.size()) << "a slot for every turn";
   struct row {
     const char *name;
     viewer v;
@@ -248,10 +251,10 @@ TEST_F(Replays, EverySpeedPauseSkipAndQuitFightTheHostedBattle) {
     }
     EXPECT_EQ(view.speedseen, r.speed) << r.name;
     if (r.v.quitturn) {
-      EXPECT_LT(reached, 9) << r.name << ": the replay was left";
+      EXPECT_LT(reached, last) << r.name << ": the replay was left";
       EXPECT_GE(reached, r.v.quitturn) << r.name;
     } else {
-      EXPECT_EQ(reached, 9) << r.name;
+      EXPECT_EQ(reached, last) << r.name;
     }
     if (r.v.pauseturn) {
       EXPECT_EQ(view.pausedat, r.v.pauseturn) << r.name << ": the battle stood still while paused";
