@@ -305,11 +305,12 @@ static void fillbox(int32_t b, int32_t cold, int32_t death, uint32_t terrain) {
   } else if (b <= 222) {
     seagrasses(b, b >= 218);
     classes(b, 2, 3, 0);
-  } else if (b <= 232) {
-    scatterbox(b, sheet(35 + random(2)), 1);
-    classes(b, 1, 1, 1);
   } else {
-    scatterbox(b, sheet(37 + random(4)), 1);
+    // Ten stalagmites of two kinds, or ten crystals of four, one at a time.
+    const bool stalagmites = b <= 232;
+    int32_t c = 0;
+    for (int32_t i = 0; i < 10; i++) c += scatterbox(b, sheet(stalagmites ? 35 + random(2) : 37 + random(4)), 1);
+    m.count = static_cast<int16_t>(c);
     classes(b, 1, 1, 1);
   }
 }

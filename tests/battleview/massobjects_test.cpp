@@ -58,6 +58,29 @@ TEST_F(MassObjects, CatalogueClassesByBoxRange) {
   EXPECT_LT(lastmassobj, 2500);
 }
 
+// Each stalagmite box holds ten objects, each of the two stalagmites drawn
+// before it is placed; each crystal box ten of the four crystals.
+TEST_F(MassObjects, StalagmiteAndCrystalBoxesHoldTenObjectsEach) {
+  for (int e = 0; e < NTREESHEET; e++) sheetmodel[e] = 100 + e;
+  fillbattlefield(0, 0, 0);
+  struct range {
+    int lo, hi, first, kinds;
+  };
+  for (const range &r : {range{223, 232, 35, 2}, range{233, 242, 37, 4}}) {
+    std::vector<bool> seen(static_cast<size_t>(r.kinds));
+    for (int b = r.lo; b <= r.hi; b++) {
+      ASSERT_EQ(massbox[b].count, 10) << b;
+      for (int o = massbox[b].first; o < massbox[b].first + 10; o++) {
+        const int k = massobj[o].model - 100 - r.first;
+        ASSERT_TRUE(k >= 0 && k < r.kinds) << b << " holds model " << massobj[o].model;
+        seen[static_cast<size_t>(k)] = true;
+      }
+    }
+    for (int k = 0; k < r.kinds; k++) EXPECT_TRUE(seen[static_cast<size_t>(k)]) << "sheet " << r.first + k;
+  }
+  EXPECT_EQ(lastmassobj, massbox[242].first + 9) << "the crystals are the catalogue's last objects";
+}
+
 TEST_F(MassObjects, LogsBurnOutsideWasteOnly) {
   fillbattlefield(0, 0, TER_WASTE);
   EXPECT_EQ(massbox[99].burnclass, 0);
