@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ai/driver.h"
+#include "ai/strength.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "game/msgs.h"
@@ -10,6 +11,8 @@
 #include "game/records_land.h"
 #include "game/records_tables.h"
 #include "game/records_unit.h"
+#include "game/records_com.h"
+#include "game/rules_move.h"
 #include "game/rules_alliance.h"
 #include "game/rules_income.h"
 #include "host/upkeep.h"
@@ -20,12 +23,41 @@ enum { NAT_BURNER = 200, NAT_UNDEAD = 210, MAXTARGETS = 250, WARCAP = 75 };
 
 bool isprovince(int32_t l) { return l >= 1 && l <= landcount && l < MAXLANDS; }
 
-bool bordersother(int32_t l, int32_t other) {
+// Whether one of the kingdom's armies can cross the coast: out of the sea
+// onto land, or from land into the sea. Worked out once a kingdom turn.
+struct coastcrossing {
+  int32_t knr = -1;
+  uint32_t epoch = 0;
+  bool seatoland = false, landtosea = false;
+};
+
+const coastcrossing &crossing(int32_t knr) {
+  static coastcrossing c;
+  const uint32_t e = aiturnepoch();
+  if (c.knr == knr && c.epoch == e && e != 0) return c;
+  c = coastcrossing{knr, e, false, false};
+  for (int32_t cnr = 0; cnr <= highestcom && cnr < MAXCOMS; cnr++) {
+    if (!aiowncom(cnr, knr) || !canleadarmy(cnr)) continue;
+    const int32_t l = aicomland(cnr);
+    if (l < 1) continue;
+    const uint32_t f = aiarmymove(cnr);
+    if (landgeo[l].terrain & TER_SEA)
+      c.seatoland = c.seatoland || (f & MV_LAND);
+    else
+      c.landtosea = c.landtosea || (f & MV_SEA);
+  }
+  return c;
+}
+
+// A neighbour across the coast counts only for a kingdom whose armies can
+// cross it: a sea nation with amphibious armies borders the coastal land.
+bool bordersother(int32_t l, int32_t other, const coastcrossing &c) {
   uint32_t sea = landgeo[l].terrain & TER_SEA;
+  const bool cross = sea ? c.seatoland : c.landtosea;
   for (int32_t i = 0; i < MAXNBR; i++) {
     int32_t n = landgeo[l].nbr[i];
     if (n == 0) break;
-    if (!isprovince(n) || (landgeo[n].terrain & TER_SEA) != sea) continue;
+    if (!isprovince(n) || ((landgeo[n].terrain & TER_SEA) != sea && !cross)) continue;
     int32_t o = land[n].owner;
     if (other >= 0 ? o == other
                    : o >= 0 && o < MAXKINGDOMS &&
@@ -63,8 +95,9 @@ int32_t nbrwars(int32_t knr) {
 
 int32_t nbrborderlands(int32_t knr, int32_t other) {
   int32_t n = 0;
+  const coastcrossing &c = crossing(knr);
   for (int32_t l = 1; l <= landcount; l++)
-    if (land[l].owner == knr && bordersother(l, other)) n++;
+    if (land[l].owner == knr && bordersother(l, other, c)) n++;
   return n;
 }
 
