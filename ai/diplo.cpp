@@ -251,8 +251,7 @@ void ai_pm(int32_t knr) {
   aiattackland(knr) = static_cast<int16_t>(a);
   aiattackturns(knr) = static_cast<int16_t>(t);
   if (nbrwars(knr) == 0 && otsw(knr) && nbrborderlands(knr, -1) > 0) {
-    // A kingdom with nothing to fight beside it does not wait for the chance.
-    if (3 * upkeepcost(knr) > 2 * getkinc(knr) || !hasfront(knr) || random(100) < 5) {
+    if (3 * upkeepcost(knr) > 2 * getkinc(knr) || random(100) < 5) {
       dbgprintf("AI player %d is taking the opportunity to start a war\n", knr);
       declarewar(knr);
     }
