@@ -138,8 +138,6 @@ void ai_recruitcom(int32_t knr, int32_t f, int32_t minunits) {
         continue;
       }
       if (refused) continue;
-      // Leaders that cannot leave the sea are taken as seldom as such troops.
-      if ((mondata[m].flags & MF_AQUATIC) && random(100) < 75) continue;
       int32_t cost = getgcost(m, 1);
       if (cost > k.gold) continue;
       k.gold -= cost;

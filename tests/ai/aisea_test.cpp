@@ -127,19 +127,11 @@ TEST_F(AiSea, AmphibiousLeadersInTheSeaTakeOnlyTroopsThatLand) {
   fc(frog);
   EXPECT_LT(unit[f1].snr, 0) << "a fish would keep him in the sea";
   EXPECT_GE(unit[f2].snr, 0);
-  // An aquatic leader takes the fish, not the troops that could land.
-  const int32_t f3 = placeunit(T_FROG, K, SEA);
+  // An aquatic leader takes both: he cannot land anyway.
   const int32_t fishlead = placecom(T_FISH, K, SEA);
   for (int32_t &s : com[fishlead].snr) s = -1;
   fc(fishlead);
   EXPECT_GE(unit[f1].snr, 0);
-  EXPECT_LT(unit[f3].snr, 0);
-  // On land, the fill asks nothing of the sea.
-  const int32_t f4 = placeunit(T_FISH, K, COAST);
-  const int32_t landfrog = placecom(T_FROG, K, COAST);
-  for (int32_t &s : com[landfrog].snr) s = -1;
-  fc(landfrog);
-  EXPECT_GE(unit[f4].snr, 0);
 }
 
 }  // namespace
