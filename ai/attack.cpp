@@ -168,6 +168,9 @@ void ai_attack(int32_t knr) {
     for (int32_t c2 = nextlandcom(p, c); c2 >= 0; c2 = nextlandcom(p, c2)) {
       if (!aiowncom(c2, knr) || !cominland(c2, p) || !canleadarmy(c2)) continue;
       if (aigood[c2] >= comstr(c2) / 5) continue;
+      // A companion that cannot go where the army can would keep it from
+      // crossing the coast.
+      if ((flags & ~(int32_t)aiarmymove(c2)) & (MV_SEA | MV_LAND)) continue;
       if (s >= 250 && random(100) >= 50) continue;
       if (ntags >= ATK_MAXCOMPANIONS) continue;
       tags[ntags++] = c2;

@@ -45,15 +45,18 @@ int32_t dedland(int32_t cnr, int32_t knr, uint64_t mark) {
 }
 
 // A province two random steps away reached this month that the test
-// likes; after the last try the last one drawn.
+// likes; after the last try the last one drawn, when the army reaches it:
+// a target the pathfinder cannot reach would only be struck from the
+// orders by the host.
 template <class F>
 int32_t dedwalk(int32_t cnr, int32_t p, F likes) {
   const int32_t flags = static_cast<int32_t>(aiarmymove(cnr));
   int32_t t = -1;
   for (int32_t i = 0; i < WALKTRIES; i++) {
     t = randwalk(p, 2, flags);
-    if (t >= 1 && t <= landcount && likes(t) && aipathmovecost(cnr, p, t, flags) != 0) break;
+    if (t >= 1 && t <= landcount && likes(t) && aipathmovecost(cnr, p, t, flags) != 0) return t;
   }
+  if (t < 1 || t > landcount || t == p || aipathmovecost(cnr, p, t, flags) == 0) return -1;
   return t;
 }
 

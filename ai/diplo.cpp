@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ai/driver.h"
+#include "ai/strength.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "game/msgs.h"
@@ -10,9 +11,13 @@
 #include "game/records_land.h"
 #include "game/records_tables.h"
 #include "game/records_unit.h"
+#include "game/records_com.h"
+#include "game/rules_move.h"
 #include "game/rules_alliance.h"
 #include "game/rules_income.h"
+#include "game/records_gameinfo.h"
 #include "host/upkeep.h"
+#include "worldmap/nbors.h"
 
 namespace {
 
@@ -20,12 +25,41 @@ enum { NAT_BURNER = 200, NAT_UNDEAD = 210, MAXTARGETS = 250, WARCAP = 75 };
 
 bool isprovince(int32_t l) { return l >= 1 && l <= landcount && l < MAXLANDS; }
 
-bool bordersother(int32_t l, int32_t other) {
+// Whether one of the kingdom's armies can cross the coast: out of the sea
+// onto land, or from land into the sea. Worked out once a kingdom turn.
+struct coastcrossing {
+  int32_t knr = -1;
+  uint32_t epoch = 0;
+  bool seatoland = false, landtosea = false;
+};
+
+const coastcrossing &crossing(int32_t knr) {
+  static coastcrossing c;
+  const uint32_t e = aiturnepoch();
+  if (c.knr == knr && c.epoch == e && e != 0) return c;
+  c = coastcrossing{knr, e, false, false};
+  for (int32_t cnr = 0; cnr <= highestcom && cnr < MAXCOMS; cnr++) {
+    if (!aiowncom(cnr, knr) || !canleadarmy(cnr)) continue;
+    const int32_t l = aicomland(cnr);
+    if (l < 1) continue;
+    const uint32_t f = aiarmymove(cnr);
+    if (landgeo[l].terrain & TER_SEA)
+      c.seatoland = c.seatoland || (f & MV_LAND);
+    else
+      c.landtosea = c.landtosea || (f & MV_SEA);
+  }
+  return c;
+}
+
+// A neighbour across the coast counts only for a kingdom whose armies can
+// cross it: a sea nation with amphibious armies borders the coastal land.
+bool bordersother(int32_t l, int32_t other, const coastcrossing &c) {
   uint32_t sea = landgeo[l].terrain & TER_SEA;
+  const bool cross = sea ? c.seatoland : c.landtosea;
   for (int32_t i = 0; i < MAXNBR; i++) {
     int32_t n = landgeo[l].nbr[i];
     if (n == 0) break;
-    if (!isprovince(n) || (landgeo[n].terrain & TER_SEA) != sea) continue;
+    if (!isprovince(n) || ((landgeo[n].terrain & TER_SEA) != sea && !cross)) continue;
     int32_t o = land[n].owner;
     if (other >= 0 ? o == other
                    : o >= 0 && o < MAXKINGDOMS &&
@@ -39,6 +73,54 @@ bool attackable(int32_t knr, int32_t l) {
   int32_t f = land[l].fortowner;
   if (land[l].fort == 0 || allied(knr, f)) return false;
   return f < 5 || (f < MAXKINGDOMS && warmatrix[knr][f] > 0);
+}
+
+// The hostile province with a throne of victory nearest to from, 0 none.
+int32_t nearestthrone(int32_t knr, int32_t from) {
+  if (!isprovince(from)) return 0;
+  int32_t best = 0, bestd = 0;
+  for (int32_t l = 1; l <= landcount && l < MAXLANDS; l++) {
+    if ((land[l].lflags & LF_VPMASK) == 0 || !hostileland(knr, l)) continue;
+    const int32_t d = landdist(from, l);
+    if (best == 0 || d < bestd) best = l, bestd = d;
+  }
+  return best;
+}
+
+// Whether a province of the kingdom borders a hostile one: a front of its own.
+bool hasfront(int32_t knr) {
+  for (int32_t l = 1; l <= landcount && l < MAXLANDS; l++) {
+    if (land[l].owner != knr) continue;
+    for (int32_t i = 0; i < MAXNBR; i++) {
+      const int32_t n = landgeo[l].nbr[i];
+      if (n < 1) break;
+      if (isprovince(n) && hostileland(knr, n)) return true;
+    }
+  }
+  return false;
+}
+
+// The hostile province fewest steps from from, 0 none: a kingdom without a
+// front of its own (a sea nation holding all the sea) goes there.
+int32_t nearesthostile(int32_t knr, int32_t from) {
+  if (!isprovince(from)) return 0;
+  static std::vector<int16_t> queue;
+  static std::vector<uint8_t> seen;
+  queue.assign(1, static_cast<int16_t>(from));
+  seen.assign(static_cast<size_t>(landcount + 1), 0);
+  seen[static_cast<size_t>(from)] = 1;
+  for (size_t at = 0; at < queue.size(); at++) {
+    const int32_t l = queue[at];
+    if (l != from && hostileland(knr, l)) return l;
+    for (int32_t i = 0; i < MAXNBR; i++) {
+      const int32_t n = landgeo[l].nbr[i];
+      if (n < 1) break;
+      if (!isprovince(n) || seen[static_cast<size_t>(n)]) continue;
+      seen[static_cast<size_t>(n)] = 1;
+      queue.push_back(static_cast<int16_t>(n));
+    }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -63,8 +145,9 @@ int32_t nbrwars(int32_t knr) {
 
 int32_t nbrborderlands(int32_t knr, int32_t other) {
   int32_t n = 0;
+  const coastcrossing &c = crossing(knr);
   for (int32_t l = 1; l <= landcount; l++)
-    if (land[l].owner == knr && bordersother(l, other)) n++;
+    if (land[l].owner == knr && bordersother(l, other, c)) n++;
   return n;
 }
 
@@ -138,6 +221,23 @@ void ai_pm(int32_t knr) {
         a = targets[random(static_cast<int32_t>(targets.size()))];
         t = dn(10) + 2;
       }
+    }
+  }
+  // In a game of thrones the armies are drawn to the nearest hostile throne
+  // that counts for victory: claimed thrones decide it, not conquest.
+  const int32_t from = isprovince(cap) && land[cap].owner == knr ? cap : randownland(knr);
+  if (a < 1 && gameinfo.victory == VIC_THRONES && random(100) < 50) {
+    const int32_t t2 = nearestthrone(knr, from);
+    if (t2 > 0) {
+      a = t2;
+      t = dn(10) + 2;
+    }
+  }
+  if (a < 1 && !hasfront(knr)) {
+    const int32_t t2 = nearesthostile(knr, from);
+    if (t2 > 0) {
+      a = t2;
+      t = dn(10) + 2;
     }
   }
   for (int32_t l = 1; l <= landcount; l++) {

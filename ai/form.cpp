@@ -237,7 +237,11 @@ void cfc(int32_t cnr) {
 }
 
 void fc(int32_t cnr) {
-  fillcom(cnr, "fc: bad unr", [](int32_t u, refusedtypes &) {
+  fillcom(cnr, "fc: bad unr", [cnr](int32_t u, refusedtypes &) {
+    // In the sea, a unit that cannot leave it would keep an amphibious army
+    // from ever landing on the coast.
+    const int32_t cu = com[cnr].unr, l = unit[cu].lnr;
+    if (l >= 1 && l <= landcount && (landgeo[l].terrain & TER_SEA) && canleavesea(cu) && !canleavesea(u)) return false;
     return freeunit(u) && getunitfx(u, FX_HOMESICK, 1) <= 0;
   });
 }

@@ -5,10 +5,17 @@
 #include "ai/diplo.h"
 #include "ai/driver.h"
 #include "ai/phases_pending.h"
+#include "ai/strength.h"
 #include "battle/pickers.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "game/enchantments.h"
+#include "game/landunits.h"
+#include "game/records_ench.h"
+#include "game/rules_ages.h"
+#include "game/rules_recruit.h"
+#include "game/unitcounts.h"
+#include "game/unitstr.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_gameinfo.h"
@@ -25,6 +32,7 @@
 #include "magic/ritualchecks.h"
 #include "magic/ritualorders.h"
 #include "magic/spells.h"
+#include "magic/strikerituals.h"
 #include "magic/summon.h"
 #include "turn/orders.h"
 #include "turn/research.h"
@@ -101,6 +109,216 @@ int32_t enemytarget(int32_t o) {
 }
 
 bool onecase(int32_t e, std::initializer_list<int32_t> l) { return std::find(l.begin(), l.end(), e) != l.end(); }
+
+// The rituals beyond the scored families: each one only where it does
+// something, so that every researched ritual the gems pay for is cast at
+// some time. Points 0 refused; gems and target as the order screen sets them.
+enum { RS_TRIES = 20, RS_ARMYMIN = 150 };
+
+bool hostileto(int32_t o, int32_t k) { return k >= 0 && k < MAXKINGDOMS && !allied(o, k) && (k < 5 || warmatrix[o][k] > 0); }
+
+// A living unique monster of the type anywhere: counted once a kingdom turn.
+bool uniquealive(int32_t type) {
+  static uint32_t epoch = 0;
+  static int32_t lasttype = -1, alive = 0;
+  if (epoch != aiturnepoch() || epoch == 0 || lasttype != type) {
+    alive = mc(type, MC_ANYWHERE, -1, 1, 1) >= 1;
+    epoch = aiturnepoch();
+    lasttype = type;
+  }
+  return alive;
+}
+
+// A fallen hero of the kingdom in the hall of fame that the ritual can raise.
+bool fallenhero(int32_t o) {
+  const int32_t len = std::min<int32_t>(gameinfo.hofsize, HOFLEN);
+  for (int32_t i = 0; i < len; i++) {
+    const int32_t k = scorelist[i];
+    if (k < 0 || k >= MAXCOMS) continue;
+    const int32_t v = com[k].unr;
+    if (v < 0 || v >= MAXUNITS || unit[v].owner != o || unit[v].hp > 0 || com[k].heroab < 1) continue;
+    const int32_t m = unit[v].mnr;
+    if (m < 0 || m >= MONROWS) continue;
+    if (m == 398 || m == 742 || m == 743 || !(mondata[m].flags & MF_INANIMATE)) return true;
+  }
+  return false;
+}
+
+// The strongest plain unit of the caster's kingdom beside him that the spell touches.
+int32_t captaincandidate(int32_t cnr, const spellrow &sp) {
+  const unitrec &c = unit[com[cnr].unr];
+  int32_t best = -1, beststr = 0;
+  for (int32_t u = firstlandunit(c.lnr); u >= 0; u = nextlandunit(c.lnr, u)) {
+    if (unit[u].hp <= 0 || unit[u].lnr != c.lnr || unit[u].owner != c.owner || u2c(u) >= 0) continue;
+    if (susceptibility(u, 2, static_cast<uint32_t>(sp.spec), static_cast<uint32_t>(sp.spec >> 32)) < 1) continue;
+    const int32_t s = unitstr(u);
+    if (s > beststr) best = u, beststr = s;
+  }
+  return best;
+}
+
+// An enemy global enchantment to dispel: the first one of a hostile kingdom.
+int32_t hostileglobal(int32_t o) {
+  for (int32_t e = 0; e <= highestench && e < MAXENCH; e++)
+    if (ench[e].kind > 0 && ench[e].elnr == -1 && ench[e].eowner != o && !allied(o, ench[e].eowner)) return e;
+  return -1;
+}
+
+// A province for an army carried by the ritual: an enemy one the army beats,
+// tried at random; the spell's own target rules are stc's.
+int32_t armytarget(int32_t cnr, int32_t spell, int32_t o, int32_t own) {
+  for (int32_t i = 0; i < RS_TRIES; i++) {
+    const int32_t t = randenemyland(o);
+    if (t < 1 || t > landcount || !hostileland(o, t) || stc(cnr, spell, t, 0) < 0) continue;
+    if (2 * own > 3 * landdefstr(t)) return t;
+  }
+  return 0;
+}
+
+// Another laboratory of the kingdom on a front (beside a hostile province)
+// for an army whose own province is not on one.
+bool onfront(int32_t o, int32_t l) {
+  for (int32_t i = 0; i < MAXNBR; i++) {
+    const int32_t n = landgeo[l].nbr[i];
+    if (n < 1) break;
+    if (n <= landcount && hostileland(o, n)) return true;
+  }
+  return false;
+}
+
+int32_t frontlab(int32_t cnr, int32_t spell, int32_t o, int32_t h) {
+  if (onfront(o, h)) return 0;
+  for (int32_t l = 1; l <= landcount && l <= MAXLNR; l++)
+    if (l != h && land[l].lab && land[l].fortowner == o && land[l].owner == o && onfront(o, l) &&
+        stc(cnr, spell, l, 0) >= 0)
+      return l;
+  return 0;
+}
+
+int32_t moreritual(int32_t cnr, int32_t spell, int32_t e, int32_t g, int32_t lv, int32_t *gems, int32_t *target) {
+  const spellrow &sp = spelldata[spell];
+  const int32_t cu = com[cnr].unr;
+  const unitrec &u = unit[cu];
+  const int32_t o = u.owner, h = u.lnr, p = sp.path[0];
+  const uint64_t flags = u.mnr >= 0 && u.mnr < MONROWS ? mondata[u.mnr].flags : 0;
+  int32_t x = 0;
+  *gems = g;
+  switch (e) {
+    // Monsters and bands raised where the caster stands.
+    case 93:
+      if (sp.damage >= 0 && sp.damage < MONROWS && !uniquealive(static_cast<int32_t>(sp.damage)))
+        x = std::max(1, random(200) * lv / 100);
+      break;
+    case 26:
+      if (fallenhero(o)) x = std::max(1, random(200) * lv / 100);
+      break;
+    case 35: case 68: case 76: case 100: x = std::max(1, random(200) * lv / 100); break;
+    // The caster's own body.
+    case 101: case 111:
+      if (oldage(cu) >= 1 && !(flags & (MF_UNDEAD | MF_INANIMATE))) x = drn(100) + 20 * oldage(cu);
+      break;
+    case 118:
+      if (u.aff != 0 && land[h].population >= 100) x = drn(100);
+      break;
+    case 44:
+      if (!(u.ben2 & BEN2_PRETENDER) && !(flags & (MF_UNDEAD | MF_INANIMATE | MF_IMMORTAL))) x = drn(20);
+      break;
+    // A plain unit beside the caster made a commander.
+    case 39: {
+      const int32_t v = captaincandidate(cnr, sp);
+      if (v >= 0) *target = v, x = drn(50);
+      break;
+    }
+    // Gems into gold, from a stock beyond what the other rituals want.
+    case 117: {
+      const int32_t spare = std::min(treasury(o, p) - g - 50, 100 * getpath(cnr, p));
+      if (spare > 0) *gems = g + spare, x = drn(50);
+      break;
+    }
+    case 30: {
+      const int32_t en = hostileglobal(o);
+      if (en >= 0) {
+        const int32_t spare = std::min(treasury(o, p) - g, 50);
+        *gems = g + (spare > 0 ? dn(spare) : 0);
+        *target = en;
+        x = drn(100) + 200;
+      }
+      break;
+    }
+    case 22: {
+      const int32_t en = findench(ENCH_ALLSEEING, -1, -1);
+      if (en >= 0 && ench[en].eowner != o && !allied(o, ench[en].eowner)) x = drn(100) + 100;
+      break;
+    }
+    // Provinces far away.
+    case 75: {
+      int32_t best = 0, most = 3;
+      for (int32_t i = 0; i < RS_TRIES; i++) {
+        const int32_t t = randownland(-1);
+        if (t < 1 || t > landcount) continue;
+        const int32_t c = std::max<int32_t>(0, land[t].corpses[0]) + std::max<int32_t>(0, land[t].corpses[1]);
+        if (c > most && stc(cnr, spell, t, 0) >= 0) best = t, most = c;
+      }
+      if (best > 0) *target = best, x = drn(75);
+      break;
+    }
+    case 63: {
+      const bool sea = sp.spec & 0x2000000;
+      for (int32_t i = 0; i < RS_TRIES; i++) {
+        const int32_t t = randownland(o);
+        if (t < 1 || t > landcount || land[t].fort != 0 || land[t].fortowner != o) continue;
+        if (sea && !(landgeo[t].terrain & TER_SEA)) continue;
+        if (stc(cnr, spell, t, 0) < 0) continue;
+        *target = t;
+        x = drn(100);
+        break;
+      }
+      break;
+    }
+    case 115:
+      for (int32_t i = 0; i < RS_TRIES; i++) {
+        const int32_t t = randownland(-1);
+        if (t < 1 || t > landcount) continue;
+        const int32_t k = homekingdom(t);
+        if (k < 0 || k == o || allied(o, k) || stc(cnr, spell, t, 0) < 0) continue;
+        *target = t;
+        x = drn(30);
+        break;
+      }
+      break;
+    case 70:
+      for (int32_t i = 0; i < RS_TRIES; i++) {
+        const int32_t t = randenemyland(o);
+        if (t < 1 || t > landcount || land[t].fort <= 0 || !hostileto(o, land[t].fortowner)) continue;
+        if (stc(cnr, spell, t, 0) < 0) continue;
+        *target = t;
+        x = drn(100);
+        break;
+      }
+      break;
+    // The caster alone, or with his army, into an enemy province it beats.
+    case 19: case 95: {
+      const int32_t t = armytarget(cnr, spell, o, unitstr(cu));
+      if (t > 0) *target = t, x = drn(75);
+      break;
+    }
+    case 77: case 78: case 79: case 90: {
+      const int32_t s = comstr(cnr);
+      if (s <= RS_ARMYMIN) break;
+      const int32_t t = armytarget(cnr, spell, o, s);
+      if (t > 0) *target = t, x = drn(100);
+      break;
+    }
+    case 80: {
+      if (comstr(cnr) <= RS_ARMYMIN) break;
+      const int32_t t = frontlab(cnr, spell, o, h);
+      if (t > 0) *target = t, x = drn(75);
+      break;
+    }
+    default: break;
+  }
+  return x;
+}
 
 }  // namespace
 
@@ -206,7 +424,7 @@ int32_t evallabspell(int32_t cnr, int32_t spell, int32_t *gems, int32_t *target,
       *target = h;
       x = drn(100);
     }
-  } else if (onecase(e, {40, 41, 49, 50, 52, 53, 57, 86, 91, 94, 110, 113})) {
+  } else if (onecase(e, {40, 41, 49, 50, 52, 53, 57, 86, 91, 94, 110, 113, 62, 64, 85, 98, 102})) {
     const bool mindburn = e == 57 && hasspellname(o, "Mind Burn");
     const bool soulslay = e == 57 && hasspellname(o, "Soul Slay");
     for (int32_t i = 0; i < 150; i++) {
@@ -245,6 +463,8 @@ int32_t evallabspell(int32_t cnr, int32_t spell, int32_t *gems, int32_t *target,
       *target = t;
       x = drn(75);
     }
+  } else {
+    x = moreritual(cnr, spell, e, g, lv, gems, target);
   }
   // A ritual is never ordered on gems the treasury lacks.
   if (x > 0 && *gems > treasury(o, p)) x = 0;

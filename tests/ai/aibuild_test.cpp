@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/dedicated.h"
+#include "ai/pathtables.h"
 #include "ai/phases_pending.h"
 #include "ai/sites.h"
 #include "ai/strength.h"
@@ -229,6 +230,40 @@ TEST_F(AiBuild, DedicatedTemplerAndSearcher) {
   land[HOME].searched[K][P_FIRE] = 0;
   EXPECT_EQ(runs(10, searcher, ORD_SEARCH, [] { ai_dedsearch(K); }), 10);
   EXPECT_GE(aigood[searcher], 176);
+}
+
+TEST_F(AiBuild, DedicatedWalksNeverTargetWhatTheArmyCannotReach) {
+  // Three own provinces in a row: the two-step walks from the laboratory
+  // end back in it or two steps away, out of reach with one move point.
+  land[WILD].owner = land[WILD].fortowner = K;
+  const int32_t searcher = mage(LAB, P_FIRE, 1);
+  unit[com[searcher].unr].ben |= BEN_AISEARCHER;
+  const int32_t templer = man(LAB);
+  com[templer].paths[P_HOLY] = 1;
+  unit[com[templer].unr].ben |= BEN_AITEMPLER;
+  land[LAB].temple = 1;
+  for (int32_t p : {LAB, HOME, WILD}) land[p].searched[K][P_FIRE] = 1;
+  for (int32_t points : {1, 2}) {
+    mondata[MAN].mapmove = static_cast<uint8_t>(points);
+    aipathreset();
+    int32_t moves = 0;
+    for (int32_t seed = 1; seed <= 80; seed++) {
+      noorders();
+      seedrandom(seed);
+      ai_dedtemple(K);
+      ai_dedsearch(K);
+      for (int32_t c : {searcher, templer}) {
+        if (com[c].host_order != ORD_MOVE) continue;
+        moves++;
+        EXPECT_EQ(com[c]._a1, WILD);
+      }
+    }
+    if (points == 1) {
+      EXPECT_EQ(moves, 0) << "the province two steps away is never ordered";
+    } else {
+      EXPECT_GT(moves, 20) << "two move points reach it";
+    }
+  }
 }
 
 TEST_F(AiBuild, OneTemplerAndOneSearcherPerKingdomResearchersMany) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 
 #include "ai/phases_pending.h"
@@ -273,6 +274,104 @@ TEST_F(AiResearch, RitualOrdersSpendOnlyWhatTheTreasuryHolds) {
   ASSERT_EQ(com[c].host_order, ORD_RITUAL);
   ASSERT_EQ(rho(c), 1);
   EXPECT_EQ(kingdom[K].gems[P_FIRE], 5);
+}
+
+
+// The rituals outside the scored families: each scores only where it does
+// something, with the target the order screen would give it.
+TEST_F(AiResearch, RitualsBeyondTheFamiliesScoreWhereTheyDoSomething) {
+  enum { GHOST = 6991 };
+  maketype(GHOST, "Test Ghost", 10);
+  warmatrix[K][FOE] = 10;
+  struct row {
+    const char *what;
+    int32_t e;
+    int64_t param;
+    std::function<void()> useful;  // makes the ritual worth casting
+    int32_t gems;                  // -1: the cost only
+    std::function<int32_t()> target;
+  };
+  int32_t plain = -1, foeglobal = -1;
+  const row rows[] = {
+      {"a fortress where none stands", 63, 1, [] { land[HOME].fort = 0; }, -1, [] { return int32_t(HOME); }},
+      {"gems made gold from a spare stock", 117, 10, [] { kingdom[K].gems[P_FIRE] = 200; }, 5 + 100,
+       [] { return 0; }},
+      {"a captain of the best plain unit", 39, 0, [&] { plain = placeunit(MAN, K, LAB); }, -1,
+       [&] { return plain; }},
+      {"an enemy's global enchantment dispelled", 30, 0, [&] { foeglobal = addench(77, -1, FOE); }, -2,
+       [&] { return foeglobal; }},
+      {"years taken from an old caster", 101, -10, [this] { unit[com[researcher].unr].age = 30000; }, -1,
+       [] { return 0; }},
+      {"the enemy fort shattered", 70, -50, [] { land[RIVAL].fort = 1; }, -1, [] { return int32_t(RIVAL); }},
+      {"a strong army carried into an enemy province", 77, 0,
+       [this] { setunithp(com[researcher].unr, 400); }, -1, [] { return int32_t(RIVAL); }},
+      {"a unique monster nobody has yet", 93, GHOST, [] {}, -1, [] { return 0; }},
+      {"the enemy's all-seeing eyes blinded", 22, 0, [] { addench(15, -1, FOE); }, -1, [] { return 0; }},
+  };
+  for (const row &r : rows) {
+    for (bool useful : {false, true}) {
+      clearenchs();
+      land[HOME].fort = 1;
+      land[RIVAL].fort = 0;
+      kingdom[K].gems[P_FIRE] = 50;
+      unit[com[researcher].unr].age = 0;
+      setunithp(com[researcher].unr, 10);
+      if (plain >= 0) unit[plain].hp = 0;
+      rite(RITE, r.e, 500, r.e == 93 && !useful ? int64_t{MAN} : r.param);
+      if (useful) r.useful();
+      int32_t scored = 0;
+      for (int32_t seed = 1; seed <= 10; seed++) {
+        seedrandom(seed);
+        int32_t gems = -1, target = -1, third = -1;
+        const int32_t x = evallabspell(researcher, RITE, &gems, &target, &third);
+        if (x <= 0) continue;
+        scored++;
+        EXPECT_EQ(target, r.target()) << r.what;
+        if (r.gems == -1) {
+          EXPECT_EQ(gems, 5) << r.what;
+        } else if (r.gems == -2) {
+          EXPECT_GE(gems, 5) << r.what;
+        } else {
+          EXPECT_EQ(gems, r.gems) << r.what;
+        }
+      }
+      if (useful) {
+        EXPECT_GT(scored, 5) << r.what;
+      } else {
+        EXPECT_EQ(scored, 0) << r.what << " where it does nothing";
+      }
+    }
+  }
+}
+
+TEST_F(AiResearch, AMageCastsTheResearchedRitualTheGemsPayFor) {
+  rite(RITE, 63, 500, 1);
+  land[HOME].fort = 0;
+  spellbook[K][0] = RITE;
+  spellbook[K][1] = 0xffff;
+  com[researcher].host_order = 0;
+  kingdom[K].gems[P_FIRE] = 50;
+  int32_t cast = 0;
+  for (int32_t seed = 1; seed <= 30 && cast == 0; seed++) {
+    noorders();
+    seedrandom(seed);
+    aic(K);
+    if (com[researcher].host_order != ORD_RITUAL) continue;
+    cast++;
+    EXPECT_EQ(com[researcher]._a1, RITE);
+    EXPECT_EQ(com[researcher]._a2, 5);
+    EXPECT_EQ(com[researcher]._a3, HOME) << "the ritual's target, as the order screen sets it";
+    EXPECT_EQ(kingdom[K].gems[P_FIRE], 45) << "its gems set aside";
+  }
+  EXPECT_EQ(cast, 1);
+  // Without the gems it is not ordered.
+  for (int32_t seed = 1; seed <= 30; seed++) {
+    noorders();
+    kingdom[K].gems[P_FIRE] = 4;
+    seedrandom(seed);
+    aic(K);
+    EXPECT_NE(com[researcher].host_order, ORD_RITUAL);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "game/msgs.h"
+#include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/records_tables.h"
@@ -118,6 +119,55 @@ TEST_F(AiDiplo, DefendTheLostCapitalOverABesiegedFort) {
   kingdom[K].capital = 3000;
   ai_pm(K);
   EXPECT_EQ(count(readlog(), "ai: bad home"), 1) << "logged, not fatal";
+}
+
+
+TEST_F(AiDiplo, ArmiesAreDrawnToTheNearestThroneAndOutOfAFrontlessHome) {
+  // 1-2-3-4 in a row, all K's but for 4 and 3 as set below.
+  link(1, 2);
+  link(2, 3);
+  link(3, 4);
+  kingdom[K].aitype = 9;  // never starts a war
+  gameinfo.victory = VIC_THRONES;
+  // An independent throne two steps away, an independent plain province
+  // beside the capital's neighbour: the throne draws the armies at times.
+  land[3].owner = land[3].fortowner = 0;
+  land[4].owner = land[4].fortowner = 0;
+  land[4].lflags = static_cast<uint16_t>((land[4].lflags & ~LF_VPMASK) | 2);
+  int32_t throne = 0;
+  for (int32_t seed = 1; seed <= 40; seed++) {
+    seedrandom(seed);
+    aiattackland(K) = 0;
+    aiattackturns(K) = 0;
+    ai_pm(K);
+    throne += aiattackland(K) == 4;
+    EXPECT_TRUE(aiattackland(K) == 4 || aiattackland(K) < 1 || land[aiattackland(K)].fort) << seed;
+  }
+  EXPECT_GT(throne, 10);
+  EXPECT_LT(throne, 35) << "half the time, and only when no target is set";
+  // Not a game of thrones, and the independent 3 borders K: a front of its own.
+  gameinfo.victory = 0;
+  for (int32_t seed = 1; seed <= 20; seed++) {
+    seedrandom(seed);
+    aiattackland(K) = 0;
+    aiattackturns(K) = 0;
+    ai_pm(K);
+    EXPECT_NE(aiattackland(K), 3) << "a front of its own: no far target";
+  }
+  // All that borders K is its own or a peaceful rival's: the nearest
+  // hostile province beyond is the target.
+  emptygame(5);
+  for (int32_t k : {K, FOE, FRIEND}) kingdom[k].controller = CTRL_AI;
+  kingdom[K].aitype = 9;
+  kingdom[K].capital = 1;
+  for (int32_t l = 1; l <= 5; l++) land[l].owner = land[l].fortowner = l <= 3 ? K : l == 4 ? FOE : 0;
+  for (int32_t l = 1; l < 5; l++) link(l, l + 1);
+  seedrandom(3);
+  aiattackland(K) = 0;
+  aiattackturns(K) = 0;
+  ai_pm(K);
+  EXPECT_EQ(aiattackland(K), 5);
+  EXPECT_GE(aiattackturns(K), 3);
 }
 
 }  // namespace
