@@ -238,13 +238,12 @@ TEST_F(AiBuild, DedicatedWalksNeverTargetWhatTheArmyCannotReach) {
   land[WILD].owner = land[WILD].fortowner = K;
   const int32_t searcher = mage(LAB, P_FIRE, 1);
   unit[com[searcher].unr].ben |= BEN_AISEARCHER;
-  const int32_t templer = man(LAB);
-  com[templer].paths[P_HOLY] = 1;
+  const int32_t templer = holyman(LAB, 1);
   unit[com[templer].unr].ben |= BEN_AITEMPLER;
   land[LAB].temple = 1;
   for (int32_t p : {LAB, HOME, WILD}) land[p].searched[K][P_FIRE] = 1;
   for (int32_t points : {1, 2}) {
-    mondata[MAN].mapmove = static_cast<uint8_t>(points);
+    mondata[MAN].mapmove = mondata[PRIEST].mapmove = static_cast<uint8_t>(points);
     aipathreset();
     int32_t moves = 0;
     for (int32_t seed = 1; seed <= 80; seed++) {
