@@ -38,8 +38,8 @@ const coastcrossing &crossing(int32_t knr) {
   const uint32_t e = aiturnepoch();
   if (c.knr == knr && c.epoch == e && e != 0) return c;
   c = coastcrossing{knr, e, false, false};
-  for (int32_t cnr = 0; cnr <= highestcom && cnr < MAXCOMS; cnr++) {
-    if (!aiowncom(cnr, knr) || !canleadarmy(cnr)) continue;
+  for (int32_t cnr : aiowncoms(knr)) {
+    if (!canleadarmy(cnr)) continue;
     const int32_t l = aicomland(cnr);
     if (l < 1) continue;
     const uint32_t f = aiarmymove(cnr);

@@ -33,33 +33,44 @@ int32_t differing(const icon &a, const icon &b) {
   return (int32_t)(n * 1000 / (a.rgba.size() / 4));
 }
 
+// Frame nr of a sprite sheet as a picture.
+icon frame(const uint8_t *sheet, int32_t nr, const std::string &what) {
+  icon i{what, sprwidth(sheet, nr), sprheight(sheet, nr), {}};
+  i.rgba.resize((size_t)i.w * i.h * 4);
+  dss(sheet, nr, i.rgba.data(), i.w, i.h);
+  return i;
+}
+
+// Less than one pixel in ten is seen: a picture of nothing.
+void notblank(const icon &i) {
+  int32_t seen = 0;
+  for (size_t k = 3; k < i.rgba.size(); k += 4) seen += i.rgba[k] > 0;
+  EXPECT_GT(seen * 10, i.w * i.h) << i.what << " is nearly blank";
+}
+
+// Every two of the pictures differ in at least `least` per thousand pixels.
+void alldiffer(const std::vector<icon> &pics, int32_t least) {
+  for (size_t a = 0; a < pics.size(); a++)
+    for (size_t b = a + 1; b < pics.size(); b++)
+      EXPECT_GE(differing(pics[a], pics[b]), least) << pics[a].what << " and " << pics[b].what;
+}
+
 TEST(ScreenIcons, EveryIconIsAPictureOfItsOwn) {
   uint8_t *sheet = (uint8_t *)myloadmalloc(ORV4_DATADIR "/misc.trs");
   const char *why = "";
   ASSERT_EQ(checksheet(sheet, loadsize, &why), 1) << why;
   std::vector<icon> icons;
-  auto take = [&](const std::string &what, int32_t nr) {
-    icon i{what + " " + std::to_string(nr), sprwidth(sheet, nr), sprheight(sheet, nr), {}};
-    i.rgba.resize((size_t)i.w * i.h * 4);
-    dss(sheet, nr, i.rgba.data(), i.w, i.h);
-    icons.push_back(i);
-  };
+  auto take = [&](const std::string &what, int32_t nr) { icons.push_back(frame(sheet, nr, what + " " + std::to_string(nr))); };
   for (int32_t s = 0; s < 4; s++) take("season", 5 + s);
   for (int32_t sc = 0; sc < 6; sc++)
     for (int32_t v = -3; v <= 3; v++) take("scale", 33 + 7 * sc + v);
   for (int32_t g = 0; g < 9; g++) take("gem", 85 + g);
   for (int32_t p = 0; p < 9; p++) take("path", 98 + p);
   ASSERT_EQ(icons.size(), 64u);
-  for (const icon &i : icons) {
-    int32_t seen = 0;
-    for (size_t k = 3; k < i.rgba.size(); k += 4) seen += i.rgba[k] > 0;
-    EXPECT_GT(seen * 10, i.w * i.h) << i.what << " is nearly blank";
-  }
+  for (const icon &i : icons) notblank(i);
   // A scale's neighbouring values differ by a tilt of the beam; anything
   // less than one pixel in a hundred is the same picture to the eye.
-  for (size_t a = 0; a < icons.size(); a++)
-    for (size_t b = a + 1; b < icons.size(); b++)
-      EXPECT_GE(differing(icons[a], icons[b]), 10) << icons[a].what << " and " << icons[b].what;
+  alldiffer(icons, 10);
   myfree(sheet);
 }
 
@@ -70,15 +81,8 @@ TEST(ScreenIcons, EveryNationsEmblemIsItsOwn) {
   const char *why = "";
   ASSERT_EQ(checksheet(sheet, loadsize, &why), 1) << why;
   std::vector<icon> emblems;
-  for (int32_t k = 5; k < 100; k++) {
-    icon i{"emblem of nation " + std::to_string(k), sprwidth(sheet, k + 200), sprheight(sheet, k + 200), {}};
-    i.rgba.resize((size_t)i.w * i.h * 4);
-    dss(sheet, k + 200, i.rgba.data(), i.w, i.h);
-    emblems.push_back(i);
-  }
-  for (size_t a = 0; a < emblems.size(); a++)
-    for (size_t b = a + 1; b < emblems.size(); b++)
-      EXPECT_GE(differing(emblems[a], emblems[b]), 1) << emblems[a].what << " and " << emblems[b].what;
+  for (int32_t k = 5; k < 100; k++) emblems.push_back(frame(sheet, k + 200, "emblem of nation " + std::to_string(k)));
+  alldiffer(emblems, 1);
   myfree(sheet);
 }
 
@@ -133,17 +137,10 @@ TEST(ScreenIcons, EverySitePictureIsItsOwn) {
   ASSERT_EQ(checksheet(sheet, loadsize, &why), 1) << why;
   std::vector<icon> sites;
   for (int32_t nr = 157; nr <= 183; nr++) {
-    icon i{"site picture " + std::to_string(nr), sprwidth(sheet, nr), sprheight(sheet, nr), {}};
-    i.rgba.resize((size_t)i.w * i.h * 4);
-    dss(sheet, nr, i.rgba.data(), i.w, i.h);
-    int32_t seen = 0;
-    for (size_t k = 3; k < i.rgba.size(); k += 4) seen += i.rgba[k] > 0;
-    EXPECT_GT(seen * 10, i.w * i.h) << i.what << " is nearly blank";
-    sites.push_back(i);
+    sites.push_back(frame(sheet, nr, "site picture " + std::to_string(nr)));
+    notblank(sites.back());
   }
-  for (size_t a = 0; a < sites.size(); a++)
-    for (size_t b = a + 1; b < sites.size(); b++)
-      EXPECT_GE(differing(sites[a], sites[b]), 50) << sites[a].what << " and " << sites[b].what;
+  alldiffer(sites, 50);
   myfree(sheet);
 }
 

@@ -134,10 +134,7 @@ outcome hosted(const std::function<void()> &edit) {
   mastermonth();
   writetestgame(GAME);
   EXPECT_TRUE(handorders(GAME, edit, fixedclock));
-  // No random event, whose draws a taken-back cheat would move.
-  const quietevents quiet;
-  EXPECT_EQ(hostturn(GAME, FIXTURETURN), 0);
-  EXPECT_EQ(playedturn[FIXA], 1) << "the orders were read";
+  hosthandedorders(GAME);
   outcome o;
   const kingdomrec &a = kingdom[FIXA], &b = kingdom[FIXB];
   o.gold = a.gold;

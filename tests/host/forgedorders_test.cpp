@@ -51,10 +51,7 @@ outcome hosted(const std::function<void()> &forge) {
   writetestgame(GAME);
   // The player's program as it stands after the turn, then his forgery.
   EXPECT_TRUE(handorders(GAME, forge, fixedclock));
-  // No random event, whose draws a taken-back cheat would move.
-  const quietevents quiet;
-  EXPECT_EQ(hostturn(GAME, FIXTURETURN), 0);
-  EXPECT_EQ(playedturn[FIXA], 1) << "the orders were read";
+  hosthandedorders(GAME);
   outcome o;
   const kingdomrec &a = kingdom[FIXA], &b = kingdom[FIXB];
   o.gold = a.gold;

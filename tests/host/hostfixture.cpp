@@ -1,5 +1,7 @@
 #include "tests/host/hostfixture.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 #include "game/settings.h"
 #include "gamedata/general.h"
 #include "gamedata/monsters.h"
+#include "host/hostturn.h"
 #include "host/phases.h"
 #include "tests/support/game/fixturegame.h"
 #include "game/reset.h"
@@ -166,4 +169,10 @@ std::vector<replayrun> replayagain(const char *gname, int32_t k) {
     out.push_back({lnr, seed, roundsequal, roundsdiffer});
   }
   return out;
+}
+
+void hosthandedorders(const char *gname) {
+  const quietevents quiet;
+  EXPECT_EQ(hostturn(gname, FIXTURETURN), 0);
+  EXPECT_EQ(playedturn[FIXA], 1) << "the orders were read";
 }

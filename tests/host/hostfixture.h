@@ -23,6 +23,10 @@ std::string readlog();
 // The texts of the messages to the receiver, one line each.
 std::string msgtexts(int32_t receiver);
 void clearlog();
+// Hosts the fixture's month of an orders file A edited by hand, without random
+// events, whose draws a taken-back cheat would move; expects the host to
+// succeed and to have read A's orders.
+void hosthandedorders(const char *gname);
 // Runs the program hosting the game with the test's save and temporary
 // directories and the fixed clock; its exit code. Its output goes to
 // program.out in the test directory; debuglog adds the debug log.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <functional>
 #include <map>
+#include <utility>
 #include <string>
 
 #include "foundation/fatal.h"
@@ -80,6 +81,19 @@ class HostTurn : public testing::Test {
     randomclock = fixedclock;
     seedrandomtime();
     csrandtime();
+  }
+  // The game's files after the turn hosted twice from the same files and
+  // seeds, with between run after the second seeding.
+  std::pair<files, files> hostedtwice(const std::function<void()> &between) {
+    const files before = snapshot();
+    fixseeds();
+    EXPECT_EQ(hostturn(GAME, FIXTURETURN), 0);
+    const files first = snapshot();
+    restore(before);
+    fixseeds();
+    between();
+    EXPECT_EQ(hostturn(GAME, FIXTURETURN), 0);
+    return {first, snapshot()};
   }
   // The messages of the nation's new turn file.
   std::string messagesof(int32_t k, int32_t newturn = FIXTURETURN + 1) {
@@ -240,13 +254,7 @@ TEST_F(HostTurn, ComputerPlayersWithTurnFilesAreReadQuietly) {
 
 TEST_F(HostTurn, TheSameFilesAndSeedsGiveTheSameTurn) {
   const files before = snapshot();
-  fixseeds();
-  ASSERT_EQ(hostturn(GAME, FIXTURETURN), 0);
-  const files first = snapshot();
-  restore(before);
-  fixseeds();
-  ASSERT_EQ(hostturn(GAME, FIXTURETURN), 0);
-  const files second = snapshot();
+  const auto [first, second] = hostedtwice([] {});
   ASSERT_EQ(first.size(), second.size());
   for (auto &[name, bytes] : first) {
     ASSERT_TRUE(second.count(name)) << name;
@@ -263,15 +271,9 @@ TEST_F(HostTurn, TheSameFilesAndSeedsGiveTheSameTurn) {
 // A window that drew from the runtime generator before the host (the event
 // gold and population amounts come from it) changes nothing of the turn.
 TEST_F(HostTurn, WhatRanBeforeTheHostDoesNotChangeTheTurn) {
-  const files before = snapshot();
-  fixseeds();
-  ASSERT_EQ(hostturn(GAME, FIXTURETURN), 0);
-  const files first = snapshot();
-  restore(before);
-  fixseeds();
-  for (int32_t i = 0; i < 777; i++) crandf();
-  ASSERT_EQ(hostturn(GAME, FIXTURETURN), 0);
-  const files second = snapshot();
+  const auto [first, second] = hostedtwice([] {
+    for (int32_t i = 0; i < 777; i++) crandf();
+  });
   ASSERT_EQ(first.size(), second.size());
   for (auto &[name, bytes] : first) {
     ASSERT_TRUE(second.count(name)) << name;
