@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
+
 #include "ai/pretender.h"
 #include "foundation/random.h"
 #include "foundation/strings.h"
@@ -37,6 +39,12 @@ savedgod savenewgod(const runtree &t, int32_t nation, const char *password, uint
     if (e->d_name[0] != '.') g.bytes = slurpfile(dir + "/" + e->d_name);
   if (d) closedir(d);
   return g;
+}
+
+uint32_t realms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint32_t>(t.tv_sec * 1000 + t.tv_nsec / 1000000);
 }
 
 void stopmain(pid_t pid) {

@@ -40,12 +40,6 @@ namespace {
 const char *const CLOCK = "1700000000";
 const char *const GAME = "net1";
 
-uint32_t realms() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<uint32_t>(t.tv_sec * 1000 + t.tv_nsec / 1000000);
-}
-
 // The server's clock runs ten times as fast as the real one and its sleeps
 // are real: the set-up's countdown and the quick host's pass in a fraction
 // of their time, and an idle server does not spin.

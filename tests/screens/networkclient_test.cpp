@@ -123,7 +123,13 @@ TEST(NetworkClient, JoinsUploadsAGodAndSeesTheCreatedGame) {
       uikey("Orvanes 4", 'q'),
   };
   const mainrun r =
-      runmain(cl, {"-d", "--window", "--nocredits", "--nosound"}, CLOCK, &s, [] { net_stallms = 86400000; });
+      runmain(cl, {"-d", "--window", "--nocredits", "--nosound"}, CLOCK, &s, [] {
+        // The waits for the server count real time: on the fake clock the
+        // client's sleeps used up its reply budget while a loaded server
+        // was still making the world.
+        net_clock = realms;
+        net_stallms = 86400000;
+      });
   stopmain(server);
   EXPECT_EQ(r.failure, "") << r.log.substr(r.log.size() > 4000 ? r.log.size() - 4000 : 0);
   EXPECT_EQ(r.code, 0) << r.err;
