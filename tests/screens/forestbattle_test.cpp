@@ -2,26 +2,18 @@
 // fixture armies on the field of each terrain, against their stored
 // pictures, the forest's ground brown where the plain's is green, and trees
 // closing round the forest's field.
-#include <SDL.h>
-
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "battle/battlemap.h"
 #include "battle/battlestate.h"
 #include "battle/driver.h"
-#include "battle/grid.h"
 #include "battleview/battlemsgs.h"
-#include "battleview/forestdress.h"
-#include "battleview/massobjects.h"
 #include "battleview/refresh.h"
 #include "battleview/screens/battleview.h"
-#include "foundation/random.h"
 #include "game/records_land.h"
 #include "gfx/frame.h"
-#include "gfx/window.h"
 #include "startup/spritelabels.h"
 #include "tests/screens/screenfixture.h"
 #include "tests/support/battle/plainbattle.h"
@@ -61,7 +53,9 @@ vframe battleframe(uint32_t terrain, const char *name) {
   });
   look.frames = 4;
   s.steps = {look, uikey("", 'p')};
-  EXPECT_EQ(uirun(s, [terrain] { terrainbattle(terrain), bgshow(), bgvisible = 0, battle_hooks.showend(); }), "") << name;
+  // Shown as the battle driver shows a frame: the field placed, then the view.
+  const auto show = [terrain] { terrainbattle(terrain), bgshow(), bgvisible = 0, battle_hooks.showend(); };
+  EXPECT_EQ(uirun(s, show), "") << name;
   return got;
 }
 
