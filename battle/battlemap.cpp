@@ -572,6 +572,8 @@ void colorizebg(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
                      : f & BGF_MARK4                         ? TC_MARK4
                      : f & BGF_WALLED                        ? TC_MARK40
                      : (g.terrain & TER_WASTE) || death >= 2 ? TC_WASTE
+                     : g.terrain & TER_SWAMP                 ? TC_SWAMP
+                     : g.terrain & TER_FOREST                ? TC_FOREST
                                                              : TC_LAND;
       int32_t c[3];
       float shade;

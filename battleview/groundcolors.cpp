@@ -33,7 +33,8 @@ struct rgb {
 static const rgb SNOW = {222, 222, 222}, GRASS = {45, 80, 15}, EARTH = {151, 125, 110},
                  DRYEARTH = {153, 101, 81}, DRYGRASS = {178, 134, 96}, SEASAND = {204, 191, 167},
                  SEAROCK = {68, 62, 53}, CAVEFLOOR = {131, 125, 110}, MARK4 = {72, 67, 102},
-                 MARK40 = {90, 70, 60};
+                 MARK40 = {90, 70, 60}, LITTER = {72, 60, 27}, FORESTEARTH = {118, 96, 78},
+                 MUD = {66, 70, 38}, SWAMPEARTH = {104, 96, 72};
 
 int32_t groundfxdraws;
 
@@ -66,6 +67,10 @@ void terraincolor(int32_t kind, int32_t snowline, int32_t x, int32_t y, int32_t 
     c = CAVEFLOOR;
   } else if (kind == TC_MARK40) {
     c = MARK40;
+  } else if (kind == TC_FOREST) {
+    c = A >= 1 ? SNOW : B >= 1 ? LITTER : FORESTEARTH;
+  } else if (kind == TC_SWAMP) {
+    c = A >= 1 ? SNOW : B >= 1 ? MUD : SWAMPEARTH;
   } else {
     c = A >= 1 ? SNOW : B >= 1 ? GRASS : EARTH;
   }

@@ -25,8 +25,9 @@ extern int32_t lastcolorundo;  // -1 empty
 
 extern int32_t mbfound;  // box of the last findmassobj, -1 none
 
-// Colour kinds of terraincolor.
-enum { TC_LAND = 1, TC_WASTE = 2, TC_SEA = 3, TC_MARK4 = 5, TC_CAVE = 6, TC_MARK40 = 7 };
+// Colour kinds of terraincolor. Forest and swamp are land whose grass and
+// earth are leaf litter and mud, with the same draws as other land.
+enum { TC_LAND = 1, TC_WASTE = 2, TC_SEA = 3, TC_MARK4 = 5, TC_CAVE = 6, TC_MARK40 = 7, TC_FOREST = 8, TC_SWAMP = 9 };
 
 void terraincolor(int32_t kind, int32_t snowline, int32_t x, int32_t y, int32_t *r, int32_t *g, int32_t *b,
                   float *shade);

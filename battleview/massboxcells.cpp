@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battleview/forestdress.h"
 #include "battleview/massobjects.h"
 #include "foundation/fatal.h"
 #include "foundation/random.h"
@@ -20,7 +21,8 @@ int32_t mbdrawable(int32_t box, int32_t x, int32_t z) {
 }
 
 static void cell(float camx, float camz, int32_t x, int32_t z, float range, const massboxdrawer &d) {
-  const int32_t b = mbat(x, z);
+  int32_t b = mbat(x, z);
+  if (b <= 0) b = dressbox(x, z);
   if (b <= 0) return;
   const float dx = camx - static_cast<float>(x), dz = camz - static_cast<float>(z);
   const float d2 = dx * dx + dz * dz;

@@ -2,7 +2,8 @@
 // it, billboards farther off, thinned by distance and by a fixed hash of the
 // cell, in an order that follows the camera's heading so that farther cells
 // come first. It reads the game generator's table as a hash and never draws
-// from it. The window draws what is chosen (massboxdrawer).
+// from it. A cell without a box of the battle shows the forest's dress
+// (forestdress.h). The window draws what is chosen (massboxdrawer).
 #pragma once
 #include <cstdint>
 

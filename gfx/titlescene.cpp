@@ -5,6 +5,7 @@
 
 #include "battle/battlemap.h"
 #include "battle/grid.h"
+#include "battleview/forestdress.h"
 #include "battleview/heightfield.h"
 #include "battleview/massterrain.h"
 #include "battleview/screens/bvscene.h"
@@ -218,6 +219,7 @@ void titlescenesetup() {
   titledetail = landgeo[0].terrain & TER_SWAMP ? -2 : 0;
   udb(0);
   choosetiletex(landgeo[0].terrain, getlandscale(0, SC_COLD));
+  undress();  // the scene's field has no battle squares to dress round
   snprintf(batfog.skybox, sizeof batfog.skybox, "%s", bgatmos.sky);
   batfog.level = bgatmos.fogon;
   batfog.start = bgatmos.fogstart;

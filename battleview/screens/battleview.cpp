@@ -11,6 +11,7 @@
 #include "battle/grid.h"
 #include "battleview/battlemsgs.h"
 #include "battleview/floattexts.h"
+#include "battleview/forestdress.h"
 #include "battleview/groundcolors.h"
 #include "battleview/heightfield.h"
 #include "battleview/refresh.h"
@@ -64,9 +65,15 @@ void setspeed(int32_t speed) {
 // The sky, fog and camera of a battle's first frame.
 void placecamera() {
   snprintf(batfog.skybox, sizeof batfog.skybox, "%s", bgatmos.sky);
-  // The ground of the battle's province: forest floor, sand, snow, mud.
-  if (batland >= 0 && batland <= landcount) choosetiletex(landgeo[batland].terrain, getlandscale(batland, SC_COLD));
-  else choosetiletex(0, 0);
+  // The ground of the battle's province (forest floor, sand, snow, mud) and a forest's dress.
+  if (batland >= 0 && batland <= landcount) {
+    choosetiletex(landgeo[batland].terrain, getlandscale(batland, SC_COLD));
+    dressbattle(landgeo[batland].terrain, static_cast<int32_t>(bgorigin.x), static_cast<int32_t>(bgorigin.y), bg.w,
+                bg.h);
+  } else {
+    choosetiletex(0, 0);
+    undress();
+  }
   batfog.level = bgatmos.fogon;
   batfog.start = bgatmos.fogstart;
   batfog.end = bgatmos.fogend;
@@ -123,6 +130,7 @@ void showstart() {
 }
 
 void showend() {
+  undress();
   for (int32_t e = 0; e <= emitterhigh; e++)
     if (emitters[e].owner != 0) removeemitters(emitters[e].owner);
   batfog.nofxupdate = 0;

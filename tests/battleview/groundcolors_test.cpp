@@ -95,6 +95,40 @@ TEST_F(GroundColors, ColourKindsOfFixedColours) {
   EXPECT_FLOAT_EQ(shade, 0.5f);
 }
 
+// Forest and swamp are land with leaf litter or mud for grass and their own
+// earth: the same draws, the same snow, grass and earth cells as land.
+TEST_F(GroundColors, ForestAndSwampColourTheCellsOfLandWithTheirOwnGround) {
+  for (int x = 0; x < 40; x++)
+    for (int y = 0; y < 40; y++) hfat(x, y) = x < 10 ? 60.0f : x < 20 ? 0.0f : static_cast<float>((x * 7 + y * 3) % 9);
+  shadevalid = 0;
+  const int32_t SNOW = 222 * 65536 + 222 * 256 + 222, GRASS = 45 * 65536 + 80 * 256 + 15,
+                EARTH = 151 * 65536 + 125 * 256 + 110;
+  const struct {
+    int32_t kind, grass, earth;
+  } kinds[] = {{TC_FOREST, 72 * 65536 + 60 * 256 + 27, 118 * 65536 + 96 * 256 + 78},
+               {TC_SWAMP, 66 * 65536 + 70 * 256 + 38, 104 * 65536 + 96 * 256 + 72}};
+  int32_t seen[3] = {0, 0, 0};
+  for (const auto &k : kinds)
+    for (int x = 0; x < 40; x++)
+      for (int y = 0; y < 40; y += 3) {
+        int32_t r, g, b;
+        float landshade, shade;
+        csrand(static_cast<uint32_t>(x * 40 + y));
+        terraincolor(TC_LAND, 53, x, y, &r, &g, &b, &landshade);
+        const int32_t land = r * 65536 + g * 256 + b;
+        const uint32_t after = crandpeek();
+        csrand(static_cast<uint32_t>(x * 40 + y));
+        terraincolor(k.kind, 53, x, y, &r, &g, &b, &shade);
+        const int32_t own = r * 65536 + g * 256 + b;
+        EXPECT_EQ(crandpeek(), after) << k.kind << " " << x << "," << y;
+        EXPECT_EQ(shade, landshade);
+        EXPECT_EQ(own, land == SNOW ? SNOW : land == GRASS ? k.grass : land == EARTH ? k.earth : -1)
+            << k.kind << " " << x << "," << y;
+        seen[land == SNOW ? 0 : land == GRASS ? 1 : 2]++;
+      }
+  for (int32_t n : seen) EXPECT_GT(n, 0) << "snow, grass and earth each met";
+}
+
 TEST_F(GroundColors, TintsBeyondTheUndoListAreDropped) {
   for (int i = 0; i < 1001; i++) setcolorundo(i % 40, i / 40, 1.0f, 1.0f, 1.0f);
   EXPECT_EQ(lastcolorundo, MAXCOLORUNDO - 1);
