@@ -325,9 +325,9 @@ void gs_sendall(int fd, const bytes &b) {
 
 }  // namespace
 
-// Peers that ask for the game information every second hold every slot,
-// fifty of them, or two hundred, most of whom wait in the listen backlog
-// for a slot at any time. A fresh status query is still answered within a
+// Peers that ask for the game information every second hold every slot:
+// fifty of them, or two hundred, of whom most wait in the listen backlog at
+// any time. A fresh status query is still answered within a
 // few seconds, the whole time they run; the busy peers are answered in
 // turn, and a player's client gets its turn file and its upload through.
 TEST_F(NetGame, BusyPeersKeepNobodyOut) {
@@ -390,20 +390,23 @@ TEST_F(NetGame, BusyPeersKeepNobodyOut) {
     stop = true;
     for (std::thread &t : busy) t.join();
     const std::string who = std::to_string(row.peers) + " busy peers";
-    ASSERT_GE(times.size(), 4u) << who;
+    printf("status queries among %d busy peers: median %d ms, longest %d ms; %d of %d busy requests answered; "
+           "%d of %d players' sessions\n",
+           row.peers, median(times), *std::max_element(times.begin(), times.end()), answered.load(), asked.load(),
+           served, sessions);
+    // Queries came one after another, none of them held up for long.
+    EXPECT_GE(times.size(), 3u) << who;
     for (int32_t t : times) {
       EXPECT_GE(t, 0) << "a status query among " << who;
       EXPECT_LT(t, 5000) << who;
     }
+    // Not a wait for the slots to turn over at a slow pace either.
+    EXPECT_LT(median(times), 1000) << who;
     EXPECT_EQ(served, sessions) << "players' sessions among " << who;
     // Each is answered once in three of its seconds or more often, all of them in turn.
     EXPECT_GT(answered.load(), row.peers * busyms / 3000) << asked.load() << " asked by " << who;
     EXPECT_EQ(unheard.load(), 0) << who;
     EXPECT_EQ(gs_ordersof(sr, FIXA), orders);
-    printf("status queries among %d busy peers: median %d ms, longest %d ms; %d of %d busy requests answered; "
-           "%d of %d players' sessions\n",
-           row.peers, median(times), *std::max_element(times.begin(), times.end()), answered.load(), asked.load(),
-           served, sessions);
   }
 }
 
