@@ -410,6 +410,43 @@ TEST_F(NetGame, BusyPeersKeepNobodyOut) {
   }
 }
 
+// A peer in the first slot that sends its requests back to back, reading
+// every reply, is served in turn with the others: a status query beside it
+// is answered as quickly as without it.
+TEST_F(NetGame, APeerSendingWithoutPauseIsServedInTurn) {
+  srv = startnetserver(sr);
+  ASSERT_GT(srv.pid, 0) << srv.out();
+  std::vector<int32_t> usual;
+  for (int32_t i = 0; i < 5; i++) usual.push_back(querytime(srv.port));
+  mysleep(300);  // the queries' slots closed: the peer takes the first
+  const int fd = rawconnect(srv.port);
+  ASSERT_GE(fd, 0);
+  std::atomic<bool> stop{false};
+  std::atomic<int32_t> replies{0};
+  // Forty requests outstanding at all times, each reply answered by the
+  // next request: the server never waits for this peer.
+  std::thread peer([&] {
+    const bytes f = hframe({NM_INFOREQ});
+    for (int32_t i = 0; i < 40; i++) gs_sendall(fd, f);
+    while (!stop.load())
+      if (!gsreq_reply(fd, 1000).empty()) {
+        replies++;
+        gs_sendall(fd, f);
+      }
+  });
+  mysleep(1000);
+  std::vector<int32_t> during;
+  for (int32_t i = 0; i < 10; i++) during.push_back(querytime(srv.port));
+  stop = true;
+  peer.join();
+  close(fd);
+  printf("status query %d ms, beside a peer sending without pause %d ms, longest %d ms (%d replies to it)\n",
+         median(usual), median(during), *std::max_element(during.begin(), during.end()), replies.load());
+  EXPECT_GT(replies.load(), 100);
+  for (int32_t t : during) EXPECT_GE(t, 0);
+  EXPECT_LT(median(during), 1000);
+}
+
 // Frames begun and never finished hold little of the server: longer than
 // their message may be they are refused at once, and all together they stay
 // within a budget. A real upload is taken meanwhile and hosted.
