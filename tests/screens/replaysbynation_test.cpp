@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,6 @@
 #include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
-#include "game/runpaths.h"
 #include "gamedata/general.h"
 #include "gamedata/nations.h"
 #include "gui/guidata.h"
