@@ -189,6 +189,9 @@ void srv_forgetwaits(int32_t conn) {
   w.held.clear();
 }
 
+// A connection whose password check is being made is owed its answer.
+int32_t srv_owed(int32_t conn) { return conn >= 0 && conn < MAXCONNS && pwwaits[conn].busy ? 1 : 0; }
+
 void srv_close(int32_t conn) {
   tcp_close(conn);
   srv_forgetwaits(conn);
@@ -608,6 +611,7 @@ int32_t starttcpserver(const char *gname) {
     int32_t secs = atoi(v);
     if (secs > 0 && secs < 86400) net_idlems = secs * 1000;
   }
+  net_connowed = srv_owed;
   srv.keepalive = 10000;
   srv.refresh = 30000;
   srv.reread = 1;
@@ -691,6 +695,7 @@ int32_t starttcpserver(const char *gname) {
     if (timeleft > 10000 && hostinterval == 0) msleft();
   }
   tcp_close(-1);
+  net_connowed = nullptr;
   signal(SIGINT, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
   return 0;

@@ -19,6 +19,7 @@
 
 int32_t net_stallms = 60000;
 int32_t net_idlems = 20000;
+int32_t (*net_connowed)(int32_t conn) = nullptr;
 uint32_t (*net_clock)() = timems;
 
 namespace {
@@ -70,31 +71,41 @@ void resetslot(int32_t slot) {
 }
 
 // Per accepted connection: the clock of its accept or of its last whole
-// frame, whether it has sent one, and the clock of its accept.
+// frame, whether it has sent one, the clock of its accept, and the clock of
+// the last reply that left for it (written by the senders).
 uint32_t connsince[MAXCONNS];
 bool connspoke[MAXCONNS];
 uint32_t connaccepted[MAXCONNS];
+std::atomic<uint32_t> connreplied[MAXCONNS];
+// Those being served when a newcomer waits: a reply queued or leaving, a
+// request not yet handled, or whatever the server says it still owes.
+bool connserved[MAXCONNS];
 
-// With every slot taken, the connection idle the longest makes room; one
-// that sent a frame a moment ago may be waiting for its answer. When every
-// peer keeps busy, the one connected longest makes room, once it had its
-// few seconds: no peer holds a slot against a newcomer for good.
-enum { EVICTIDLEMS = 2000, EVICTAGEMS = 3000 };
+// With every slot taken, a newcomer waits in the listen backlog behind all
+// who came before it, so the slots must turn over at the pace they come.
+// A peer that had its answers and has been quiet a moment makes room, the
+// one quiet the longest: a client in the middle of its requests has been
+// quiet the shortest. One that never spoke gets a few seconds to speak.
+// When nobody is quiet, the one connected longest makes room once it had
+// its few seconds: no peer holds a slot against a newcomer for long.
+enum { QUIETMS = 200, EVICTIDLEMS = 2000, EVICTAGEMS = 3000 };
 
-int32_t oldestidle() {
+int32_t roomfornewcomer() {
   int32_t best = -1;
   uint32_t now = net_clock();
-  int32_t longest = EVICTIDLEMS;
+  int32_t longest = -1;
   for (int32_t n = 0; n <= highestconn; n++) {
-    if (newfd[n] < 0) continue;
-    int32_t idle = static_cast<int32_t>(now - connsince[n]);
-    if (idle >= longest) {
+    if (newfd[n] < 0 || connserved[n] || slots[n].progress >= 0) continue;
+    const uint32_t replied = connreplied[n].load();
+    const uint32_t last = static_cast<int32_t>(replied - connsince[n]) > 0 ? replied : connsince[n];
+    const int32_t quiet = static_cast<int32_t>(now - last);
+    if (quiet >= (connspoke[n] ? QUIETMS : EVICTIDLEMS) && quiet > longest) {
       best = n;
-      longest = idle;
+      longest = quiet;
     }
   }
   if (best >= 0) {
-    dbgprintf("connection %d idle for %d ms makes room for a new one\n", best, longest);
+    dbgprintf("connection %d quiet for %d ms makes room for a new one\n", best, longest);
     return best;
   }
   int32_t oldest = EVICTAGEMS;
@@ -191,6 +202,7 @@ int sendthread(void *) {
     myfree(e.buf);
     lock(sendsem);
     senderdest[self] = IDLESENDER;
+    if (e.dest >= 0 && e.dest < MAXCONNS && socket_gen(e.dest) == e.gen) connreplied[e.dest] = net_clock();
     unlock(sendsem);
   }
   return 0;
@@ -255,6 +267,7 @@ int32_t pollserver() {
 }
 
 bool recbusy = false;  // the last poll dropped a payload (receiver thread only)
+int32_t pollfrom = 0;  // the connection the next poll looks at first (under socklock)
 
 int32_t pollconn(int32_t n) {
   rslot *s = &slots[n];
@@ -406,12 +419,35 @@ void tcp_deinit() {
   freebuildbuffer();
 }
 
+// Which connections are being served: looked at before the accept, each
+// lock on its own.
+void markserved() {
+  for (int32_t n = 0; n < MAXCONNS; n++) connserved[n] = net_connowed && net_connowed(n);
+  if (sendsem) {
+    lock(sendsem);
+    for (int32_t i = 0; i <= lastsend; i++)
+      if (sendque[i].dest >= 0 && sendque[i].dest < MAXCONNS) connserved[sendque[i].dest] = true;
+    for (int32_t t = 0; t < nsenders; t++)
+      if (senderdest[t] >= 0 && senderdest[t] < MAXCONNS) connserved[senderdest[t]] = true;
+    unlock(sendsem);
+  }
+  if (recsem) {
+    lock(recsem);
+    for (int32_t i = 0; i <= lastrec; i++)
+      if (recque[i].src >= 0 && recque[i].src < MAXCONNS && recque[i].gen == socket_gen(recque[i].src))
+        connserved[recque[i].src] = true;
+    unlock(recsem);
+  }
+}
+
 int32_t tcp_accept() {
+  markserved();
   socklock();
-  int32_t n = socket_accept(oldestidle);
+  int32_t n = socket_accept(roomfornewcomer);
   if (n >= 0) {
     resetslot(n);
     connsince[n] = connaccepted[n] = net_clock();
+    connreplied[n] = connsince[n];
     connspoke[n] = false;
   }
   sockunlock();
@@ -447,10 +483,15 @@ int32_t tcp_anypacket2() {
   if (!inited.load()) {
     r = TCP_NONE;
   } else if (socket_isserver()) {
-    for (int32_t n = 0; n <= highestconn && r == TCP_NONE; n++) {
+    // Each poll starts after the connection served last, so that a peer
+    // that keeps sending does not keep the others waiting.
+    const int32_t count = highestconn + 1;
+    for (int32_t i = 0; i < count && r == TCP_NONE; i++) {
+      const int32_t n = (pollfrom + i) % count;
       if (newfd[n] < 0) continue;
       r = pollconn(n);
     }
+    if (r >= 0) pollfrom = r + 1;
   } else {
     r = pollserver();
   }

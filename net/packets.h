@@ -26,6 +26,9 @@ extern int32_t net_stallms;
 // Budget in ms for an accepted peer to send its first whole frame; a server
 // setting.
 extern int32_t net_idlems;
+// Set by a server: whether it still owes connection conn an answer, so
+// that the connection keeps its slot when a newcomer waits for one.
+extern int32_t (*net_connowed)(int32_t conn);
 // The clock of the waits and the stall budget: timems unless a test sets another.
 extern uint32_t (*net_clock)();
 // The ms on net_clock since *last, moving it on; a jump of the clock (a long

@@ -325,55 +325,126 @@ void gs_sendall(int fd, const bytes &b) {
 
 }  // namespace
 
-// Fifty peers that ask for the game information every second hold every
-// slot; a fresh status query is still answered within a few seconds, the
-// whole time they run.
+// Peers that ask for the game information every second hold every slot:
+// fifty of them, or two hundred, of whom most wait in the listen backlog at
+// any time. A fresh status query is still answered within a
+// few seconds, the whole time they run; the busy peers are answered in
+// turn, and a player's client gets its turn file and its upload through.
 TEST_F(NetGame, BusyPeersKeepNobodyOut) {
   srv = startnetserver(sr);
   ASSERT_GT(srv.pid, 0) << srv.out();
-  std::atomic<bool> stop{false};
-  std::atomic<int32_t> asked{0}, answered{0};
-  std::vector<std::thread> busy;
-  for (int32_t p = 0; p < MAXCONNS; p++)
-    busy.emplace_back([&, p] {
-      mysleep(p * 10);
+  const std::string orders = gs_ordersof(sr, FIXA);
+  ASSERT_GT(orders.size(), 100u);
+  const struct {
+    int32_t peers, busyms;
+  } rows[] = {{MAXCONNS, 27000}, {4 * MAXCONNS, 10000}};
+  for (const auto &row : rows) {
+    std::atomic<bool> stop{false};
+    std::atomic<int32_t> asked{0}, answered{0}, unheard{0};
+    std::vector<std::thread> busy;
+    for (int32_t p = 0; p < row.peers; p++)
+      busy.emplace_back([&, p] {
+        mysleep(p * 10 * MAXCONNS / row.peers);
+        int fd = -1, heard = 0;
+        while (!stop.load()) {
+          // A peer closed to make room comes back at once.
+          if (fd < 0) fd = rawconnect(srv.port);
+          if (fd < 0) {
+            mysleep(50);
+            continue;
+          }
+          asked++;
+          bytes r = gsreq_ask(fd, {NM_INFOREQ}, 3000);
+          if (!r.empty() && r[0] == NM_INFO) {
+            answered++;
+            heard++;
+          } else {
+            close(fd);
+            fd = -1;
+          }
+          mysleep(1000);
+        }
+        if (fd >= 0) close(fd);
+        unheard += heard == 0;
+      });
+    mysleep(3000);
+    std::vector<int32_t> times;
+    int32_t sessions = 0, served = 0;
+    const uint32_t start = timems();
+    while (timems() - start < static_cast<uint32_t>(row.busyms)) {
+      times.push_back(querytime(srv.port));
+      // A player's client: its turn file, then its orders sent back.
+      sessions++;
       int fd = -1;
-      while (!stop.load()) {
-        // A peer closed to make room comes back at once.
-        if (fd < 0) fd = rawconnect(srv.port);
-        if (fd < 0) {
-          mysleep(50);
-          continue;
-        }
-        asked++;
-        bytes r = gsreq_ask(fd, {NM_INFOREQ}, 3000);
-        if (!r.empty() && r[0] == NM_INFO) {
-          answered++;
-        } else {
-          close(fd);
-          fd = -1;
-        }
-        mysleep(1000);
+      for (int32_t i = 0; i < 100 && fd < 0; i++)
+        if ((fd = rawconnect(srv.port)) < 0) mysleep(20);
+      if (fd >= 0) {
+        const bytes trn = gsreq_ask(fd, gsreq_str({NM_TRNREQ, FIXA}, FIXAPASSWORD));
+        const bytes ack = gsreq_ask(fd, gs_upload(FIXA, FIXAPASSWORD, orders));
+        served += trn.size() > 100 && trn[0] == NM_TRN && trn[1] == 1 && ack == bytes{NM_2HACK, 1};
+        close(fd);
       }
-      if (fd >= 0) close(fd);
-    });
-  mysleep(3000);
-  std::vector<int32_t> times;
-  const uint32_t start = timems();
-  while (timems() - start < 27000) {
-    times.push_back(querytime(srv.port));
-    mysleep(2000);
+      mysleep(1000);
+    }
+    const int32_t busyms = static_cast<int32_t>(timems() - start) + 3000;
+    stop = true;
+    for (std::thread &t : busy) t.join();
+    const std::string who = std::to_string(row.peers) + " busy peers";
+    printf("status queries among %d busy peers: median %d ms, longest %d ms; %d of %d busy requests answered; "
+           "%d of %d players' sessions\n",
+           row.peers, median(times), *std::max_element(times.begin(), times.end()), answered.load(), asked.load(),
+           served, sessions);
+    // Queries came one after another, none of them held up for long.
+    EXPECT_GE(times.size(), 3u) << who;
+    for (int32_t t : times) {
+      EXPECT_GE(t, 0) << "a status query among " << who;
+      EXPECT_LT(t, 5000) << who;
+    }
+    // Not a wait for the slots to turn over at a slow pace either.
+    EXPECT_LT(median(times), 1000) << who;
+    EXPECT_EQ(served, sessions) << "players' sessions among " << who;
+    // Each is answered once in three of its seconds or more often, all of them in turn.
+    EXPECT_GT(answered.load(), row.peers * busyms / 3000) << asked.load() << " asked by " << who;
+    EXPECT_EQ(unheard.load(), 0) << who;
+    EXPECT_EQ(gs_ordersof(sr, FIXA), orders);
   }
+}
+
+// A peer in the first slot that sends its requests back to back, reading
+// every reply, is served in turn with the others: a status query beside it
+// is answered as quickly as without it.
+TEST_F(NetGame, APeerSendingWithoutPauseIsServedInTurn) {
+  srv = startnetserver(sr);
+  ASSERT_GT(srv.pid, 0) << srv.out();
+  std::vector<int32_t> usual;
+  for (int32_t i = 0; i < 5; i++) usual.push_back(querytime(srv.port));
+  mysleep(300);  // the queries' slots closed: the peer takes the first
+  const int fd = rawconnect(srv.port);
+  ASSERT_GE(fd, 0);
+  std::atomic<bool> stop{false};
+  std::atomic<int32_t> replies{0};
+  // Forty requests outstanding at all times, each reply answered by the
+  // next request: the server never waits for this peer.
+  std::thread peer([&] {
+    const bytes f = hframe({NM_INFOREQ});
+    for (int32_t i = 0; i < 40; i++) gs_sendall(fd, f);
+    while (!stop.load())
+      if (!gsreq_reply(fd, 1000).empty()) {
+        replies++;
+        gs_sendall(fd, f);
+      }
+  });
+  mysleep(1000);
+  std::vector<int32_t> during;
+  for (int32_t i = 0; i < 10; i++) during.push_back(querytime(srv.port));
   stop = true;
-  for (std::thread &t : busy) t.join();
-  ASSERT_GE(times.size(), 5u);
-  for (int32_t t : times) {
-    EXPECT_GE(t, 0) << "a status query among fifty busy peers";
-    EXPECT_LT(t, 5000);
-  }
-  EXPECT_GT(answered.load(), MAXCONNS * 10) << asked.load() << " asked";
-  printf("status queries among fifty busy peers: median %d ms, longest %d ms; %d of %d busy requests answered\n",
-         median(times), *std::max_element(times.begin(), times.end()), answered.load(), asked.load());
+  peer.join();
+  close(fd);
+  printf("status query %d ms, beside a peer sending without pause %d ms, longest %d ms (%d replies to it)\n",
+         median(usual), median(during), *std::max_element(during.begin(), during.end()), replies.load());
+  EXPECT_GT(replies.load(), 100);
+  for (int32_t t : during) EXPECT_GE(t, 0);
+  EXPECT_LT(median(during), 1000);
 }
 
 // Frames begun and never finished hold little of the server: longer than
