@@ -1,6 +1,9 @@
 #include "game/files_tmpunits.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -188,3 +191,184 @@ void takeaside(const keptaside &k) {
       },
       true);
 }
+
+namespace {
+
+// The battle's own unit table: empty records up to the highest top a battle
+// was fought at (the battle reads past its top only what it made there, and
+// a new unit is written whole), zero or empty past it.
+unitrec *fieldtable = nullptr;
+int32_t fieldmade = 0;
+int32_t apartlnr = -1, aparttop = -1, apartkept = -1;
+std::vector<int32_t> staying;
+// The records kept at the set-aside, a bit each: settling a kept record can
+// take away what kept it (a famous commander's dead body loses its link).
+std::vector<uint64_t> keptbits((MAXUNITS + 63) / 64);
+#ifndef NDEBUG
+std::vector<unitrec> checkpre, checkb;  // the game's records before, the battle's after
+#endif
+
+const unitrec &emptyunit() {
+  static unitrec r;
+  static bool made = false;
+  if (!made) blankrecord(r);
+  made = true;
+  return r;
+}
+
+// The bytes of a record that are not the unit's form: the gap inside the
+// form and everything after it.
+static_assert(offsetof(unitrec, order) + 1 < offsetof(unitrec, a1) &&
+                  offsetof(unitrec, tmp) + 1 <= offsetof(unitrec, morbns),
+              "the form's fields lie in the record's front");
+constexpr size_t GAPFROM = offsetof(unitrec, order) + 1, GAPTO = offsetof(unitrec, a1);
+constexpr size_t TAILFROM = offsetof(unitrec, tmp) + 1;
+
+// Whether a kept record already is what taking its form back onto an empty
+// record would give.
+bool settled(const unitrec &r) {
+  const auto *a = reinterpret_cast<const uint8_t *>(&r);
+  const auto *b = reinterpret_cast<const uint8_t *>(&emptyunit());
+  return memcmp(a + GAPFROM, b + GAPFROM, GAPTO - GAPFROM) == 0 &&
+         memcmp(a + TAILFROM, b + TAILFROM, sizeof(unitrec) - TAILFROM) == 0;
+}
+
+// Record u of the game's table with its form taken back onto base.
+void takeformonto(int32_t u, const unitrec &base) {
+  uint8_t form[UNITFORM];
+  packunit(u, form);
+  unitrec r;
+  memcpy(&r, &base, sizeof r);
+  takeunitform(r, form);
+  memcpy(&unit[u], &r, sizeof r);
+}
+
+}  // namespace
+
+void fightapart(int32_t lnr, keptaside &k) {
+  quitif(unit != gameunits, "fightapart: a battle is fought apart already");
+  k.units.clear();
+  k.coms.clear();
+  for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
+    if (keepcom(c, lnr)) k.coms.emplace_back(c, com[c]);
+  if (!fieldtable) {
+    fieldtable = static_cast<unitrec *>(calloc(MAXUNITS, sizeof(unitrec)));
+    quitif(!fieldtable, "fightapart: out of memory");
+  }
+  const int32_t top = std::min<int32_t>(highestunit, MAXUNITS - 1);
+#ifndef NDEBUG
+  checkpre.assign(unit, unit + top + 1);
+#endif
+  for (; fieldmade <= top; fieldmade++) blankrecord(fieldtable[fieldmade]);
+  staying.clear();
+  apartkept = -1;
+  std::fill(keptbits.begin(), keptbits.end(), 0);
+  // Each record read once; only those the set-aside would change are written.
+  for (int32_t u = 0; u <= top; u++) {
+    unitrec &r = unit[u];
+    if (r.hp > 0 && r.lnr == lnr) {
+      memcpy(&fieldtable[u], &r, sizeof r);
+      staying.push_back(u);
+    } else if (keepunit(u, lnr)) {
+      apartkept = u;
+      keptbits[static_cast<size_t>(u) >> 6] |= uint64_t{1} << (u & 63);
+      if (!settled(r)) takeformonto(u, emptyunit());
+    } else if (memcmp(&r, &emptyunit(), sizeof r) != 0) {
+      blankrecord(r);
+    }
+  }
+  apartlnr = lnr;
+  aparttop = top;
+  unit = fieldtable;
+}
+
+#ifndef NDEBUG
+// The game's records up to the set-aside's top against what emptying the
+// table, fighting and taking the kept records back would have left, before
+// the moves of the clashing units (which go above the tops) and the relisting.
+static void checkapart(const keptaside &k, const std::vector<int32_t> &written) {
+  std::vector<unitrec> e = checkpre;
+  std::vector<bool> noted(e.size());
+  for (int32_t u : written)
+    if (u >= 0 && u <= aparttop) noted[static_cast<size_t>(u)] = true;
+  std::vector<std::pair<int32_t, std::array<uint8_t, UNITFORM>>> forms;
+  unit = e.data();
+  for (int32_t u = 0; u <= aparttop; u++) {
+    if (keepunit(u, apartlnr)) {
+      forms.emplace_back();
+      forms.back().first = u;
+      packunit(u, forms.back().second.data());
+    }
+    if (e[u].hp <= 0 || e[u].lnr != apartlnr) blankrecord(e[u]);
+    if (noted[u])
+      e[u] = checkb[u];
+    else
+      failif(memcmp(&checkb[u], &e[u], sizeof(unitrec)) != 0,
+             "checkgame: unit %d changed during a battle without being filed", u);
+  }
+  for (const auto &[u, form] : forms) takeunitform(e[u], form.data());
+  for (const auto &[c, rec] : k.coms)
+    if (rec.unr >= 0 && rec.unr <= aparttop) e[rec.unr].cnr = c;
+  unit = gameunits;
+  for (int32_t u = 0; u <= aparttop; u++)
+    failif(memcmp(&e[u], &unit[u], sizeof(unitrec)) != 0, "checkgame: unit %d came back from a battle otherwise", u);
+}
+#endif
+
+void comeback(const keptaside &k, std::vector<int32_t> &written) {
+  quitif(unit != fieldtable || !fieldtable, "comeback: no battle fought apart");
+  // As takeback: the battle's living units and the commanders with a body,
+  // before anything comes back.
+  static std::vector<std::pair<int32_t, unitrec>> units;
+  static std::vector<std::pair<int32_t, comrec>> coms;
+  units.clear();
+  coms.clear();
+  for (int32_t u = nextlivingunit(0); u >= 0 && u <= highestunit; u = nextlivingunit(u + 1))
+    units.emplace_back(u, unit[u]);
+  for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
+    if (com[c].unr >= 0) coms.emplace_back(c, com[c]);
+  written.insert(written.end(), staying.begin(), staying.end());
+  std::sort(written.begin(), written.end());
+  written.erase(std::unique(written.begin(), written.end()), written.end());
+#ifndef NDEBUG
+  checkb.assign(fieldtable, fieldtable + aparttop + 1);
+#endif
+  unit = gameunits;
+  static std::vector<bool> heldu(MAXUNITS), heldc(MAXCOMS);
+  auto kept = [](int32_t u) {
+    return u >= 0 && u <= aparttop && (keptbits[static_cast<size_t>(u) >> 6] >> (u & 63) & 1);
+  };
+  for (const auto &[u, rec] : units) heldu[static_cast<size_t>(u)] = kept(u);
+  // The battle's records onto the game's: a kept unit's form onto what the
+  // battle left at its number, any other record as the battle left it.
+  for (int32_t u : written) {
+    if (u < 0 || u >= MAXUNITS) continue;
+    unitrec &b = fieldtable[u];
+    if (kept(u))
+      takeformonto(u, b);
+    else
+      memcpy(&unit[u], &b, sizeof b);
+    blankrecord(b);
+  }
+  int32_t utop = apartkept, ctop = -1;
+  for (const auto &[c, rec] : k.coms) {
+    heldc[static_cast<size_t>(c)] = true;
+    takecomform(com[c], rec);
+    if (com[c].unr >= 0) unit[com[c].unr].cnr = c;
+    ctop = std::max(ctop, c);
+  }
+#ifndef NDEBUG
+  checkapart(k, written);
+#endif
+  bool ok = true;
+  if (!filecheckonly) ok = moveclashing(units, coms, heldu, heldc, &utop, &ctop);
+  if (ok && utop > highestunit) setcounter(highestunit, utop);
+  if (ok && ctop > highestcom) setcounter(highestcom, ctop);
+  for (const auto &[u, rec] : units) heldu[static_cast<size_t>(u)] = false;
+  for (const auto &[c, rec] : k.coms) heldc[static_cast<size_t>(c)] = false;
+  if (!filecheckonly)
+    relistrestored();
+  else
+    relisttaken();
+}
+

@@ -36,3 +36,16 @@ struct keptaside {
 };
 void keepaside(int32_t lnr, keptaside &k, bool empty = false);
 void takeaside(const keptaside &k);
+
+// A battle fought apart from the bystanders, with the same outcome as
+// keepaside with empty before it and takeaside after it: fightapart keeps the
+// commanders as keepaside does, settles the game's records as the emptied and
+// restored table would give them back (the kept units' battle-time fields
+// reset, the dead ones not kept emptied) and points the unit table at the
+// battle's own, which holds the province's living units and empty records;
+// the bystanders are not moved. comeback brings the battle's records named in
+// written (every record written or filed during the battle) back into the
+// game's table, moves the living units the battle made at a kept unit's
+// number above the tops, brings the commanders back and lists the table anew.
+void fightapart(int32_t lnr, keptaside &k);
+void comeback(const keptaside &k, std::vector<int32_t> &written);

@@ -108,15 +108,15 @@ struct unitwatch {
   slotset<MAXUNITS> in;
   std::vector<int32_t> list;
   bool on = false, whole = false;
+  bool keepall = false;  // lists every record even when whole: a caller needs them all
   void note(int32_t u) {
-    if (on && !whole && !in.has(u)) {
-      if (list.size() >= MOST) {
-        whole = true;
-        return;
-      }
-      in.put(u, true);
-      list.push_back(u);
+    if (!on || (whole && !keepall) || in.has(u)) return;
+    if (!whole && list.size() >= MOST) {
+      whole = true;
+      if (!keepall) return;
     }
+    in.put(u, true);
+    list.push_back(u);
   }
   void clear() {
     for (int32_t u : list) in.put(u, false);
@@ -368,11 +368,12 @@ void relistrestored() { relistall(nullptr, true); }
 void markfieldunits() {
   endfieldunits();
   field.on = true;
+  field.keepall = true;
   fieldtop = highestunit;
   for (int32_t u = nextlivingunit(0); u >= 0 && u <= highestunit; u = nextlivingunit(u + 1)) field.note(u);
 }
 
-void endfieldunits() {
+void endfieldunits(std::vector<int32_t> *written) {
 #ifndef NDEBUG
   // Every record the field passed by is still empty.
   if (field.on && !field.whole) {
@@ -383,6 +384,10 @@ void endfieldunits() {
              "checkgame: unit %d changed during a battle without being filed", u);
   }
 #endif
+  if (written) {
+    written->clear();
+    if (field.on) written->insert(written->end(), field.list.begin(), field.list.end());
+  }
   field.clear();
   field.on = false;
 }

@@ -81,7 +81,9 @@ void relistrestored();
 // number on: every record above the table's top at the mark, and every one
 // when no field is marked or the tables were listed anew whole since.
 void markfieldunits();
-void endfieldunits();
+// written, when given, gets every record written or filed since the mark
+// (in no order): the living ones at the mark among them.
+void endfieldunits(std::vector<int32_t> *written = nullptr);
 bool infield();
 int32_t nextfieldunit(int32_t from);
 

@@ -5,7 +5,8 @@
 #include "game/records_com.h"
 #include "game/squadunits.h"
 
-unitrec unit[MAXUNITS];
+unitrec gameunits[MAXUNITS];
+unitrec *unit = gameunits;
 int32_t highestunit = -1;
 int32_t gameturn = -1;
 

@@ -80,7 +80,10 @@ inline int8_t &amslot(unitrec &u, int32_t slot) {
   return slot < 4 ? u.am[slot] : reinterpret_cast<int8_t &>(u.bscratch[slot - 4]);
 }
 
-extern unitrec unit[MAXUNITS];
+// The unit table, MAXUNITS records; a battle fought apart from the
+// bystanders points it at a table of its own for the length of the fight.
+extern unitrec *unit;
+extern unitrec gameunits[MAXUNITS];  // the game's own table
 extern int32_t highestunit;  // highest unit slot in use, -1 when none; loops run 0..highestunit
 extern int32_t gameturn;     // months since the game began, -1 after a reset
 

@@ -218,10 +218,10 @@ void hbsetaside(const hbsides &s) {
 }
 
 // The units and commanders not in the battle leave the tables while it is
-// fought, so that the battle engine sees its participants alone. They wait
-// in memory as records, and come back exactly as the temporary units file
-// would give them back. The buffers stay from battle to battle: a full
-// game's bystanders fill megabytes.
+// fought, so that the battle engine sees its participants alone: the
+// commanders wait in memory as records, the units stay where they are while
+// the battle is fought on a table of its own, and all come back exactly as
+// the temporary units file would give them back.
 keptaside aside;
 
 void saveunused(int32_t lnr) {
@@ -231,7 +231,7 @@ void saveunused(int32_t lnr) {
   static std::vector<int32_t> stay;
   stay.clear();
   for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u)) stay.push_back(u);
-  keepaside(lnr, aside, true);
+  fightapart(lnr, aside);
   dbgprintf("  erase non participating units\n");
   relistliving(stay);
   dbgprintf("  erase non participating coms\n");
@@ -246,10 +246,10 @@ void saveunused(int32_t lnr) {
   while (highestcom >= 0 && com[highestcom].unr < 0) highestcom--;
 }
 
-void loadunused() {
+void loadunused(std::vector<int32_t> &written) {
   // As reading the file did: the file readers after the battle find the version it left.
   setfileversion(400);
-  takeaside(aside);
+  comeback(aside, written);
 }
 
 // Two message slots held empty during the battle, so that the first two
@@ -407,7 +407,8 @@ int32_t hbfight(const hbsides &s, int32_t witness, uint16_t messages, int32_t sh
   initbattle(lnr, s.def, s.att, s.castlemode, lsdef, lsatt);
   if (dbglevel >= 2) dbgprintf2("  setup done, checksum %d\n", battlechecksum());
   int32_t winner = dobatl(s.def, s.att, gameinfo.gametype > 0, gameinfo.gametype == 2, 0, showland < 0 ? lnr : showland);
-  endfieldunits();
+  static std::vector<int32_t> written;
+  endfieldunits(&written);
   countbattleunits(s.att, 1);
   countbattleunits(s.def, 3);
   for (FILE *f : vcrs) {
@@ -415,7 +416,7 @@ int32_t hbfight(const hbsides &s, int32_t witness, uint16_t messages, int32_t sh
     putbattlecounts(f);
     closegamefile(f);
   }
-  loadunused();
+  loadunused(written);
   slots.release();
   hboutcome(s, winner, seed, messages != 0, viewers);
   returnimmortals();

@@ -46,7 +46,7 @@ struct snapregion {
 
 const snapregion snapregions[] = {
     SNAP(highestunit), SNAP(highestcom), SNAP(highestench), SNAP(landcount), SNAP(highestmsg),
-    SNAPTAB(unit, highestunit), SNAP(com), SNAP(kingdom), SNAP(land), SNAP(landgeo), SNAP(orvanes),
+    SNAPTAB(gameunits, highestunit), SNAP(com), SNAP(kingdom), SNAP(land), SNAP(landgeo), SNAP(orvanes),
     SNAP(ench), SNAP(gameinfo), SNAP(merc), SNAP(usedbands), SNAP(spellbook), SNAP(research),
     SNAP(scorelist), SNAP(warmatrix), SNAP(natpassword), SNAP(masterpassword), SNAP(eventcal),
     SNAP(evthappen), SNAP(itemsinplay), SNAP(usedheroes), SNAP(endstats), SNAP(provnamehigh),

@@ -331,13 +331,20 @@ std::string tablestate() {
 // The units kept aside in memory come back as the temporary units file
 // brings them back, to the last field: over battle-time values left in the
 // kept and the cleared records, name bytes past a name's end, a death in the
-// battle, and units raised on the numbers of kept ones; also when the pass
-// that keeps them empties the records that leave (way 2).
+// battle, units raised on the numbers of kept ones, and a famous commander's
+// body lying dead outside the province; also when the pass that keeps them
+// empties the records that leave (way 2), and when the battle is fought on a
+// table of its own with the bystanders left in place (way 3).
 TEST_F(Replays, UnitsKeptAsideInMemoryComeBackAsFromTheFile) {
-  for (int32_t raised = 0; raised < 2; raised++) {
-    std::string got[3];
-    for (int32_t way = 0; way < 3; way++) {
+  for (int32_t variant = 0; variant < 4; variant++) {
+    const bool raised = variant & 1, fallen = variant & 2;
+    std::string got[4];
+    for (int32_t way = 0; way < 4; way++) {
       makefixturegame();
+      if (fallen) {
+        setunitlnr(21, FIXBESIEGED + 1);
+        setunithp(21, 0);
+      }
       for (int32_t u = 0; u < FIXUNITS; u++) {
         unit[u].mc = static_cast<int16_t>(u + 3);
         unit[u].x = u;
@@ -356,6 +363,9 @@ TEST_F(Replays, UnitsKeptAsideInMemoryComeBackAsFromTheFile) {
         ASSERT_TRUE(f);
         sf(FIXBESIEGED, f);
         ASSERT_EQ(closegamefile(f), 1);
+      } else if (way == 3) {
+        fightapart(FIXBESIEGED, kept);
+        markfieldunits();
       } else {
         keepaside(FIXBESIEGED, kept, way == 2);
       }
@@ -382,6 +392,8 @@ TEST_F(Replays, UnitsKeptAsideInMemoryComeBackAsFromTheFile) {
         unit[3] = unit[0];
         unit[3].hp = 5;
         unit[3].cnr = -1;
+        noteunitchange(0);
+        noteunitchange(3);
         relistunits();
       }
       if (way == 0) {
@@ -389,14 +401,19 @@ TEST_F(Replays, UnitsKeptAsideInMemoryComeBackAsFromTheFile) {
         FILE *f = fopen(path, "rb");
         ASSERT_EQ(loadfor(f), 1) << gamefileerror;
         fclose(f);
+      } else if (way == 3) {
+        std::vector<int32_t> written;
+        endfieldunits(&written);
+        comeback(kept, written);
       } else {
         takeaside(kept);
       }
       checklandlists();
       got[way] = tablestate();
     }
-    EXPECT_TRUE(got[0] == got[1]) << "raised " << raised;
-    EXPECT_TRUE(got[0] == got[2]) << "raised " << raised << ", emptied while kept";
+    EXPECT_TRUE(got[0] == got[1]) << "variant " << variant;
+    EXPECT_TRUE(got[0] == got[2]) << "variant " << variant << ", emptied while kept";
+    EXPECT_TRUE(got[0] == got[3]) << "variant " << variant << ", fought apart";
   }
 }
 

@@ -24,7 +24,7 @@ struct snapshot {
   randstate r;
   snapshot() : units(unit, unit + MAXUNITS), coms(com, com + MAXCOMS), hu(highestunit), hc(highestcom), r(nowrand()) {}
   bool same() const {
-    return memcmp(units.data(), unit, sizeof unit) == 0 && memcmp(coms.data(), com, sizeof com) == 0 &&
+    return memcmp(units.data(), unit, MAXUNITS * sizeof unit[0]) == 0 && memcmp(coms.data(), com, sizeof com) == 0 &&
            hu == highestunit && hc == highestcom && r == nowrand();
   }
 };

@@ -28,7 +28,7 @@ struct region {
 #define R(x, d) {(void *)&(x), sizeof(x), d}
 
 const region regions[] = {
-    R(unit, true),        R(kingdom, true),      R(land, true),           R(orvanes, true),
+    R(gameunits, true),        R(kingdom, true),      R(land, true),           R(orvanes, true),
     R(ench, true),        R(gameinfo, true),     R(merc, true),           R(usedbands, true),
     R(spellbook, true),   R(research, true),     R(scorelist, true),      R(natpassword, true),
     R(masterpassword, true), R(evthappen, true), R(eventcal.event, true), R(provnamehigh, true),
