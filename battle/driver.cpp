@@ -197,7 +197,7 @@ static int32_t tickpass(int32_t player, bool ordered) {
 void sideturn(int32_t player) {
   resetmissiles();
   for (bgtick = 0; bgtick < BATTLEMAXTICKS; bgtick++) {
-    int32_t t0 = timems();
+    const int32_t t0 = bgvisible ? static_cast<int32_t>(timems()) : 0;  // the pace of a shown battle
     int32_t acted = tickpass(player, true);
     if (acted) {
       if (bgspeed <= 100) bgshow();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "battle/battlemap.h"
 #include "battleview/heightfield.h"
@@ -11,7 +12,10 @@
 #include "foundation/random.h"
 #include "game/records_land.h"
 
-static int32_t boxin(randcursor &g, int32_t lo, int32_t hi) { return lo + g(hi - lo + 1); }
+template <typename Draw>
+static int32_t boxin(Draw &g, int32_t lo, int32_t hi) {
+  return lo + g(hi - lo + 1);
+}
 
 // The grid square under a map cell, or false outside the battle grid.
 static bool gridsquare(int32_t x, int32_t y, int32_t *bx, int32_t *by) {
@@ -34,15 +38,33 @@ float cellroughness(int32_t x, int32_t y) {
 
 static bool incells(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < HFMAX && y < HFMAX; }
 
-static void fieldwalk(randcursor &g, int32_t x, int32_t y, int32_t base, int32_t range, int32_t n) {
+template <typename Draw>
+static void walkfield(Draw &draw, int32_t x, int32_t y, int32_t base, int32_t range, int32_t n) {
+  Draw g = draw;  // a local, which the loop keeps in registers
   int32_t ax = x, ay = y, failed = 0;
   const int32_t xmax = std::max(hfw - 1, 0), ymax = std::max(hfh - 1, 0);
   for (int32_t i = 0; i < n; i++) {
     int32_t wx = ax, wy = ay;
     for (;;) {
-      if (g(200) < 1) ax = wx, ay = wy;
-      wx = std::clamp(wx + g(3) - 1, 0, xmax);
-      wy = std::clamp(wy + g(3) - 1, 0, ymax);
+      if constexpr (std::is_same_v<Draw, randcursor::tabledraw>) {
+        if (g.straight(3)) {
+          // A step's three draws at once: a draw of 200 is 0 while raw * 200
+          // is below 4096, and a draw of 3 is raw * 3 >> 12.
+          const uint32_t r0 = g.raw(0), r1 = g.raw(1), r2 = g.raw(2);
+          g.skip(3);
+          if (r0 * 200 < 4096) ax = wx, ay = wy;
+          wx = std::clamp(wx + static_cast<int32_t>(r1 * 3 >> 12) - 1, 0, xmax);
+          wy = std::clamp(wy + static_cast<int32_t>(r2 * 3 >> 12) - 1, 0, ymax);
+        } else {
+          if (g(200) < 1) ax = wx, ay = wy;
+          wx = std::clamp(wx + g(3) - 1, 0, xmax);
+          wy = std::clamp(wy + g(3) - 1, 0, ymax);
+        }
+      } else {
+        if (g(200) < 1) ax = wx, ay = wy;
+        wx = std::clamp(wx + g(3) - 1, 0, xmax);
+        wy = std::clamp(wy + g(3) - 1, 0, ymax);
+      }
       uint16_t &cell = mbat(wx, wy);
       if (base != 0 ? cell == 0 : cell != 0) {
         cell = static_cast<uint16_t>(base + g(range));
@@ -52,21 +74,24 @@ static void fieldwalk(randcursor &g, int32_t x, int32_t y, int32_t base, int32_t
       if (++failed >= 10000) break;
     }
   }
+  draw = g;
 }
 
 void fieldwalk(int32_t x, int32_t y, int32_t base, int32_t range, int32_t n) {
   randcursor g;
-  fieldwalk(g, x, y, base, range, n);
+  g.inlocals([&](auto &draw) { walkfield(draw, x, y, base, range, n); });
 }
 
-static int32_t rock(randcursor &g, int32_t x, int32_t y) {
+template <typename Draw>
+static int32_t rock(Draw &g, int32_t x, int32_t y) {
   float s = cellroughness(x, y);
   if (g(100) < 20 && s <= 0.1f) return boxin(g, 91, 100);
   return boxin(g, 91, 98);
 }
 
 // The box a cell gets in the first fill, 0 none.
-static int32_t cellbox(randcursor &g, int32_t x, int32_t y, int32_t cold, uint32_t terrain) {
+template <typename Draw>
+static int32_t cellbox(Draw &g, int32_t x, int32_t y, int32_t cold, uint32_t terrain) {
   int32_t b = 0;
   if (terrain & TER_SWAMP) {
     if (g(100) < 60) b = boxin(g, 71, 80);
@@ -117,10 +142,10 @@ static const fieldkind fieldkinds[] = {
     {"Nbr of holes %d\n", MH, 500, 0, 0, 8, 5},
 };
 
-void grassfields(int32_t cold, int32_t, uint32_t terrain) {
-  int32_t w = hfw, h = hfh;
-  memset(mbgrid, 0, sizeof mbgrid);
-  randcursor g;
+template <typename Draw>
+static void plantfields(Draw &draw, int32_t cold, uint32_t terrain) {
+  const int32_t w = hfw, h = hfh;
+  Draw g = draw;  // a local, which the loops keep in registers
   for (int32_t y = 0; y < h; y++)
     for (int32_t x = 0; x < w; x++) {
       if (x == 0 || y == 0 || x + 1 >= w || y + 1 >= h) continue;
@@ -140,7 +165,7 @@ void grassfields(int32_t cold, int32_t, uint32_t terrain) {
       int32_t base = k.base;
       if (base < 0) base = g(100) < 35 ? 193 : g(100) < 25 ? 203 : 101;
       int32_t items = g(k.items) + k.least;
-      fieldwalk(g, x, y, base, k.range, items);
+      walkfield(g, x, y, base, k.range, items);
     }
   }
   for (int32_t y = 0; y < h; y++)
@@ -152,6 +177,14 @@ void grassfields(int32_t cold, int32_t, uint32_t terrain) {
       }
       if (((c >= 1 && c <= 70) || c >= 101) && g(100) < 15) c = 0;
     }
+  draw = g;
+}
+
+void grassfields(int32_t cold, int32_t, uint32_t terrain) {
+  memset(mbgrid, 0, sizeof mbgrid);
+  randcursor g;
+  // The plants' draws are most of a field's making.
+  g.inlocals([&](auto &draw) { plantfields(draw, cold, terrain); });
 }
 
 int32_t thinfreezone(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {

@@ -185,7 +185,8 @@ int32_t tickspr(int32_t ms, int32_t dt, int32_t draw, int32_t phase) {
 
 int32_t battlewait() {
   if (lastmissile < 0) return 0;
-  auto scaled = [] { return static_cast<int64_t>(timems()) * bgspeed / 100; };
+  // A hidden battle neither draws nor keeps pace: it reads no clock.
+  auto scaled = [] { return bgvisible ? static_cast<int64_t>(timems()) * bgspeed / 100 : 0; };
   int64_t base = scaled(), simulated = 0;
   bool busy;
   do {

@@ -85,27 +85,27 @@ void randomskip(int64_t n) {
   randshift = static_cast<int32_t>(rest / RANDTABSIZE);
 }
 
-randcursor::randcursor() : rot(nullptr), at(0), mix(randmix) {
+randcursor::randcursor() : p{nullptr, 0, randmix} {
   static const auto table = [] {
     static uint16_t t[PERIOD];
     for (int32_t s = 0; s < 31; s++)
-      for (int32_t p = 0; p < RANDTABSIZE; p++) {
-        const uint32_t w = randtab[p];
+      for (int32_t e = 0; e < RANDTABSIZE; e++) {
+        const uint32_t w = randtab[e];
         const uint32_t r = s ? (w >> s) | (w << (32 - s)) : w;
-        t[s * RANDTABSIZE + p] = static_cast<uint16_t>(r & 4095);
+        t[s * RANDTABSIZE + e] = static_cast<uint16_t>(r & 4095);
       }
     return t;
   }();
   if (randpos < 0 || randpos >= RANDTABSIZE || randshift < 0 || randshift >= 31) return;
-  rot = table;
-  at = randshift * RANDTABSIZE + randpos;
+  p.rot = table;
+  p.at = randshift * RANDTABSIZE + randpos;
 }
 
 void randcursor::put() {
-  if (!rot) return;
-  randpos = at % RANDTABSIZE;
-  randshift = at / RANDTABSIZE;
-  randmix = mix;
+  if (!p.rot) return;
+  randpos = p.at % RANDTABSIZE;
+  randshift = p.at / RANDTABSIZE;
+  randmix = p.mix;
 }
 
 float randomf() { return static_cast<float>(random(4096)) / 4096.0f; }

@@ -58,27 +58,59 @@ void randomskip(int64_t n);  // the state n draws on, as n calls of random would
 // from a table of the rotated entries, and the state put back at the end.
 // An unusual state (as a damaged file could give) draws through random.
 class randcursor {
+  enum { PERIOD = RANDTABSIZE * 31 };  // every entry at every rotation
+
  public:
+  // The cursor's place as a plain value, drawing as the cursor does.
+  struct place {
+    const uint16_t *rot;  // the low 12 bits of each entry rotated; null: draw through random
+    int32_t at, mix;
+    int32_t operator()(int32_t n) { return rot ? fromtable(n) : random(n); }
+    int32_t fromtable(int32_t n) {  // only with a table
+      const uint32_t x = (rot[at] ^ static_cast<uint32_t>(mix)) & 4095;
+      if (++at == PERIOD) {
+        at = 0;
+        mix = static_cast<int32_t>(static_cast<uint32_t>(mix) + 4113);
+      }
+      return static_cast<int32_t>(static_cast<int64_t>(x) * n / 4096);
+    }
+  };
+  struct tabledraw {
+    place p;
+    int32_t operator()(int32_t n) { return p.fromtable(n); }
+    // Whether the next k draws come without a wrap of the table; then raw(i)
+    // is the i-th of them before scaling (a draw of n is raw * n / 4096), and
+    // skip(k) takes them.
+    bool straight(int32_t k) const { return p.at + k < PERIOD; }
+    uint32_t raw(int32_t i) const { return (p.rot[p.at + i] ^ static_cast<uint32_t>(p.mix)) & 4095; }
+    void skip(int32_t k) { p.at += k; }
+  };
   randcursor();
   ~randcursor() { put(); }
   randcursor(const randcursor &) = delete;
   randcursor &operator=(const randcursor &) = delete;
-  int32_t operator()(int32_t n) {
-    if (!rot) return random(n);
-    const uint32_t x = (rot[at] ^ static_cast<uint32_t>(mix)) & 4095;
-    if (++at == PERIOD) {
-      at = 0;
-      mix = static_cast<int32_t>(static_cast<uint32_t>(mix) + 4113);
-    }
-    return static_cast<int32_t>(static_cast<int64_t>(x) * n / 4096);
-  }
+  int32_t operator()(int32_t n) { return p(n); }
   float f() { return static_cast<float>((*this)(4096)) / 4096.0f; }  // as randomf
   void put();  // the globals as random would have left them
+  // f(draw) with the place copied to a value, which an inner loop keeps in
+  // registers (through the cursor it is stored and loaded again on every
+  // draw), and taken back after. draw(n) draws as the cursor would; with a
+  // table it draws from it without asking on every draw whether there is one.
+  template <class F>
+  void inlocals(F f) {
+    if (!p.rot) {
+      place q = p;
+      f(q);
+      p = q;
+      return;
+    }
+    tabledraw t{p};
+    f(t);
+    p = t.p;
+  }
 
  private:
-  enum { PERIOD = RANDTABSIZE * 31 };  // every entry at every rotation
-  const uint16_t *rot;                 // the low 12 bits of each entry rotated; null: draw through random
-  int32_t at, mix;
+  place p;
 };
 void seedrandom(uint32_t v);
 void seedrandomtime();

@@ -28,7 +28,13 @@ void InitRandboard(int32_t width, int32_t height, float start, float noise) {
   randboard.cells = static_cast<float *>(mymalloc(n * static_cast<int32_t>(sizeof(float))));
   if (start == -1.0f) return;
   randcursor g;
-  for (int32_t i = 0; i < n; i++) randboard.cells[i] = start + (g.f() - 0.5f) * noise;
+  float *cells = randboard.cells;
+  // A draw a cell, from the cursor's place in locals: as g.f() gives them.
+  g.inlocals([&](auto &draw) {
+    auto d = draw;
+    for (int32_t i = 0; i < n; i++) cells[i] = start + (static_cast<float>(d(4096)) / 4096.0f - 0.5f) * noise;
+    draw = d;
+  });
 }
 
 float GetLevel(int32_t x, int32_t y) {

@@ -129,6 +129,32 @@ TEST(Random, CursorAndSkipAreThePlainDraws) {
     }
     EXPECT_EQ(got, want) << from.pos << " " << from.shift;
     EXPECT_TRUE(nowrand() == after) << from.pos << " " << from.shift;
+    // The same from the cursor's place held in locals; from the table, runs of
+    // three taken at once wherever they come without a wrap.
+    setrand(from);
+    got.clear();
+    int32_t runs = 0;
+    {
+      randcursor g;
+      g.inlocals([&](auto &draw) {
+        for (int i = 0; i < 40000;) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(draw)>, randcursor::tabledraw>) {
+            if (i % 5 == 0 && i + 3 <= 40000 && draw.straight(3)) {
+              for (int k = 0; k < 3; k++)
+                got.push_back(static_cast<int32_t>(int64_t{draw.raw(k)} * ranges[(i + k) % 6] / 4096));
+              draw.skip(3);
+              i += 3, runs++;
+              continue;
+            }
+          }
+          got.push_back(draw(ranges[i % 6]));
+          i++;
+        }
+      });
+    }
+    EXPECT_EQ(got, want) << from.pos << " " << from.shift << " in locals";
+    EXPECT_TRUE(nowrand() == after) << from.pos << " " << from.shift << " in locals";
+    EXPECT_EQ(runs > 0, from.shift < 31) << from.pos << " " << from.shift;
     for (int64_t n : {int64_t{0}, int64_t{1}, int64_t{2}, int64_t{15000}, int64_t{15500 * 3 + 17}}) {
       setrand(from);
       for (int64_t i = 0; i < n; i++) random(7);
