@@ -179,7 +179,9 @@ TEST_F(AiSea, ASeaNationsBusyArmiesAttackTogether) {
     aipathreset();
     ai_attack(K);
     stays += com[cs[2]].host_order != ORD_MOVE;
-    if (comstr(cs[0]) + comstr(cs[1]) <= 150) EXPECT_NE(com[cs[0]].host_order, ORD_MOVE);
+    if (comstr(cs[0]) + comstr(cs[1]) <= 150) {
+      EXPECT_NE(com[cs[0]].host_order, ORD_MOVE);
+    }
   }
   EXPECT_EQ(stays, 60);
 }
