@@ -55,6 +55,12 @@ int32_t atkland(int32_t cnr) {
 
 bool atkvalid(int32_t lnr) { return lnr >= 1 && lnr <= landcount && lnr <= MAXLNR; }
 
+// A nation whose home is under the sea.
+bool atkseanation(int32_t knr) {
+  const int32_t cap = kingdom[knr].capital;
+  return atkvalid(cap) && (landgeo[cap].terrain & TER_SEA) != 0;
+}
+
 // The strength of the commanders in the province: not knr's (enemies) and
 // knr's that may lead an army (own).
 void atksums(int32_t knr, int32_t lnr, int32_t *own, int32_t *enemy) {
@@ -77,7 +83,16 @@ void atksiegeorders(int32_t knr, int32_t lnr, int32_t order, int32_t good, bool 
     if (aigood[c] >= good) continue;
     if (!aigive(c, good, order, 0)) continue;
     if (gems) aigivegems(c, gems);
+    if (order == ORD_BREAKSIEGE) dbgprintf("%s breaking the siege of %s (good %d)\n", com[c].name, land[lnr].name, good);
   }
+}
+
+// Whether the kingdom holds the countryside of any province: one that holds
+// only forts under siege has no income and nothing to wait for.
+bool atkcountryside(int32_t knr) {
+  for (int32_t l = 1; l <= landcount && l <= MAXLNR; l++)
+    if (land[l].owner == knr) return true;
+  return false;
 }
 
 }  // namespace
@@ -112,11 +127,13 @@ void aigivegems(int32_t cnr, int32_t m) {
 
 void ai_breaksiege(int32_t knr) {
   dbgprintf2("  ai_breaksiege\n");
+  int32_t countryside = -1;
   for (int32_t l = 1; l <= landcount && l <= MAXLNR; l++) {
     if (land[l].fortowner != knr || land[l].owner == knr) continue;
     int32_t own, enemy;
     atksums(knr, l, &own, &enemy);
-    if (own > enemy)
+    if (countryside < 0) countryside = atkcountryside(knr);
+    if (own > enemy || (countryside == 0 && own > 0))
       atksiegeorders(knr, l, ORD_BREAKSIEGE, 2000, false, 2);
     else if (friendlyorv(knr, l) >= 1)
       atksiegeorders(knr, l, ORD_BREAKSIEGE, 2000, true, 1);
@@ -152,32 +169,9 @@ void ai_attack(int32_t knr) {
     return v;
   };
   int32_t tags[ATK_MAXCOMPANIONS];
-  for (int32_t c : aiowncoms(knr)) {
-    if (!aiowncom(c, knr)) continue;
-    waitscreen("");
-    int32_t p = atkland(c);
-    if (!atkvalid(p) || land[p].owner != knr || land[p].fortowner != knr || !canleadarmy(c)) continue;
-    const bool named = unit[com[c].unr].home == -2;
-    if (random(100) >= 90 && !named) continue;
-    waitscreen("");
-    int32_t s = comstr(c) + (named ? 500 : 0);
-    const int32_t g = s / 5;
-    if (g <= aigood[c]) continue;
-    int32_t flags = (int32_t)aiarmymove(c);
-    int32_t ntags = 0;
-    for (int32_t c2 = nextlandcom(p, c); c2 >= 0; c2 = nextlandcom(p, c2)) {
-      if (!aiowncom(c2, knr) || !cominland(c2, p) || !canleadarmy(c2)) continue;
-      if (aigood[c2] >= comstr(c2) / 5) continue;
-      // A companion that cannot go where the army can would keep it from
-      // crossing the coast.
-      if ((flags & ~(int32_t)aiarmymove(c2)) & (MV_SEA | MV_LAND)) continue;
-      if (s >= 250 && random(100) >= 50) continue;
-      if (ntags >= ATK_MAXCOMPANIONS) continue;
-      tags[ntags++] = c2;
-      s += comstr(c2);
-      flags &= (int32_t)aiarmymove(c2);
-    }
-    if (s <= 150) continue;
+  // The walk of the neighbours for an army of strength s led by c: true when
+  // the attack was given.
+  auto strike = [&](int32_t c, int32_t p, int32_t s, int32_t flags, int32_t ntags, int32_t g, bool pooled) {
     for (int32_t i = 0; i < MAXNBR; i++) {
       int32_t n = landgeo[p].nbr[i];
       if (n < 1) break;
@@ -199,11 +193,62 @@ void ai_attack(int32_t knr) {
         com[c2].host_order = ORD_MOVE;
         com[c2]._a1 = n;
         aigivegems(c2, 1);
-        aigood[c2] = comstr(c2) / 5;
+        aigood[c2] = pooled ? s / 5 : comstr(c2) / 5;
         dbgprintf2("%s tag (good %d)\n", com[c2].name, aigood[c2]);
       }
-      break;
+      return true;
     }
+    return false;
+  };
+  const bool seanation = atkseanation(knr);
+  for (int32_t c : aiowncoms(knr)) {
+    if (!aiowncom(c, knr)) continue;
+    waitscreen("");
+    int32_t p = atkland(c);
+    if (!atkvalid(p) || land[p].owner != knr || land[p].fortowner != knr || !canleadarmy(c)) continue;
+    const bool named = unit[com[c].unr].home == -2;
+    if (random(100) >= 90 && !named) continue;
+    waitscreen("");
+    int32_t s = comstr(c) + (named ? 500 : 0);
+    const int32_t g = s / 5;
+    const uint32_t own = aiarmymove(c);
+    bool given = false;
+    if (g > aigood[c]) {
+      int32_t flags = (int32_t)own;
+      int32_t ntags = 0;
+      for (int32_t c2 = nextlandcom(p, c); c2 >= 0; c2 = nextlandcom(p, c2)) {
+        if (!aiowncom(c2, knr) || !cominland(c2, p) || !canleadarmy(c2)) continue;
+        if (aigood[c2] >= comstr(c2) / 5) continue;
+        // A companion that cannot go where the army can would keep it from
+        // crossing the coast.
+        if ((flags & ~(int32_t)aiarmymove(c2)) & (MV_SEA | MV_LAND)) continue;
+        if (s >= 250 && random(100) >= 50) continue;
+        if (ntags >= ATK_MAXCOMPANIONS) continue;
+        tags[ntags++] = c2;
+        s += comstr(c2);
+        flags &= (int32_t)aiarmymove(c2);
+      }
+      if (s > 150) given = strike(c, p, s, flags, ntags, g, false);
+    }
+    if (given || !seanation) continue;
+    // A sea nation's troops are spread over mages that lead a few each and
+    // are busy with research: none is strong enough alone and none is free
+    // to follow. The whole province's army goes together when the attack is
+    // worth more than what its commanders are doing.
+    int32_t ps = comstr(c) + (named ? 500 : 0);
+    int32_t ntags = 0;
+    for (int32_t c2 = firstlandcom(p); c2 >= 0 && ntags < ATK_MAXCOMPANIONS; c2 = nextlandcom(p, c2)) {
+      if (c2 == c || !aiowncom(c2, knr) || !cominland(c2, p) || !canleadarmy(c2)) continue;
+      if ((own & ~aiarmymove(c2)) & (MV_SEA | MV_LAND)) continue;
+      tags[ntags++] = c2;
+      ps += comstr(c2);
+    }
+    const int32_t pg = ps / 5;
+    int32_t kept = 0, ks = comstr(c) + (named ? 500 : 0);
+    for (int32_t t = 0; t < ntags; t++)
+      if (aigood[tags[t]] < pg) tags[kept++] = tags[t], ks += comstr(tags[t]);
+    if (ks <= 150 || ks / 5 <= aigood[c]) continue;
+    strike(c, p, ks, (int32_t)own, kept, ks / 5, true);
   }
 }
 

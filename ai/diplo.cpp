@@ -123,6 +123,15 @@ int32_t nearesthostile(int32_t knr, int32_t from) {
   return 0;
 }
 
+// Whether one of the kingdom's wars is with a kingdom it borders. A war with
+// a kingdom no army of it can reach (a sea nation at war with another sea's
+// nation) keeps it from nothing: it may seek a war at its own border.
+bool warsatborder(int32_t knr) {
+  for (int32_t k = 0; k < MAXKINGDOMS; k++)
+    if (isplayer(k) && warmatrix[knr][k] > 0 && nbrborderlands(knr, k) > 0) return true;
+  return false;
+}
+
 }  // namespace
 
 int32_t adddiplo(int32_t a, int32_t b, int32_t delta, int32_t floor) {
@@ -250,7 +259,7 @@ void ai_pm(int32_t knr) {
   aidefendland(knr) = static_cast<int16_t>(d);
   aiattackland(knr) = static_cast<int16_t>(a);
   aiattackturns(knr) = static_cast<int16_t>(t);
-  if (nbrwars(knr) == 0 && otsw(knr) && nbrborderlands(knr, -1) > 0) {
+  if (!warsatborder(knr) && otsw(knr) && nbrborderlands(knr, -1) > 0) {
     if (3 * upkeepcost(knr) > 2 * getkinc(knr) || random(100) < 5) {
       dbgprintf("AI player %d is taking the opportunity to start a war\n", knr);
       declarewar(knr);

@@ -1,5 +1,5 @@
 // The computer players' battles and agents: sieges judged by the forces in
-// each fort, the attack threshold and its small chance, the companion cap,
+// each fort (a kingdom left with forts only sallies from all of them), the attack threshold and its small chance, the companion cap,
 // the sneaking mage, seduction before assassination, the arena and the
 // gem purse.
 #include <gtest/gtest.h>
@@ -78,6 +78,8 @@ class AiAttack : public testing::Test {
 
 TEST_F(AiAttack, EachBesiegedFortIsJudgedByTheForcesInsideIt) {
   for (int32_t p : {1, 2}) land[p].owner = AT_FOE;
+  // The kingdom still holds some countryside, so it can wait for relief.
+  land[4].owner = land[4].fortowner = AT_K;
   warmatrix[AT_K][AT_FOE] = warmatrix[AT_FOE][AT_K] = 5;
   int32_t strong = atcom(1, 300), weak = atcom(2, 30);
   atcom(1, 100, AT_FOE);
@@ -86,6 +88,14 @@ TEST_F(AiAttack, EachBesiegedFortIsJudgedByTheForcesInsideIt) {
   EXPECT_EQ(com[strong].host_order, ORD_BREAKSIEGE);
   EXPECT_EQ(aigood[strong], 2000);
   EXPECT_EQ(com[weak].host_order, 0) << "the strong army in the other fort does not count here";
+  // With no countryside left there is no income and no relief to wait for:
+  // the weak garrison sallies too.
+  land[4].owner = AT_FOE;
+  atreset();
+  ai_breaksiege(AT_K);
+  EXPECT_EQ(com[weak].host_order, ORD_BREAKSIEGE);
+  EXPECT_EQ(aigood[weak], 2000);
+  EXPECT_EQ(com[strong].host_order, ORD_BREAKSIEGE);
   // The walls of an enemy fort are down: the besieger storms.
   atreset();
   land[3].owner = AT_K;

@@ -1,7 +1,8 @@
 // The computer players at the coast: an amphibious army in the sea attacks
 // the weak coastal province beside it and leaves behind what cannot land,
-// its nation counts the coast as a border to make war over, and its armies
-// are not filled with troops that cannot leave the sea.
+// its nation counts the coast as a border to make war over, its armies are
+// not filled with troops that cannot leave the sea, and a sea nation whose
+// troops are spread over busy commanders attacks with all of them.
 #include <gtest/gtest.h>
 
 #include "ai/attack.h"
@@ -132,6 +133,57 @@ TEST_F(AiSea, AmphibiousLeadersInTheSeaTakeOnlyTroopsThatLand) {
   for (int32_t &s : com[fishlead].snr) s = -1;
   fc(fishlead);
   EXPECT_GE(unit[f1].snr, 0);
+}
+
+// Three small armies of the sea nation's commanders, each busy with an order
+// worth a little more than its own attack: none attacks alone.
+TEST_F(AiSea, ASeaNationsBusyArmiesAttackTogether) {
+  int32_t cs[3];
+  for (int32_t &c : cs) c = army(SEA, T_FROG, T_FROG, 2);
+  int32_t total = 0;
+  for (int32_t c : cs) {
+    total += comstr(c);
+    ASSERT_LE(comstr(c), 150);
+  }
+  ASSERT_GT(total, 150);
+  auto busyattacks = [&](int32_t capital) {
+    kingdom[K].capital = static_cast<int16_t>(capital);
+    int32_t n = 0;
+    for (int32_t seed = 1; seed <= 60; seed++) {
+      reset();
+      for (int32_t c : cs) aigood[c] = comstr(c) / 5 + 1;
+      seedrandom(seed);
+      aipathreset();
+      ai_attack(K);
+      int32_t sent = 0;
+      for (int32_t c : cs) sent += com[c].host_order == ORD_MOVE && com[c]._a1 == COAST;
+      if (sent == 0) continue;
+      EXPECT_EQ(sent, 3) << "seed " << seed << ": the army goes whole";
+      for (int32_t c : cs) EXPECT_GE(aigood[c], total / 5) << "the attack's good holds the order";
+      n++;
+    }
+    return n;
+  };
+  EXPECT_GT(busyattacks(SEA), 30) << "the sea nation's province army attacks together";
+  EXPECT_EQ(busyattacks(COAST), 0) << "a land nation keeps the rule of single armies";
+  // A commander busy with something worth more than the whole attack stays.
+  kingdom[K].capital = SEA;
+  reset();
+  for (int32_t c : cs) aigood[c] = comstr(c) / 5 + 1;
+  aigood[cs[2]] = 1000;
+  int32_t stays = 0;
+  for (int32_t seed = 1; seed <= 60; seed++) {
+    for (int32_t c : cs) com[c].host_order = 0, com[c]._a1 = 0;
+    aigood[cs[0]] = comstr(cs[0]) / 5 + 1, aigood[cs[1]] = comstr(cs[1]) / 5 + 1;
+    seedrandom(seed);
+    aipathreset();
+    ai_attack(K);
+    stays += com[cs[2]].host_order != ORD_MOVE;
+    if (comstr(cs[0]) + comstr(cs[1]) <= 150) {
+      EXPECT_NE(com[cs[0]].host_order, ORD_MOVE);
+    }
+  }
+  EXPECT_EQ(stays, 60);
 }
 
 }  // namespace
