@@ -42,8 +42,10 @@ foreach(line IN LISTS lines)
   # Suite lines start in the first column and end with '.', perhaps followed
   # by a comment on the type parameter; their tests follow, indented.
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+    # Taken before endsuite(), whose own matches set CMAKE_MATCH_1.
+    set(next "${CMAKE_MATCH_1}")
     endsuite()
-    set(suite "${CMAKE_MATCH_1}")
+    set(suite "${next}")
     set(tests 0)
   elseif(suite AND line MATCHES "^  [^ ]")
     math(EXPR tests "${tests} + 1")
