@@ -59,27 +59,32 @@ fuzz() {
   local each=$(( fuzzsecs / ${#targets[@]} ))
   [ "$each" -lt 1 ] && each=1
   mkdir -p "$fuzzbuild/artifacts"
-  # The targets run side by side, as many at once as there are cores.
-  local names=() pids=() bad=0
+  # The targets run side by side, as many at once as there are cores. A
+  # target first runs every seed, however long that takes (a hosted turn
+  # each, for some), so the next one starts as soon as any one ends.
+  local -A names=()
+  local bad=0 running=0
+  waitone() {
+    local pid
+    wait -n -p pid "${!names[@]}" ||
+      { tail -n 40 "$fuzzbuild/${names[$pid]}.log"; echo "fuzz target ${names[$pid]} failed"; bad=1; }
+    unset "names[$pid]"
+    running=$((running - 1))
+  }
   for t in "${targets[@]}"; do
     local name work
     name="$(basename "$t" _fuzz)"
     work="$fuzzbuild/corpus/$name"
     mkdir -p "$work" "$here/tests/fuzz/corpus/$name"
+    [ "$running" -ge "$jobs" ] && waitone
     echo "fuzzing $name for ${each}s"
     "$t" -max_total_time="$each" -print_final_stats=0 -artifact_prefix="$fuzzbuild/artifacts/" \
       "$work" "$here/tests/fuzz/corpus/$name" >"$fuzzbuild/$name.log" 2>&1 &
-    names+=("$name")
-    pids+=($!)
-    if [ ${#pids[@]} -ge "$jobs" ] || [ "$t" = "${targets[-1]}" ]; then
-      local i
-      for i in "${!pids[@]}"; do
-        wait "${pids[$i]}" ||
-          { tail -n 40 "$fuzzbuild/${names[$i]}.log"; echo "fuzz target ${names[$i]} failed"; bad=1; }
-      done
-      names=()
-      pids=()
-    fi
+    names[$!]="$name"
+    running=$((running + 1))
+  done
+  while [ "$running" -gt 0 ]; do
+    waitone
   done
   return "$bad"
 }

@@ -61,6 +61,12 @@ result orv4(const std::vector<std::string> &words, const std::string &display) {
 
 bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
+// The plain windowed run, read by two tests: the program is started once.
+const result &plainwindow() {
+  static const result r = orv4({"--window", "-d"}, vdisplay_name());
+  return r;
+}
+
 }  // namespace
 
 TEST(WindowProgram, OpensItsWindowOrFallsBackOnTheVirtualDisplay) {
@@ -74,7 +80,7 @@ TEST(WindowProgram, OpensItsWindowOrFallsBackOnTheVirtualDisplay) {
       {{"--fullscreen", "--res", "1600", "1200", "-d"}, "SetVideoMode  res 800 600, maxres 1024 768, fullscreen 1"},
   };
   for (auto &c : cases) {
-    const result r = orv4(c.words, vdisplay_name());
+    const result r = c.words[0] == "--window" ? plainwindow() : orv4(c.words, vdisplay_name());
     EXPECT_TRUE(has(r.log, c.line)) << c.words[0] << "\n" << r.log << r.err;
     EXPECT_TRUE(has(r.log, "max texture size: ")) << c.words[0];
     EXPECT_TRUE(has(r.log, "-- InitGLStuff --\n")) << c.words[0];
@@ -113,7 +119,7 @@ TEST(WindowProgram, TakesTheShippedDataAndReadsTheUnitLabels) {
 // frames of the random battlefield, no OpenGL error, a normal end.
 TEST(WindowProgram, ShowsTheTitleSceneUntilClosed) {
   ASSERT_EQ(vdisplay_start(), "");
-  const result r = orv4({"--window", "-d"}, vdisplay_name());
+  const result &r = plainwindow();
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(has(r.log, "RandomizeLand 0\n")) << r.log;
   EXPECT_TRUE(has(r.log, "setintropath 2\n")) << r.log;

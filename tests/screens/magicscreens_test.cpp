@@ -109,7 +109,14 @@ void mappicture(const std::string &dir) {
 
 // A mage of A's own type in the province, with one path at the level.
 int32_t magein(int32_t lnr, const char *name, int32_t path, int32_t level) {
-  const int32_t c = newcom(unit[com[batcoms.borderA].unr].mnr, FIXA);
+  // The battle scenario's commander of A where this game has one, else A's
+  // first commander: a plain fixture game leaves the scenario's numbers stale.
+  auto ofa = [](int32_t k) { return k >= 0 && k <= highestcom && com[k].unr >= 0 && unit[com[k].unr].owner == FIXA; };
+  int32_t model = ofa(batcoms.borderA) ? batcoms.borderA : -1;
+  for (int32_t k = 0; model < 0 && k <= highestcom; k++)
+    if (ofa(k)) model = k;
+  if (model < 0) return -1;
+  const int32_t c = newcom(unit[com[model].unr].mnr, FIXA);
   if (c < 0) return c;
   setunitlnr(com[c].unr, lnr);
   memset(com[c].paths, 0, sizeof com[c].paths);

@@ -27,14 +27,14 @@ const char *const PICTURES[] = {"expl_white.tga", "smoke_white.tga", "tile.tga",
 
 }  // namespace
 
+// The build's own run is the first of the two.
 TEST(DataTool, TwoRunsWriteTheSameBytes) {
-  rundatatool("datatool_a");
   rundatatool("datatool_b");
   std::vector<std::string> files(sprfilenames, sprfilenames + SPRFILES);
   files.insert(files.end(), std::begin(PICTURES), std::end(PICTURES));
   size_t total = 0;
   for (const std::string &f : files) {
-    const auto a = slurp("datatool_a/" + f), b = slurp("datatool_b/" + f);
+    const auto a = slurp(std::string(ORV4_DATADIR "/") + f), b = slurp("datatool_b/" + f);
     ASSERT_FALSE(a.empty()) << f;
     EXPECT_TRUE(a == b) << f;
     // The unit sheet holds the art package's pictures of every type.
