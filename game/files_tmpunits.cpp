@@ -97,6 +97,17 @@ void sf(int32_t lnr, FILE *f) {
 
 namespace {
 
+// The battle's living units and the commanders with a body, before anything
+// comes back to their numbers.
+void battlemade(std::vector<std::pair<int32_t, unitrec>> &units, std::vector<std::pair<int32_t, comrec>> &coms) {
+  units.clear();
+  coms.clear();
+  for (int32_t u = nextlivingunit(0); u >= 0 && u <= highestunit; u = nextlivingunit(u + 1))
+    units.emplace_back(u, unit[u]);
+  for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
+    if (com[c].unr >= 0) coms.emplace_back(c, com[c]);
+}
+
 // The file's and the memory's way back share this: readunits and readcoms
 // take the kept records, marking their numbers held and raising the tops.
 // restored: they come back as they were when set aside.
@@ -107,12 +118,7 @@ bool takeback(U readunits, C readcoms, bool restored) {
   // and the game's.
   static std::vector<std::pair<int32_t, unitrec>> units;
   static std::vector<std::pair<int32_t, comrec>> coms;
-  units.clear();
-  coms.clear();
-  for (int32_t u = nextlivingunit(0); u >= 0 && u <= highestunit; u = nextlivingunit(u + 1))
-    units.emplace_back(u, unit[u]);
-  for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
-    if (com[c].unr >= 0) coms.emplace_back(c, com[c]);
+  battlemade(units, coms);
   std::vector<bool> heldu(MAXUNITS), heldc(MAXCOMS);
   int32_t utop = -1, ctop = -1;
   bool ok = readunits(heldu, &utop);
@@ -321,12 +327,7 @@ void comeback(const keptaside &k, std::vector<int32_t> &written) {
   // before anything comes back.
   static std::vector<std::pair<int32_t, unitrec>> units;
   static std::vector<std::pair<int32_t, comrec>> coms;
-  units.clear();
-  coms.clear();
-  for (int32_t u = nextlivingunit(0); u >= 0 && u <= highestunit; u = nextlivingunit(u + 1))
-    units.emplace_back(u, unit[u]);
-  for (int32_t c = 0; c <= highestcom && c < MAXCOMS; c++)
-    if (com[c].unr >= 0) coms.emplace_back(c, com[c]);
+  battlemade(units, coms);
   written.insert(written.end(), staying.begin(), staying.end());
   std::sort(written.begin(), written.end());
   written.erase(std::unique(written.begin(), written.end()), written.end());
