@@ -44,23 +44,27 @@ static bool growpayload(rslot *s, int32_t connbr, int32_t need) {
   int64_t cap = s->cap < SLOTFIRST ? static_cast<int64_t>(SLOTFIRST) : static_cast<int64_t>(s->cap) * 2;
   if (cap < need) cap = need;
   if (cap > s->len) cap = s->len;
-  // A server's peers share one budget for the frames they have begun.
-  if (connbr >= 0) {
-    const int64_t more = cap - s->counted;
-    if (serverheld.fetch_add(more) + more > SERVERFRAMEBUDGET) {
-      serverheld -= more;
-      dbgprintf("*** Warning: the frames begun by peers would hold more than %d bytes; connection %d closed\n",
-                SERVERFRAMEBUDGET, connbr);
-      return false;
-    }
-    s->counted = static_cast<int32_t>(cap);
+  // A server's peers share one budget for the frames they have begun. While
+  // the bytes move to the larger buffer both are held, and both count.
+  if (connbr >= 0 && serverheld.fetch_add(cap) + cap > SERVERFRAMEBUDGET) {
+    serverheld -= cap;
+    dbgprintf("*** Warning: the frames begun by peers would hold more than %d bytes; connection %d closed\n",
+              SERVERFRAMEBUDGET, connbr);
+    return false;
   }
   uint8_t *p = static_cast<uint8_t *>(rawalloc(static_cast<int32_t>(cap)));
-  if (!p) return false;  // what was counted goes with the slot's reset
+  if (!p) {
+    if (connbr >= 0) serverheld -= cap;  // the old buffer's count goes with the slot's reset
+    return false;
+  }
   int32_t got = s->progress - 5;
   if (s->payload) {
     if (got > 0) memcpy(p, s->payload, static_cast<size_t>(got));
     myfree(s->payload);
+  }
+  if (connbr >= 0) {
+    serverheld -= s->counted;
+    s->counted = static_cast<int32_t>(cap);
   }
   s->payload = p;
   s->cap = static_cast<int32_t>(cap);

@@ -1,5 +1,6 @@
 // The send queue with its sender threads, the receive slots and queue with
 // the receiver thread, and the connections as the packet layer sees them.
+#include <malloc.h>
 #include <zlib.h>
 
 #include <atomic>
@@ -384,6 +385,9 @@ int32_t tcp_serverlost() { return serverlost.load(); }
 
 void tcp_init(int32_t n) {
   dbgprintf("tcp_init\n");
+  // Frame buffers of a megabyte or more go back to the system when freed:
+  // with glibc's moving threshold a peer's closed frame stayed resident.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   if (!worksem) worksem = createsem(0);
   if (!sendsem) sendsem = createsem(1);
   if (!recsem) recsem = createsem(1);
