@@ -46,6 +46,7 @@ static void walkfield(Draw &draw, int32_t x, int32_t y, int32_t base, int32_t ra
   for (int32_t i = 0; i < n; i++) {
     int32_t wx = ax, wy = ay;
     for (;;) {
+      bool stepped = false;
       if constexpr (std::is_same_v<Draw, randcursor::tabledraw>) {
         if (g.straight(3)) {
           // A step's three draws at once: a draw of 200 is 0 while raw * 200
@@ -55,12 +56,10 @@ static void walkfield(Draw &draw, int32_t x, int32_t y, int32_t base, int32_t ra
           if (r0 * 200 < 4096) ax = wx, ay = wy;
           wx = std::clamp(wx + static_cast<int32_t>(r1 * 3 >> 12) - 1, 0, xmax);
           wy = std::clamp(wy + static_cast<int32_t>(r2 * 3 >> 12) - 1, 0, ymax);
-        } else {
-          if (g(200) < 1) ax = wx, ay = wy;
-          wx = std::clamp(wx + g(3) - 1, 0, xmax);
-          wy = std::clamp(wy + g(3) - 1, 0, ymax);
+          stepped = true;
         }
-      } else {
+      }
+      if (!stepped) {
         if (g(200) < 1) ax = wx, ay = wy;
         wx = std::clamp(wx + g(3) - 1, 0, xmax);
         wy = std::clamp(wy + g(3) - 1, 0, ymax);
