@@ -272,9 +272,7 @@ TEST_F(Ritual, TwoRitualsAreOrderedWithTheGemsShownAndHosted) {
   int32_t played = 0;
   ASSERT_EQ(uirun(s, [&] { played = ppt(FIXA, "g"); }), "");
   ASSERT_EQ(played, 1);
-  textonly = 1;
-  hostgame("g", FIXTURETURN);
-  textonly = 0;
+  ASSERT_EQ(hostfixed("g", FIXTURETURN), 0);  // a fixed clock: no random event moves the gems
 
   int32_t turn = -1;
   FILE *f = readfileheader("g", 0, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1);
@@ -395,9 +393,7 @@ TEST_F(ResearchScreen, SharesSetOnTheScreenReachTheNextTurn) {
   int32_t played = 0;
   ASSERT_EQ(uirun(s, [&] { played = ppt(FIXA, "g"); }), "");
   ASSERT_EQ(played, 1);
-  textonly = 1;
-  hostgame("g", FIXTURETURN);
-  textonly = 0;
+  ASSERT_EQ(hostfixed("g", FIXTURETURN), 0);  // a fixed clock: the turn hosts alike every run
   ASSERT_EQ(readturnofA(), FIXTURETURN + 1);
   for (int32_t i = 0; i < 7; i++) EXPECT_EQ(research[FIXA].alloc[i], chosen[i]) << "school " << i;
   EXPECT_EQ(allocsum(FIXA), 100);

@@ -185,9 +185,7 @@ TEST_F(ProvinceScreen, ProvinceMoves) {
     int32_t played = 0;
     ASSERT_EQ(uirun(s, [&] { played = ppt(FIXA, "g"); }), "");
     ASSERT_EQ(played, 1);
-    textonly = 1;  // the battles of the host are fought unseen, as a server fights them
-    hostgame("g", FIXTURETURN);
-    textonly = 0;
+    ASSERT_EQ(hostfixed("g", FIXTURETURN), 0);  // a fixed clock: the turn hosts alike every run
     int32_t turn = -1;
     FILE *f = readfileheader("g", 0, -1, 1, -1, &turn, nullptr, nullptr, nullptr, 1);
     ASSERT_TRUE(f);
