@@ -1,5 +1,12 @@
 #include "net/pwchecks.h"
 
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
 
 #include "foundation/fatal.h"
@@ -9,6 +16,7 @@
 #include "game/records_tables.h"
 #include "net/messages.h"
 #include "net/sockets.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -37,12 +45,107 @@ int32_t pwmatch(const pwjob &j) {
   return checkpassword(j.typed, j.stored[0]) || (j.stored[1][0] && checkpassword(j.typed, j.stored[1]));
 }
 
+// A hash maps, fills and unmaps 64 MB. Made in the server's own address
+// space, that holds the address-space lock for tens of milliseconds a check,
+// and every thread of the loop that maps or first touches memory meanwhile
+// (a reply's buffers, a sanitizer's allocator) waits for it: a status query
+// waited for checks it had nothing to do with. So each worker hands its
+// checks to a helper process of its own, when the helpers could be started.
+int pwhelper[PWWORKERS];  // the worker's end of its helper's socket, -1 none
+int32_t pwhelperpid[PWWORKERS];
+
+bool pwsendall(int fd, const void *buf, size_t len) {
+  const uint8_t *p = static_cast<const uint8_t *>(buf);
+  while (len > 0) {
+    const ssize_t n = send(fd, p, len, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    len -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool pwrecvall(int fd, void *buf, size_t len) {
+  uint8_t *p = static_cast<uint8_t *>(buf);
+  while (len > 0) {
+    const ssize_t n = recv(fd, p, len, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    len -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The helper: checks what its worker sends until the server is gone. It
+// keeps nothing of the server's open but its socket, and ends with _exit so
+// that nothing of the server's is flushed, removed or reported twice.
+[[noreturn]] void pwhelpermain(int fd, pid_t server) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != server) _exit(0);
+  if (fd > 3) close_range(3, static_cast<unsigned>(fd) - 1, 0);
+  close_range(static_cast<unsigned>(fd) + 1, ~0u, 0);
+  pwjob j;
+  while (pwrecvall(fd, &j, sizeof j)) {
+    const uint8_t ok = pwmatch(j) ? 1 : 0;
+    pwwipe(&j);
+    if (!pwsendall(fd, &ok, 1)) break;
+  }
+  pwwipe(&j);
+  _exit(0);
+}
+
+// Helpers are copies of this process, so only a process without other
+// threads makes them: a copy taken while another thread holds an
+// allocator's lock would wait for it for ever.
+void pwhelpersstart() {
+  for (int &fd : pwhelper) fd = -1;
+  if (plat_threadcount() != 1) {
+    dbgprintf("Password checks are made in the server's own threads\n");
+    return;
+  }
+  const pid_t server = getpid();
+  for (int32_t t = 0; t < PWWORKERS; t++) {
+    int sv[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) break;
+    const int32_t pid = plat_fork();
+    if (pid == 0) {
+      close(sv[0]);
+      pwhelpermain(sv[1], server);
+    }
+    close(sv[1]);
+    if (pid < 0) {
+      close(sv[0]);
+      break;
+    }
+    pwhelper[t] = sv[0];
+    pwhelperpid[t] = pid;
+  }
+}
+
+// Worker t's check: by its helper, or by itself once the helper is gone.
+int32_t pwcheckby(int32_t t, const pwjob &j) {
+  int &fd = pwhelper[t];
+  if (fd >= 0) {
+    uint8_t ok = 0;
+    if (pwsendall(fd, &j, sizeof j) && pwrecvall(fd, &ok, 1)) return ok == 1;
+    dbgprintf("*** Warning: password helper %d has gone; its worker makes the checks itself\n", t);
+    close(fd);
+    fd = -1;
+    int32_t code = 0;
+    plat_childended(pwhelperpid[t], &code);
+  }
+  return pwmatch(j);
+}
+
 void pwfinish(const pwjob &j, int32_t ok) {
   quitif(pwdonecount >= PWDONE, "pwcheck: too many results");
   pwdone[pwdonecount++] = {j.conn, j.gen, ok};
 }
 
-int pwworker(void *) {
+int pwworker(void *arg) {
+  const int32_t self = static_cast<int32_t>(reinterpret_cast<intptr_t>(arg));
   for (;;) {
     waitsem(pwwork);
     waitsem(pwlock);
@@ -55,7 +158,7 @@ int pwworker(void *) {
     pwtodocount--;
     pwwipe(&pwtodo[pwtodocount]);
     postsem(pwlock);
-    const int32_t ok = pwmatch(j);
+    const int32_t ok = pwcheckby(self, j);
     waitsem(pwlock);
     pwfinish(j, ok);
     postsem(pwlock);
@@ -69,12 +172,15 @@ void pwstart() {
   pwlock = createsem(1);
   pwwork = createsem(0);
   quitif(!pwlock || !pwwork, "pwcheck: no semaphores");
+  pwhelpersstart();
   for (int32_t t = 0; t < PWWORKERS; t++)
-    if (createthread(pwworker, nullptr)) pwthreads++;
+    if (createthread(pwworker, reinterpret_cast<void *>(static_cast<intptr_t>(t)))) pwthreads++;
   if (!pwthreads) dbgprintf("*** Warning: no password thread, the server loop checks passwords itself\n");
 }
 
 }  // namespace
+
+void pwcheck_start() { pwstart(); }
 
 void pwcheck_post(int32_t conn, uint32_t gen, const char *typed, const char *natpw, const char *masterpw) {
   pwstart();

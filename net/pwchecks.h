@@ -1,6 +1,7 @@
 // Password checks of the server off its loop: each costs a deliberately slow
-// hash, so worker threads make them and the loop takes the results back and
-// answers through its own send path. A check is named by its connection and
+// hash, so worker threads have them made (by helper processes where they
+// could be started) and the loop takes the results back and answers through
+// its own send path. A check is named by its connection and
 // the connection's generation, so that a result for a peer that has gone is
 // known as such.
 #pragma once
@@ -14,6 +15,9 @@ struct pwresult {
   int32_t ok;  // 1 when the typed text opens the nation's or the master password
 };
 
+// Starts the workers, and their helper processes when this process has no
+// other thread yet; the first check starts them otherwise.
+void pwcheck_start();
 // Queues a check of the typed text against the stored hashes (the nation's,
 // and the master password when not empty); the texts are copied and wiped
 // once checked.

@@ -36,6 +36,17 @@ int32_t plat_cpucount() {
   return n < 1 ? 1 : static_cast<int32_t>(n);
 }
 
+int32_t plat_threadcount() {
+  FILE *f = fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  int32_t n = 0;
+  while (fgets(line, sizeof line, f))
+    if (sscanf(line, "Threads: %d", &n) == 1) break;
+  fclose(f);
+  return n > 0 ? n : 0;
+}
+
 int32_t plat_spawn(const char *path, char *const argv[], const char *envname, const char *envvalue) {
   if (!path || !argv || !argv[0]) return -1;
   std::vector<std::string> env;

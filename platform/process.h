@@ -8,6 +8,7 @@ int32_t plat_fork();
 // Waits for any child to end: its id, or -1 when there is no child to wait for.
 int32_t plat_waitchild();
 int32_t plat_cpucount();  // processors online, at least 1
+int32_t plat_threadcount();  // threads of this process, 0 when unknown
 
 // Starts the program at path (a name without '/' is looked up on the search
 // path) with the argument vector (argv[0] first, ended

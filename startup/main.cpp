@@ -24,6 +24,7 @@
 #include "magic/magicinit.h"
 #include "net/screens/netscreens.h"
 #include "net/netstart.h"
+#include "net/pwchecks.h"
 #include "platform/fs.h"
 #include "platform/signals.h"
 #include "sound/soundstart.h"
@@ -186,6 +187,9 @@ int32_t progmain(int32_t argc, char **argv) {
   inittimeatan();
   logpaths();
   makedirs();
+  // A server's password checks get processes of their own, made while this
+  // process has no other thread yet.
+  if (netmode == 1) pwcheck_start();
   startbgload();
   initsprites(datapath);
   if (!textonly) openwindow();

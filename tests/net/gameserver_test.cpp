@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <sys/socket.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,6 +23,7 @@
 #include "net/frames.h"
 #include "net/gameserver.h"
 #include "net/messages.h"
+#include "net/pwchecks.h"
 #include "net/sockets.h"
 #include "tests/net/nethelp.h"
 #include "tests/support/game/fixturegame.h"
@@ -295,6 +298,98 @@ TEST_F(NetGame, WrongPasswordFloodLeavesStatusQueriesFast) {
   EXPECT_LE(median(during), 2 * median(usual) + onecheck) << during.size() << " queries during the flood";
   printf("status query %d ms, during 100 wrong passwords %d ms (%zu queries, %d ms a check)\n", median(usual),
          median(during), during.size(), onecheck);
+}
+
+namespace {
+
+// The child processes of pid, as the kernel lists them.
+std::vector<pid_t> gs_children(pid_t pid) {
+  const std::string s = netfile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::vector<pid_t> v;
+  for (const char *c = s.c_str(); *c;) {
+    char *end = nullptr;
+    const long n = strtol(c, &end, 10);
+    if (end == c) break;
+    v.push_back(static_cast<pid_t>(n));
+    c = end;
+  }
+  return v;
+}
+
+// Whether pid runs (a zombie has ended).
+bool gs_running(pid_t pid) {
+  const std::string s = netfile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t at = s.rfind(')');
+  return at != std::string::npos && at + 2 < s.size() && s[at + 2] != 'Z' && s[at + 2] != 'X';
+}
+
+bool gs_endwithin(const std::vector<pid_t> &pids, int32_t ms) {
+  const uint32_t start = timems();
+  for (pid_t p : pids)
+    while (gs_running(p)) {
+      if (static_cast<int32_t>(timems() - start) > ms) return false;
+      mysleep(20);
+    }
+  return true;
+}
+
+// The answer to a turn file request with this password: 1 opened, 0 refused,
+// -1 none.
+int32_t gs_opens(int fd, uint8_t n, const std::string &pw) {
+  const bytes r = gsreq_ask(fd, gsreq_str({NM_TRNREQ, n}, pw), 60000);
+  return r.size() >= 2 && r[0] == NM_TRN ? r[1] : -1;
+}
+
+}  // namespace
+
+// The checks are made by helper processes of the server, so that their
+// memory is not the server's. Helpers that are gone leave the checks to
+// the server's own threads, with the same answers; helpers end with their
+// server however it ends.
+TEST_F(NetGame, PasswordChecksOutliveTheirHelpers) {
+  srv = startnetserver(sr);
+  ASSERT_GT(srv.pid, 0) << srv.out();
+  const std::vector<pid_t> helpers = gs_children(srv.pid);
+  ASSERT_EQ(helpers.size(), static_cast<size_t>(PWWORKERS));
+  const struct {
+    const char *pw;
+    int32_t opens;
+  } tries[] = {{FIXAPASSWORD, 1}, {"not it", 0}, {NETMASTERPW, 1}, {"", 0}, {"not it either", 0}};
+  int fd = rawconnect(srv.port);
+  ASSERT_GE(fd, 0);
+  for (const auto &t : tries) EXPECT_EQ(gs_opens(fd, FIXA, t.pw), t.opens) << t.pw << " with helpers";
+  close(fd);
+
+  for (pid_t h : helpers) kill(h, SIGKILL);
+  ASSERT_TRUE(gs_endwithin(helpers, 5000));
+  // More peers than workers at once, so that every worker meets its helper gone.
+  std::atomic<int32_t> right{0};
+  std::vector<std::thread> peers;
+  for (int32_t p = 0; p < 2 * PWWORKERS; p++)
+    peers.emplace_back([&] {
+      int pfd = rawconnect(srv.port);
+      int32_t ok = pfd >= 0;
+      for (const auto &t : tries) ok = ok && gs_opens(pfd, FIXA, t.pw) == t.opens;
+      if (pfd >= 0) close(pfd);
+      right += ok;
+    });
+  for (std::thread &t : peers) t.join();
+  EXPECT_EQ(right.load(), 2 * PWWORKERS) << srv.out();
+  EXPECT_TRUE(gsload_query(srv.port));
+  stopnetserver(&srv);
+
+  for (int sig : {SIGTERM, SIGKILL}) {
+    remove((sr.run() + "/server.out").c_str());  // a restart waits for its own first line
+    srv = startnetserver(sr);
+    ASSERT_GT(srv.pid, 0) << srv.out();
+    const std::vector<pid_t> kids = gs_children(srv.pid);
+    ASSERT_EQ(kids.size(), static_cast<size_t>(PWWORKERS)) << srv.out();
+    kill(srv.pid, sig);
+    int status = 0;
+    waitpid(srv.pid, &status, 0);
+    srv.pid = -1;
+    EXPECT_TRUE(gs_endwithin(kids, 5000)) << "helpers left running after signal " << sig;
+  }
 }
 
 namespace {
