@@ -45,12 +45,12 @@ int32_t pwmatch(const pwjob &j) {
   return checkpassword(j.typed, j.stored[0]) || (j.stored[1][0] && checkpassword(j.typed, j.stored[1]));
 }
 
-// A hash maps, fills and unmaps 64 MB. Made in the server's own address
-// space, that holds the address-space lock for tens of milliseconds a check,
-// and every thread of the loop that maps or first touches memory meanwhile
-// (a reply's buffers, a sanitizer's allocator) waits for it: a status query
+// A hash maps, fills and unmaps 64 MB; in the server's own address space
+// that holds the address-space lock for tens of milliseconds a check, and
+// every thread of the loop that maps or first touches memory meanwhile (a
+// reply's buffers, a sanitizer's allocator) waits for it: a status query
 // waited for checks it had nothing to do with. So each worker hands its
-// checks to a helper process of its own, when the helpers could be started.
+// checks to a helper process of its own, where the helpers could be started.
 int pwhelper[PWWORKERS];  // the worker's end of its helper's socket, -1 none
 int32_t pwhelperpid[PWWORKERS];
 
