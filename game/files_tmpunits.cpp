@@ -370,9 +370,9 @@ void comeback(const keptaside &k, std::vector<int32_t> &written) {
   if (!filecheckonly) ok = moveclashing(units, coms, heldu, heldc, &utop, &ctop, &moved);
   if (ok && utop > highestunit) setcounter(highestunit, utop);
   if (ok && ctop > highestcom) setcounter(highestcom, ctop);
+  // Every other record is as it was when the game's lists were set aside.
+  listback(written, moved, heldc, !filecheckonly);
   for (const auto &[u, rec] : units) heldu[static_cast<size_t>(u)] = false;
   for (const auto &[c, rec] : k.coms) heldc[static_cast<size_t>(c)] = false;
-  // Every other record is as it was when the game's lists were set aside.
-  listback(written, moved, !filecheckonly);
 }
 

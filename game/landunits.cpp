@@ -389,13 +389,10 @@ void refile(int32_t u) {
   relistsquadunit(u);
 }
 
-// The commanders 0..last filed as a whole relisting files them, and the
-// holders of every unit that may stand out of order linked again from the
-// highest commander down, as the whole relisting's rising pass leaves them.
-void refilecoms(int32_t last) {
-  relistingall = true;
-  for (int32_t c = 0; c <= last; c++) relistcom(c);
-  relistingall = false;
+// The holders of every unit that may stand out of order linked again from
+// the highest commander down, as the whole relisting's rising pass leaves
+// them.
+void uncrowd() {
   std::vector<int32_t> &crowded = L->crowded;
   std::sort(crowded.begin(), crowded.end());
   crowded.erase(std::unique(crowded.begin(), crowded.end()), crowded.end());
@@ -456,14 +453,26 @@ void emptyapart(const std::vector<int32_t> &filed) {
 
 void listapart(const std::vector<int32_t> &stay) {
   quitif(L != &gamelists, "listapart: the lists are apart already");
-  // Every commander the game's lists may hold is filed anew.
   const int32_t lastc = std::max(lastcom(), L->topcom);
   if (!apartlists.ready) emptyapart({});
   L = &apartlists;
   usesquadlists(true);
   for (int32_t u : stay) refile(u);
   endsquadrelisting();
-  refilecoms(lastc);
+  // The commanders as the whole relisting files them: those with a body
+  // taken and linked under it, rising, so that each unit's holders run from
+  // the highest down; only the bodies that stay live, so only their
+  // commanders are listed in the province (the emptied bodies are not read).
+  relistingall = true;
+  for (int32_t c = gamelists.heldcoms.from(0); c >= 0 && c <= lastc; c = gamelists.heldcoms.from(c + 1)) {
+    L->freecoms.put(c, false);
+    L->heldcoms.put(c, true);
+    hold(c);
+  }
+  relistingall = false;
+  for (int32_t u : stay)
+    for (int32_t c = gamelists.holderhead[u]; c >= 0; c = gamelists.holdernext[c])
+      reclists::file(L->coms, c, complace(c));
   L->topcom = L->topheld = -1;
   for (int32_t c = lastc; c >= 0; c--) {
     if (L->heldunit[c] > L->topheld) L->topheld = L->heldunit[c];
@@ -471,17 +480,36 @@ void listapart(const std::vector<int32_t> &stay) {
   }
 }
 
-void listback(const std::vector<int32_t> &written, const std::vector<int32_t> &moved, bool mend) {
+void listback(const std::vector<int32_t> &written, const std::vector<int32_t> &moved, const std::vector<bool> &keptc,
+              bool mend) {
   quitif(L != &apartlists, "listback: the lists are not apart");
   const int32_t lastc = std::max({lastcom(), L->topcom, gamelists.topcom});
   emptyapart(written);
   L = &gamelists;
   usesquadlists(false);
   if (!mend) return;
+  static slotset<MAXUNITS> mended;
   for (int32_t u : written)
-    if (u >= 0 && u < MAXUNITS) refile(u);
-  for (int32_t u : moved) refile(u);
-  refilecoms(lastc);
+    if (u >= 0 && u < MAXUNITS) {
+      refile(u);
+      mended.put(u, true);
+    }
+  for (int32_t u : moved) {
+    refile(u);
+    mended.put(u, true);
+  }
+  // A kept commander is back as it was, and so is its body unless the
+  // battle wrote that record; every other commander is filed anew.
+  relistingall = true;
+  for (int32_t c = 0; c <= lastc; c++) {
+    const int32_t b = bodyof(c);
+    if (!keptc[static_cast<size_t>(c)] || (b >= 0 && mended.has(b))) relistcom(c);
+  }
+  relistingall = false;
+  uncrowd();
+  for (int32_t u : written)
+    if (u >= 0 && u < MAXUNITS) mended.put(u, false);
+  for (int32_t u : moved) mended.put(u, false);
 #ifndef NDEBUG
   // The mended lists are those the whole relisting would make: every list,
   // count, slot and holder as a scan finds it, each unit's holders from

@@ -80,10 +80,12 @@ void relistrestored();
 // listback brings the game's lists back and, with mend, files anew the
 // records in written (every record written or filed during the battle, the
 // living ones at its start among them) and moved (those written into the
-// game's table since), and every commander: the lists, counts, slots and
+// game's table since), and every commander but those kept aside (keptc,
+// by number) whose body is none of those: the lists, counts, slots and
 // holders are then those a whole relisting would make.
 void listapart(const std::vector<int32_t> &stay);
-void listback(const std::vector<int32_t> &written, const std::vector<int32_t> &moved, bool mend);
+void listback(const std::vector<int32_t> &written, const std::vector<int32_t> &moved, const std::vector<bool> &keptc,
+              bool mend);
 
 // A battle's field: marked once every record but the living ones is empty
 // (the bystanders set aside), it knows which records may differ from an
