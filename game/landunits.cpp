@@ -126,7 +126,7 @@ struct unitlists {
 };
 
 unitlists gamelists, apartlists;
-unitlists *L = &gamelists;  // the lists of the table unit points at
+unitlists *now = &gamelists;  // the lists of the table unit points at
 
 // Unit records written since a moment, each noted once: those filed one by
 // one, given or losing a commander, or written by noteunitchange. whole when
@@ -167,38 +167,38 @@ int32_t bodyof(int32_t c) {
 }
 
 void hold(int32_t c) {
-  int32_t u = bodyof(c), was = L->heldunit[c];
+  int32_t u = bodyof(c), was = now->heldunit[c];
   if (u == was) return;
   if (was >= 0) {
-    int32_t p = L->holderprev[c], n = L->holdernext[c];
-    (p < 0 ? L->holderhead[was] : L->holdernext[p]) = n;
-    if (n >= 0) L->holderprev[n] = p;
+    int32_t p = now->holderprev[c], n = now->holdernext[c];
+    (p < 0 ? now->holderhead[was] : now->holdernext[p]) = n;
+    if (n >= 0) now->holderprev[n] = p;
   }
-  L->heldunit[c] = u;
+  now->heldunit[c] = u;
   if (!relistingall) {
     if (was >= 0) forms.note(was);
     if (u >= 0) forms.note(u);
   }
-  if (u > L->topheld) L->topheld = u;
+  if (u > now->topheld) now->topheld = u;
   if (u < 0) return;
-  L->holderprev[c] = -1;
-  if (L->holderhead[u] > c) L->crowded.push_back(u);
-  L->holdernext[c] = L->holderhead[u];
-  if (L->holderhead[u] >= 0) L->holderprev[L->holderhead[u]] = c;
-  L->holderhead[u] = c;
+  now->holderprev[c] = -1;
+  if (now->holderhead[u] > c) now->crowded.push_back(u);
+  now->holdernext[c] = now->holderhead[u];
+  if (now->holderhead[u] >= 0) now->holderprev[now->holderhead[u]] = c;
+  now->holderhead[u] = c;
 }
 void sortoffmap() {
-  std::sort(L->offmap.begin(), L->offmap.end());
-  L->offmap.erase(std::unique(L->offmap.begin(), L->offmap.end()), L->offmap.end());
-  L->offmap.erase(std::remove_if(L->offmap.begin(), L->offmap.end(),
+  std::sort(now->offmap.begin(), now->offmap.end());
+  now->offmap.erase(std::unique(now->offmap.begin(), now->offmap.end()), now->offmap.end());
+  now->offmap.erase(std::remove_if(now->offmap.begin(), now->offmap.end(),
                               [](int32_t u) { return !unitlives(u) || unit[u].lnr >= -1; }),
-               L->offmap.end());
+               now->offmap.end());
 }
 
 [[gnu::noinline]] void pushoffmap(int32_t u) {
   // Bounded however long no one asks: sorted out, it holds each unit once.
-  if (L->offmap.size() >= MAXUNITS) sortoffmap();
-  L->offmap.push_back(u);
+  if (now->offmap.size() >= MAXUNITS) sortoffmap();
+  now->offmap.push_back(u);
 }
 
 inline void noteoffmap(int32_t u) {
@@ -208,16 +208,16 @@ inline void noteoffmap(int32_t u) {
 
 void count(int32_t u) {
   int32_t m = unittype(u);
-  if (L->countedas[u] == m) return;
-  if (L->countedas[u] >= 0) L->living[L->countedas[u]]--;
-  if (m >= 0) L->living[m]++;
-  L->countedas[u] = static_cast<int16_t>(m);
+  if (now->countedas[u] == m) return;
+  if (now->countedas[u] >= 0) now->living[now->countedas[u]]--;
+  if (m >= 0) now->living[m]++;
+  now->countedas[u] = static_cast<int16_t>(m);
 }
 
 // Outside the provinces a walk takes every living record.
 int32_t unitanywhere(int32_t u, int32_t) { return unitlives(u); }
 int32_t comanywhere(int32_t c, int32_t) { return comlives(c); }
-int32_t livingfrom(int32_t u) { return L->liveunits.from(u); }
+int32_t livingfrom(int32_t u) { return now->liveunits.from(u); }
 int32_t everyfrom(int32_t c) { return c; }
 const walker unitwalk = {lastunit, unitplace, unitanywhere, livingfrom};
 const walker comwalk = {lastcom, complace, comanywhere, everyfrom};
@@ -227,26 +227,26 @@ const walker comwalk = {lastcom, complace, comanywhere, everyfrom};
 // The lists and slot sets describe the zeroed tables from the start.
 [[maybe_unused]] static const int32_t listsready = (largestaticpages(), relistunits(), 1);
 
-int32_t firstlandunit(int32_t lnr) { return reclists::first(L->units, unitwalk, lnr); }
+int32_t firstlandunit(int32_t lnr) { return reclists::first(now->units, unitwalk, lnr); }
 
 int32_t nextlandunit(int32_t lnr, int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "nextlandunit: bad unr");
-  return reclists::next(L->units, unitwalk, lnr, unr);
+  return reclists::next(now->units, unitwalk, lnr, unr);
 }
 
-int32_t firstlandcom(int32_t lnr) { return reclists::first(L->coms, comwalk, lnr); }
+int32_t firstlandcom(int32_t lnr) { return reclists::first(now->coms, comwalk, lnr); }
 
 int32_t nextlandcom(int32_t lnr, int32_t cnr) {
   quitif(cnr < 0 || cnr >= MAXCOMS, "nextlandcom: bad cnr");
-  return reclists::next(L->coms, comwalk, lnr, cnr);
+  return reclists::next(now->coms, comwalk, lnr, cnr);
 }
 
 int32_t listedprovince(int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "listedprovince: bad unr");
-  return L->units.at[unr];
+  return now->units.at[unr];
 }
 
-int32_t livingunits(int32_t mnr) { return mnr >= 0 && mnr <= MAXMNR ? L->living[mnr] : 0; }
+int32_t livingunits(int32_t mnr) { return mnr >= 0 && mnr <= MAXMNR ? now->living[mnr] : 0; }
 
 // One of the unit fields the lists follow, written and followed.
 static void setlisted(int32_t unr, int16_t unitrec::*field, int32_t value, const char *bad) {
@@ -265,38 +265,38 @@ void setcomunr(int32_t cnr, int32_t unr) {
   relistcom(cnr);
 }
 
-int32_t nextdeadunit(int32_t from) { return L->deadunits.from(from); }
-int32_t nextlivingunit(int32_t from) { return L->liveunits.from(from); }
-int32_t nextfreecom(int32_t from) { return L->freecoms.from(from); }
-int32_t nextheldcom(int32_t from) { return L->heldcoms.from(from); }
+int32_t nextdeadunit(int32_t from) { return now->deadunits.from(from); }
+int32_t nextlivingunit(int32_t from) { return now->liveunits.from(from); }
+int32_t nextfreecom(int32_t from) { return now->freecoms.from(from); }
+int32_t nextheldcom(int32_t from) { return now->heldcoms.from(from); }
 
-int32_t firstholder(int32_t unr) { return unr >= 0 && unr < MAXUNITS ? L->holderhead[unr] : -1; }
+int32_t firstholder(int32_t unr) { return unr >= 0 && unr < MAXUNITS ? now->holderhead[unr] : -1; }
 int32_t nextholder(int32_t cnr) {
   quitif(cnr < 0 || cnr >= MAXCOMS, "nextholder: bad cnr");
-  return L->heldunit[cnr] >= 0 ? L->holdernext[cnr] : -1;
+  return now->heldunit[cnr] >= 0 ? now->holdernext[cnr] : -1;
 }
 
 void relistunit(int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "relistunit: bad unr");
-  if (unr > L->topunit) L->topunit = unr;
+  if (unr > now->topunit) now->topunit = unr;
   field.note(unr);
   forms.note(unr);
-  reclists::file(L->units, unr, unitplace(unr));
+  reclists::file(now->units, unr, unitplace(unr));
   noteoffmap(unr);
   relistsquadunit(unr);
   count(unr);
-  L->deadunits.put(unr, !unitlives(unr));
-  L->liveunits.put(unr, unitlives(unr));
+  now->deadunits.put(unr, !unitlives(unr));
+  now->liveunits.put(unr, unitlives(unr));
   int32_t c = unit[unr].cnr;
   if (c >= 0 && c < MAXCOMS && com[c].unr == unr) relistcom(c);
 }
 
 void relistcom(int32_t cnr) {
   quitif(cnr < 0 || cnr >= MAXCOMS, "relistcom: bad cnr");
-  if (cnr > L->topcom) L->topcom = cnr;
-  reclists::file(L->coms, cnr, complace(cnr));
-  L->freecoms.put(cnr, com[cnr].unr < 0);
-  L->heldcoms.put(cnr, com[cnr].unr >= 0);
+  if (cnr > now->topcom) now->topcom = cnr;
+  reclists::file(now->coms, cnr, complace(cnr));
+  now->freecoms.put(cnr, com[cnr].unr < 0);
+  now->heldcoms.put(cnr, com[cnr].unr >= 0);
   hold(cnr);
 }
 
@@ -318,26 +318,26 @@ void relistall(const std::vector<int32_t> *alive, bool restored) {
   // Filed all at once: the watches no longer know which records changed.
   if (field.on) field.whole = true;
   if (!restored) forms.whole = true;
-  const int32_t lastu = whole ? std::max(lastunit(), L->topunit) : -1;
-  const int32_t lastc = whole ? std::max(lastcom(), L->topcom) : MAXCOMS - 1;
-  const int32_t lasth = whole ? std::max(lastu, L->topheld) : MAXUNITS - 1;
-  reclists::empty(L->units);
-  reclists::empty(L->coms);
-  for (int32_t &n : L->living) n = 0;
-  for (int32_t u = 0; u <= lasth; u++) L->holderhead[u] = -1;
-  for (int32_t c = 0; c <= lastc; c++) L->heldunit[c] = -1;
+  const int32_t lastu = whole ? std::max(lastunit(), now->topunit) : -1;
+  const int32_t lastc = whole ? std::max(lastcom(), now->topcom) : MAXCOMS - 1;
+  const int32_t lasth = whole ? std::max(lastu, now->topheld) : MAXUNITS - 1;
+  reclists::empty(now->units);
+  reclists::empty(now->coms);
+  for (int32_t &n : now->living) n = 0;
+  for (int32_t u = 0; u <= lasth; u++) now->holderhead[u] = -1;
+  for (int32_t c = 0; c <= lastc; c++) now->heldunit[c] = -1;
   if (!whole) {
-    memset(L->countedas, 0xff, sizeof L->countedas);
-    L->deadunits.fill();
+    memset(now->countedas, 0xff, sizeof now->countedas);
+    now->deadunits.fill();
   }
-  L->offmap.clear();
+  now->offmap.clear();
   auto filerecord = [](int32_t u) {
-    L->countedas[u] = -1;
+    now->countedas[u] = -1;
     count(u);
-    reclists::file(L->units, u, unitplace(u));
+    reclists::file(now->units, u, unitplace(u));
     noteoffmap(u);
-    L->deadunits.put(u, !unitlives(u));
-    L->liveunits.put(u, unitlives(u));
+    now->deadunits.put(u, !unitlives(u));
+    now->liveunits.put(u, unitlives(u));
   };
   // Rising order puts every record at the end of its lists; each record is
   // read once for its province and its squad.
@@ -347,9 +347,9 @@ void relistall(const std::vector<int32_t> *alive, bool restored) {
     if (u <= lastsq) relistsquadunit(u);
   };
   if (alive) {
-    if (lastu >= 0) memset(L->countedas, 0xff, static_cast<size_t>(lastu + 1) * sizeof L->countedas[0]);
-    L->deadunits.putupto(lastu, true);
-    L->liveunits.putupto(lastu, false);
+    if (lastu >= 0) memset(now->countedas, 0xff, static_cast<size_t>(lastu + 1) * sizeof now->countedas[0]);
+    now->deadunits.putupto(lastu, true);
+    now->liveunits.putupto(lastu, false);
     for (int32_t u : *alive) fileboth(u);
   } else {
     for (int32_t u = 0, last = std::max(lastu, lastsq); u <= last; u++) fileboth(u);
@@ -360,32 +360,32 @@ void relistall(const std::vector<int32_t> *alive, bool restored) {
   for (int32_t c = 0; c <= lastc; c++) relistcom(c);
   relistingall = false;
   whole = true;
-  L->topunit = L->topcom = L->topheld = -1;
+  now->topunit = now->topcom = now->topheld = -1;
   if (alive) {
-    for (auto u = alive->rbegin(); u != alive->rend() && L->topunit < 0; ++u)
-      if (*u <= lastu && (L->units.at[*u] != NOWHERE || L->countedas[*u] >= 0 || L->liveunits.has(*u)))
-        L->topunit = *u;
+    for (auto u = alive->rbegin(); u != alive->rend() && now->topunit < 0; ++u)
+      if (*u <= lastu && (now->units.at[*u] != NOWHERE || now->countedas[*u] >= 0 || now->liveunits.has(*u)))
+        now->topunit = *u;
   } else {
-    for (int32_t u = lastu; u >= 0 && L->topunit < 0; u--)
-      if (L->units.at[u] != NOWHERE || L->countedas[u] >= 0 || L->liveunits.has(u)) L->topunit = u;
+    for (int32_t u = lastu; u >= 0 && now->topunit < 0; u--)
+      if (now->units.at[u] != NOWHERE || now->countedas[u] >= 0 || now->liveunits.has(u)) now->topunit = u;
   }
   for (int32_t c = lastc; c >= 0; c--) {
-    if (L->heldunit[c] > L->topheld) L->topheld = L->heldunit[c];
-    if (L->topcom < 0 && (L->coms.at[c] != NOWHERE || !L->freecoms.has(c))) L->topcom = c;
+    if (now->heldunit[c] > now->topheld) now->topheld = now->heldunit[c];
+    if (now->topcom < 0 && (now->coms.at[c] != NOWHERE || !now->freecoms.has(c))) now->topcom = c;
   }
   // Every holder list runs from the highest commander down now.
-  L->crowded.clear();
-  L->relisted = true;
+  now->crowded.clear();
+  now->relisted = true;
 }
 
 // A record filed as a whole relisting files it: the watches are not told.
 void refile(int32_t u) {
-  if (u > L->topunit) L->topunit = u;
+  if (u > now->topunit) now->topunit = u;
   count(u);
-  reclists::file(L->units, u, unitplace(u));
+  reclists::file(now->units, u, unitplace(u));
   noteoffmap(u);
-  L->deadunits.put(u, !unitlives(u));
-  L->liveunits.put(u, unitlives(u));
+  now->deadunits.put(u, !unitlives(u));
+  now->liveunits.put(u, unitlives(u));
   relistsquadunit(u);
 }
 
@@ -393,22 +393,22 @@ void refile(int32_t u) {
 // the highest commander down, as the whole relisting's rising pass leaves
 // them.
 void uncrowd() {
-  std::vector<int32_t> &crowded = L->crowded;
+  std::vector<int32_t> &crowded = now->crowded;
   std::sort(crowded.begin(), crowded.end());
   crowded.erase(std::unique(crowded.begin(), crowded.end()), crowded.end());
   static std::vector<int32_t> held;
   for (int32_t u : crowded) {
     held.clear();
-    for (int32_t c = L->holderhead[u]; c >= 0; c = L->holdernext[c]) held.push_back(c);
+    for (int32_t c = now->holderhead[u]; c >= 0; c = now->holdernext[c]) held.push_back(c);
     std::sort(held.begin(), held.end());
     int32_t next = -1;
     for (int32_t c : held) {
-      L->holderprev[c] = -1;
-      L->holdernext[c] = next;
-      if (next >= 0) L->holderprev[next] = c;
+      now->holderprev[c] = -1;
+      now->holdernext[c] = next;
+      if (next >= 0) now->holderprev[next] = c;
       next = c;
     }
-    L->holderhead[u] = next;
+    now->holderhead[u] = next;
   }
   crowded.clear();
 }
@@ -452,10 +452,10 @@ void emptyapart(const std::vector<int32_t> &filed) {
 }  // namespace
 
 void listapart(const std::vector<int32_t> &stay) {
-  quitif(L != &gamelists, "listapart: the lists are apart already");
-  const int32_t lastc = std::max(lastcom(), L->topcom);
+  quitif(now != &gamelists, "listapart: the lists are apart already");
+  const int32_t lastc = std::max(lastcom(), now->topcom);
   if (!apartlists.ready) emptyapart({});
-  L = &apartlists;
+  now = &apartlists;
   usesquadlists(true);
   for (int32_t u : stay) refile(u);
   endsquadrelisting();
@@ -465,27 +465,27 @@ void listapart(const std::vector<int32_t> &stay) {
   // commanders are listed in the province (the emptied bodies are not read).
   relistingall = true;
   for (int32_t c = gamelists.heldcoms.from(0); c >= 0 && c <= lastc; c = gamelists.heldcoms.from(c + 1)) {
-    L->freecoms.put(c, false);
-    L->heldcoms.put(c, true);
+    now->freecoms.put(c, false);
+    now->heldcoms.put(c, true);
     hold(c);
   }
   relistingall = false;
   for (int32_t u : stay)
     for (int32_t c = gamelists.holderhead[u]; c >= 0; c = gamelists.holdernext[c])
-      reclists::file(L->coms, c, complace(c));
-  L->topcom = L->topheld = -1;
+      reclists::file(now->coms, c, complace(c));
+  now->topcom = now->topheld = -1;
   for (int32_t c = lastc; c >= 0; c--) {
-    if (L->heldunit[c] > L->topheld) L->topheld = L->heldunit[c];
-    if (L->topcom < 0 && (L->coms.at[c] != NOWHERE || !L->freecoms.has(c))) L->topcom = c;
+    if (now->heldunit[c] > now->topheld) now->topheld = now->heldunit[c];
+    if (now->topcom < 0 && (now->coms.at[c] != NOWHERE || !now->freecoms.has(c))) now->topcom = c;
   }
 }
 
 void listback(const std::vector<int32_t> &written, const std::vector<int32_t> &moved, const std::vector<bool> &keptc,
               bool mend) {
-  quitif(L != &apartlists, "listback: the lists are not apart");
-  const int32_t lastc = std::max({lastcom(), L->topcom, gamelists.topcom});
+  quitif(now != &apartlists, "listback: the lists are not apart");
+  const int32_t lastc = std::max({lastcom(), now->topcom, gamelists.topcom});
   emptyapart(written);
-  L = &gamelists;
+  now = &gamelists;
   usesquadlists(false);
   if (!mend) return;
   static slotset<MAXUNITS> mended;
@@ -516,10 +516,10 @@ void listback(const std::vector<int32_t> &written, const std::vector<int32_t> &m
   // the highest commander down.
   checklandlists();
   checksquadlists();
-  for (int32_t u = 0, lasth = std::max(std::max(lastunit(), L->topunit), L->topheld); u <= lasth; u++)
-    for (int32_t c = L->holderhead[u]; c >= 0 && L->holdernext[c] >= 0; c = L->holdernext[c])
-      failif(L->holdernext[c] > c, "checkgame: unit %d lists commander %d before %d after a battle", u, c,
-             L->holdernext[c]);
+  for (int32_t u = 0, lasth = std::max(std::max(lastunit(), now->topunit), now->topheld); u <= lasth; u++)
+    for (int32_t c = now->holderhead[u]; c >= 0 && now->holdernext[c] >= 0; c = now->holdernext[c])
+      failif(now->holdernext[c] > c, "checkgame: unit %d lists commander %d before %d after a battle", u, c,
+             now->holdernext[c]);
 #endif
 }
 
@@ -580,50 +580,50 @@ bool takeunitchanges(std::vector<int32_t> &out) {
 void offmapunits(int32_t lnr, std::vector<int32_t> &out) {
   sortoffmap();
   out.clear();
-  for (int32_t u : L->offmap)
+  for (int32_t u : now->offmap)
     if (unit[u].lnr == lnr) out.push_back(u);
 }
 
 void checklandlists() {
-  reclists::checklinks(L->units, "unit", "province");
-  reclists::checklinks(L->coms, "commander", "province");
+  reclists::checklinks(now->units, "unit", "province");
+  reclists::checklinks(now->coms, "commander", "province");
   // Past the highest records only those still filed are looked at: the
   // walks and scans stop before them.
-  const int32_t lastu = std::max(lastunit(), L->topunit), lastc = std::max(lastcom(), L->topcom);
+  const int32_t lastu = std::max(lastunit(), now->topunit), lastc = std::max(lastcom(), now->topcom);
   static int32_t recount[MAXMNR + 1];
   for (int32_t &n : recount) n = 0;
   for (int32_t u = 0; u <= lastu; u++) {
     const unitrec &r = unit[u];
-    failif(L->units.at[u] != unitplace(u), "checkgame: unit %d (hp %d, lnr %d) is listed in %d, not %d", u, r.hp,
-           r.lnr, L->units.at[u], unitplace(u));
-    failif(L->countedas[u] != unittype(u), "checkgame: unit %d (hp %d) of type %d is counted as type %d", u, r.hp,
-           r.mnr, L->countedas[u]);
-    if (L->countedas[u] >= 0) recount[L->countedas[u]]++;
+    failif(now->units.at[u] != unitplace(u), "checkgame: unit %d (hp %d, lnr %d) is listed in %d, not %d", u, r.hp,
+           r.lnr, now->units.at[u], unitplace(u));
+    failif(now->countedas[u] != unittype(u), "checkgame: unit %d (hp %d) of type %d is counted as type %d", u, r.hp,
+           r.mnr, now->countedas[u]);
+    if (now->countedas[u] >= 0) recount[now->countedas[u]]++;
   }
-  std::vector<int32_t> noted(L->offmap);
+  std::vector<int32_t> noted(now->offmap);
   std::sort(noted.begin(), noted.end());
   for (int32_t u = 0; u <= lastu; u++)
     failif(unitlives(u) && unit[u].lnr < -1 && !std::binary_search(noted.begin(), noted.end(), u),
            "checkgame: unit %d at %d off the map is not noted there", u, unit[u].lnr);
   for (int32_t m = 0; m <= MAXMNR; m++)
-    failif(recount[m] != L->living[m], "checkgame: %d living units of type %d, counted %d", recount[m], m,
-           L->living[m]);
+    failif(recount[m] != now->living[m], "checkgame: %d living units of type %d, counted %d", recount[m], m,
+           now->living[m]);
   for (int32_t c = 0; c <= lastc; c++) {
-    failif(L->coms.at[c] != complace(c), "checkgame: commander %d (unit %d) is listed in %d, not %d", c, com[c].unr,
-           L->coms.at[c], complace(c));
+    failif(now->coms.at[c] != complace(c), "checkgame: commander %d (unit %d) is listed in %d, not %d", c, com[c].unr,
+           now->coms.at[c], complace(c));
   }
   // The slots and bodies creation takes.
   for (int32_t u = 0; u <= lastu; u++)
-    failif(L->deadunits.has(u) == unitlives(u) || L->liveunits.has(u) != unitlives(u),
+    failif(now->deadunits.has(u) == unitlives(u) || now->liveunits.has(u) != unitlives(u),
            "checkgame: unit %d (hp %d) is taken for %s", u, unit[u].hp, unitlives(u) ? "dead" : "living");
   for (int32_t c = 0; c <= lastc; c++) {
-    failif(L->freecoms.has(c) != (com[c].unr < 0) || L->heldcoms.has(c) != (com[c].unr >= 0),
+    failif(now->freecoms.has(c) != (com[c].unr < 0) || now->heldcoms.has(c) != (com[c].unr >= 0),
            "checkgame: commander %d (unit %d) is taken for %s", c, com[c].unr, com[c].unr < 0 ? "in use" : "free");
-    failif(L->heldunit[c] != bodyof(c), "checkgame: commander %d (unit %d) is linked under unit %d", c, com[c].unr,
-           L->heldunit[c]);
+    failif(now->heldunit[c] != bodyof(c), "checkgame: commander %d (unit %d) is linked under unit %d", c, com[c].unr,
+           now->heldunit[c]);
   }
-  for (int32_t u = 0, lasth = std::max(lastu, L->topheld); u <= lasth; u++)
-    for (int32_t c = L->holderhead[u], n = 0; c >= 0; c = L->holdernext[c])
-      failif(L->heldunit[c] != u || ++n > MAXCOMS, "checkgame: unit %d lists commander %d of unit %d", u, c,
+  for (int32_t u = 0, lasth = std::max(lastu, now->topheld); u <= lasth; u++)
+    for (int32_t c = now->holderhead[u], n = 0; c >= 0; c = now->holdernext[c])
+      failif(now->heldunit[c] != u || ++n > MAXCOMS, "checkgame: unit %d lists commander %d of unit %d", u, c,
              com[c].unr);
 }

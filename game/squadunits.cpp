@@ -23,7 +23,7 @@ struct squadlists {
   int32_t top;
 };
 squadlists gamesquads, apartsquads;
-squadlists *S = &gamesquads;
+squadlists *now = &gamesquads;
 
 int32_t lastsquadunit() { return highestunit < MAXUNITS ? highestunit : MAXUNITS - 1; }
 bool listedsquad(int32_t snr) { return reclists::listkey<SQUADKEYS>(snr); }
@@ -34,11 +34,11 @@ const reclists::walker squadwalk = {lastsquadunit, squadplace, carriessquad, nex
 
 }  // namespace
 
-int32_t firstsquadunit(int32_t snr) { return reclists::first(S->squads, squadwalk, snr); }
+int32_t firstsquadunit(int32_t snr) { return reclists::first(now->squads, squadwalk, snr); }
 
 int32_t nextsquadunit(int32_t snr, int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "nextsquadunit: bad unr");
-  return reclists::next(S->squads, squadwalk, snr, unr);
+  return reclists::next(now->squads, squadwalk, snr, unr);
 }
 
 void setunitsnr(int32_t unr, int32_t snr) {
@@ -49,23 +49,23 @@ void setunitsnr(int32_t unr, int32_t snr) {
 }
 
 void relistsquadunit(int32_t unr) {
-  if (unr > S->top) S->top = unr;
-  reclists::file(S->squads, unr, squadplace(unr));
+  if (unr > now->top) now->top = unr;
+  reclists::file(now->squads, unr, squadplace(unr));
 }
 
 int32_t beginsquadrelisting() {
   // Past the mark no unit was filed since the last relisting; the first one
   // finds the unit table zero.
   static bool whole = false;
-  const int32_t last = whole ? std::max(lastsquadunit(), S->top) : -1;  // no unit lives yet
+  const int32_t last = whole ? std::max(lastsquadunit(), now->top) : -1;  // no unit lives yet
   whole = true;
-  reclists::empty(S->squads);
+  reclists::empty(now->squads);
   return last;
 }
 
-void endsquadrelisting() { S->top = S->squads.topmember; }
+void endsquadrelisting() { now->top = now->squads.topmember; }
 
-void usesquadlists(bool apart) { S = apart ? &apartsquads : &gamesquads; }
+void usesquadlists(bool apart) { now = apart ? &apartsquads : &gamesquads; }
 
 void emptyapartsquads(const std::vector<int32_t> *filed) {
   if (filed)
@@ -76,9 +76,9 @@ void emptyapartsquads(const std::vector<int32_t> *filed) {
 }
 
 void checksquadlists() {
-  reclists::checklinks(S->squads, "unit", "squad");
-  for (int32_t u = 0, last = std::max(lastsquadunit(), S->top); u <= last; u++) {
-    failif(S->squads.at[u] != squadplace(u), "checkgame: unit %d (hp %d, snr %d) is listed in squad %d, not %d", u,
-           unit[u].hp, unit[u].snr, S->squads.at[u], squadplace(u));
+  reclists::checklinks(now->squads, "unit", "squad");
+  for (int32_t u = 0, last = std::max(lastsquadunit(), now->top); u <= last; u++) {
+    failif(now->squads.at[u] != squadplace(u), "checkgame: unit %d (hp %d, snr %d) is listed in squad %d, not %d", u,
+           unit[u].hp, unit[u].snr, now->squads.at[u], squadplace(u));
   }
 }
