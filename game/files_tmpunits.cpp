@@ -41,13 +41,15 @@ bool keepcom(int32_t cnr, int32_t lnr) {
 // unit and its commander follows. Raises the tops to the numbers used.
 bool moveclashing(const std::vector<std::pair<int32_t, unitrec>> &units,
                   const std::vector<std::pair<int32_t, comrec>> &coms, const std::vector<bool> &heldu,
-                  const std::vector<bool> &heldc, int32_t *utop, int32_t *ctop) {
+                  const std::vector<bool> &heldc, int32_t *utop, int32_t *ctop,
+                  std::vector<int32_t> *movedto = nullptr) {
   std::vector<std::pair<int32_t, int32_t>> umoves, cmoves;
   int32_t nextu = std::max(*utop, highestunit), nextc = std::max(*ctop, highestcom);
   for (const auto &[u, rec] : units)
     if (heldu[u]) {
       if (++nextu >= MAXUNITS) return gamefilefail("loadfor: no free unr for unit %d", u);
       umoves.emplace_back(u, nextu);
+      if (movedto) movedto->push_back(nextu);
     }
   for (const auto &[c, rec] : coms)
     if (heldc[c]) {
@@ -286,6 +288,7 @@ void fightapart(int32_t lnr, keptaside &k) {
   apartlnr = lnr;
   aparttop = top;
   unit = fieldtable;
+  listapart(staying);
 }
 
 #ifndef NDEBUG
@@ -362,14 +365,14 @@ void comeback(const keptaside &k, std::vector<int32_t> &written) {
   checkapart(k, written);
 #endif
   bool ok = true;
-  if (!filecheckonly) ok = moveclashing(units, coms, heldu, heldc, &utop, &ctop);
+  static std::vector<int32_t> moved;
+  moved.clear();
+  if (!filecheckonly) ok = moveclashing(units, coms, heldu, heldc, &utop, &ctop, &moved);
   if (ok && utop > highestunit) setcounter(highestunit, utop);
   if (ok && ctop > highestcom) setcounter(highestcom, ctop);
+  // Every other record is as it was when the game's lists were set aside.
+  listback(written, moved, heldc, !filecheckonly);
   for (const auto &[u, rec] : units) heldu[static_cast<size_t>(u)] = false;
   for (const auto &[c, rec] : k.coms) heldc[static_cast<size_t>(c)] = false;
-  if (!filecheckonly)
-    relistrestored();
-  else
-    relisttaken();
 }
 

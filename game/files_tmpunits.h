@@ -43,9 +43,11 @@ void takeaside(const keptaside &k);
 // restored table would give them back (the kept units' battle-time fields
 // reset, the dead ones not kept emptied) and points the unit table at the
 // battle's own, which holds the province's living units and empty records;
-// the bystanders are not moved. comeback brings the battle's records named in
-// written (every record written or filed during the battle) back into the
-// game's table, moves the living units the battle made at a kept unit's
-// number above the tops, brings the commanders back and lists the table anew.
+// the bystanders are not moved, and the game's lists wait while that table
+// gets its own (listapart). comeback brings the battle's records named in written (every
+// record written or filed during the battle) back into the game's table,
+// moves the living units the battle made at a kept unit's number above the
+// tops, brings the commanders back and mends the game's lists at those
+// records (listback).
 void fightapart(int32_t lnr, keptaside &k);
 void comeback(const keptaside &k, std::vector<int32_t> &written);

@@ -74,6 +74,19 @@ void relistliving(const std::vector<int32_t> &alive);
 // aside for a battle, returned), but for the ones filed or noted since.
 void relistrestored();
 
+// A battle fought on a table of its own (game/files_tmpunits): listapart
+// sets the game's lists aside untouched and lists that table, whose living
+// records are those named (in rising order), as relistliving would;
+// listback brings the game's lists back and, with mend, files anew the
+// records in written (every record written or filed during the battle, the
+// living ones at its start among them) and moved (those written into the
+// game's table since), and every commander but those kept aside (keptc,
+// by number) whose body is none of those: the lists, counts, slots and
+// holders are then those a whole relisting would make.
+void listapart(const std::vector<int32_t> &stay);
+void listback(const std::vector<int32_t> &written, const std::vector<int32_t> &moved, const std::vector<bool> &keptc,
+              bool mend);
+
 // A battle's field: marked once every record but the living ones is empty
 // (the bystanders set aside), it knows which records may differ from an
 // empty one since, so that the battle's walks over the whole table pass

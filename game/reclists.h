@@ -45,6 +45,20 @@ void empty(listed<N, L> &t) {
   t.emptied = true;
 }
 
+// The same when only the records named in filed can have been filed since
+// the lists were last emptied: a list with a member is emptied at its key.
+template <int32_t N, int32_t L, class V>
+void emptyof(listed<N, L> &t, const V &filed) {
+  if (!t.emptied) return empty(t);
+  for (int32_t x : filed)
+    if (x >= 0 && x < N && t.at[x] != NOWHERE) {
+      const int32_t l = t.at[x];
+      t.head[l] = t.tail[l] = t.hint[l] = NOWHERE;
+      t.at[x] = NOWHERE;
+    }
+  t.topkey = t.topmember = -1;
+}
+
 // The member of list l just below x (which is no member), -1 when x would
 // come first. Armies move and walks go in rising order, so the search
 // starts at the hint; it runs from the far end as well and stops at

@@ -1,6 +1,7 @@
 #include "game/squadunits.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "foundation/fatal.h"
 #include "game/landunits.h"
@@ -15,9 +16,14 @@ using reclists::NOWHERE;
 // Squads of every kingdom and of the battle's temporary one.
 constexpr int32_t SQUADKEYS = (TEMPSQUADKDM + 1) * SQUADSPERKDM;
 
-reclists::listed<MAXUNITS, SQUADKEYS> squads;
-// The highest unit relisted one by one since relistsquadunits, or filed by it.
-int32_t topsquadunit = -1;
+// The game's table's lists and those of a battle's own table, as in game/landunits.
+struct squadlists {
+  reclists::listed<MAXUNITS, SQUADKEYS> squads;
+  // The highest unit relisted one by one since relistsquadunits, or filed by it.
+  int32_t top;
+};
+squadlists gamesquads, apartsquads;
+squadlists *now = &gamesquads;
 
 int32_t lastsquadunit() { return highestunit < MAXUNITS ? highestunit : MAXUNITS - 1; }
 bool listedsquad(int32_t snr) { return reclists::listkey<SQUADKEYS>(snr); }
@@ -28,11 +34,11 @@ const reclists::walker squadwalk = {lastsquadunit, squadplace, carriessquad, nex
 
 }  // namespace
 
-int32_t firstsquadunit(int32_t snr) { return reclists::first(squads, squadwalk, snr); }
+int32_t firstsquadunit(int32_t snr) { return reclists::first(now->squads, squadwalk, snr); }
 
 int32_t nextsquadunit(int32_t snr, int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "nextsquadunit: bad unr");
-  return reclists::next(squads, squadwalk, snr, unr);
+  return reclists::next(now->squads, squadwalk, snr, unr);
 }
 
 void setunitsnr(int32_t unr, int32_t snr) {
@@ -43,26 +49,36 @@ void setunitsnr(int32_t unr, int32_t snr) {
 }
 
 void relistsquadunit(int32_t unr) {
-  if (unr > topsquadunit) topsquadunit = unr;
-  reclists::file(squads, unr, squadplace(unr));
+  if (unr > now->top) now->top = unr;
+  reclists::file(now->squads, unr, squadplace(unr));
 }
 
 int32_t beginsquadrelisting() {
   // Past the mark no unit was filed since the last relisting; the first one
   // finds the unit table zero.
   static bool whole = false;
-  const int32_t last = whole ? std::max(lastsquadunit(), topsquadunit) : -1;  // no unit lives yet
+  const int32_t last = whole ? std::max(lastsquadunit(), now->top) : -1;  // no unit lives yet
   whole = true;
-  reclists::empty(squads);
+  reclists::empty(now->squads);
   return last;
 }
 
-void endsquadrelisting() { topsquadunit = squads.topmember; }
+void endsquadrelisting() { now->top = now->squads.topmember; }
+
+void usesquadlists(bool apart) { now = apart ? &apartsquads : &gamesquads; }
+
+void emptyapartsquads(const std::vector<int32_t> *filed) {
+  if (filed)
+    reclists::emptyof(apartsquads.squads, *filed);
+  else
+    reclists::empty(apartsquads.squads);
+  apartsquads.top = -1;
+}
 
 void checksquadlists() {
-  reclists::checklinks(squads, "unit", "squad");
-  for (int32_t u = 0, last = std::max(lastsquadunit(), topsquadunit); u <= last; u++) {
-    failif(squads.at[u] != squadplace(u), "checkgame: unit %d (hp %d, snr %d) is listed in squad %d, not %d", u,
-           unit[u].hp, unit[u].snr, squads.at[u], squadplace(u));
+  reclists::checklinks(now->squads, "unit", "squad");
+  for (int32_t u = 0, last = std::max(lastsquadunit(), now->top); u <= last; u++) {
+    failif(now->squads.at[u] != squadplace(u), "checkgame: unit %d (hp %d, snr %d) is listed in squad %d, not %d", u,
+           unit[u].hp, unit[u].snr, now->squads.at[u], squadplace(u));
   }
 }

@@ -6,6 +6,7 @@
 // lists as well.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // Walks, in unit order, the living units whose snr is the given one. A walk
 // may move, kill or create units and change squads as it goes: the next unit
@@ -31,6 +32,13 @@ void relistsquadunit(int32_t unr);
 // rising order (a dead one is in no list), and the end marks the top.
 int32_t beginsquadrelisting();
 void endsquadrelisting();
+
+// The lists of a battle's own unit table (apart) or of the game's, as
+// game/landunits switches them. emptyapartsquads empties the battle's,
+// filed naming every record filed in them since they were last emptied
+// (nullptr: any may have been).
+void usesquadlists(bool apart);
+void emptyapartsquads(const std::vector<int32_t> *filed);
 
 // Compares the lists with a full scan of the unit table; a difference stops
 // the game with a message naming the unit.

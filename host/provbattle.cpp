@@ -226,14 +226,13 @@ keptaside aside;
 
 void saveunused(int32_t lnr) {
   dbgprintf("  saving unused units\n");
-  // Emptied whole and listed anew once: most of a full game's units leave.
-  // Those who stay are the province's list, and only they need filing.
+  // The battle's table gets lists of its own, which file only those who
+  // stay (fightapart): the province's list. The game's wait for its end.
   static std::vector<int32_t> stay;
   stay.clear();
   for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u)) stay.push_back(u);
   fightapart(lnr, aside);
   dbgprintf("  erase non participating units\n");
-  relistliving(stay);
   dbgprintf("  erase non participating coms\n");
   for (int32_t c = 0; c <= highestcom; c++) {
     int32_t u = com[c].unr;

@@ -30,6 +30,8 @@
 #include "tests/game/unitfixture.h"
 #include "tests/support/game/fixturegame.h"
 #include "game/squadunits.h"
+#include "game/files_tmpunits.h"
+#include <set>
 
 namespace {
 
@@ -397,6 +399,112 @@ TEST_F(LandLists, TheUnitsChangedSinceTheLastAskingAreNamedUntilTheTablesAreList
   relistunits();
   EXPECT_FALSE(takeunitchanges(changed));
   EXPECT_TRUE(takeunitchanges(changed));
+}
+
+// Everything the lists answer, in the orders they answer it: every place's
+// units and commanders, every squad's units, each unit's holders, the counts
+// by type and the slots creation takes.
+std::string listanswers() {
+  std::string s;
+  auto put = [&](const char *what, int32_t key, const std::vector<int32_t> &v) {
+    s += what + std::to_string(key) + ':';
+    for (int32_t x : v) s += std::to_string(x) + ',';
+    s += '\n';
+  };
+  for (int32_t l : places()) {
+    put("units of ", l, walkunits(l));
+    put("commanders of ", l, walkcoms(l));
+    std::vector<int32_t> at;
+    offmapunits(l, at);
+    put("off the map at ", l, at);
+  }
+  const int32_t lastu = highestunit + 10, lastc = highestcom + 10;
+  std::set<int32_t> squads;
+  std::vector<int32_t> v;
+  for (int32_t u = 0; u <= lastu; u++) {
+    if (unit[u].hp > 0) squads.insert(unit[u].snr);
+    v.clear();
+    for (int32_t c = firstholder(u); c >= 0; c = nextholder(c)) v.push_back(c);
+    if (!v.empty()) put("holders of ", u, v);
+    if (listedprovince(u) >= 0) put("province of ", u, {listedprovince(u)});
+  }
+  for (int32_t q : squads) {
+    v.clear();
+    eachinsquad(q, [&](int32_t u) { v.push_back(u); });
+    put("squad ", q, v);
+  }
+  for (int32_t m = 0; m <= MAXMNR; m++)
+    if (livingunits(m)) put("living of type ", m, {livingunits(m)});
+  auto chain = [&](const char *what, int32_t (*next)(int32_t), int32_t last) {
+    v.clear();
+    for (int32_t i = next(0); i >= 0 && i <= last; i = next(i + 1)) v.push_back(i);
+    put(what, last, v);
+  };
+  chain("dead slots to ", nextdeadunit, lastu);
+  chain("living to ", nextlivingunit, lastu);
+  chain("free commanders to ", nextfreecom, lastc);
+  chain("held commanders to ", nextheldcom, lastc);
+  return s;
+}
+
+// A battle fought on a table of its own leaves the game's lists waiting and
+// mends them at the records it wrote: they answer as a whole relisting
+// would, in every order, also for units whose holders were linked lowest
+// first, units killed, moved, made (on a kept unit's number too) and given
+// squads and commanders in the battle, and when the battle's table is
+// listed anew whole.
+TEST_F(LandLists, ABattleFoughtApartLeavesTheListsAWholeRelistingWouldMake) {
+  const int32_t lnr = 3;
+  for (int32_t variant = 0; variant < 2; variant++) {
+    const std::string what = "variant " + std::to_string(variant);
+    makegame();
+    const std::vector<int32_t> stay = walkunits(lnr);
+    ASSERT_GT(stay.size(), 3u);
+    int32_t bystander = -1;
+    for (int32_t u : walkunits(5))
+      if (unit[u].cnr < 0 && bystander < 0) bystander = u;
+    ASSERT_GE(bystander, 0);
+    // Two holders each, the lower linked last.
+    for (int32_t body : {bystander, stay[1]}) {
+      const int32_t low = ++highestcom, high = ++highestcom;
+      clearcom(low);
+      clearcom(high);
+      unit[body].cnr = high;
+      setcomunr(high, body);
+      setcomunr(low, body);
+      ASSERT_EQ(firstholder(body), low);
+    }
+    const int32_t top = highestunit;
+    keptaside kept;
+    fightapart(lnr, kept);
+    for (int32_t c = 0; c <= highestcom; c++)
+      if (com[c].unr >= 0 && unit[com[c].unr].hp <= 0) clearcom(c);
+    highestunit = stay.back();
+    while (highestcom >= 0 && com[highestcom].unr < 0) highestcom--;
+    markfieldunits();
+    setunithp(stay[0], 0);
+    setunitlnr(stay[2], -6);  // off the map, as those set aside in the province
+    setunitsnr(stay[3], com[FIXLEADERC].snr[1]);
+    std::vector<int32_t> made;
+    for (int32_t i = 0; i < 3; i++) made.push_back(newunit(FIXTROOPTYPE, FIXA, NU_NORMAL));
+    EXPECT_LT(made[0], top) << what << ": a made unit takes a bystander's number";
+    setunitlnr(made[1], lnr);
+    const int32_t c = nextfreecom(0);
+    clearcom(c);
+    unit[made[1]].cnr = c;
+    setcomunr(c, made[1]);
+    if (c > highestcom) highestcom = c;
+    if (variant == 1) relistunits();
+    std::vector<int32_t> written;
+    endfieldunits(&written);
+    comeback(kept, written);
+    EXPECT_GT(highestunit, top) << what << ": the made units move above the kept ones";
+    const std::string mended = listanswers();
+    checklandlists();
+    checksquadlists();
+    relistrestored();
+    EXPECT_EQ(mended, listanswers()) << what;
+  }
 }
 
 TEST_F(LandLists, LivingCountsAnswerTheCountersForTypesNoneOfWhichLives) {
