@@ -432,7 +432,7 @@ void unitroundfx(int32_t unr) {
   }
   if (u.hp > 0) {
     int32_t r = regenhp(unr);
-    int32_t m = getmaxhp(unr);
+    int32_t m = r >= 1 ? getmaxhp(unr) : 0;  // asked of the few that regenerate
     if (r >= 1 && u.hp < m) {
       int32_t h = u.hp + r;
       if (h > m) h = m;

@@ -94,7 +94,7 @@ int32_t getunitfx(int32_t unr, int32_t attr, int32_t sum) {
   if (c >= 0) return getitemfx(c, attr, (int16_t)(sum != 0));
   int32_t own = getownfx(unr, attr);
   int32_t type = getmonfx(unit[unr].mnr, attr);
-  int32_t bonus = unitfxbonus(unr, attr);
+  int32_t bonus = hasfxbonus(attr) ? unitfxbonus(unr, attr) : 0;
   if (sum) return own + type + bonus;
   int32_t v = own > type ? own : type;
   return v > bonus ? v : bonus;
