@@ -424,7 +424,9 @@ void unitroundfx(int32_t unr) {
     u.fatigue = (int16_t)(u.fatigue + drn(4));
     hurt(random(2));
   }
-  for (int32_t k = 1; k <= 5; k++) {
+  // The five abilities of units that bring others into the battle, rare.
+  const bool brings = anyfxslot(unr, {395, 396, 397, 398, 399});
+  for (int32_t k = 1; k <= 5 && brings; k++) {
     int32_t t = getunitfx(unr, 394 + k, 0);
     if (t <= 0) continue;
     int32_t n = random(k + 1);

@@ -198,6 +198,17 @@ const std::array<uint64_t, FXBONUSWORDS> fxbonusset = bonusset();
 
 static int32_t bonusof(int32_t u, int32_t attr);
 
+bool slotonlyfx(int32_t attr) {
+  if (hasfxbonus(attr)) return false;
+  switch (attr) {  // those getitemfx adds to
+    case AB_STR: case AB_MR: case AB_SUPPLYBONUS: case AB_INSPIRATIONAL: case FX_AWE: case FX_FEAR:
+    case FX_CRUELTY: case AB_AMBIDEXTROUS: case FX_REINVIGORATION: case FX_FIRESHIELD: case AB_COLDAURA:
+    case AB_HEATAURA:
+      return false;
+  }
+  return attr > 0;
+}
+
 int32_t unitfxbonus(int32_t u, int32_t attr) {
   if (u < 0 || attr < 1) return 0;
   quitif(u >= MAXUNITS, "unitfxbonus: bad unr");

@@ -21,3 +21,6 @@ extern const std::array<uint64_t, FXBONUSWORDS> fxbonusset;
 inline bool hasfxbonus(int32_t attr) {
   return attr > 0 && attr < 64 * FXBONUSWORDS && ((fxbonusset[attr >> 6] >> (attr & 63)) & 1);
 }
+// Whether a unit's value of the ability is made of slots alone (its own, its
+// type's and its items'), with no rule of status, god, paths or heroes.
+bool slotonlyfx(int32_t attr);
