@@ -378,8 +378,9 @@ void unitroundfx(int32_t unr) {
   if (u.hp <= 0) return;
   auto hurt = [unr](int64_t n) { damage(unr, n, 8192, 0, 0); };
   swalloweffect(unr);
-  for (int32_t id : {186, 255})
-    if (getunitfx(unr, id, 0) > 0) addunitfx(unr, id, -1, 1);
+  if (anyfxslot(unr, {186, 255}))
+    for (int32_t id : {186, 255})
+      if (getunitfx(unr, id, 0) > 0) addunitfx(unr, id, -1, 1);
   if (u.psn >= 1) {
     int32_t n = u.psn / 10 + 1;
     if (n > u.psn) n = u.psn;
