@@ -612,6 +612,7 @@ int32_t shapechange(int32_t unr) {
 void shrinkgrow(int32_t unr) {
   quitif(unr < 0 || unr >= MAXUNITS, "shrinkgrow: bad unr");
   unitrec &u = unit[unr];
+  if (!anyfxslot(unr, {FX_SHRINKHP, FX_GROWHP})) return;  // most units neither shrink nor grow
   for (int32_t i = 0; i < 10 && u.hp > 0; i++) {
     int32_t stepped = 0;
     int32_t s = getunitfx(unr, FX_SHRINKHP, 1);

@@ -378,8 +378,9 @@ void unitroundfx(int32_t unr) {
   if (u.hp <= 0) return;
   auto hurt = [unr](int64_t n) { damage(unr, n, 8192, 0, 0); };
   swalloweffect(unr);
-  for (int32_t id : {186, 255})
-    if (getunitfx(unr, id, 0) > 0) addunitfx(unr, id, -1, 1);
+  if (anyfxslot(unr, {186, 255}))
+    for (int32_t id : {186, 255})
+      if (getunitfx(unr, id, 0) > 0) addunitfx(unr, id, -1, 1);
   if (u.psn >= 1) {
     int32_t n = u.psn / 10 + 1;
     if (n > u.psn) n = u.psn;
@@ -424,7 +425,9 @@ void unitroundfx(int32_t unr) {
     u.fatigue = (int16_t)(u.fatigue + drn(4));
     hurt(random(2));
   }
-  for (int32_t k = 1; k <= 5; k++) {
+  // The five abilities of units that bring others into the battle, rare.
+  const bool brings = anyfxslot(unr, {395, 396, 397, 398, 399});
+  for (int32_t k = 1; k <= 5 && brings; k++) {
     int32_t t = getunitfx(unr, 394 + k, 0);
     if (t <= 0) continue;
     int32_t n = random(k + 1);
@@ -432,7 +435,7 @@ void unitroundfx(int32_t unr) {
   }
   if (u.hp > 0) {
     int32_t r = regenhp(unr);
-    int32_t m = getmaxhp(unr);
+    int32_t m = r >= 1 ? getmaxhp(unr) : 0;  // asked of the few that regenerate
     if (r >= 1 && u.hp < m) {
       int32_t h = u.hp + r;
       if (h > m) h = m;

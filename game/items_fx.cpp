@@ -1,4 +1,5 @@
 #include "game/items_fx.h"
+#include <array>
 #include "game/fxcodes.h"
 #include "game/records_numbers.h"
 #include "foundation/fatal.h"
@@ -41,14 +42,19 @@ static void combine(int32_t &r, int32_t v, int16_t sum) {
 
 static int32_t itemsum(int32_t c, int32_t attr, int16_t sum, int32_t r, int32_t &slotused) {
   int32_t last[3] = {0, 0, 0};  // the newest first
-  for (int32_t slot = 0; slot < COMITEMS; slot++) {
-    int32_t it = com[c].items[slot];
-    if (it <= 0 || it >= ITEMROWS) continue;
-    int32_t stacks = itemfx(it, FX_STACKS);
+  // The filled slots first, in one pass without branches: most are empty.
+  const int16_t *items = com[c].items;
+  uint32_t filled = 0;
+  for (int32_t slot = 0; slot < COMITEMS; slot++)
+    filled |= uint32_t{items[slot] > 0 && items[slot] < ITEMROWS} << slot;
+  for (; filled; filled &= filled - 1) {
+    int32_t slot = __builtin_ctz(filled);
+    int32_t it = items[slot];
     const itemrow &row = itemdata[it];
     for (int32_t i = 0; i < ITEMFX && row.fxid[i]; i++) {
       if (row.fxid[i] != attr) continue;
-      if (stacks <= 0 && (last[0] == it || last[1] == it || last[2] == it)) continue;
+      // Whether copies stack is asked only of an item that has the ability.
+      if ((last[0] == it || last[1] == it || last[2] == it) && itemfx(it, FX_STACKS) <= 0) continue;
       int32_t v = row.fxval[i];
       if (sum) {
         r += v;
@@ -177,9 +183,44 @@ static int32_t has240(int32_t u) {
   return getownfx(u, FX_240) + getmonfx(unit[u].mnr, FX_240) + unitfxbonus(u, FX_240) >= 1;
 }
 
+// The abilities bonusof has a rule for, one bit each.
+static constexpr std::array<uint64_t, FXBONUSWORDS> bonusset() {
+  constexpr int32_t listed[] = {FX_FEAR,        AB_LIMITEDREGEN, AB_REGENERATION, FX_REINVIGORATION, AB_FIRERES,
+                                AB_SHOCKRES,    AB_POISONRES,    AB_COLDRES,      FX_208,            FX_FIRESHIELD,
+                                FX_321,         FX_270,          AB_FLY,          AB_COLDAURA,       AB_HEATAURA,
+                                AB_INVULNERABLE, FX_383,         FX_BLOODVENGEANCE, FX_AWE,          FX_ANIMALAWE,
+                                AB_DARKVISION};
+  std::array<uint64_t, FXBONUSWORDS> w{};
+  for (int32_t a : listed) w[a >> 6] |= uint64_t{1} << (a & 63);
+  return w;
+}
+const std::array<uint64_t, FXBONUSWORDS> fxbonusset = bonusset();
+
+static int32_t bonusof(int32_t u, int32_t attr);
+
+bool slotonlyfx(int32_t attr) {
+  if (hasfxbonus(attr)) return false;
+  switch (attr) {  // those getitemfx adds to
+    case AB_STR: case AB_MR: case AB_SUPPLYBONUS: case AB_INSPIRATIONAL: case FX_AWE: case FX_FEAR:
+    case FX_CRUELTY: case AB_AMBIDEXTROUS: case FX_REINVIGORATION: case FX_FIRESHIELD: case AB_COLDAURA:
+    case AB_HEATAURA:
+      return false;
+  }
+  return attr > 0;
+}
+
 int32_t unitfxbonus(int32_t u, int32_t attr) {
   if (u < 0 || attr < 1) return 0;
   quitif(u >= MAXUNITS, "unitfxbonus: bad unr");
+  // Most abilities asked have no bonus: answered before the unit is read.
+  if (hasfxbonus(attr)) return bonusof(u, attr);
+#ifndef NDEBUG
+  failif(bonusof(u, attr) != 0, "unitfxbonus: ability %d has a bonus but is not listed", attr);
+#endif
+  return 0;
+}
+
+static int32_t bonusof(int32_t u, int32_t attr) {
   const unitrec &un = unit[u];
   if (un.mnr <= 0 || un.owner < 0) return 0;
   int32_t owner = un.owner;

@@ -7,6 +7,7 @@
 #include "game/monflags.h"
 #include "game/records_gameinfo.h"
 #include "game/records_kingdom.h"
+#include "game/records_com.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/rules_links.h"
@@ -94,10 +95,58 @@ int32_t getunitfx(int32_t unr, int32_t attr, int32_t sum) {
   if (c >= 0) return getitemfx(c, attr, (int16_t)(sum != 0));
   int32_t own = getownfx(unr, attr);
   int32_t type = getmonfx(unit[unr].mnr, attr);
-  int32_t bonus = unitfxbonus(unr, attr);
+  int32_t bonus = hasfxbonus(attr) ? unitfxbonus(unr, attr) : 0;
   if (sum) return own + type + bonus;
   int32_t v = own > type ? own : type;
   return v > bonus ? v : bonus;
+}
+
+namespace {
+
+bool listedfx(int32_t id, std::initializer_list<int32_t> attrs) {
+  for (int32_t a : attrs)
+    if (id == a) return true;
+  return false;
+}
+
+bool walkfxslots(int32_t unr, std::initializer_list<int32_t> attrs) {
+  const unitrec &u = unit[unr];
+  for (int32_t i = 0; i < 4; i++)
+    if (u.fxid[i] && listedfx(u.fxid[i], attrs)) return true;
+  if (u.mnr >= 0) {
+    quitif(u.mnr > MAXMNR, "anyfxslot: bad mnr");
+    const monrow &m = mondata[u.mnr];
+    for (int32_t i = 0; i < MONFX && m.fxid[i]; i++)
+      if (listedfx(m.fxid[i], attrs)) return true;
+  }
+  int32_t c = u2c(unr);
+  if (c < 0) return false;
+  for (int32_t slot = 0; slot < COMITEMS; slot++) {
+    int32_t it = com[c].items[slot];
+    if (it <= 0 || it >= ITEMROWS) continue;
+    const itemrow &row = itemdata[it];
+    for (int32_t i = 0; i < ITEMFX && row.fxid[i]; i++)
+      if (listedfx(row.fxid[i], attrs)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool anyfxslot(int32_t unr, std::initializer_list<int32_t> attrs) {
+  if (unr < 0) return false;
+  quitif(unr >= MAXUNITS, "anyfxslot: bad unr");
+  bool any = walkfxslots(unr, attrs);
+#ifndef NDEBUG
+  int32_t slot = lastfxslot;
+  for (int32_t a : attrs) {
+    failif(!slotonlyfx(a), "anyfxslot: ability %d is not of slots alone", a);
+    failif(!any && (getunitfx(unr, a, 0) != 0 || getunitfx(unr, a, 1) != 0),
+           "anyfxslot: unit %d has ability %d without a slot", unr, a);
+  }
+  lastfxslot = slot;
+#endif
+  return any;
 }
 
 int32_t getcomfx(int32_t cnr, int32_t attr, int32_t sum) {

@@ -2,6 +2,7 @@
 // laboratory pool, and the types the raised dead become.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include "game/fxcodes.h"
 
 int32_t getownfx(int32_t unr, int32_t attr);  // the unit's own slots
@@ -13,6 +14,11 @@ int32_t weaponfx(int32_t weapon, int32_t attr);  // a weapon's slots
 // and bonus summed (sum set) or the largest of them.
 int32_t getunitfx(int32_t unr, int32_t attr, int32_t sum);
 int32_t getcomfx(int32_t cnr, int32_t attr, int32_t sum);  // getunitfx of his body
+// Whether the unit has a slot of any of the abilities: its own, its type's or
+// (a commander's body) a carried item's. For abilities of slots alone
+// (slotonlyfx), so that without one getunitfx of each is 0: one walk for
+// rules that ask several rare abilities in a row.
+bool anyfxslot(int32_t unr, std::initializer_list<int32_t> attrs);
 // Over the living units of the owner (-1 any) in the province: the sum of
 // their summed values, or the largest.
 int32_t landfxsum(int32_t lnr, int32_t owner, int32_t attr, int32_t sum);

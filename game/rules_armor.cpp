@@ -54,20 +54,21 @@ void armors(int32_t unr, armorlist &out) {
     if (!destroyed) naturalarmors(m, -1, e <= -1, out);
     return;
   }
-  int32_t head = nthslotitem(c, SK_HEAD, 0);
+  const comslots slots(c);
+  int32_t head = slots.nth(SK_HEAD, 0);
   if (head) out.add(itemarmor(head));
   else if (!destroyed) naturalarmors(m, AT_HELMET, false, out);
-  out.add(itemarmor(nthslotitem(c, SK_HEAD, 1)));
-  out.add(itemarmor(nthslotitem(c, SK_HEAD, 2)));
+  out.add(itemarmor(slots.nth(SK_HEAD, 1)));
+  out.add(itemarmor(slots.nth(SK_HEAD, 2)));
 
-  int32_t body = nthslotitem(c, SK_BODY, 0);
+  int32_t body = slots.nth(SK_BODY, 0);
   if (body) out.add(itemarmor(body));
   else if (!destroyed) naturalarmors(m, AT_BODY, false, out);
 
   bool shielditem = false;
   int32_t hands = 0;
   for (int32_t i = 0; i < SLOTWALK; i++) {
-    int32_t it = nthslotitem(c, SK_HAND, i);
+    int32_t it = slots.nth(SK_HAND, i);
     if (!it) break;
     switch (itemdata[it].type) {
       case IT_SHIELD:
@@ -82,7 +83,7 @@ void armors(int32_t unr, armorlist &out) {
   if (!shielditem && hands <= 1 && !destroyed && e >= 0) naturalarmors(m, AT_SHIELD, false, out);
 
   for (int32_t i = 0; i < SLOTWALK; i++) {
-    int32_t it = nthslotitem(c, SK_MISC, i);
+    int32_t it = slots.nth(SK_MISC, i);
     if (!it) break;
     out.add(itemarmor(it));
   }

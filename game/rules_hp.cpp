@@ -44,7 +44,11 @@ int32_t getmaxhp(int32_t unr) {
   if (d < 0) hp = hp * 7 / 10;
   hp += hero(s, H_VITALITY) * hp / 200;
   hp += hero(s, H_TOUGHNESS) * hp / 250;
-  hp += getunitfx(unr, AB_MAXHP, 1);
+  // Most units have none of these abilities: one walk instead of eight lookups.
+  const bool any = anyfxslot(unr, {AB_MAXHP, AB_HEROIC, seasonpowers[0].ability, seasonpowers[1].ability,
+                                   seasonpowers[2].ability, seasonpowers[3].ability, AB_HPFROMTYPE});
+  auto fx = [&](int32_t attr) { return any ? getunitfx(unr, attr, 1) : 0; };
+  hp += fx(AB_MAXHP);
   bool sacred = issacred(unr);
   if (sacred) hp += getbes(u.owner, BE_HP);
   if (u.ben2 & BEN2_PRETENDER) hp = (o + 5) * hp * 2 / 10;
@@ -55,15 +59,15 @@ int32_t getmaxhp(int32_t unr) {
   if (u.xp >= 200) hp += 2;
   int32_t g = sacred ? godpath(u.owner, 6) : 0;
   if (g >= 4) hp += g - 1;
-  hp += 5 * getunitfx(unr, AB_HEROIC, 1);
+  hp += 5 * fx(AB_HEROIC);
   int32_t now = season();
   for (const seasonpower &sp : seasonpowers) {
-    int32_t f = getunitfx(unr, sp.ability, 1);
+    int32_t f = fx(sp.ability);
     if (f == 0) continue;
     if (now == sp.up) hp = hp * (100 + f) / 100;
     if (now == sp.down) hp = hp * (100 - f) / 100;
   }
-  int32_t f = getunitfx(unr, AB_HPFROMTYPE, 1);
+  int32_t f = fx(AB_HPFROMTYPE);
   if (f > 0) hp += getunitfx(unr, AB_HPPERTYPE, 1) * f;
   if (o >= 1 && anyglobal(EN_HEALTH, [&](const enchrec &e) { return allied(e.eowner, u.owner) != 0; })) hp = (o + 10) * hp / 10;
   uint64_t mf = s.m->flags;

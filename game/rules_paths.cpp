@@ -102,7 +102,9 @@ int32_t getpath(int32_t cnr, int32_t path) {
   int32_t u = comunit(cnr, "getpath: bad cnr");
   if (u < 0) return 0;
   unitrec &un = unit[u];
-  if (feebleminded(u) || getunitfx(u, FX_NOMAGIC, 1) > 0) return 0;
+  // Few have any of these: one walk spares the four lookups.
+  const bool magicfx = anyfxslot(u, {FX_NOMAGIC, FX_SEAMAGIC, FX_LANDMAGIC, FX_AWAYMAGIC, FX_PATHPERCENT});
+  if (feebleminded(u) || (magicfx && getunitfx(u, FX_NOMAGIC, 1) > 0)) return 0;
   switch (path) {
     case PG_ELEMENTAL: return groupsum(cnr, P_FIRE, P_EARTH);
     case PG_SORCERY: return groupsum(cnr, P_ASTRAL, P_BLOOD);
@@ -124,8 +126,8 @@ int32_t getpath(int32_t cnr, int32_t path) {
     if (path == P_NATURE && (un.ben2 & B2_NATURE)) l++;
   }
   int32_t lnr = un.lnr;
-  if (onmap(lnr)) l += getunitfx(u, (landgeo[lnr].terrain & TER_SEA) ? FX_SEAMAGIC : FX_LANDMAGIC, 1);
-  if (l > 0 && lnr != un.home) l += getunitfx(u, FX_AWAYMAGIC, 1);
+  if (magicfx && onmap(lnr)) l += getunitfx(u, (landgeo[lnr].terrain & TER_SEA) ? FX_SEAMAGIC : FX_LANDMAGIC, 1);
+  if (magicfx && l > 0 && lnr != un.home) l += getunitfx(u, FX_AWAYMAGIC, 1);
   if (l > 0) {
     if (path == P_AIR && (un.ben2 & B2_STORMAIR) &&
         ((onmap(lnr) && findench(EN_LOCALSTORM, lnr, -1) >= 0) || findench(EN_GLOBALSTORM, -1, -1) >= 0))
@@ -153,7 +155,8 @@ int32_t getpath(int32_t cnr, int32_t path) {
   if (l < 1) return 0;
   if ((un.aff & AFF_MUTE) && !pathresearchflag) l = (l + 1) / 2;
   if (un.aff & AFF_DEMENTIA) l = (l + 1) / 2;
-  int32_t pct = getitemfx(cnr, FX_PATHPERCENT, 0);
+  // The walk saw his items only if his body names him back.
+  int32_t pct = magicfx || un.cnr != cnr ? getitemfx(cnr, FX_PATHPERCENT, 0) : 0;
   if (pct >= 1) l = l * pct / 100;
   return std::max(l, 0);
 }

@@ -35,33 +35,52 @@ enum { HERO_TOUGH = 6, GODEARTH = 9, EARTH = 3, SCALE_COLD = 2, ARMORSCAN = 10 }
 
 }  // namespace
 
-int32_t slotprot(int32_t unr, int32_t part) {
-  if (unr < 0) return 0;
-  quitif(unr >= MAXUNITS, "slotprot: bad unr");
+namespace {
+
+// What every body part's protection is made of: the armours worn, the
+// frost's and the spell's additions. Found once for the parts asked together.
+struct wornprot {
+  int32_t ice = 0, b = 0, n = 0;
+  int32_t as[ARMORSCAN];
+};
+
+void wornof(int32_t unr, wornprot &w) {
   const unitrec &u = unit[unr];
-  int32_t ice = 0;
   if (u.lnr >= 0 && !(u.aff & AFF_ARMORDESTROYED)) {
     int32_t i = getunitfx(unr, FX_ICEPROT, 1);
-    if (i > 0) ice = getlandscale(u.lnr, SCALE_COLD) * i;
+    if (i > 0) w.ice = getlandscale(u.lnr, SCALE_COLD) * i;
   }
-  int32_t b = (u.ben & BEN_ARMORPLUS3) ? 3 : 0;
-  int32_t sum = 0, as[ARMORSCAN];
-  const int32_t n = getarmors(unr, as, ARMORSCAN);
-  for (int32_t i = 0; i < n; i++) {
-    const armorrow &r = armordata[as[i]];
+  w.b = (u.ben & BEN_ARMORPLUS3) ? 3 : 0;
+  w.n = getarmors(unr, w.as, ARMORSCAN);
+}
+
+int32_t partprot(int32_t unr, const wornprot &w, int32_t part) {
+  int32_t sum = 0;
+  for (int32_t i = 0; i < w.n; i++) {
+    const armorrow &r = armordata[w.as[i]];
     for (int32_t j = 0; j < ARMORPROT && r.protpart[j] != AP_END; j++)
-      if (r.protpart[j] == part || (r.protpart[j] == AP_WHOLE && part != AP_SHIELD)) sum += r.protval[j] + b;
+      if (r.protpart[j] == part || (r.protpart[j] == AP_WHOLE && part != AP_SHIELD)) sum += r.protval[j] + w.b;
   }
   switch (part) {
     case AP_HEAD: {
       int32_t heads = headsleft(unr);
-      return (heads >= 2 ? sum / heads : sum) + ice;
+      return (heads >= 2 ? sum / heads : sum) + w.ice;
     }
     case AP_BODY:
     case AP_ARM:
-    case AP_LEG: return sum + ice;
+    case AP_LEG: return sum + w.ice;
   }
   return sum;
+}
+
+}  // namespace
+
+int32_t slotprot(int32_t unr, int32_t part) {
+  if (unr < 0) return 0;
+  quitif(unr >= MAXUNITS, "slotprot: bad unr");
+  wornprot w;
+  wornof(unr, w);
+  return partprot(unr, w, part);
 }
 
 int32_t getnatprot(int32_t unr, uint32_t wflags, uint32_t) {
@@ -99,14 +118,19 @@ int32_t getheadprot(int32_t unr, uint32_t wflags, uint32_t wflagshi) {
 
 int32_t getbodyprot(int32_t unr, uint32_t wflags, uint32_t wflagshi) {
   if (unr < 0) return 0;
-  int32_t a = (2 * slotprot(unr, AP_BODY) + slotprot(unr, AP_ARM) + slotprot(unr, AP_LEG)) / 4;
+  quitif(unr >= MAXUNITS, "slotprot: bad unr");
+  wornprot w;
+  wornof(unr, w);
+  int32_t a = (2 * partprot(unr, w, AP_BODY) + partprot(unr, w, AP_ARM) + partprot(unr, w, AP_LEG)) / 4;
   return combineprot(a, getnatprot(unr, wflags, wflagshi));
 }
 
 int32_t getprot(int32_t unr, uint32_t wflags, uint32_t wflagshi) {
   quitif(unr >= MAXUNITS, "getprot: bad unr");
   if (unr < 0) return 0;
-  int32_t body = 2 * slotprot(unr, AP_BODY) + slotprot(unr, AP_ARM) + slotprot(unr, AP_LEG);
-  int32_t a = headsleft(unr) >= 1 ? (body + slotprot(unr, AP_HEAD)) / 5 : body / 4;
+  wornprot w;
+  wornof(unr, w);
+  int32_t body = 2 * partprot(unr, w, AP_BODY) + partprot(unr, w, AP_ARM) + partprot(unr, w, AP_LEG);
+  int32_t a = headsleft(unr) >= 1 ? (body + partprot(unr, w, AP_HEAD)) / 5 : body / 4;
   return combineprot(a, getnatprot(unr, wflags, wflagshi));
 }

@@ -87,16 +87,23 @@ int32_t countslots(int32_t unr, int32_t mnr, int32_t kind) {
   return n;
 }
 
-int32_t nthslotitem(int32_t cnr, int32_t kind, int32_t n) {
-  if (cnr < 0 || cnr >= MAXCOMS) return 0;
-  int32_t u = com[cnr].unr;
-  if (u < 0 || u >= MAXUNITS) return 0;
-  int32_t kinds[MAXSLOTS];
-  int32_t count = slotkinds(u, -1, kinds);
+static_assert(int32_t{comslots::MAXKINDS} == int32_t{MAXSLOTS});
+
+comslots::comslots(int32_t c) {
+  if (c < 0 || c >= MAXCOMS) return;
+  int32_t u = com[c].unr;
+  if (u < 0 || u >= MAXUNITS) return;
+  cnr = c;
+  count = slotkinds(u, -1, kinds);
+}
+
+int32_t comslots::nth(int32_t kind, int32_t n) const {
   for (int32_t s = 0; s < COMITEMS && s < count; s++)
     if (kinds[s] == kind && com[cnr].items[s] > 0 && n-- == 0) return com[cnr].items[s];
   return 0;
 }
+
+int32_t nthslotitem(int32_t cnr, int32_t kind, int32_t n) { return comslots(cnr).nth(kind, n); }
 
 int32_t nbrheads(int32_t unr) {
   if (unr < 0 || unr >= MAXUNITS) return 0;

@@ -12,6 +12,16 @@ int32_t slotfor(int32_t unr, int32_t mnr, int32_t n);
 int32_t countslots(int32_t unr, int32_t mnr, int32_t kind);
 // Item in the n-th (from 0) filled slot of the kind, 0 none.
 int32_t nthslotitem(int32_t cnr, int32_t kind, int32_t n);
+// A commander's slot kinds found once, for the rules that ask for many of
+// his slots in a row (armour, weapons): nth answers as nthslotitem, from
+// the items he carries when asked.
+struct comslots {
+  enum { MAXKINDS = 17 };
+  explicit comslots(int32_t cnr);
+  int32_t nth(int32_t kind, int32_t n) const;
+  int32_t cnr = -1, count = 0;
+  int32_t kinds[MAXKINDS];
+};
 int32_t nbrheads(int32_t unr);   // head slots of the unit's type
 int32_t headsleft(int32_t unr);  // nbrheads less a lost head
 // Hands: 2 less the arms lost plus the extra arms.

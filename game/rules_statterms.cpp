@@ -34,6 +34,8 @@ int32_t orvterm(const statunit &s, bool cap) {
 
 int32_t climatepowers(const statunit &s) {
   if (s.p < 0) return 0;
+  if (!anyfxslot(s.unr, {AB_STORMPOWER, AB_COLDPOWER, AB_FIREPOWER, AB_CHAOSPOWER, AB_MAGICPOWER, AB_DARKPOWER}))
+    return 0;
   int32_t r = 0, v;
   if ((v = getunitfx(s.unr, AB_STORMPOWER, 1)) > 0 && isstorm(s.p)) r += v;
   if ((v = getunitfx(s.unr, AB_COLDPOWER, 1)) > 0) r += getlandscale(s.p, SC_COLD) * v;

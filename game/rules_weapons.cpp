@@ -113,9 +113,10 @@ void meleelist(int32_t unr, weaponlist &out) {
   int32_t h = gethands(unr);
   int32_t shields = 0;
   bool handweapon = false;
+  const comslots slots(c);
   if (c >= 0) {
     for (int32_t i = 0; i < SLOTWALK; i++) {
-      int32_t it = nthslotitem(c, SK_HAND, i);
+      int32_t it = slots.nth(SK_HAND, i);
       if (!it) break;
       if (ismelee(itemweapon(it))) handweapon = true;
       if (itemdata[it].type == 4) shields++;
@@ -140,7 +141,7 @@ void meleelist(int32_t unr, weaponlist &out) {
 
   if (handweapon) {
     for (int32_t i = 0; i < SLOTWALK; i++) {
-      int32_t it = nthslotitem(c, SK_HAND, i);
+      int32_t it = slots.nth(SK_HAND, i);
       if (!it) break;
       int32_t w = itemweapon(it);
       if (!ismelee(w)) continue;
@@ -164,7 +165,7 @@ void meleelist(int32_t unr, weaponlist &out) {
   if (c >= 0) {
     for (int32_t kind : {SK_MISC, SK_FEET, SK_HEAD})
       for (int32_t i = 0; i < SLOTWALK; i++) {
-        int32_t it = nthslotitem(c, kind, i);
+        int32_t it = slots.nth(kind, i);
         if (!it) break;
         if (ismelee(itemweapon(it))) out.add(itemweapon(it));
       }
@@ -185,10 +186,11 @@ void missilelist(int32_t unr, weaponlist &out) {
   const bool notwohanded = (unit[unr].aff & AFF_NOTWOHANDED) != 0;
   int32_t c = commanderof(unr);
   bool itemlist = false;
+  const comslots slots(c);
   if (c >= 0) {
     int32_t last = 0;
     for (int32_t i = 0; i <= SLOTWALK; i++) {
-      int32_t it = nthslotitem(c, SK_HAND, i);
+      int32_t it = slots.nth(SK_HAND, i);
       if (!it) break;
       last = itemweapon(it);
       if (ismissile(last)) itemlist = true;
@@ -199,7 +201,7 @@ void missilelist(int32_t unr, weaponlist &out) {
   int32_t nn = naturals(m, nat);
   if (itemlist) {
     for (int32_t i = 0; i <= SLOTWALK; i++) {
-      int32_t it = nthslotitem(c, SK_HAND, i);
+      int32_t it = slots.nth(SK_HAND, i);
       if (!it) break;
       int32_t w = itemweapon(it);
       if (ismissile(w) && !(flagged(w, WF_TWOHANDED) && notwohanded)) out.add(w);
@@ -213,7 +215,7 @@ void missilelist(int32_t unr, weaponlist &out) {
   if (c >= 0) {
     for (int32_t kind : {SK_MISC, SK_FEET})
       for (int32_t i = 0; i < SLOTWALK; i++) {
-        int32_t it = nthslotitem(c, kind, i);
+        int32_t it = slots.nth(kind, i);
         if (!it) break;
         if (ismissile(itemweapon(it))) out.add(itemweapon(it));
       }

@@ -205,6 +205,8 @@ void dowatershape() {
 #endif
   std::sort(asked.begin(), asked.end());
   for (const auto &[p, u] : asked) {
+    // Commanders are always asked; few have a form: one walk for the four.
+    if (!anyfxslot(u, {FX_LANDFORM, FX_SEAFORM, FX_FORESTFORM, FX_NOFORESTFORM})) continue;
     const bool sea = issealand(p);
     const bool changed = switchform(u, sea ? FX_SEAFORM : FX_LANDFORM) && sea;
     if (landgeo[p].terrain & TER_FOREST)

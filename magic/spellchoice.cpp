@@ -150,6 +150,7 @@ int64_t scfireshieldx(int32_t t, int32_t h, bool logs) {
 bool scench(int32_t kind, int32_t lnr) { return findench(kind, lnr, -1) >= 0; }
 
 int64_t scbattleench(int32_t cnr, int32_t t, int32_t turn, int32_t spell, int64_t s, int64_t w, int64_t m);
+int32_t unitscore(int32_t cnr, int32_t spell, int32_t t, int32_t turn, int32_t level);
 int64_t scstatus(int32_t cnr, int32_t t, int64_t s, int64_t w, int64_t m, uint64_t M);
 int64_t scafflict(int32_t t, int64_t s, uint64_t M);
 
@@ -461,13 +462,13 @@ int32_t spellscore(int32_t cnr, int32_t spell, int32_t turn, int32_t *ox, int32_
     const int32_t lnr = me.lnr;
     for (int32_t t = lnr >= 0 ? firstlandunit(lnr) : -1; t >= 0; t = nextlandunit(lnr, t)) {
       if (!scalive(t)) continue;
-      score += spellunitscore(cnr, spell, t, turn);
+      score += unitscore(cnr, spell, t, turn, level);
       dbgprintf("%s -> %s = %d\n", sp.name, sctype(t).name, satscore(score));
       if (score != 0) scorat = true;
     }
     if (scorat) score += drn(10);
   } else if (R == 0 && A == 0) {
-    score = spellunitscore(cnr, spell, u, turn);
+    score = unitscore(cnr, spell, u, turn, level);
   } else {
     // Each search keeps its own cache: a nested search (the aura rule) must
     // not empty the squares the outer one has summed.
@@ -520,7 +521,7 @@ int32_t spellscore(int32_t cnr, int32_t spell, int32_t turn, int32_t *ox, int32_
                 int32_t t = bgsq[bx][by].u[i];
                 if (t < 0) break;
                 if (unit[t].owner != me.owner && S > 0) struck = true;
-                S += spellunitscore(cnr, spell, t, turn);
+                S += unitscore(cnr, spell, t, turn, level);
               }
               cache.score[slot] = satscore(S);
               cache.x[slot] = bx;
@@ -562,6 +563,20 @@ int32_t spellscore(int32_t cnr, int32_t spell, int32_t turn, int32_t *ox, int32_
 int32_t spellunitscore(int32_t cnr, int32_t spell, int32_t t, int32_t turn) {
   quitif(cnr < 0 || cnr >= MAXCOMS || com[cnr].unr < 0 || com[cnr].unr >= MAXUNITS, "spellunitscore: bad unr");
   if (t < 0 || t >= MAXUNITS || spell < 0 || spell >= SPELLROWS) return 0;
+  return unitscore(cnr, spell, t, turn, sclevel(cnr, spelldata[spell].path[0]));
+}
+
+namespace {
+
+// spellunitscore with the caster's level in the spell's first path, which a
+// search over many targets finds once: weighing a target changes nothing
+// the level depends on, or puts it back before the next.
+int32_t unitscore(int32_t cnr, int32_t spell, int32_t t, int32_t turn, int32_t level) {
+  quitif(cnr < 0 || cnr >= MAXCOMS || com[cnr].unr < 0 || com[cnr].unr >= MAXUNITS, "spellunitscore: bad unr");
+  if (t < 0 || t >= MAXUNITS || spell < 0 || spell >= SPELLROWS) return 0;
+#ifndef NDEBUG
+  failif(level != sclevel(cnr, spelldata[spell].path[0]), "spellunitscore: the caster's level changed in a search");
+#endif
   const int32_t cu = com[cnr].unr;
   const spellrow &sp = spelldata[spell];
   const unitrec &tu = unit[t];
@@ -571,7 +586,6 @@ int32_t spellunitscore(int32_t cnr, int32_t spell, int32_t t, int32_t turn) {
   const int64_t w = scclampturnweight(turn);
   const int64_t m = t == cu && (turn == 0 || turn == 1) ? 2 : 1;
   const int64_t h = tu.hp;
-  const int32_t level = sclevel(cnr, sp.path[0]);
   int32_t e = sp.effect;
   if (e >= 1000) e %= 1000;
   const uint32_t slo = static_cast<uint32_t>(sp.spec), shi = static_cast<uint32_t>(sp.spec >> 32);
@@ -685,8 +699,6 @@ int32_t spellunitscore(int32_t cnr, int32_t spell, int32_t t, int32_t turn) {
   }
   return satscore(v);
 }
-
-namespace {
 
 int64_t scbattleench(int32_t cnr, int32_t t, int32_t turn, int32_t spell, int64_t s, int64_t w, int64_t m) {
   const spellrow &sp = spelldata[spell];

@@ -111,6 +111,58 @@ TEST_F(Abilities, PlainUnitSumsOrTakesTheLargest) {
   EXPECT_EQ(landfxsum(3, 7, 201, 1), 2 + 3 + 5);
 }
 
+// One walk over the unit's own slots, its type's and a commander's items
+// answers whether any of several abilities is there, as the lookups see
+// them: a type's or item's slots end at the first empty one.
+TEST_F(Abilities, AnySlotOfSeveralAbilities) {
+  enum { A = 395, B = 399, OTHER = 40 };
+  struct row {
+    const char *what;
+    bool com;
+    int32_t ownslot, typeslot, itemslot;  // where ability B is put, -1 nowhere
+    bool itemgap, baditem, want;
+  } rows[] = {
+      {"nothing", false, -1, -1, -1, false, false, false},
+      {"own, last slot", false, 3, -1, -1, false, false, true},
+      {"type", false, -1, 1, -1, false, false, true},
+      {"type, past the end", false, -1, 2, -1, false, false, false},
+      {"a commander's nothing", true, -1, -1, -1, false, false, false},
+      {"a commander's type", true, -1, 1, -1, false, false, true},
+      {"carried item", true, -1, -1, 2, false, false, true},
+      {"carried item, past its end", true, -1, -1, 2, true, false, false},
+      {"item number outside the table", true, -1, -1, 2, false, true, false},
+  };
+  for (const row &r : rows) {
+    emptygame(10);
+    maketype(PLAIN, "Test Peasant", 10);
+    addtypefx(PLAIN, OTHER, 1);  // slot 0; slot 1 empty ends the list
+    int32_t c = r.com ? placecom(PLAIN, 7, 3) : -1;
+    int32_t u = r.com ? com[c].unr : placeunit(PLAIN, 7, 3);
+    giveownfx(u, {{OTHER, 2}});
+    if (r.ownslot >= 0) {
+      unit[u].fxid[r.ownslot] = B;
+      unit[u].fxval[r.ownslot] = 0;  // a slot of value 0 is still a slot
+    }
+    if (r.typeslot >= 0) {
+      mondata[PLAIN].fxid[r.typeslot] = B;
+      mondata[PLAIN].fxval[r.typeslot] = 4;
+    }
+    if (r.itemslot >= 0) {
+      makeitem(ITEM, {{OTHER, 1}, {B, 3}});
+      if (r.itemgap) itemdata[ITEM].fxid[0] = 0;
+      com[c].items[r.itemslot] = (int16_t)(r.baditem ? int32_t{ITEMROWS} : int32_t{ITEM});
+    }
+    EXPECT_EQ(anyfxslot(u, {A, 396, B}), r.want) << r.what;
+    EXPECT_FALSE(anyfxslot(u, {A, 396})) << r.what;
+    if (!r.want) {
+      EXPECT_EQ(getunitfx(u, B, 1), 0) << r.what;
+    } else if (r.ownslot < 0) {
+      EXPECT_GT(getunitfx(u, B, 1), 0) << r.what;
+    }
+  }
+  EXPECT_FALSE(anyfxslot(-1, {B}));
+}
+
 TEST_F(Abilities, LandSumsOverTheLivingUnitsOfTheOwner) {
   addtypefx(PLAIN, 341, 2);
   int32_t a = placeunit(PLAIN, 7, 3);

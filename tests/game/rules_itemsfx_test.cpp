@@ -197,6 +197,49 @@ TEST_F(ItemFx, CommanderBonusAddsHisPathsAndBestFormTakesAPositiveBonus) {
   EXPECT_EQ(getcomfx(c, FIRERES, 1), 9);
 }
 
+// A lookup that answers 0 without the walk (no slot of the ability) is only
+// right for abilities without a rule of their own: with every status bit, a
+// blessing of every kind, the strongest god and paths and each hero ability,
+// such an ability without a slot is still 0.
+TEST_F(ItemFx, AbilitiesOfSlotsAloneHaveNoOtherRule) {
+  mondata[LORD].flags = ~0ull;
+  int32_t u = com[c].unr, plain = placeunit(LORD, 7, 3);
+  for (int32_t x : {u, plain}) {
+    unit[x].ben = ~0ull;
+    unit[x].ben2 = ~0ull;
+  }
+  for (int32_t i = 0; i < 9; i++) {
+    orvanes[7].effid[i] = 507 + i;
+    orvanes[7].effval[i] = 10;
+  }
+  kingdom[7].teamleader = 7;
+  for (uint8_t &g : kingdom[7].godpaths) g = 10;
+  for (uint8_t &p : com[c].paths) p = 10;
+  com[c].orvanestr = 20;
+  makeitem(I1, {{157, 150}});  // leadership: awe
+  makeitem(ISET1, {{227, 1}});
+  makeitem(ISET2, {{227, 1}});
+  carry({I1, ISET1, ISET2});
+  EXPECT_FALSE(slotonlyfx(0));
+  for (int32_t attr : {int32_t{FEAR}, int32_t{STRENGTH}, int32_t{MR}, int32_t{SUPPLY}, int32_t{FIRERES}, 105, 189,
+                       220, 301, 316, 368})
+    EXPECT_FALSE(slotonlyfx(attr)) << attr;
+  int32_t checked = 0;
+  for (int16_t hero : {0, 5, 10, 12, 100, 101, 106}) {
+    com[c].heroab = hero;
+    com[c].herolvl = 300;
+    for (int32_t attr = 1; attr < 600; attr++) {
+      if (attr == 157 || attr == 227 || !slotonlyfx(attr)) continue;
+      checked++;
+      EXPECT_FALSE(anyfxslot(u, {attr})) << attr;
+      EXPECT_EQ(getitemfx(c, attr, 1), 0) << attr << " hero " << hero;
+      EXPECT_EQ(getitemfx(c, attr, 0), 0) << attr << " hero " << hero;
+      EXPECT_EQ(getunitfx(plain, attr, 1), 0) << attr;
+    }
+  }
+  EXPECT_GT(checked, 7 * 500);
+}
+
 TEST_F(ItemFx, BadCommanders) {
   EXPECT_EQ(getitemfx(-1, FEAR, 1), 0);
   setcomunr(c, -1);

@@ -368,6 +368,16 @@ TEST_F(Gear, CombinedProtection) {
   mondata[HUMAN].prot = 0;
   unit[u].aff |= AFF_LOSTHEAD;  // a one-headed type has no head left
   EXPECT_EQ(getprot(u, 0, 0), (18 + 7 + 1) / 4);
+  unit[u].aff &= ~AFF_LOSTHEAD;
+  giveownfx(u, {{191, 2}});
+  land[LAND].scales[2] = 3;  // ice protection 6 on every part but the shield
+  unit[u].ben |= 0x40;       // and 3 more for each armour's entry
+  const int32_t head = slotprot(u, AP_HEAD), body = slotprot(u, AP_BODY), arm = slotprot(u, AP_ARM),
+                leg = slotprot(u, AP_LEG);
+  EXPECT_EQ(leg, 1 + 3 + 6) << "the whole-body entry of the bracers";
+  EXPECT_GE(head, 10 + 3 + 6);
+  EXPECT_EQ(getbodyprot(u, 0, 0), (2 * body + arm + leg) / 4) << "the parts asked together as one by one";
+  EXPECT_EQ(getprot(u, 0, 0), (head + 2 * body + arm + leg) / 5);
 }
 
 TEST_F(Gear, NaturalProtection) {
