@@ -91,7 +91,14 @@ void bumpboard(int32_t cx, int32_t cy, int32_t r, float peak) {
   // Only the disc around the centre that lies on the board is visited: the
   // rest of its square would gain nothing.
   int32_t ylo = std::max(cy - r, 0), yhi = std::min(cy + r, randboard.height);
-  if (r >= 1 && r <= SHAPEDRADII) {
+  if (r == 1) {  // the fractal's last layer, three in four of its bumps: the centre gets the whole peak
+    if (cx >= 0 && cy >= 0 && cx < randboard.width && cy < randboard.height) {
+      float &c = randboard.cells[static_cast<int64_t>(cy) * randboard.width + cx];
+      c = c + peak;
+    }
+    return;
+  }
+  if (r >= 2 && r <= SHAPEDRADII) {
     const bumpshape &s = shapeof(r);
     for (int32_t y = ylo; y < yhi; y++) {
       const int32_t a = std::abs(cy - y);
