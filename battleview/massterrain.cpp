@@ -1,6 +1,7 @@
 #include "battleview/massterrain.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -39,6 +40,13 @@ float cellroughness(int32_t x, int32_t y) {
 
 static bool incells(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < HFMAX && y < HFMAX; }
 
+// A walk's move along one side for each raw draw: a draw of 3, less one.
+static const auto stepof = [] {
+  std::array<int8_t, 4096> t{};
+  for (uint32_t raw = 0; raw < 4096; raw++) t[raw] = static_cast<int8_t>(static_cast<int32_t>(raw * 3 >> 12) - 1);
+  return t;
+}();
+
 // The walk over the generator's table from a start on the field: every
 // place then stays on it, so that a step that would leave the field stays
 // where it was (as the clamp gives it). A run of steps whose draws the table
@@ -70,8 +78,8 @@ static void tablewalk(randcursor::tabledraw &draw, int32_t x, int32_t y, int32_t
         // A draw of 200 is 0 while raw * 200 is below 4096, a draw of 3 is
         // raw * 3 >> 12.
         if ((static_cast<uint32_t>(v) & 4095) <= 20) ax = wx, ay = wy;
-        const int32_t nx = wx + static_cast<int32_t>((static_cast<uint32_t>(v >> 16) & 4095) * 3 >> 12) - 1;
-        const int32_t ny = wy + static_cast<int32_t>((static_cast<uint32_t>(v >> 32) & 4095) * 3 >> 12) - 1;
+        const int32_t nx = wx + stepof[static_cast<uint32_t>(v >> 16) & 4095];
+        const int32_t ny = wy + stepof[static_cast<uint32_t>(v >> 32) & 4095];
         wx = static_cast<uint32_t>(nx) <= xmax ? nx : wx;
         wy = static_cast<uint32_t>(ny) <= ymax ? ny : wy;
         uint16_t &c = grid[(wx << 10) + wy];
