@@ -331,13 +331,10 @@ void battleheights(int32_t lnr, float amplitude, float **out, const keptfield *k
       break;
     }
   }
-  // The board is exactly the field's size: every cell is on it. Its rows
-  // become the field's columns sixteen at a time, so that each cache line
-  // read or written is used whole.
+  // The board is exactly the field's size: every cell is on it.
   const float *cells = randboard.cells;
-  for (int32_t x0 = 0; x0 < hfw; x0 += 16)
-    for (int32_t y = 0; y < hfh; y++)
-      for (int32_t x = x0; x < std::min(x0 + 16, hfw); x++) hfat(x, y) = cells[y * BATTLEMAPSIZE + x];
+  for (int32_t x = 0; x < hfw; x++)
+    for (int32_t y = 0; y < hfh; y++) hfat(x, y) = cells[y * BATTLEMAPSIZE + x];
   freerandboard();
   if (!mapviewed) {
     FHfM();
