@@ -116,7 +116,7 @@ struct fieldkey {
 };
 
 // A hidden battle's field as the map left it, kept so that a province fought
-// again, in the turn or a later one, gets it without the plants' random walks. The heights
+// again in the turn gets it without the plants' random walks. The heights
 // (a megabyte) are kept only for a field used a third time: until then the
 // generator's state at the accepted attempt makes them again in one attempt.
 struct keptfield {
@@ -137,13 +137,10 @@ struct keptfield {
   }
 };
 
-// The kept fields stay below this; the least recently used go first. They
-// outlive the turn: a field is the same whenever its key is, and the real
-// 30-turn game fights a third of its battles on a field of an earlier turn.
+// A turn's kept fields stay below this; the least recently used go first.
 // Measured on the host benchmark's full-size turns: their distinct fields
 // (90 at 75000 units, 128 at 150000) take about 32 and 41 MiB with the heights
-// of those used three times, so that a turn keeps every field it makes; the
-// real game's fields take about 0.3 MiB each, so about 150 stay kept.
+// of those used three times, so that a turn keeps every field it makes.
 constexpr size_t KEPTFIELDBYTES = size_t{48} << 20;
 std::list<keptfield> keptfields;
 size_t keptbytes;

@@ -64,7 +64,7 @@ extern int32_t bgskyoverride;  // the view's sky override, 0 none
 extern void (*uwgrums_hook)(float ox, float oy, int32_t w, int32_t h);
 
 void lbm(const char *name, int32_t ignored, int32_t plants, int32_t colorize);
-// Forgets the fields that lbm keeps of hidden battles (from turn to turn).
+// Forgets the fields that lbm keeps of hidden battles within a turn.
 void forgetbattlefields();
 // The 512 x 512 height field; out, when given, receives a new block of
 // 0x400000 bytes with a copy of the last board, which the caller frees.

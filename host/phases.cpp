@@ -127,5 +127,7 @@ bool runhostphases(const char *gname, int32_t turn) {
     if (p.check || checkeveryphase) checkgame(dbglevel);
     if (hostphasewatch) hostphasewatch(i, true);
   }
+  // The fields kept for the turn's battles go before the turn's files are written.
+  forgetbattlefields();
   return !hostgameover;
 }

@@ -52,6 +52,7 @@ void beginhostbattles() {
   memset(seedring, 0, sizeof seedring);
   seedringpos = 0;
   hostbattlecount = 0;
+  forgetbattlefields();
 }
 
 namespace {
