@@ -1,6 +1,8 @@
 #include "battleview/massterrain.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -38,38 +40,102 @@ float cellroughness(int32_t x, int32_t y) {
 
 static bool incells(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < HFMAX && y < HFMAX; }
 
+// A walk's move along one side for each raw draw: a draw of 3, less one.
+static const auto stepof = [] {
+  std::array<int8_t, 4096> t{};
+  for (uint32_t raw = 0; raw < 4096; raw++) t[raw] = static_cast<int8_t>(static_cast<int32_t>(raw * 3 >> 12) - 1);
+  return t;
+}();
+
+// The walk over the generator's table from a start on the field: every
+// place then stays on it, so that a step that would leave the field stays
+// where it was (as the clamp gives it). A run of steps whose draws the table
+// gives without a wrap, and which the budget allows, goes without asking for
+// either on every step; each step's three draws come from one load.
+template <bool holes>
+static void tablewalk(randcursor::tabledraw &draw, int32_t x, int32_t y, int32_t base, int32_t range, int32_t n) {
+  static_assert(std::endian::native == std::endian::little, "a step's draws are the load's low lanes");
+  static_assert(HFMAX == 1 << 10, "mbat's column stride");
+  randcursor::tabledraw g = draw;
+  const uint32_t xmax = static_cast<uint32_t>(hfw - 1), ymax = static_cast<uint32_t>(hfh - 1);
+  uint16_t *const grid = mbgrid;
+  int32_t ax = x, ay = y, failed = 0;
+  for (int32_t i = 0; i < n; i++) {
+    int32_t wx = ax, wy = ay;
+    uint16_t *cell = nullptr;
+    for (;;) {
+      // The steps this item may fail before the budget ends it: once spent,
+      // every later item has one.
+      const int32_t allowed = std::max(10000 - failed, 1);
+      const int32_t run = std::min(allowed, g.straightsteps(3));
+      const uint64_t mix3 = (static_cast<uint64_t>(g.p.mix) & 4095) * 0x0000000100010001ull;
+      const uint16_t *q = g.p.rot + g.p.at;
+      int32_t j = 0;
+      for (; j < run; j++, q += 3) {
+        uint64_t v;  // the place after the three is on the table too
+        memcpy(&v, q, sizeof v);
+        v ^= mix3;
+        // A draw of 200 is 0 while raw * 200 is below 4096, a draw of 3 is
+        // raw * 3 >> 12.
+        if ((static_cast<uint32_t>(v) & 4095) <= 20) ax = wx, ay = wy;
+        const int32_t nx = wx + stepof[static_cast<uint32_t>(v >> 16) & 4095];
+        const int32_t ny = wy + stepof[static_cast<uint32_t>(v >> 32) & 4095];
+        wx = static_cast<uint32_t>(nx) <= xmax ? nx : wx;
+        wy = static_cast<uint32_t>(ny) <= ymax ? ny : wy;
+        uint16_t &c = grid[(wx << 10) + wy];
+        if (holes ? c != 0 : c == 0) {
+          cell = &c;
+          break;
+        }
+      }
+      if (cell) {
+        g.skip(3 * (j + 1));
+        failed += j;
+        break;
+      }
+      g.skip(3 * run);
+      failed += run;
+      if (run == allowed) break;
+      // The table wraps within the next step's draws.
+      if (g(200) < 1) ax = wx, ay = wy;
+      const int32_t nx = wx + g(3) - 1, ny = wy + g(3) - 1;
+      wx = static_cast<uint32_t>(nx) <= xmax ? nx : wx;
+      wy = static_cast<uint32_t>(ny) <= ymax ? ny : wy;
+      uint16_t &c = grid[(wx << 10) + wy];
+      if (holes ? c != 0 : c == 0) {
+        cell = &c;
+        break;
+      }
+      if (++failed >= 10000) break;
+    }
+    if (cell) *cell = static_cast<uint16_t>(base + g(range));
+  }
+  draw = g;
+}
+
 template <typename Draw>
 static void walkfield(Draw &draw, int32_t x, int32_t y, int32_t base, int32_t range, int32_t n) {
+  if constexpr (std::is_same_v<Draw, randcursor::tabledraw>) {
+    if (x >= 0 && y >= 0 && x < hfw && y < hfh && hfw <= HFMAX && hfh <= HFMAX) {
+      if (base == 0) tablewalk<true>(draw, x, y, base, range, n);
+      else tablewalk<false>(draw, x, y, base, range, n);
+      return;
+    }
+  }
   Draw g = draw;  // a local, which the loop keeps in registers
   int32_t ax = x, ay = y, failed = 0;
   const int32_t xmax = std::max(hfw - 1, 0), ymax = std::max(hfh - 1, 0);
   for (int32_t i = 0; i < n; i++) {
     int32_t wx = ax, wy = ay;
     for (;;) {
-      bool stepped = false;
-      if constexpr (std::is_same_v<Draw, randcursor::tabledraw>) {
-        if (g.straight(3)) {
-          // A step's three draws at once: a draw of 200 is 0 while raw * 200
-          // is below 4096, and a draw of 3 is raw * 3 >> 12.
-          const uint32_t r0 = g.raw(0), r1 = g.raw(1), r2 = g.raw(2);
-          g.skip(3);
-          if (r0 * 200 < 4096) ax = wx, ay = wy;
-          wx = std::clamp(wx + static_cast<int32_t>(r1 * 3 >> 12) - 1, 0, xmax);
-          wy = std::clamp(wy + static_cast<int32_t>(r2 * 3 >> 12) - 1, 0, ymax);
-          stepped = true;
-        }
-      }
-      if (!stepped) {
-        if (g(200) < 1) ax = wx, ay = wy;
-        wx = std::clamp(wx + g(3) - 1, 0, xmax);
-        wy = std::clamp(wy + g(3) - 1, 0, ymax);
-      }
+      if (g(200) < 1) ax = wx, ay = wy;
+      wx = std::clamp(wx + g(3) - 1, 0, xmax);
+      wy = std::clamp(wy + g(3) - 1, 0, ymax);
       uint16_t &cell = mbat(wx, wy);
       if (base != 0 ? cell == 0 : cell != 0) {
         cell = static_cast<uint16_t>(base + g(range));
         break;
       }
-      // One budget for the whole call keeps a nearly full region cheap.
       if (++failed >= 10000) break;
     }
   }
@@ -141,13 +207,55 @@ static const fieldkind fieldkinds[] = {
     {"Nbr of holes %d\n", MH, 500, 0, 0, 8, 5},
 };
 
+// The draws of a cell that gets no box in the first fill, as cellbox takes
+// them: each draw's least raw value (a draw of n is raw * n / 4096) that
+// fails its test.
+struct emptycell {
+  int32_t draws = 0;
+  uint32_t least[3] = {};
+  void fails(int32_t n, int32_t below) { least[draws++] = static_cast<uint32_t>((below * 4096 + n - 1) / n); }
+};
+
+static emptycell emptycellof(int32_t cold, uint32_t terrain) {
+  emptycell e;
+  if (terrain & TER_SWAMP) {
+    e.fails(100, 60), e.fails(100, 25);
+  } else if (terrain & TER_FOREST) {
+    e.fails(100, 2), e.fails(100, 5), e.fails(100, 2);
+  } else if (terrain & TER_SEA) {
+    if (!(terrain & TER_DEEPSEA)) e.fails(100, 2);
+    e.fails(100, 10);
+  } else if (terrain & TER_CAVE) {
+    e.fails(100, 3), e.fails(100, 3), e.fails(100, 10);
+  } else if (terrain & TER_WASTE) {
+    if (cold <= -2) e.fails(100, 1);
+    e.fails(3000, 1), e.fails(500, 1);
+  } else {
+    e.fails(100, 1), e.fails(100, 2), e.fails(100, 1);
+  }
+  return e;
+}
+
 template <typename Draw>
 static void plantfields(Draw &draw, int32_t cold, uint32_t terrain) {
   const int32_t w = hfw, h = hfh;
   Draw g = draw;  // a local, which the loops keep in registers
+  [[maybe_unused]] const emptycell empty = emptycellof(cold, terrain);
   for (int32_t y = 0; y < h; y++)
     for (int32_t x = 0; x < w; x++) {
       if (x == 0 || y == 0 || x + 1 >= w || y + 1 >= h) continue;
+      if constexpr (std::is_same_v<Draw, randcursor::tabledraw>) {
+        // Most cells get nothing: their draws are only compared, and the
+        // cell stays as the clearing left it.
+        if (g.straight(3)) {
+          bool none = true;
+          for (int32_t i = 0; i < empty.draws; i++) none = none && g.raw(i) >= empty.least[i];
+          if (none) {
+            g.skip(empty.draws);
+            continue;
+          }
+        }
+      }
       mbat(x, y) = static_cast<uint16_t>(cellbox(g, x, y, cold, terrain));
     }
   int32_t m[NMULT] = {10, 5, 0, 0, 0, 0, 0};

@@ -10,9 +10,16 @@
 
 #include "battle/battlemap.h"
 #include "battle/battlestate.h"
+#include "battle/grid.h"
+#include "battleview/massobjects.h"
 #include "foundation/fatal.h"
+#include "game/battleprov.h"
+#include "game/records_land.h"
+#include "game/rules_predicates.h"
 #include "tests/support/battle/battlekinds.h"
 #include "tests/support/battle/plainbattle.h"
+
+extern int32_t textonly;  // game/settings.h's name "benchmark" hides the library's
 
 namespace {
 
@@ -52,6 +59,31 @@ void BM_SiegeBattle(benchmark::State &state) {
   state.counters["turns"] = benchmark::Counter((double)turns, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SiegeBattle)->Args({500})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Twelve hidden fields made afresh, four climates of three provinces: the
+// heights, the plants' first fill and walks, as a battle without a window
+// makes them.
+void BM_HiddenFields(benchmark::State &state) {
+  dbglevel = 0;
+  plainbattle(10, 0);
+  const int32_t wastextonly = textonly;
+  textonly = 1;
+  static const uint32_t climates[] = {0, TER_FOREST, TER_SWAMP, TER_WASTE};
+  for (auto _ : state) {
+    for (int32_t i = 0; i < 12; i++) {
+      landgeo[PB_LAND].terrain = climates[i % 4];
+      landgeo[PB_LAND].hfseed = 7000 + 97 * i;
+      land[PB_LAND].scales[SC_COLD] = static_cast<int8_t>(i / 4 - 1);
+      batland = PB_LAND;
+      bg.w = 60, bg.h = 30;
+      forgetbattlefields();
+      lbm("random", 0, 1, 0);
+      benchmark::DoNotOptimize(mbgrid[(200 << 10) + 200]);
+    }
+  }
+  textonly = wastextonly;
+}
+BENCHMARK(BM_HiddenFields)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per battle and battle turns for the figures.
 struct figures : benchmark::ConsoleReporter {

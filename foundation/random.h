@@ -82,6 +82,8 @@ class randcursor {
     // is the i-th of them before scaling (a draw of n is raw * n / 4096), and
     // skip(k) takes them.
     bool straight(int32_t k) const { return p.at + k < PERIOD; }
+    // How many steps of k draws in a row straight(k) allows.
+    int32_t straightsteps(int32_t k) const { return (PERIOD - 1 - p.at) / k; }
     uint32_t raw(int32_t i) const { return (p.rot[p.at + i] ^ static_cast<uint32_t>(p.mix)) & 4095; }
     void skip(int32_t k) { p.at += k; }
   };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "foundation/fatal.h"
 #include "foundation/heap.h"
@@ -49,12 +51,70 @@ void PutLevel(int32_t x, int32_t y, float level) {
   randboard.cells[y * randboard.width + x] = level;
 }
 
+namespace {
+
+// A bump's share of its peak at each cell of its disc, row by row of the
+// distance from the centre: (r² - d²) / r², worked out once a radius in the
+// same float steps as cell by cell. Small bumps are by far the most (the
+// fractal's last layers), and their rows are too short for the division's
+// vector form.
+struct bumpshape {
+  std::vector<int32_t> half, first;  // per |dy|: the half width and the row's start in q
+  std::vector<float> q;              // each row's cells from -half to +half
+};
+
+constexpr int32_t SHAPEDRADII = 64;
+
+const bumpshape &shapeof(int32_t r) {
+  static bumpshape shapes[SHAPEDRADII + 1];
+  bumpshape &s = shapes[r];
+  if (!s.half.empty()) return s;
+  const int32_t r2 = r * r;
+  for (int32_t a = 0; a < r; a++) {
+    const int32_t rest = r2 - a * a;
+    int32_t w = static_cast<int32_t>(std::sqrt(static_cast<double>(rest)));
+    while (w > 0 && w * w >= rest) w--;
+    while ((w + 1) * (w + 1) < rest) w++;
+    s.half.push_back(w);
+    s.first.push_back(static_cast<int32_t>(s.q.size()));
+    for (int32_t dx = -w; dx <= w; dx++)
+      s.q.push_back(static_cast<float>(r2 - (a * a + dx * dx)) / static_cast<float>(r2));
+  }
+  return s;
+}
+
+}  // namespace
+
 void bumpboard(int32_t cx, int32_t cy, int32_t r, float peak) {
   quitif(!randboard.cells, "bumpboard: init randboard first");
   int32_t r2 = r * r;
   // Only the disc around the centre that lies on the board is visited: the
   // rest of its square would gain nothing.
   int32_t ylo = std::max(cy - r, 0), yhi = std::min(cy + r, randboard.height);
+  if (r == 1) {  // the fractal's last layer, three in four of its bumps: the centre gets the whole peak
+    if (cx >= 0 && cy >= 0 && cx < randboard.width && cy < randboard.height) {
+      float &c = randboard.cells[static_cast<int64_t>(cy) * randboard.width + cx];
+      c = c + peak;
+    }
+    return;
+  }
+  if (r >= 2 && r <= SHAPEDRADII) {
+    const bumpshape &s = shapeof(r);
+    for (int32_t y = ylo; y < yhi; y++) {
+      const int32_t a = std::abs(cy - y);
+      if (a >= r) continue;
+      const int32_t w = s.half[static_cast<size_t>(a)];
+      const int32_t xlo = std::max(cx - w, 0), xhi = std::min(cx + w + 1, randboard.width);
+      float *__restrict row = randboard.cells + static_cast<int64_t>(y) * randboard.width;
+      const float *__restrict q = s.q.data() + s.first[static_cast<size_t>(a)];
+      const int32_t x0 = cx - w;
+      for (int32_t x = xlo; x < xhi; x++) row[x] = row[x] + q[x - x0] * peak;
+    }
+    return;
+  }
+  // A power of two's reciprocal is exact: multiplying by it is the division.
+  const bool exactinverse = r2 > 0 && (r2 & (r2 - 1)) == 0;
+  const float inverse = exactinverse ? 1.0f / static_cast<float>(r2) : 0.0f;
   for (int32_t y = ylo; y < yhi; y++) {
     const int32_t dy2 = (cy - y) * (cy - y), rest = r2 - dy2;
     if (rest <= 0) continue;
@@ -63,6 +123,14 @@ void bumpboard(int32_t cx, int32_t cy, int32_t r, float peak) {
     while ((w + 1) * (w + 1) < rest) w++;
     int32_t xlo = std::max({cx - r, cx - w, 0}), xhi = std::min({cx + r, cx + w + 1, randboard.width});
     float *row = randboard.cells + static_cast<int64_t>(y) * randboard.width;
+    if (exactinverse) {
+      for (int32_t x = xlo; x < xhi; x++) {
+        int32_t d2 = dy2 + (cx - x) * (cx - x);
+        float add = static_cast<float>(r2 - d2) * inverse * peak;
+        row[x] = row[x] + add;
+      }
+      continue;
+    }
     for (int32_t x = xlo; x < xhi; x++) {
       int32_t d2 = dy2 + (cx - x) * (cx - x);
       float add = static_cast<float>(r2 - d2) / static_cast<float>(r2) * peak;
@@ -72,22 +140,35 @@ void bumpboard(int32_t cx, int32_t cy, int32_t r, float peak) {
 }
 
 void fractalboard(float roughness, boardprogress progress) {
-  int32_t r = std::max(randboard.width, randboard.height) / 2;
-  int32_t count = 1;
-  int32_t p = 40;
-  do {
-    float amp = static_cast<float>(r) * roughness;
-    for (int32_t i = 0; i < count; i++) {
-      int32_t x = random(randboard.width);
-      int32_t y = random(randboard.height);
-      float peak = (randomf() - 0.5f) * amp * 2.0f;
-      bumpboard(x, y, r, peak);
-      if (progress) progress(p);
-    }
-    r /= 2;
-    count *= 4;
-    p++;
-  } while (r > 0);
+  auto layers = [&](auto &draw) {
+    int32_t r = std::max(randboard.width, randboard.height) / 2;
+    int32_t count = 1;
+    int32_t p = 40;
+    do {
+      float amp = static_cast<float>(r) * roughness;
+      for (int32_t i = 0; i < count; i++) {
+        int32_t x = draw(randboard.width);
+        int32_t y = draw(randboard.height);
+        float peak = (static_cast<float>(draw(4096)) / 4096.0f - 0.5f) * amp * 2.0f;  // as randomf
+        bumpboard(x, y, r, peak);
+        if (progress) progress(p);
+      }
+      r /= 2;
+      count *= 4;
+      p++;
+    } while (r > 0);
+  };
+  if (progress) {  // a caller's progress runs between the draws: the generator stays in its globals
+    auto plain = [](int32_t n) { return random(n); };
+    layers(plain);
+    return;
+  }
+  randcursor g;
+  g.inlocals([&](auto &draw) {
+    auto d = draw;
+    layers(d);
+    draw = d;
+  });
 }
 
 void hillboard(int32_t cx, int32_t cy, int32_t r0) {

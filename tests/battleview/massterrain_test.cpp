@@ -2,6 +2,7 @@
 // the strip behind it, and the obstacles it marks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -174,6 +175,64 @@ TEST_F(MassTerrain, FieldWalksStayInTheFieldAndGiveUpOnAFullOne) {
     for (int y = 0; y < 48; y++) holes += mbat(x, y) == 0;
   EXPECT_EQ(holes, 5);  // each hole stops on a cell that still has a box
   for (int i = 0; i < 64; i++) EXPECT_EQ(mbat(i, 48) + mbat(64, i), 0);
+}
+
+// The walk as one draw at a time from the generator's globals, clamped at
+// the field's edges.
+void plainwalk(int32_t x, int32_t y, int32_t base, int32_t range, int32_t n) {
+  int32_t ax = x, ay = y, failed = 0;
+  const int32_t xmax = std::max(hfw - 1, 0), ymax = std::max(hfh - 1, 0);
+  for (int32_t i = 0; i < n; i++) {
+    int32_t wx = ax, wy = ay;
+    for (;;) {
+      if (random(200) < 1) ax = wx, ay = wy;
+      wx = std::clamp(wx + random(3) - 1, 0, xmax);
+      wy = std::clamp(wy + random(3) - 1, 0, ymax);
+      uint16_t &c = mbat(wx, wy);
+      if (base != 0 ? c == 0 : c != 0) {
+        c = static_cast<uint16_t>(base + random(range));
+        break;
+      }
+      if (++failed >= 10000) break;
+    }
+  }
+}
+
+// Walks on fields of every fullness, from starts inside, on the edges and
+// off the field, filling and clearing, from generator states whose table
+// wraps within the walk: the same cells and the same state as the walk
+// drawn one draw at a time.
+TEST_F(MassTerrain, FieldWalksAreTheWalksDrawnOneAtATime) {
+  struct start {
+    int32_t x, y;
+  };
+  const start starts[] = {{10, 10}, {0, 0}, {63, 47}, {63, 0}, {-3, 5}, {70, 50}};
+  const randstate states[] = {{0, 0, 7}, {490, 30, 12345}, {499, 30, -1}, {250, 3, 4113 * 9}};
+  uint32_t fill = 99;
+  int32_t cases = 0;
+  for (int32_t permille : {0, 300, 900, 999, 1000})
+    for (int32_t base : {11, 0})
+      for (const start &st : starts)
+        for (const randstate &rs : states) {
+          for (int32_t x = 0; x < 64; x++)
+            for (int32_t y = 0; y < 48; y++) {
+              fill ^= fill << 13, fill ^= fill >> 17, fill ^= fill << 5;
+              mbat(x, y) = fill % 1000 < static_cast<uint32_t>(permille) ? static_cast<uint16_t>(1 + fill % 7) : 0;
+            }
+          const std::vector<uint16_t> grid(mbgrid, mbgrid + HFMAX * HFMAX);
+          setrand(rs);
+          fieldwalk(st.x, st.y, base, 10, 40);
+          const std::vector<uint16_t> walked(mbgrid, mbgrid + HFMAX * HFMAX);
+          const randstate after = nowrand();
+          std::copy(grid.begin(), grid.end(), mbgrid);
+          setrand(rs);
+          plainwalk(st.x, st.y, base, 10, 40);
+          ASSERT_TRUE(nowrand() == after) << permille << " " << base << " " << st.x << "," << st.y << " " << rs.pos;
+          ASSERT_TRUE(std::equal(walked.begin(), walked.end(), mbgrid))
+              << permille << " " << base << " " << st.x << "," << st.y << " " << rs.pos;
+          cases++;
+        }
+  EXPECT_EQ(cases, 5 * 2 * 6 * 4);
 }
 
 }  // namespace

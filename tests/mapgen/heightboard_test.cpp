@@ -1,6 +1,7 @@
 // The height board: bounds, bumps, layers, hill clusters and smoothing.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <vector>
 
 #include "foundation/random.h"
@@ -57,6 +58,36 @@ TEST_F(HeightBoard, BumpOfRadiusOneChangesOnlyItsCentreAndRadiusZeroNothing) {
   EXPECT_EQ(GetLevel(0, 0), 4.0f);
   EXPECT_EQ(GetLevel(1, 0), 3.0f);
   EXPECT_EQ(GetLevel(1, 1), 2.0f);
+}
+
+// Every bump adds (r² - d²) / r² of its peak in float steps, cell by cell:
+// the radii the fractal uses, others, centres off the board and cut by its
+// edges, on a board of uneven heights.
+TEST_F(HeightBoard, BumpsAddTheirCapToTheBit) {
+  const int32_t w = 150, h = 97;
+  InitRandboard(w, h, 3.0f, 2.0f);
+  std::vector<float> want(randboard.cells, randboard.cells + w * h);
+  struct bump {
+    int32_t cx, cy, r;
+    float peak;
+  };
+  const bump bumps[] = {{75, 48, 64, 0.7f}, {10, 20, 1, -1.3f},  {0, 0, 2, 4.1f},     {149, 96, 3, 0.37f},
+                        {-5, 50, 17, 2.2f}, {80, 110, 33, -0.9f}, {40, 30, 65, 0.11f}, {100, 5, 128, -0.013f},
+                        {60, 60, 100, 1.7f}, {30, 90, 31, 5.5f},  {200, 40, 90, 0.5f}, {75, 48, 0, 9.0f},
+                        {75, 48, -4, 9.0f}};
+  for (const bump &b : bumps) {
+    bumpboard(b.cx, b.cy, b.r, b.peak);
+    const int32_t r2 = b.r * b.r;
+    for (int32_t y = 0; y < h; y++)
+      for (int32_t x = 0; x < w; x++) {
+        const int32_t d2 = (b.cx - x) * (b.cx - x) + (b.cy - y) * (b.cy - y);
+        if (b.r <= 0 || y < b.cy - b.r || y >= b.cy + b.r || d2 >= r2) continue;
+        want[y * w + x] = want[y * w + x] + static_cast<float>(r2 - d2) / static_cast<float>(r2) * b.peak;
+      }
+    for (int32_t i = 0; i < w * h; i++)
+      ASSERT_EQ(std::bit_cast<uint32_t>(randboard.cells[i]), std::bit_cast<uint32_t>(want[i]))
+          << "r " << b.r << " cell " << i % w << "," << i / w;
+  }
 }
 
 TEST_F(HeightBoard, FractalOnOneCellDrawsOnceAndChangesNothing) {
