@@ -29,7 +29,7 @@ char temppath[PATHSIZE];
 
 enum {
   ENVCOPY = 2000,     // an environment value keeps room for what is appended to it
-  TEMPATTEMPTS = 1000 // names drawn before the temporary directory is given up
+  TEMPATTEMPTS = 1000 // names tried before the temporary directory is given up
 };
 
 // The temporary directory this process made, and who made it.
@@ -198,10 +198,16 @@ static void removedeadruns(const char *base) {
 static void maketempdir(const char *base) {
   if (!direxists(base)) mkdirs(base);
   removedeadruns(base);
+  // One draw of each generator, as every stored game was played after; the
+  // name itself is this process's, so a name another run holds (two runs at
+  // one clock draw the same number) neither moves the game's draws nor is
+  // taken from under the run that removes and remakes it.
+  random(100000);
+  crandom(100000);
+  const long long self = static_cast<long long>(getpid()) * TEMPATTEMPTS;
   for (int32_t tries = 0; tries < TEMPATTEMPTS; tries++) {
-    int32_t n = random(100000) + crandom(100000);
     // A base too long for the name is refused rather than cut short.
-    if (snprintf(temppath, PATHSIZE, "%s/orv4_%d", base, n) >= PATHSIZE) break;
+    if (snprintf(temppath, PATHSIZE, "%s/orv4_%lld", base, self + tries) >= PATHSIZE) break;
     if (direxists(temppath)) continue;
     // Made in one step and private to the user, so a name that another run
     // took in the meantime is never shared: it is drawn again.

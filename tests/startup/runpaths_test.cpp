@@ -126,21 +126,27 @@ TEST(Paths, TemporaryDirectoryBase) {
   }
 }
 
-TEST(Paths, TakenTemporaryNameIsDrawnAgain) {
+// A name another run holds is passed over without a draw more: the games
+// of two runs at one clock stay alike.
+TEST(Paths, TakenTemporaryNameMovesNoDraw) {
   clearpathenv();
   seedrandom(777);
   csrand(4242);
-  int32_t first = random(100000) + crandom(100000);
-  std::string taken = here() + "/tmp/orv4_" + std::to_string(first);
-  mkdirs(taken.c_str());
-  touch(taken + "/other");
+  setpaths("prog");
+  const std::string own = temppath;
+  const int32_t next = random(100000), cnext = crandom(100000);
+  removetempdir();
+  mkdirs(own.c_str());
+  touch(own + "/other");
   seedrandom(777);
   csrand(4242);
   setpaths("prog");
-  EXPECT_NE(std::string(temppath), taken);
+  EXPECT_NE(std::string(temppath), own);
+  EXPECT_EQ(random(100000), next);
+  EXPECT_EQ(crandom(100000), cnext);
   removetempdir();
-  EXPECT_TRUE(isdir(taken));
-  EXPECT_EQ(entries(taken), 1);
+  EXPECT_TRUE(isdir(own));
+  EXPECT_EQ(entries(own), 1);
 }
 
 TEST(Paths, RemovalTakesEverythingOnceAndOnlyInItsOwnProcess) {
