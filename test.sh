@@ -19,6 +19,27 @@ build() {  # dir, cmake options...
   cmake --build "$dir" -j "$jobs" -- -k 0
 }
 
+# The builds needed later run beside the Debug build and tests, at the
+# lowest priority: they take only the processor time left over (the tests
+# wait on child programs, windows and peers). Each one's output is kept and
+# shown when its turn comes; by then it runs at full speed, if still running.
+declare -A bgpids=()
+background() {  # name, command...
+  local name="$1"
+  shift
+  mkdir -p "$here/build"
+  (renice -n 19 -p "$BASHPID" >/dev/null 2>&1; "$@") >"$here/build/$name.log" 2>&1 &
+  bgpids[$name]=$!
+}
+# Waits for it: its output, then its status.
+waitfor() {  # name
+  local rc=0
+  wait "${bgpids[$1]}" || rc=$?
+  cat "$here/build/$1.log"
+  rm -f "$here/build/$1.log"
+  return "$rc"
+}
+
 # One test more than there are cores: many tests wait on a child program, a
 # window or a network peer, and would leave a core idle.
 runtests() {  # dir, what, ctest options...
@@ -27,8 +48,33 @@ runtests() {  # dir, what, ctest options...
   (cd "$dir" && ctest --output-on-failure -j "$((jobs + 1))" "$@") || failed+=("$what tests")
 }
 
+# A short bounded run of every fuzz target, from a separate clang build.
+# ORV4_FUZZ_SECONDS sets the total time (0 skips it); where clang or its
+# fuzzer runtime is missing the run is skipped with a note. Its debug
+# information is line tables only: enough for a finding's stack, and far
+# cheaper to compile. It is built first, beside the Debug build and tests.
+fuzzsecs="${ORV4_FUZZ_SECONDS:-25}"
+fuzzbuild="$here/build/fuzz"
+# 0 built, 1 not possible here, 2 no fuzz run wanted.
+buildfuzz() {
+  [ "$fuzzsecs" -gt 0 ] && compgen -G "$here/tests/fuzz/*_fuzz.cpp" >/dev/null || return 2
+  mkdir -p "$fuzzbuild"
+  command -v clang++ >/dev/null 2>&1 &&
+    CC=clang CXX=clang++ cmake -S "$here" -B "$fuzzbuild" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only \
+      -DORV4_SANITIZE=ON -DORV4_FUZZ=ON >"$fuzzbuild/build.log" 2>&1 &&
+    cmake --build "$fuzzbuild" -j "$jobs" --target fuzz >>"$fuzzbuild/build.log" 2>&1 || return 1
+}
+background fuzzbuild buildfuzz
+
 debug="$here/build/debug"
-build "$debug" -DCMAKE_BUILD_TYPE=Debug -DORV4_SANITIZE=ON -DORV4_BENCH=OFF || failed+=("Debug build")
+release="$here/build/release"
+# Line tables and function names are all the debug information its checks
+# need for a finding's stack, and far cheaper to compile than the full one.
+build "$debug" -DCMAKE_BUILD_TYPE=Debug -DORV4_SANITIZE=ON -DORV4_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 || failed+=("Debug build")
+# The same suite without the sanitizers, as the program is shipped.
+background releasebuild build "$release" -DCMAKE_BUILD_TYPE=Release
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 # Thread-local blocks are not searched for pointers: the GL's blocks were
 # now and then read at stale bounds and the leak check stopped; the
@@ -37,21 +83,11 @@ export LSAN_OPTIONS=suppressions="$here/tests/support/display/lsan.supp":use_tls
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 runtests "$debug" "Debug" "$@"
 
-# A short bounded run of every fuzz target, from a separate clang build.
-# ORV4_FUZZ_SECONDS sets the total time (0 skips it); where clang or its
-# fuzzer runtime is missing the run is skipped with a note. Its debug
-# information is line tables only: enough for a finding's stack, and far
-# cheaper to compile.
 fuzz() {
-  local fuzzsecs="${ORV4_FUZZ_SECONDS:-25}"
-  [ "$fuzzsecs" -gt 0 ] && compgen -G "$here/tests/fuzz/*_fuzz.cpp" >/dev/null || return 0
-  local fuzzbuild="$here/build/fuzz"
-  mkdir -p "$fuzzbuild"
-  if ! command -v clang++ >/dev/null 2>&1 ||
-     ! CC=clang CXX=clang++ cmake -S "$here" -B "$fuzzbuild" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-       -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only \
-       -DORV4_SANITIZE=ON -DORV4_FUZZ=ON >"$fuzzbuild/build.log" 2>&1 ||
-     ! cmake --build "$fuzzbuild" -j "$jobs" --target fuzz >>"$fuzzbuild/build.log" 2>&1; then
+  local built=0
+  waitfor fuzzbuild || built=$?
+  [ "$built" -eq 2 ] && return 0
+  if [ "$built" -ne 0 ]; then
     echo "fuzz build not possible here (see $fuzzbuild/build.log); fuzz run skipped"
     return 0
   fi
@@ -90,10 +126,8 @@ fuzz() {
 }
 fuzz || failed+=("fuzz run")
 
-# The same suite without the sanitizers, as the program is shipped.
 unset ASAN_OPTIONS UBSAN_OPTIONS
-release="$here/build/release"
-build "$release" -DCMAKE_BUILD_TYPE=Release || failed+=("Release build")
+waitfor releasebuild || failed+=("Release build")
 runtests "$release" "Release" "$@"
 
 # The installed program plays from its prefix, away from the source and

@@ -68,14 +68,25 @@ void quitfailed(const char *message) {
   abort();
 }
 
+namespace {
+
+// The message's buffer lives here, not in failif: a check that holds returns
+// before a frame with a buffer of MSGBUF bytes is set up (under the
+// sanitizers its marking cost more than most checks).
+[[gnu::noinline]] void quitformatted(const char *fmt, va_list ap) {
+  char buf[MSGBUF];
+  vsnprintf(buf, sizeof buf, fmt, ap);
+  quit(buf);
+}
+
+}  // namespace
+
 void failif(int16_t cond, const char *fmt, ...) {
   if (!cond) return;
-  char buf[MSGBUF];
   va_list ap;
   va_start(ap, fmt);
-  vsnprintf(buf, sizeof buf, fmt, ap);
+  quitformatted(fmt, ap);
   va_end(ap);
-  quit(buf);
 }
 
 void failf(const char *fmt, ...) {

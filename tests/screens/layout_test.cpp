@@ -228,6 +228,7 @@ TEST_F(Layout, EveryScreenAtEverySize) {
   std::map<std::string, std::vector<std::string>> found;  // screen: its faults at the sizes
   for (auto &sz : sizes) {
     ASSERT_EQ(windowsize(sz[0], sz[1]), "");
+    const unrastered areasonly;
     for (const screenentry &e : registry()) {
       const std::string at = std::to_string(sz[0]) + " x " + std::to_string(sz[1]);
       faults fault;
@@ -318,6 +319,7 @@ using Stability = RegistryTest;
 
 TEST_F(Stability, ABoxStaysPutUnderThePointer) {
   ASSERT_EQ(windowsize(1024, 768), "");
+  const unrastered areasonly;
   std::map<std::string, std::string> moved;
   for (const screenentry &e : registry()) {
     const bool leaves = e.leave.key || e.leave.action || !e.leave.text.empty();

@@ -91,6 +91,7 @@
 #include "startup/titlemenu.h"
 #include "tests/support/display/programrun.h"
 #include "tests/screens/screenfixture.h"
+#include "tests/support/display/vdisplay.h"
 #include "tests/screens/registry.h"
 #include "tests/screens/battlescreens.h"
 #include "battleview/refresh.h"
@@ -698,6 +699,7 @@ TEST_F(Registry, EveryScreenFitsEverySizeAndLeaves) {
   const int32_t sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1600, 1200}};
   for (auto &sz : sizes) {
     ASSERT_EQ(windowsize(sz[0], sz[1]), "");
+    const unrastered areasonly;
     for (const screenentry &e : registry()) {
       const std::string at = std::string(e.name) + " at " + std::to_string(sz[0]) + " x " + std::to_string(sz[1]);
       std::string outside;

@@ -89,8 +89,24 @@ std::string startonce(std::string *why) {
 
 }  // namespace
 
+namespace {
+int32_t unrasteredlevel = 0;
+}  // namespace
+
+unrastered::unrastered() {
+  glEnable(GL_RASTERIZER_DISCARD);
+  unrasteredlevel++;
+}
+unrastered::~unrastered() {
+  if (--unrasteredlevel == 0) glDisable(GL_RASTERIZER_DISCARD);
+}
+
 void captureframe() {
   framesread++;
+  if (unrasteredlevel > 0) {
+    lastframe = vframe{};
+    return;
+  }
   lastframe.w = scrw;
   lastframe.h = scrh;
   lastframe.rgba.assign(static_cast<size_t>(scrw) * scrh * 4, 0);

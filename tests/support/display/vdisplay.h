@@ -31,6 +31,17 @@ extern vframe lastframe;
 extern int32_t framesread;  // swaps seen since the window opened
 // Reads the back buffer into lastframe; the window's swap hook by default.
 void captureframe();
+// While one lives, frames are drawn without their pixels: the GL drops every
+// primitive before it is rasterised, most of the software renderer's time,
+// and lastframe stays empty. For checks of the GUI areas the screens build,
+// which no pixel changes; made after a resize, which may bring a new context.
+class unrastered {
+ public:
+  unrastered();
+  ~unrastered();
+  unrastered(const unrastered &) = delete;
+  unrastered &operator=(const unrastered &) = delete;
+};
 // Saves the last frame as "<name>.tga" under the build tree's screens folder.
 void savescreen(const std::string &name);
 
