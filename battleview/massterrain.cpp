@@ -63,6 +63,13 @@ static void tablewalk(randcursor::tabledraw &draw, int32_t x, int32_t y, int32_t
   for (int32_t i = 0; i < n; i++) {
     int32_t wx = ax, wy = ay;
     uint16_t *cell = nullptr;
+    // One step: off the field it stays; the cell it stops on, or none.
+    const auto moveto = [&](int32_t nx, int32_t ny) -> uint16_t * {
+      wx = static_cast<uint32_t>(nx) <= xmax ? nx : wx;
+      wy = static_cast<uint32_t>(ny) <= ymax ? ny : wy;
+      uint16_t &c = grid[(wx << 10) + wy];
+      return (holes ? c != 0 : c == 0) ? &c : nullptr;
+    };
     for (;;) {
       // The steps this item may fail before the budget ends it: once spent,
       // every later item has one.
@@ -78,15 +85,8 @@ static void tablewalk(randcursor::tabledraw &draw, int32_t x, int32_t y, int32_t
         // A draw of 200 is 0 while raw * 200 is below 4096, a draw of 3 is
         // raw * 3 >> 12.
         if ((static_cast<uint32_t>(v) & 4095) <= 20) ax = wx, ay = wy;
-        const int32_t nx = wx + stepof[static_cast<uint32_t>(v >> 16) & 4095];
-        const int32_t ny = wy + stepof[static_cast<uint32_t>(v >> 32) & 4095];
-        wx = static_cast<uint32_t>(nx) <= xmax ? nx : wx;
-        wy = static_cast<uint32_t>(ny) <= ymax ? ny : wy;
-        uint16_t &c = grid[(wx << 10) + wy];
-        if (holes ? c != 0 : c == 0) {
-          cell = &c;
-          break;
-        }
+        cell = moveto(wx + stepof[static_cast<uint32_t>(v >> 16) & 4095], wy + stepof[static_cast<uint32_t>(v >> 32) & 4095]);
+        if (cell) break;
       }
       if (cell) {
         g.skip(3 * (j + 1));
@@ -99,13 +99,8 @@ static void tablewalk(randcursor::tabledraw &draw, int32_t x, int32_t y, int32_t
       // The table wraps within the next step's draws.
       if (g(200) < 1) ax = wx, ay = wy;
       const int32_t nx = wx + g(3) - 1, ny = wy + g(3) - 1;
-      wx = static_cast<uint32_t>(nx) <= xmax ? nx : wx;
-      wy = static_cast<uint32_t>(ny) <= ymax ? ny : wy;
-      uint16_t &c = grid[(wx << 10) + wy];
-      if (holes ? c != 0 : c == 0) {
-        cell = &c;
-        break;
-      }
+      cell = moveto(nx, ny);
+      if (cell) break;
       if (++failed >= 10000) break;
     }
     if (cell) *cell = static_cast<uint16_t>(base + g(range));
