@@ -65,6 +65,14 @@ struct bumpshape {
 
 constexpr int32_t SHAPEDRADII = 64;
 
+// The largest w with w * w below rest: a disc row's half width.
+int32_t halfwidth(int32_t rest) {
+  int32_t w = static_cast<int32_t>(std::sqrt(static_cast<double>(rest)));
+  while (w > 0 && w * w >= rest) w--;
+  while ((w + 1) * (w + 1) < rest) w++;
+  return w;
+}
+
 const bumpshape &shapeof(int32_t r) {
   static bumpshape shapes[SHAPEDRADII + 1];
   bumpshape &s = shapes[r];
@@ -72,9 +80,7 @@ const bumpshape &shapeof(int32_t r) {
   const int32_t r2 = r * r;
   for (int32_t a = 0; a < r; a++) {
     const int32_t rest = r2 - a * a;
-    int32_t w = static_cast<int32_t>(std::sqrt(static_cast<double>(rest)));
-    while (w > 0 && w * w >= rest) w--;
-    while ((w + 1) * (w + 1) < rest) w++;
+    const int32_t w = halfwidth(rest);
     s.half.push_back(w);
     s.first.push_back(static_cast<int32_t>(s.q.size()));
     for (int32_t dx = -w; dx <= w; dx++)
@@ -118,9 +124,7 @@ void bumpboard(int32_t cx, int32_t cy, int32_t r, float peak) {
   for (int32_t y = ylo; y < yhi; y++) {
     const int32_t dy2 = (cy - y) * (cy - y), rest = r2 - dy2;
     if (rest <= 0) continue;
-    int32_t w = static_cast<int32_t>(std::sqrt(static_cast<double>(rest)));
-    while (w > 0 && w * w >= rest) w--;
-    while ((w + 1) * (w + 1) < rest) w++;
+    const int32_t w = halfwidth(rest);
     int32_t xlo = std::max({cx - r, cx - w, 0}), xhi = std::min({cx + r, cx + w + 1, randboard.width});
     float *row = randboard.cells + static_cast<int64_t>(y) * randboard.width;
     if (exactinverse) {
