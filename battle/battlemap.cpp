@@ -1,6 +1,11 @@
 #include "battle/battlemap.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -164,19 +169,37 @@ bool makeroom(size_t need, const keptfield *spare) {
 // 255 and two bytes, and a run of zeros 0 and two bytes of its length.
 enum : uint8_t { ZERORUN = 0, WIDEVALUE = 255 };
 
-// Walks the table as packed, handing each byte to put.
-template <typename F>
-void walkpacked(const uint16_t *t, size_t n, F put) {
+// Packs the table into o, which has room for three bytes a cell and eight
+// more; gives the end.
+uint8_t *packinto(const uint16_t *t, size_t n, uint8_t *o) {
   size_t i = 0;
   while (i < n) {
+#if defined(__SSE2__)
+    // A run of small values eight cells at a time: stored as bytes at once,
+    // the bytes past the run written over after.
+    if (i + 8 <= n) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
+      const __m128i small = _mm_andnot_si128(_mm_cmpeq_epi16(v, _mm_setzero_si128()),
+                                             _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(WIDEVALUE - 1)),
+                                                             _mm_setzero_si128()));
+      const uint32_t m = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(small, small))) & 0xff;
+      const int32_t run = std::countr_one(m);
+      if (run > 0) {
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(o), _mm_packus_epi16(v, v));
+        o += run;
+        i += static_cast<size_t>(run);
+        continue;
+      }
+    }
+#endif
     const uint16_t v = t[i];
     if (v) {
       if (v < WIDEVALUE) {
-        put(static_cast<uint8_t>(v));
+        *o++ = static_cast<uint8_t>(v);
       } else {
-        put(WIDEVALUE);
-        put(static_cast<uint8_t>(v & 0xff));
-        put(static_cast<uint8_t>(v >> 8));
+        *o++ = WIDEVALUE;
+        *o++ = static_cast<uint8_t>(v & 0xff);
+        *o++ = static_cast<uint8_t>(v >> 8);
       }
       i++;
       continue;
@@ -199,13 +222,14 @@ void walkpacked(const uint16_t *t, size_t n, F put) {
     while (end < n && t[end] == 0) end++;
     for (size_t run = end - i; run > 0;) {
       size_t part = std::min<size_t>(run, 0xffff);
-      put(ZERORUN);
-      put(static_cast<uint8_t>(part & 0xff));
-      put(static_cast<uint8_t>(part >> 8));
+      *o++ = ZERORUN;
+      *o++ = static_cast<uint8_t>(part & 0xff);
+      *o++ = static_cast<uint8_t>(part >> 8);
       run -= part;
     }
     i = end;
   }
+  return o;
 }
 
 // Packed once into a buffer of the worst case's size (three bytes a cell),
@@ -214,10 +238,8 @@ void walkpacked(const uint16_t *t, size_t n, F put) {
 void packcells(const uint16_t *t, size_t n, std::vector<uint8_t> &out) {
   static std::unique_ptr<uint8_t[]> scratch;  // not cleared: only its written pages are touched
   static size_t room = 0;
-  if (room < 3 * n) scratch.reset(new uint8_t[room = 3 * n]);
-  uint8_t *o = scratch.get();
-  walkpacked(t, n, [&](uint8_t b) { *o++ = b; });
-  out.assign(scratch.get(), o);
+  if (room < 3 * n + 8) scratch.reset(new uint8_t[room = 3 * n + 8]);
+  out.assign(scratch.get(), packinto(t, n, scratch.get()));
 }
 
 void unpackcells(const std::vector<uint8_t> &in, uint16_t *t) {
@@ -329,9 +351,13 @@ void battleheights(int32_t lnr, float amplitude, float **out, const keptfield *k
     }
   }
   // The board is exactly the field's size: every cell is on it.
+  // By bands of rows that stay in the cache while every column takes its
+  // part: a column at a time would fetch each row's line sixteen times.
   const float *cells = randboard.cells;
-  for (int32_t x = 0; x < hfw; x++)
-    for (int32_t y = 0; y < hfh; y++) hfat(x, y) = cells[y * BATTLEMAPSIZE + x];
+  constexpr int32_t BAND = 16;
+  for (int32_t y0 = 0; y0 < hfh; y0 += BAND)
+    for (int32_t x = 0; x < hfw; x++)
+      for (int32_t y = y0; y < std::min(y0 + BAND, hfh); y++) hfat(x, y) = cells[y * BATTLEMAPSIZE + x];
   freerandboard();
   if (!mapviewed) {
     FHfM();
@@ -360,8 +386,7 @@ void lbm(const char *name, int32_t, int32_t plants, int32_t colorize) {
   int32_t seed0 = r1 + r2 * 4096;
   quitif(!validlnr(batland), "lbm: bad bl");
   seedrandom(static_cast<uint32_t>(landgeo[batland].hfseed));
-  ResetMassBoxes();
-  lastmassobj = -1;
+  lastmassobj = -1;  // the heights below clear the plants' table first
   memset(bgflags, 0, sizeof bgflags);
   bgtexchoice = -1;
   strippath(name, battlemapname, BMNAMELEN);

@@ -1,5 +1,9 @@
 #include "battleview/massterrain.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -205,10 +209,69 @@ static const fieldkind fieldkinds[] = {
 // The draws of a cell that gets no box in the first fill, as cellbox takes
 // them: each draw's least raw value (a draw of n is raw * n / 4096) that
 // fails its test.
+// The least raw value whose draw of n is not below below.
+static constexpr uint32_t leastfailing(int32_t n, int32_t below) {
+  return static_cast<uint32_t>((below * 4096 + n - 1) / n);
+}
+
 struct emptycell {
   int32_t draws = 0;
   uint32_t least[3] = {};
-  void fails(int32_t n, int32_t below) { least[draws++] = static_cast<uint32_t>((below * 4096 + n - 1) / n); }
+  void fails(int32_t n, int32_t below) { least[draws++] = leastfailing(n, below); }
+  // Whether the cell at the draw's place gets nothing: only where
+  // g.straight(3).
+  bool of(const randcursor::tabledraw &g) const {
+    bool none = true;
+    for (int32_t i = 0; i < draws; i++) none = none && g.raw(i) >= least[i];
+    return none;
+  }
+#if defined(__SSE2__)
+  // Eight cells' draws side by side: the least of each draw's place in its
+  // cell, and the cell of each draw.
+  alignas(16) int16_t lanes[3][8] = {};
+  uint8_t cellof[24] = {};
+  void ready() {
+    for (int32_t l = 0; l < 8 * draws; l++) {
+      lanes[l / 8][l % 8] = static_cast<int16_t>(least[l % draws]);
+      cellof[l] = static_cast<uint8_t>(l / draws);
+    }
+  }
+#else
+  void ready() {}
+#endif
+  // How many cells in a row from the draw's place get nothing, at most
+  // limit, as far as the table goes without a wrap: eight cells' draws at a
+  // time with SSE2.
+  int32_t run(const randcursor::tabledraw &g, int32_t limit) const {
+    int32_t k = 0;
+#if defined(__SSE2__)
+    const __m128i thr0 = _mm_load_si128(reinterpret_cast<const __m128i *>(lanes[0]));
+    const __m128i thr1 = _mm_load_si128(reinterpret_cast<const __m128i *>(lanes[1]));
+    const __m128i thr2 = _mm_load_si128(reinterpret_cast<const __m128i *>(lanes[2]));
+    // The table holds each entry's low twelve bits: the mix's alone matter.
+    const __m128i mix = _mm_set1_epi16(static_cast<int16_t>(g.p.mix & 4095));
+    const uint16_t *t = g.p.rot + g.p.at;
+    const int32_t room = g.straightsteps(1), step = 8 * draws;
+    const auto hits = [&](int32_t v, __m128i thr) {
+      const __m128i raw = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t + 8 * v)), mix);
+      const __m128i hit = _mm_cmplt_epi16(raw, thr);
+      return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(hit, hit)) & 0xff) << (8 * v);
+    };
+    for (int32_t used = step; k < limit && used <= room; used += step) {
+      uint32_t m = hits(0, thr0);
+      if (draws > 1) m |= hits(1, thr1);
+      if (draws > 2) m |= hits(2, thr2);
+      if (m) return std::min(limit, k + cellof[std::countr_zero(m)]);
+      k += 8;
+      t += step;
+    }
+    k = std::min(k, limit);
+#endif
+    randcursor::tabledraw at = g;
+    at.skip(k * draws);
+    for (; k < limit && at.straight(3) && of(at); k++) at.skip(draws);
+    return k;
+  }
 };
 
 static emptycell emptycellof(int32_t cold, uint32_t terrain) {
@@ -228,29 +291,112 @@ static emptycell emptycellof(int32_t cold, uint32_t terrain) {
   } else {
     e.fails(100, 1), e.fails(100, 2), e.fails(100, 1);
   }
+  e.ready();
   return e;
+}
+
+// The plants the last pass may take away (not the swamp's and the rocks').
+static bool thinnable(uint16_t c) { return (c >= 1 && c <= 70) || c >= 101; }
+
+// The table is by columns and the draws go by rows: the two whole-field
+// passes work on a strip of rows copied out of the table and back.
+constexpr int32_t STRIP = 16, STRIDE = HFMAX + 32;  // the padding keeps the rows off one cache set
+static uint16_t rows[STRIP][STRIDE];
+
+static void loadstrip(int32_t y0, int32_t n, int32_t w) {
+  for (int32_t x = 0; x < w; x++) {
+    const uint16_t *col = &mbat(x, y0);
+    for (int32_t r = 0; r < n; r++) rows[r][x] = col[r];
+  }
+}
+
+static void storestrip(int32_t y0, int32_t n, int32_t w) {
+  for (int32_t x = 0; x < w; x++) {
+    uint16_t *col = &mbat(x, y0);
+    for (int32_t r = 0; r < n; r++) col[r] = rows[r][x];
+  }
+}
+
+// The last pass over a field of at most HFMAX a side. A row whose draws the
+// table gives without a wrap takes them without a branch a cell.
+static void thinplants(randcursor::tabledraw &g, int32_t w, int32_t h) {
+  constexpr uint32_t kept = leastfailing(100, 15);
+  for (int32_t y0 = 0; y0 < h; y0 += STRIP) {
+    const int32_t n = std::min(STRIP, h - y0);
+    loadstrip(y0, n, w);
+    for (int32_t r = 0; r < n; r++) {
+      uint16_t *row = rows[r];
+      const int32_t y = y0 + r;
+      if (y == 0 || y + 1 >= h || w < 3) {  // the field's edge keeps nothing
+        std::fill(row, row + w, uint16_t{0});
+        continue;
+      }
+      row[0] = 0;
+      row[w - 1] = 0;
+      if (g.straight(w)) {
+        const uint16_t *t = g.p.rot + g.p.at;
+        const uint32_t mix = static_cast<uint32_t>(g.p.mix);
+        int32_t k = 0;
+        for (int32_t x = 1; x + 1 < w; x++) {
+          const uint16_t c = row[x];
+          const uint32_t q = thinnable(c);
+          // One in seven goes: kept by a product, as a branch would guess wrong.
+          const uint32_t stays = (((t[k] ^ mix) & 4095) >= kept) | (q ^ 1);
+          row[x] = static_cast<uint16_t>(c * stays);
+          k += static_cast<int32_t>(q);
+        }
+        g.skip(k);
+        continue;
+      }
+      for (int32_t x = 1; x + 1 < w; x++)
+        if (thinnable(row[x]) && g(100) < 15) row[x] = 0;
+    }
+    storestrip(y0, n, w);
+  }
+}
+
+// The first fill of a field of at most HFMAX a side, onto a cleared table,
+// a strip of rows at a time.
+static void fillcells(randcursor::tabledraw &g, int32_t w, int32_t h, int32_t cold, uint32_t terrain,
+                      const emptycell &empty) {
+  for (int32_t y0 = 0; y0 < h; y0 += STRIP) {
+    const int32_t n = std::min(STRIP, h - y0);
+    for (int32_t r = 0; r < n; r++) std::fill(rows[r], rows[r] + w, uint16_t{0});
+    for (int32_t r = 0; r < n; r++) {
+      const int32_t y = y0 + r;
+      if (y == 0 || y + 1 >= h) continue;
+      uint16_t *row = rows[r];
+      for (int32_t x = 1; x + 1 < w; x++) {
+        // Most cells get nothing: their draws are only compared.
+        const int32_t run = empty.run(g, w - 1 - x);
+        g.skip(run * empty.draws);
+        x += run;
+        if (x + 1 >= w) break;
+        if (g.straight(3) && empty.of(g)) {
+          g.skip(empty.draws);
+          continue;
+        }
+        row[x] = static_cast<uint16_t>(cellbox(g, x, y, cold, terrain));
+      }
+    }
+    storestrip(y0, n, w);
+  }
 }
 
 template <typename Draw>
 static void plantfields(Draw &draw, int32_t cold, uint32_t terrain) {
   const int32_t w = hfw, h = hfh;
   Draw g = draw;  // a local, which the loops keep in registers
-  [[maybe_unused]] const emptycell empty = emptycellof(cold, terrain);
-  for (int32_t y = 0; y < h; y++)
+  bool filled = false;
+  if constexpr (std::is_same_v<Draw, randcursor::tabledraw>) {
+    if (w <= HFMAX && h <= HFMAX) {
+      fillcells(g, w, h, cold, terrain, emptycellof(cold, terrain));
+      filled = true;
+    }
+  }
+  for (int32_t y = 0; y < h && !filled; y++)
     for (int32_t x = 0; x < w; x++) {
       if (x == 0 || y == 0 || x + 1 >= w || y + 1 >= h) continue;
-      if constexpr (std::is_same_v<Draw, randcursor::tabledraw>) {
-        // Most cells get nothing: their draws are only compared, and the
-        // cell stays as the clearing left it.
-        if (g.straight(3)) {
-          bool none = true;
-          for (int32_t i = 0; i < empty.draws; i++) none = none && g.raw(i) >= empty.least[i];
-          if (none) {
-            g.skip(empty.draws);
-            continue;
-          }
-        }
-      }
       mbat(x, y) = static_cast<uint16_t>(cellbox(g, x, y, cold, terrain));
     }
   int32_t m[NMULT] = {10, 5, 0, 0, 0, 0, 0};
@@ -270,6 +416,13 @@ static void plantfields(Draw &draw, int32_t cold, uint32_t terrain) {
       walkfield(g, x, y, base, k.range, items);
     }
   }
+  if constexpr (std::is_same_v<Draw, randcursor::tabledraw>) {
+    if (w <= HFMAX && h <= HFMAX) {
+      thinplants(g, w, h);
+      draw = g;
+      return;
+    }
+  }
   for (int32_t y = 0; y < h; y++)
     for (int32_t x = 0; x < w; x++) {
       uint16_t &c = mbat(x, y);
@@ -277,7 +430,7 @@ static void plantfields(Draw &draw, int32_t cold, uint32_t terrain) {
         c = 0;
         continue;
       }
-      if (((c >= 1 && c <= 70) || c >= 101) && g(100) < 15) c = 0;
+      if (thinnable(c) && g(100) < 15) c = 0;
     }
   draw = g;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/fatal.h"
@@ -11,10 +12,29 @@
 
 randboardrec randboard = {512, 512, 128.0f, nullptr};
 
+// The last board's block, kept for the next board of its size: a battle
+// field makes one after the other, and a block taken afresh from the system
+// comes as pages the system must clear first.
+static float *spareboard = nullptr;
+static int32_t spareboardcells = 0;
+
 void freerandboard() {
   if (!randboard.cells) return;
-  myfree(randboard.cells);
+  if (spareboard) myfree(spareboard);
+  spareboard = randboard.cells;
+  spareboardcells = randboard.width * randboard.height;
   randboard.cells = nullptr;
+}
+
+static float *boardblock(int32_t n) {
+  if (spareboard && spareboardcells == n) {
+    float *p = spareboard;
+    spareboard = nullptr;
+    return p;
+  }
+  if (spareboard) myfree(spareboard);
+  spareboard = nullptr;
+  return static_cast<float *>(mymalloc(n * static_cast<int32_t>(sizeof(float))));
 }
 
 void InitRandboard(int32_t width, int32_t height, float start, float noise) {
@@ -27,14 +47,30 @@ void InitRandboard(int32_t width, int32_t height, float start, float noise) {
   randboard.height = height;
   randboard.outside = start;
   int32_t n = width * height;
-  randboard.cells = static_cast<float *>(mymalloc(n * static_cast<int32_t>(sizeof(float))));
+  randboard.cells = boardblock(n);
   if (start == -1.0f) return;
   randcursor g;
   float *cells = randboard.cells;
   // A draw a cell, from the cursor's place in locals: as g.f() gives them.
   g.inlocals([&](auto &draw) {
     auto d = draw;
-    for (int32_t i = 0; i < n; i++) cells[i] = start + (static_cast<float>(d(4096)) / 4096.0f - 0.5f) * noise;
+    int32_t i = 0;
+    if constexpr (std::is_same_v<decltype(d), randcursor::tabledraw>) {
+      // A draw of 4096 is its raw value: the draws up to the table's wrap
+      // in one loop without asking for it, which the compiler vectorizes.
+      while (i < n) {
+        const int32_t run = std::min(n - i, d.straightsteps(1));
+        const uint16_t *t = d.p.rot + d.p.at;
+        const uint32_t mix = static_cast<uint32_t>(d.p.mix);
+        float *c = cells + i;
+        for (int32_t k = 0; k < run; k++)
+          c[k] = start + (static_cast<float>(static_cast<int32_t>((t[k] ^ mix) & 4095)) / 4096.0f - 0.5f) * noise;
+        d.skip(run);
+        i += run;
+        if (i < n) cells[i++] = start + (static_cast<float>(d(4096)) / 4096.0f - 0.5f) * noise;
+      }
+    }
+    for (; i < n; i++) cells[i] = start + (static_cast<float>(d(4096)) / 4096.0f - 0.5f) * noise;
     draw = d;
   });
 }
@@ -143,6 +179,34 @@ void bumpboard(int32_t cx, int32_t cy, int32_t r, float peak) {
   }
 }
 
+namespace {
+
+// Asks for the board's rows under a small bump ahead of its turn: the small
+// bumps fall all over a board larger than the cache, and each waits for its
+// cells otherwise.
+// A read of the line ahead; the compiler drops the plain builtin in a loop
+// of nothing else.
+inline void prefetchline(const float *p) {
+#if defined(__x86_64__)
+  asm volatile("prefetcht0 %0" : : "m"(*p));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
+void prefetchbump(int32_t cx, int32_t cy, int32_t r) {
+  const int32_t ylo = std::max(cy - r + 1, 0), yhi = std::min(cy + r, randboard.height);
+  const int32_t xlo = std::max(cx - r + 1, 0), xhi = std::min(cx + r, randboard.width) - 1;
+  if (xlo > xhi) return;
+  for (int32_t y = ylo; y < yhi; y++) {
+    const float *row = randboard.cells + static_cast<int64_t>(y) * randboard.width;
+    prefetchline(row + xlo);
+    prefetchline(row + xhi);
+  }
+}
+
+}  // namespace
+
 void fractalboard(float roughness, boardprogress progress) {
   auto layers = [&](auto &draw) {
     int32_t r = std::max(randboard.width, randboard.height) / 2;
@@ -150,12 +214,31 @@ void fractalboard(float roughness, boardprogress progress) {
     int32_t p = 40;
     do {
       float amp = static_cast<float>(r) * roughness;
-      for (int32_t i = 0; i < count; i++) {
-        int32_t x = draw(randboard.width);
-        int32_t y = draw(randboard.height);
-        float peak = (static_cast<float>(draw(4096)) / 4096.0f - 0.5f) * amp * 2.0f;  // as randomf
-        bumpboard(x, y, r, peak);
-        if (progress) progress(p);
+      if (!progress && r <= 8) {
+        // The bumps' draws a batch ahead of their cells, in the same order.
+        constexpr int32_t BATCH = 32;
+        struct {
+          int32_t x, y;
+          float peak;
+        } ahead[BATCH];
+        for (int32_t i = 0; i < count; i += BATCH) {
+          const int32_t n = std::min(BATCH, count - i);
+          for (int32_t j = 0; j < n; j++) {
+            ahead[j].x = draw(randboard.width);
+            ahead[j].y = draw(randboard.height);
+            ahead[j].peak = (static_cast<float>(draw(4096)) / 4096.0f - 0.5f) * amp * 2.0f;  // as randomf
+            prefetchbump(ahead[j].x, ahead[j].y, r);
+          }
+          for (int32_t j = 0; j < n; j++) bumpboard(ahead[j].x, ahead[j].y, r, ahead[j].peak);
+        }
+      } else {
+        for (int32_t i = 0; i < count; i++) {
+          int32_t x = draw(randboard.width);
+          int32_t y = draw(randboard.height);
+          float peak = (static_cast<float>(draw(4096)) / 4096.0f - 0.5f) * amp * 2.0f;  // as randomf
+          bumpboard(x, y, r, peak);
+          if (progress) progress(p);
+        }
       }
       r /= 2;
       count *= 4;

@@ -241,6 +241,7 @@ TEST_F(BattleMap, KeptHiddenFieldIsTheFieldMadeAnew) {
   const fieldcase cases[] = {
       {"random", 0, 60},         {"random", TER_FOREST, 60}, {"random", TER_SEA, 40},
       {"random", TER_WASTE, 61}, {"randomcastle", 0, 60},   {"randomarena", TER_SWAMP, 30},
+      {"randominferno", TER_CAVE, 45},  // fire flags: wide values scattered among the zeros
   };
   auto made = [&](const fieldcase &c, int32_t use, bool keep) {
     if (!keep) forgetbattlefields();

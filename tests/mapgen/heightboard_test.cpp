@@ -32,6 +32,28 @@ TEST_F(HeightBoard, OutsideTheBoardReadsTheOutsideLevelAndIgnoresWrites) {
     for (int x = 0; x < 4; x++) EXPECT_EQ(GetLevel(x, y), 7.5f);
 }
 
+// Boards of other sizes one after the other, as the battle fields and the
+// maps make them: each has every cell of its own and the level it was made
+// with, whatever block the one before left.
+TEST_F(HeightBoard, BoardsMadeInTurnHaveTheirOwnSizeAndLevels) {
+  struct boardcase {
+    int32_t w, h;
+    float start;
+  };
+  const boardcase cases[] = {{4, 3, 7.5f}, {12, 10, 2.0f}, {12, 10, -3.0f}, {3, 4, 1.0f}, {40, 30, 9.0f}, {4, 3, 5.0f}};
+  for (const boardcase &c : cases) {
+    InitRandboard(c.w, c.h, c.start, 0.0f);
+    for (int32_t y = 0; y < c.h; y++)
+      for (int32_t x = 0; x < c.w; x++) ASSERT_EQ(GetLevel(x, y), c.start) << c.w << "x" << c.h;
+    for (int32_t y = 0; y < c.h; y++)
+      for (int32_t x = 0; x < c.w; x++) PutLevel(x, y, static_cast<float>(x + y));
+    EXPECT_EQ(GetLevel(c.w - 1, c.h - 1), static_cast<float>(c.w + c.h - 2));
+    EXPECT_EQ(GetLevel(c.w, c.h - 1), c.start);  // outside
+    freerandboard();
+    EXPECT_EQ(randboard.cells, nullptr);
+  }
+}
+
 TEST_F(HeightBoard, BadSizesAndMissingBoardsAreFatal) {
   EXPECT_EXIT(InitRandboard(0, 5, 1.0f, 0.0f), testing::ExitedWithCode(1), "InitRandboard, bad!");
   EXPECT_EXIT(GetLevel(0, 0), testing::ExitedWithCode(1), "GetLevel: init randboard first");
