@@ -82,11 +82,15 @@ static void cellobstacle(int32_t x, int32_t y, int8_t value) {
     offfield->push_back({static_cast<int16_t>(gx), static_cast<int16_t>(gy), value});
 }
 
-void setbgorigin() {
+static void placebgorigin() {
   bgorigin.x = static_cast<float>(hfw / 2 - bg.w / 2 - 4);
   bgorigin.y = static_cast<float>(hfh - hfh / 4);
   bgscale = 1.0f;
   lightsign = 1.0f;
+}
+
+void setbgorigin() {
+  placebgorigin();
   for (int32_t x = 0; x < hfw; x++) memset(&bgflagat(x, 0), 0, static_cast<size_t>(hfh) * sizeof(uint16_t));
 }
 
@@ -204,9 +208,25 @@ uint8_t *packinto(const uint16_t *t, size_t n, uint8_t *o) {
       i++;
       continue;
     }
-    // Most of a table is empty: its zeros are skipped sixteen cells at a
-    // time, then four.
+    // Most of a table is empty: its zeros are skipped many cells at a time.
     size_t end = i + 1;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const auto at = [&](size_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + k)); };
+    while (end + 32 <= n) {
+      const __m128i any = _mm_or_si128(_mm_or_si128(at(end), at(end + 8)), _mm_or_si128(at(end + 16), at(end + 24)));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(any, zero)) != 0xffff) break;
+      end += 32;
+    }
+    while (end + 8 <= n) {
+      const uint32_t zeros = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(at(end), zero)));
+      if (zeros != 0xffff) {
+        end += static_cast<size_t>(std::countr_one(zeros) / 2);
+        break;
+      }
+      end += 8;
+    }
+#endif
     while (end + 16 <= n) {
       uint64_t w[4];
       memcpy(w, t + end, sizeof w);
@@ -313,14 +333,17 @@ void restorefield(const keptfield &f) {
 
 // The heights; a kept field gives them, or the state of its accepted
 // attempt to make them again; accepted receives the state of the one taken.
-void battleheights(int32_t lnr, float amplitude, float **out, const keptfield *kept, randstate *accepted) {
+// flagsclear: the caller has just cleared the whole flag table.
+void battleheights(int32_t lnr, float amplitude, float **out, const keptfield *kept, randstate *accepted,
+                   bool flagsclear) {
   const randstate *again = kept ? &kept->accepted : nullptr;
   ResetMassBoxes();
   if (amplitude < 0) amplitude = defaultamplitude(lnr);
   dbgprintf("Random battle map %d  %dx%d\n", lnr, BATTLEMAPSIZE, BATTLEMAPSIZE);
   FHfM();
   hfw = hfh = BATTLEMAPSIZE;
-  setbgorigin();
+  if (flagsclear) placebgorigin();
+  else setbgorigin();
   if (out) *out = static_cast<float *>(mymalloc(0x400000));
   int32_t ox = originx(), oy = originy();
   if (kept && !kept->heights.empty() && !out) {
@@ -377,7 +400,7 @@ void forgetbattlefields() {
 }
 
 void randbattlemap(int32_t lnr, int32_t, float amplitude, float **out) {
-  battleheights(lnr, amplitude, out, nullptr, nullptr);
+  battleheights(lnr, amplitude, out, nullptr, nullptr, false);
 }
 
 void lbm(const char *name, int32_t, int32_t plants, int32_t colorize) {
@@ -415,7 +438,7 @@ void lbm(const char *name, int32_t, int32_t plants, int32_t colorize) {
     kept = findkept(key);
   }
   randstate accepted{};
-  battleheights(batland, mapamplitude(battlemapname, batland), nullptr, kept, &accepted);
+  battleheights(batland, mapamplitude(battlemapname, batland), nullptr, kept, &accepted, true);
   if (kept) keepheights(*kept);
   const bool viewed = mapviewed;
   mapviewed = true;

@@ -241,9 +241,10 @@ struct emptycell {
 #endif
   // How many cells in a row from the draw's place get nothing, at most
   // limit, as far as the table goes without a wrap: eight cells' draws at a
-  // time with SSE2.
-  int32_t run(const randcursor::tabledraw &g, int32_t limit) const {
+  // time with SSE2. hit tells whether the cell after them gets a box.
+  int32_t run(const randcursor::tabledraw &g, int32_t limit, bool &hit) const {
     int32_t k = 0;
+    hit = false;
 #if defined(__SSE2__)
     const __m128i thr0 = _mm_load_si128(reinterpret_cast<const __m128i *>(lanes[0]));
     const __m128i thr1 = _mm_load_si128(reinterpret_cast<const __m128i *>(lanes[1]));
@@ -261,7 +262,11 @@ struct emptycell {
       uint32_t m = hits(0, thr0);
       if (draws > 1) m |= hits(1, thr1);
       if (draws > 2) m |= hits(2, thr2);
-      if (m) return std::min(limit, k + cellof[std::countr_zero(m)]);
+      if (m) {
+        const int32_t c = k + cellof[std::countr_zero(m)];
+        hit = c < limit;
+        return std::min(limit, c);
+      }
       k += 8;
       t += step;
     }
@@ -270,6 +275,7 @@ struct emptycell {
     randcursor::tabledraw at = g;
     at.skip(k * draws);
     for (; k < limit && at.straight(3) && of(at); k++) at.skip(draws);
+    hit = k < limit && at.straight(3);
     return k;
   }
 };
@@ -368,11 +374,12 @@ static void fillcells(randcursor::tabledraw &g, int32_t w, int32_t h, int32_t co
       uint16_t *row = rows[r];
       for (int32_t x = 1; x + 1 < w; x++) {
         // Most cells get nothing: their draws are only compared.
-        const int32_t run = empty.run(g, w - 1 - x);
+        bool hit;
+        const int32_t run = empty.run(g, w - 1 - x, hit);
         g.skip(run * empty.draws);
         x += run;
         if (x + 1 >= w) break;
-        if (g.straight(3) && empty.of(g)) {
+        if (!hit && g.straight(3) && empty.of(g)) {
           g.skip(empty.draws);
           continue;
         }

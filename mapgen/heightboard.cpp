@@ -179,34 +179,6 @@ void bumpboard(int32_t cx, int32_t cy, int32_t r, float peak) {
   }
 }
 
-namespace {
-
-// Asks for the board's rows under a small bump ahead of its turn: the small
-// bumps fall all over a board larger than the cache, and each waits for its
-// cells otherwise.
-// A read of the line ahead; the compiler drops the plain builtin in a loop
-// of nothing else.
-inline void prefetchline(const float *p) {
-#if defined(__x86_64__)
-  asm volatile("prefetcht0 %0" : : "m"(*p));
-#else
-  __builtin_prefetch(p);
-#endif
-}
-
-void prefetchbump(int32_t cx, int32_t cy, int32_t r) {
-  const int32_t ylo = std::max(cy - r + 1, 0), yhi = std::min(cy + r, randboard.height);
-  const int32_t xlo = std::max(cx - r + 1, 0), xhi = std::min(cx + r, randboard.width) - 1;
-  if (xlo > xhi) return;
-  for (int32_t y = ylo; y < yhi; y++) {
-    const float *row = randboard.cells + static_cast<int64_t>(y) * randboard.width;
-    prefetchline(row + xlo);
-    prefetchline(row + xhi);
-  }
-}
-
-}  // namespace
-
 void fractalboard(float roughness, boardprogress progress) {
   auto layers = [&](auto &draw) {
     int32_t r = std::max(randboard.width, randboard.height) / 2;
@@ -214,31 +186,12 @@ void fractalboard(float roughness, boardprogress progress) {
     int32_t p = 40;
     do {
       float amp = static_cast<float>(r) * roughness;
-      if (!progress && r <= 8) {
-        // The bumps' draws a batch ahead of their cells, in the same order.
-        constexpr int32_t BATCH = 32;
-        struct {
-          int32_t x, y;
-          float peak;
-        } ahead[BATCH];
-        for (int32_t i = 0; i < count; i += BATCH) {
-          const int32_t n = std::min(BATCH, count - i);
-          for (int32_t j = 0; j < n; j++) {
-            ahead[j].x = draw(randboard.width);
-            ahead[j].y = draw(randboard.height);
-            ahead[j].peak = (static_cast<float>(draw(4096)) / 4096.0f - 0.5f) * amp * 2.0f;  // as randomf
-            prefetchbump(ahead[j].x, ahead[j].y, r);
-          }
-          for (int32_t j = 0; j < n; j++) bumpboard(ahead[j].x, ahead[j].y, r, ahead[j].peak);
-        }
-      } else {
-        for (int32_t i = 0; i < count; i++) {
-          int32_t x = draw(randboard.width);
-          int32_t y = draw(randboard.height);
-          float peak = (static_cast<float>(draw(4096)) / 4096.0f - 0.5f) * amp * 2.0f;  // as randomf
-          bumpboard(x, y, r, peak);
-          if (progress) progress(p);
-        }
+      for (int32_t i = 0; i < count; i++) {
+        int32_t x = draw(randboard.width);
+        int32_t y = draw(randboard.height);
+        float peak = (static_cast<float>(draw(4096)) / 4096.0f - 0.5f) * amp * 2.0f;  // as randomf
+        bumpboard(x, y, r, peak);
+        if (progress) progress(p);
       }
       r /= 2;
       count *= 4;
