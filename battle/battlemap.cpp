@@ -333,11 +333,13 @@ void restorefield(const keptfield &f) {
 
 // The heights; a kept field gives them, or the state of its accepted
 // attempt to make them again; accepted receives the state of the one taken.
-// flagsclear: the caller has just cleared the whole flag table.
+// flagsclear: the caller has just cleared the whole flag table; boxes: the
+// plants' boxes and table are cleared here (a caller that makes or restores
+// the plants next sets them all itself).
 void battleheights(int32_t lnr, float amplitude, float **out, const keptfield *kept, randstate *accepted,
-                   bool flagsclear) {
+                   bool flagsclear, bool boxes) {
   const randstate *again = kept ? &kept->accepted : nullptr;
-  ResetMassBoxes();
+  if (boxes) ResetMassBoxes();
   if (amplitude < 0) amplitude = defaultamplitude(lnr);
   dbgprintf("Random battle map %d  %dx%d\n", lnr, BATTLEMAPSIZE, BATTLEMAPSIZE);
   FHfM();
@@ -400,7 +402,7 @@ void forgetbattlefields() {
 }
 
 void randbattlemap(int32_t lnr, int32_t, float amplitude, float **out) {
-  battleheights(lnr, amplitude, out, nullptr, nullptr, false);
+  battleheights(lnr, amplitude, out, nullptr, nullptr, false, true);
 }
 
 void lbm(const char *name, int32_t, int32_t plants, int32_t colorize) {
@@ -409,7 +411,7 @@ void lbm(const char *name, int32_t, int32_t plants, int32_t colorize) {
   int32_t seed0 = r1 + r2 * 4096;
   quitif(!validlnr(batland), "lbm: bad bl");
   seedrandom(static_cast<uint32_t>(landgeo[batland].hfseed));
-  lastmassobj = -1;  // the heights below clear the plants' table first
+  lastmassobj = -1;
   memset(bgflags, 0, sizeof bgflags);
   bgtexchoice = -1;
   strippath(name, battlemapname, BMNAMELEN);
@@ -438,7 +440,7 @@ void lbm(const char *name, int32_t, int32_t plants, int32_t colorize) {
     kept = findkept(key);
   }
   randstate accepted{};
-  battleheights(batland, mapamplitude(battlemapname, batland), nullptr, kept, &accepted, true);
+  battleheights(batland, mapamplitude(battlemapname, batland), nullptr, kept, &accepted, true, !plants);
   if (kept) keepheights(*kept);
   const bool viewed = mapviewed;
   mapviewed = true;
