@@ -346,7 +346,8 @@ static void thinplants(randcursor::tabledraw &g, int32_t w, int32_t h) {
         for (int32_t x = 1; x + 1 < w; x++) {
           const uint16_t c = row[x];
           const uint32_t q = thinnable(c);
-          // One in seven goes: kept by a product, as a branch would guess wrong.
+          // About one in seven goes: kept by a product, as a branch would guess
+          // wrong.
           const uint32_t stays = (((t[k] ^ mix) & 4095) >= kept) | (q ^ 1);
           row[x] = static_cast<uint16_t>(c * stays);
           k += static_cast<int32_t>(q);
