@@ -165,7 +165,11 @@ void splitsquads(int32_t cnr) {
     if (stacksize(cls) < 1) continue;
     int32_t snr = -1;
     if (k < COMSQUADS) {
-      if (c.snr[k] == -1 || c.snr[k] == -2) c.snr[k] = getfreesquad(owner);
+      if (c.snr[k] == -1 || c.snr[k] == -2) {
+        const int32_t was = c.snr[k];
+        c.snr[k] = getfreesquad(owner);
+        noteledsquad(was, c.snr[k]);
+      }
       snr = c.snr[k];
     }
     k++;
@@ -262,11 +266,15 @@ void ai_form(int32_t knr) {
   }
   for (int32_t c = 0; c <= highestcom; c++)
     if (formbody(c, knr) >= 0) scpo(c);
+  // The fills draw a free squad for every refused transfer of a commander
+  // without one; the squads' leaders are tallied once for all of them.
+  opensquadtally(knr);
   fillpass(knr, "    fill up non spellcasters\n", false, [](int32_t c) { return !ismage(c); }, cfc);
   fillpass(knr, "    fill up priests\n", false, [](int32_t c) { return priestlvl(c) > 0; }, cfc);
   fillpass(knr, "    fill up magic users\n", false, [](int32_t c) { return ismage(c) && priestlvl(c) <= 0; }, cfc);
   fillpass(knr, "    fill up ww\n", true, [](int32_t c) { return !ismage(c); }, fc);
   fillpass(knr, "    fill up wwss\n", true, [](int32_t c) { return ismage(c) != 0; }, fc);
+  closesquadtally();
 }
 
 int32_t getcomsquad(int32_t cnr, int32_t slot) {
@@ -276,6 +284,7 @@ int32_t getcomsquad(int32_t cnr, int32_t slot) {
     int32_t u = c.unr;
     if (u < 0 || u >= MAXUNITS) return -1;
     c.snr[slot] = getfreesquad(unit[u].owner);
+    noteledsquad(-1, c.snr[slot]);
   }
   return c.snr[slot];
 }

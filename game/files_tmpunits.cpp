@@ -253,6 +253,49 @@ void takeformonto(int32_t u, const unitrec &base) {
 
 }  // namespace
 
+namespace {
+
+// Records 0..settledtop are, since the last set-aside, as the set-aside
+// leaves a bystander (a kept record settled, any other dead one empty), but
+// for those noted since (takeapartchanges), those the last battle wrote or
+// moved (dirtied) and the commanders' bodies, whose link comes back after
+// every battle: a set-aside reads only those and the province's own.
+bool settledknown = false;
+int32_t settledtop = -1;
+std::vector<int32_t> dirtied;
+// The records whose keeping the last set-aside decided, a bit each; the
+// others were settled or empty already and are kept as keepunit has them.
+std::vector<uint64_t> decidedbits((MAXUNITS + 63) / 64);
+
+bool hasbit(const std::vector<uint64_t> &b, int32_t u) { return b[static_cast<size_t>(u) >> 6] >> (u & 63) & 1; }
+void putbit(std::vector<uint64_t> &b, int32_t u) { b[static_cast<size_t>(u) >> 6] |= uint64_t{1} << (u & 63); }
+
+// What the set-aside does to one record of the game's table.
+void setaside(int32_t u, int32_t lnr) {
+  unitrec &r = unit[u];
+  putbit(decidedbits, u);
+  if (r.hp > 0 && r.lnr == lnr) {
+    memcpy(&fieldtable[u], &r, sizeof r);
+    staying.push_back(u);
+  } else if (keepunit(u, lnr)) {
+    apartkept = std::max(apartkept, u);
+    putbit(keptbits, u);
+    if (!settled(r)) takeformonto(u, emptyunit());
+  } else if (memcmp(&r, &emptyunit(), sizeof r) != 0) {
+    blankrecord(r);
+  }
+}
+
+// Whether the set-aside kept the record (asked before the battle's records
+// come back over the game's).
+bool waskept(int32_t u) {
+  if (u < 0 || u > aparttop) return false;
+  if (hasbit(decidedbits, u)) return hasbit(keptbits, u);
+  return keepunit(u, apartlnr);
+}
+
+}  // namespace
+
 void fightapart(int32_t lnr, keptaside &k) {
   quitif(unit != gameunits, "fightapart: a battle is fought apart already");
   k.units.clear();
@@ -271,24 +314,64 @@ void fightapart(int32_t lnr, keptaside &k) {
   staying.clear();
   apartkept = -1;
   std::fill(keptbits.begin(), keptbits.end(), 0);
-  // Each record read once; only those the set-aside would change are written.
-  for (int32_t u = 0; u <= top; u++) {
-    unitrec &r = unit[u];
-    if (r.hp > 0 && r.lnr == lnr) {
-      memcpy(&fieldtable[u], &r, sizeof r);
-      staying.push_back(u);
-    } else if (keepunit(u, lnr)) {
-      apartkept = u;
-      keptbits[static_cast<size_t>(u) >> 6] |= uint64_t{1} << (u & 63);
-      if (!settled(r)) takeformonto(u, emptyunit());
-    } else if (memcmp(&r, &emptyunit(), sizeof r) != 0) {
-      blankrecord(r);
+  std::fill(decidedbits.begin(), decidedbits.end(), 0);
+  static std::vector<int32_t> look;
+  look.clear();
+  const bool known = takeapartchanges(look) && settledknown && !filecheckonly;
+  if (!known) {
+    // Each record read once; only those the set-aside would change are written.
+    for (int32_t u = 0; u <= top; u++) setaside(u, lnr);
+  } else {
+    // The records to look at, each once and in rising order: a bit each.
+    static std::vector<uint64_t> marks((MAXUNITS + 63) / 64);
+    auto mark = [&](int32_t u) {
+      if (u >= 0 && u <= top) putbit(marks, u);
+    };
+    for (int32_t u : look) mark(u);
+    for (int32_t u : dirtied) mark(u);
+    for (int32_t u = firstlandunit(lnr); u >= 0; u = nextlandunit(lnr, u)) mark(u);
+    for (int32_t c = nextheldcom(0); c >= 0 && c <= highestcom; c = nextheldcom(c + 1)) mark(com[c].unr);
+    for (int32_t u = settledtop + 1; u <= top; u++) mark(u);
+#ifndef NDEBUG
+    // Every record not looked at is one the walk of all would leave as it is.
+    for (int32_t u = 0; u <= top; u++) {
+      if (hasbit(marks, u)) continue;
+      const unitrec &r = unit[u];
+      failif(r.hp > 0 && r.lnr == lnr, "fightapart: unit %d of province %d not looked at", u, lnr);
+      failif(keepunit(u, lnr) ? !settled(r) : memcmp(&r, &emptyunit(), sizeof r) != 0,
+             "fightapart: unit %d changed since the last battle without being noted", u);
     }
+#endif
+    for (size_t w = 0; w <= static_cast<size_t>(top) >> 6; w++)
+      for (uint64_t bits = marks[w]; bits; bits &= bits - 1)
+        setaside(static_cast<int32_t>(w << 6) + __builtin_ctzll(bits), lnr);
+    std::fill(marks.begin(), marks.begin() + (static_cast<size_t>(top) >> 6) + 1, 0);
+    // The highest kept record: the walk down passes the province's own and
+    // the empty ones.
+    for (int32_t u = top; u > apartkept; u--)
+      if (hasbit(decidedbits, u) ? hasbit(keptbits, u) : keepunit(u, lnr)) apartkept = u;
+#ifndef NDEBUG
+    int32_t walked = -1;
+    for (int32_t u = 0; u <= top; u++)
+      if (!(checkpre[u].hp > 0 && checkpre[u].lnr == lnr)) {
+        unitrec *was = unit;
+        unit = checkpre.data();
+        if (keepunit(u, lnr)) walked = u;
+        unit = was;
+      }
+    failif(walked != apartkept, "fightapart: highest kept unit %d, the walk gave %d", apartkept, walked);
+#endif
   }
+  dirtied.clear();
+  settledknown = true;
+  settledtop = top;
   apartlnr = lnr;
   aparttop = top;
   unit = fieldtable;
   listapart(staying);
+  // From here on every record noted may differ from the set-aside's form.
+  look.clear();
+  takeapartchanges(look);
 }
 
 #ifndef NDEBUG
@@ -339,9 +422,7 @@ void comeback(const keptaside &k, std::vector<int32_t> &written) {
 #endif
   unit = gameunits;
   static std::vector<bool> heldu(MAXUNITS), heldc(MAXCOMS);
-  auto kept = [](int32_t u) {
-    return u >= 0 && u <= aparttop && (keptbits[static_cast<size_t>(u) >> 6] >> (u & 63) & 1);
-  };
+  auto kept = [](int32_t u) { return waskept(u); };
   for (const auto &[u, rec] : units) heldu[static_cast<size_t>(u)] = kept(u);
   // The battle's records onto the game's: a kept unit's form onto what the
   // battle left at its number, any other record as the battle left it.
@@ -372,6 +453,8 @@ void comeback(const keptaside &k, std::vector<int32_t> &written) {
   if (ok && ctop > highestcom) setcounter(highestcom, ctop);
   // Every other record is as it was when the game's lists were set aside.
   listback(written, moved, heldc, !filecheckonly);
+  dirtied.insert(dirtied.end(), written.begin(), written.end());
+  dirtied.insert(dirtied.end(), moved.begin(), moved.end());
   for (const auto &[u, rec] : units) heldu[static_cast<size_t>(u)] = false;
   for (const auto &[c, rec] : k.coms) heldc[static_cast<size_t>(c)] = false;
 }

@@ -158,6 +158,7 @@ struct unitwatch {
 unitwatch field;        // a battle's, from its mark
 int32_t fieldtop = -1;  // the table's top at the mark
 unitwatch forms;        // the form changes', from the last time asked
+unitwatch apart;        // the set-aside's, from the last battle's start
 bool relistingall = false;  // the holders are linked again as they were
 
 
@@ -176,8 +177,8 @@ void hold(int32_t c) {
   }
   now->heldunit[c] = u;
   if (!relistingall) {
-    if (was >= 0) forms.note(was);
-    if (u >= 0) forms.note(u);
+    if (was >= 0) forms.note(was), apart.note(was);
+    if (u >= 0) forms.note(u), apart.note(u);
   }
   if (u > now->topheld) now->topheld = u;
   if (u < 0) return;
@@ -281,6 +282,7 @@ void relistunit(int32_t unr) {
   if (unr > now->topunit) now->topunit = unr;
   field.note(unr);
   forms.note(unr);
+  apart.note(unr);
   reclists::file(now->units, unr, unitplace(unr));
   noteoffmap(unr);
   relistsquadunit(unr);
@@ -318,6 +320,7 @@ void relistall(const std::vector<int32_t> *alive, bool restored) {
   // Filed all at once: the watches no longer know which records changed.
   if (field.on) field.whole = true;
   if (!restored) forms.whole = true;
+  if (apart.on) apart.whole = true;
   const int32_t lastu = whole ? std::max(lastunit(), now->topunit) : -1;
   const int32_t lastc = whole ? std::max(lastcom(), now->topcom) : MAXCOMS - 1;
   const int32_t lasth = whole ? std::max(lastu, now->topheld) : MAXUNITS - 1;
@@ -560,6 +563,7 @@ void noteunitchange(int32_t unr) {
   if (unr < 0 || unr >= MAXUNITS) return;
   field.note(unr);
   forms.note(unr);
+  apart.note(unr);
 }
 
 int32_t nextfieldunit(int32_t from) {
@@ -574,6 +578,14 @@ bool takeunitchanges(std::vector<int32_t> &out) {
   if (known) out.insert(out.end(), forms.list.begin(), forms.list.end());
   forms.clear();
   forms.on = true;
+  return known;
+}
+
+bool takeapartchanges(std::vector<int32_t> &out) {
+  const bool known = apart.on && !apart.whole;
+  if (known) out.insert(out.end(), apart.list.begin(), apart.list.end());
+  apart.clear();
+  apart.on = true;
   return known;
 }
 

@@ -106,6 +106,9 @@ int32_t nextfieldunit(int32_t from);
 // and gives true; false, with out unchanged, when no call came before or
 // the tables were listed anew whole since (any record may have changed).
 bool takeunitchanges(std::vector<int32_t> &out);
+// The same from a watch of its own, for the set-aside of a battle's
+// bystanders (game/files_tmpunits).
+bool takeapartchanges(std::vector<int32_t> &out);
 // A write to a record outside the writers above (its squad, its abilities,
 // a whole record moved), noted.
 void noteunitchange(int32_t unr);

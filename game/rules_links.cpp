@@ -7,7 +7,10 @@
 #include "game/monflags.h"
 #include "game/records_com.h"
 #include "game/records_land.h"
+#include "game/records_numbers.h"
 #include "game/records_unit.h"
+#include "game/squads.h"
+#include "game/squadunits.h"
 #include "gamedata/monsters.h"
 
 #include <utility>
@@ -148,14 +151,37 @@ int32_t comunits(int32_t cnr, int32_t *undead, int32_t *magic) {
   quitif(c.unr < 0 || c.unr >= MAXUNITS, "comunits: bad unr");
   int32_t lnr = unit[c.unr].lnr;
   int32_t n[3] = {0, 0, 0};  // ordinary, undead, magic
+  auto kindof = [](const unitrec &u) {
+    uint32_t f3 = u.mnr >= 0 && u.mnr <= MAXMNR ? mondata[u.mnr].flags3 : 0;
+    return (f3 & MF3_NEEDUNDEADLDR) ? 1 : (f3 & MF3_MAGICBEING) ? 2 : 0;
+  };
+  // Each squad slot counts its living units beside him, from the squad's own
+  // list: a crowded province is not walked for every transfer into it. A
+  // number no kingdom's squads use walks the province.
+  for (int32_t s : c.snr) {
+    if (s == -1) continue;
+    if (s >= 0 && s < (TEMPSQUADKDM + 1) * SQUADSPERKDM) {
+      for (int32_t i = firstsquadunit(s); i >= 0; i = nextsquadunit(s, i))
+        if (i != c.unr && unit[i].lnr == lnr) n[kindof(unit[i])]++;
+      continue;
+    }
+    for (int32_t i = firstlandunit(lnr); i >= 0; i = nextlandunit(lnr, i)) {
+      const unitrec &u = unit[i];
+      if (i != c.unr && u.hp >= 1 && u.lnr == lnr && u.snr == s) n[kindof(u)]++;
+    }
+  }
+#ifndef NDEBUG
+  int32_t walked[3] = {0, 0, 0};
   for (int32_t i = firstlandunit(lnr); i >= 0; i = nextlandunit(lnr, i)) {
     const unitrec &u = unit[i];
     if (i == c.unr || u.hp < 1 || u.lnr != lnr || u.snr == -1) continue;
-    uint32_t f3 = u.mnr >= 0 && u.mnr <= MAXMNR ? mondata[u.mnr].flags3 : 0;
-    int32_t kind = (f3 & MF3_NEEDUNDEADLDR) ? 1 : (f3 & MF3_MAGICBEING) ? 2 : 0;
     for (int32_t s : c.snr)
-      if (s == u.snr) n[kind]++;
+      if (s == u.snr) walked[kindof(u)]++;
   }
+  for (int32_t k = 0; k < 3; k++)
+    failif(walked[k] != n[k], "comunits: commander %d leads %d of kind %d here, the squads gave %d", cnr, walked[k], k,
+           n[k]);
+#endif
   if (comunitscacheon)
     for (int32_t k = 0; k < 3; k++) cached[k] = (uint16_t)n[k];
   if (undead) *undead = n[1];

@@ -1,4 +1,7 @@
 #include "game/squads.h"
+
+#include <cstring>
+
 #include "foundation/fatal.h"
 #include "foundation/random.h"
 #include "game/records_com.h"
@@ -9,25 +12,83 @@
 #include "game/rules_unitstats.h"
 #include "game/squadunits.h"
 
+namespace {
+
+// The squad numbers of one kingdom that commanders with a body list, by how
+// many slots list each: made by one walk at the first ask while a tally is
+// open, then kept by the writers that run while it is.
+struct leadtally {
+  int32_t kingdom = -1;
+  bool open = false, made = false;
+  uint16_t slots[SQUADSPERKDM];
+} tally;
+
+// led[k] set where a commander with a body lists squad base + k.
+void walkleaders(int32_t base, uint8_t *led) {
+  memset(led, 0, SQUADSPERKDM);
+  for (int32_t c = 0; c <= highestcom; c++) {
+    if (com[c].unr < 0) continue;
+    for (int32_t s : com[c].snr) {
+      int32_t i = s - base;
+      if (i >= 0 && i < SQUADSPERKDM) led[i] = 1;
+    }
+  }
+}
+
+}  // namespace
+
+void opensquadtally(int32_t kingdom) {
+  tally.kingdom = kingdom;
+  tally.open = true;
+  tally.made = false;
+}
+
+void closesquadtally() { tally.open = false; }
+
+void noteledsquad(int32_t was, int32_t now) {
+  if (!tally.open || !tally.made) return;
+  const int32_t base = tally.kingdom * SQUADSPERKDM;
+  if (was - base >= 0 && was - base < SQUADSPERKDM) {
+    if (tally.slots[was - base] == 0) failf("noteledsquad: squad %d was not led", was);
+    tally.slots[was - base]--;
+  }
+  if (now - base >= 0 && now - base < SQUADSPERKDM) tally.slots[now - base]++;
+}
+
 int32_t getfreesquad(int32_t kingdom) {
   if (kingdom < 0 || kingdom > TEMPSQUADKDM) kingdom = TEMPSQUADKDM;
   int32_t base = kingdom * SQUADSPERKDM;
   // A leader keeps his squad number while all its units are dead; handing it
   // to another army would make both lead the same squad. The leaders are
-  // looked at once, and only when a number no living unit carries comes up.
+  // looked at once, and only when a number no living unit carries comes up;
+  // an open tally of the kingdom knows them without a walk.
   static uint8_t led[SQUADSPERKDM];
+  const bool tallied = tally.open && tally.kingdom == kingdom;
   bool ledknown = false;
   auto used = [&](int32_t k) {
     if (firstsquadunit(base + k) >= 0) return true;
-    if (!ledknown) {
-      for (auto &b : led) b = 0;
-      for (int32_t c = 0; c <= highestcom; c++) {
-        if (com[c].unr < 0) continue;
-        for (int32_t s : com[c].snr) {
-          int32_t i = s - base;
-          if (i >= 0 && i < SQUADSPERKDM) led[i] = 1;
-        }
+    if (tallied) {
+      if (!tally.made) {
+        memset(tally.slots, 0, sizeof tally.slots);
+        for (int32_t c = 0; c <= highestcom; c++)
+          if (com[c].unr >= 0)
+            for (int32_t s : com[c].snr)
+              if (s - base >= 0 && s - base < SQUADSPERKDM) tally.slots[s - base]++;
+        tally.made = true;
       }
+#ifndef NDEBUG
+      if (!ledknown) {
+        walkleaders(base, led);
+        for (int32_t i = 0; i < SQUADSPERKDM; i++)
+          failif((tally.slots[i] > 0) != (led[i] != 0), "getfreesquad: squad %d led %d, the tally gave %d", base + i,
+                 led[i], tally.slots[i]);
+        ledknown = true;
+      }
+#endif
+      return tally.slots[k] > 0;
+    }
+    if (!ledknown) {
+      walkleaders(base, led);
       ledknown = true;
     }
     return led[k] != 0;

@@ -8,6 +8,14 @@ enum { TEMPSQUADKDM = 200 };
 // A squad number of the kingdom that no living unit carries and no commander
 // leads, or -1 with a warning. Not reserved: it stays free until a unit gets it.
 int32_t getfreesquad(int32_t kingdom);
+// While a tally of the kingdom is open, getfreesquad of that kingdom knows
+// which numbers commanders lead without a walk of every commander: the code
+// run meanwhile tells it of every squad slot of a commander with a body that
+// changes (noteledsquad, the slot's number before and after; -1 none). Debug
+// builds compare it with the walk on every ask.
+void opensquadtally(int32_t kingdom);
+void closesquadtally();
+void noteledsquad(int32_t was, int32_t now);
 int32_t firstinsquad(int32_t snr);             // lowest living unit of the squad, -1 none
 int32_t squadsize(int32_t snr);                // sizes of its living units added, wherever they stand
 int32_t squadmorale(int32_t snr);              // rounded mean morale, each at most 30; -1 for squad -1

@@ -122,7 +122,10 @@ int32_t transferunit(int32_t unr, int32_t cnr, int32_t snr, int32_t keepout) {
 
   int32_t made = -1;  // slot of a squad made here
   auto refuse = [&](int32_t result) {
-    if (made >= 0) com[cnr].snr[made] = -1;
+    if (made >= 0) {
+      noteledsquad(com[cnr].snr[made], -1);
+      com[cnr].snr[made] = -1;
+    }
     if (!keepout) setunitsnr(unr, old);
     return result;
   };
@@ -141,6 +144,7 @@ int32_t transferunit(int32_t unr, int32_t cnr, int32_t snr, int32_t keepout) {
         int32_t s = getfreesquad(unit[cu].owner);
         if (s == -1) break;
         c.snr[i] = s;
+        noteledsquad(-1, s);
         c.sord[i] = static_cast<uint8_t>(remembered.order);
         c.starg[i] = static_cast<uint8_t>(remembered.target);
         c.sxpos[i] = static_cast<int8_t>(remembered.x);

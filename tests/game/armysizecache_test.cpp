@@ -6,6 +6,7 @@
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/rules_links.h"
+#include "game/squadunits.h"
 #include "tests/game/rulesfixture.h"
 
 namespace armysizecache_test {
@@ -107,11 +108,11 @@ TEST_F(ArmySizeCache, FreeUnitsLeaveOutSquadsAndCommanders) {
 TEST_F(ArmySizeCache, ScoutFlagEmptiesTheCommanderUnitsCache) {
   const int32_t c = placecom(A, ME, 1);
   const int32_t u = placeunit(B, ME, 1);
-  unit[u].snr = ME * 5000 + 3;
+  setunitsnr(u, ME * 5000 + 3);
   com[c].snr[0] = ME * 5000 + 3;
   setscoutflag(1);
   EXPECT_EQ(comunits(c, nullptr, nullptr), 1);
-  unit[u].snr = -1;  // the cache keeps the old count ...
+  setunitsnr(u, -1);  // the cache keeps the old count ...
   EXPECT_EQ(comunits(c, nullptr, nullptr), 1);
   setscoutflag(1);   // ... until the switch goes on again
   EXPECT_EQ(comunits(c, nullptr, nullptr), 0);

@@ -417,6 +417,68 @@ TEST_F(Replays, UnitsKeptAsideInMemoryComeBackAsFromTheFile) {
   }
 }
 
+// Battles fought apart one after another: the second set-aside looks only at
+// the records written since the first (the first battle's own, those killed
+// or moved between them, the commanders' bodies) and leaves the tables as
+// one that reads every record (the tables listed anew between the two):
+// battle-time marks of the first battle's units reset when they stand by,
+// a unit fallen in it or killed between them emptied, one moved into the
+// second battle's province fighting there, a unit made in it.
+TEST_F(Replays, BattlesOneAfterAnotherLeaveTheTablesAsAWholeSetAside) {
+  struct step {
+    const char *what;
+    void (*between)();
+  };
+  const step steps[] = {
+      {"nothing between", [] {}},
+      {"a bystander killed", [] { setunithp(FIXCINAPROV, 0); }},
+      {"a unit moved into the second province", [] { setunitlnr(24, FIXCAPA); }},
+      {"a famous commander's body killed", [] { setunithp(8, 0); }},
+  };
+  for (const step &st : steps) {
+    std::string got[2];
+    for (int32_t way = 0; way < 2; way++) {
+      makefixturegame();
+      keptaside kept;
+      std::vector<int32_t> written;
+      // As the host sets a battle up: the commanders without a living body
+      // on the battle's table leave it.
+      auto apart = [&](int32_t lnr) {
+        fightapart(lnr, kept);
+        for (int32_t c = 0; c <= highestcom; c++)
+          if (com[c].unr >= 0 && unit[com[c].unr].hp <= 0) clearcom(c);
+        markfieldunits();
+      };
+      apart(FIXBESIEGED);
+      for (int32_t u = 17; u <= 21; u++) {
+        unit[u].mc = 5;
+        unit[u].x = u;
+        unit[u].am[0] = 2;
+        unit[u].pose = 1;
+        noteunitchange(u);
+      }
+      setunithp(18, 0);
+      endfieldunits(&written);
+      comeback(kept, written);
+      st.between();
+      if (way == 1) relistunits();
+      apart(FIXCAPA);
+      for (int32_t u = 2; u <= 4; u++) {
+        unit[u].x = 7;
+        noteunitchange(u);
+      }
+      const int32_t made = nextdeadunit(0);
+      unit[made] = unit[2];
+      relistunit(made);
+      endfieldunits(&written);
+      comeback(kept, written);
+      checklandlists();
+      got[way] = tablestate();
+    }
+    EXPECT_TRUE(got[0] == got[1]) << st.what;
+  }
+}
+
 // Turn files come from other people's machines: cut or damaged anywhere,
 // they are refused, never a reason to stop or to read out of bounds.
 TEST_F(Replays, DamagedTurnFilesAreRefusedWherever) {

@@ -1,5 +1,8 @@
 // Free squad numbers and the squad queries.
 #include <gtest/gtest.h>
+
+#include <vector>
+
 #include "foundation/random.h"
 #include "game/landunits.h"
 #include "game/records_com.h"
@@ -76,6 +79,54 @@ TEST_F(Squads, AllInUseWarnsAfterTwoHundredDraws) {
   seedrandom(55);
   for (int i = 0; i < 200; i++) random(5000);
   EXPECT_EQ(random(5000), after);
+}
+
+// A tally of the leaders answers as the walk of every commander does, draw
+// for draw, while the slots that change are told to it: a squad taken by a
+// leader is not handed out again, one he gives up is, a leader without a
+// body leads nothing, and another kingdom's ask walks as before.
+TEST_F(Squads, AnOpenTallyHandsOutWhatTheWalkWould) {
+  const int32_t base = 7 * SQUADSPERKDM;
+  auto run = [&](bool tallied) {
+    emptytables();
+    seedrandom(99);
+    int32_t u = 0;
+    for (int32_t k = 0; k < SQUADSPERKDM; k++)
+      if (k % 1000 != 10) alive(u++, base + k);
+    highestunit = u;
+    clearcom(0);
+    clearcom(1);
+    setcomunr(0, 0);
+    com[0].snr[0] = base + 10;  // led while his soldiers are all dead
+    com[1].snr[0] = base + 1010;  // no body: leads nothing
+    highestcom = 1;
+    if (tallied) opensquadtally(7);
+    // Each ask of kingdom 7 from the same draws: only the leaders differ.
+    std::vector<int32_t> got;
+    got.push_back(getfreesquad(7));
+    com[0].snr[1] = got.back();
+    noteledsquad(-1, got.back());
+    seedrandom(99);
+    got.push_back(getfreesquad(7));
+    got.push_back(getfreesquad(8));
+    noteledsquad(com[0].snr[1], -1);
+    com[0].snr[1] = -1;
+    seedrandom(99);
+    got.push_back(getfreesquad(7));
+    closesquadtally();
+    got.push_back(random(5000));
+    return got;
+  };
+  const std::vector<int32_t> walked = run(false), tallied = run(true);
+  EXPECT_EQ(tallied, walked);
+  ASSERT_EQ(walked.size(), 5u);
+  for (int32_t i : {0, 1, 3}) {
+    EXPECT_EQ(walked[i] % 1000, 10) << i;
+    EXPECT_NE(walked[i], base + 10) << i;
+  }
+  EXPECT_NE(walked[1], walked[0]) << "taken by a leader";
+  EXPECT_EQ(walked[3], walked[0]) << "given up again";
+  EXPECT_EQ(walked[2] / SQUADSPERKDM, 8);
 }
 
 TEST_F(Squads, QueriesSeeOnlyLivingMembers) {
