@@ -5,11 +5,13 @@
 #endif
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "battle/battlemap.h"
 #include "battleview/heightfield.h"
@@ -44,67 +46,191 @@ float cellroughness(int32_t x, int32_t y) {
 
 static bool incells(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < HFMAX && y < HFMAX; }
 
-// A walk's move along one side for each raw draw: a draw of 3, less one.
-static const auto stepof = [] {
-  std::array<int8_t, 4096> t{};
-  for (uint32_t raw = 0; raw < 4096; raw++) t[raw] = static_cast<int8_t>(static_cast<int32_t>(raw * 3 >> 12) - 1);
-  return t;
-}();
+// The moves of the steps that may start at each place of a stretch of the
+// generator's table, for walks away from the field's edges: a step's three
+// draws depend only on its place and the mix, so its move is worked out with
+// the others of the stretch in one pass, as a cell offset (x * 1024 + y).
+// The steps whose first draw moves the anchor are bits of three masks, one
+// for each place modulo 3, as the steps of a walk follow each other.
+struct movestretch {
+  enum { LEN = 192 };  // 64 steps from each place modulo 3
+  int32_t from = -1, len = 0, mix = 0;
+  int32_t steps[3];     // the steps from each place modulo 3
+  uint64_t anchors[3];  // bit t of anchors[p]: the step at p + 3 * t
+  int16_t move[LEN + 8];
+  // The stretch's place of table place at, -1 when it holds no step there.
+  int32_t place(int32_t at, int32_t m) const {
+    const int32_t k = at - from;
+    return m == mix && static_cast<uint32_t>(k) < static_cast<uint32_t>(len) ? k : -1;
+  }
+  void make(const randcursor::tabledraw &g) {
+    from = g.p.at, mix = g.p.mix;
+    // The place after the last step stays on the table too.
+    len = std::min<int32_t>(LEN, randcursor::PERIOD - 3 - from);
+    for (int32_t p = 0; p < 3; p++) steps[p] = (len - p + 2) / 3;
+    const uint16_t *q = g.p.rot + from;
+    const uint16_t m = static_cast<uint16_t>(mix & 4095);
+    uint64_t first[LEN / 64] = {};  // a draw of 200 is 0 while raw * 200 is below 4096
+#if defined(__SSE2__)
+    if (from + LEN + 10 <= randcursor::PERIOD) {
+      const __m128i vm = _mm_set1_epi16(static_cast<int16_t>(m)), v48 = _mm_set1_epi16(48);
+      const __m128i off = _mm_set1_epi16(-1025);
+      const auto raw = [&](int32_t i) {
+        return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q + i)), vm);
+      };
+      // A step's second draw is the next place's first: the anchor bits are
+      // taken from the same loads, one place on (raws below 128 keep their
+      // value when packed to bytes).
+      const __m128i v21b = _mm_set1_epi8(21);
+      uint64_t next[LEN / 64];
+      for (int32_t w = 0; w < LEN / 64; w++) {
+        uint64_t bits = 0;
+        for (int32_t h = 0; h < 4; h++) {
+          const int32_t i = w * 64 + h * 16;
+          const __m128i x0 = raw(i + 1), y0 = raw(i + 2), x1 = raw(i + 9), y1 = raw(i + 10);
+          const __m128i d0 = _mm_add_epi16(_mm_slli_epi16(_mm_mulhi_epu16(x0, v48), 10), _mm_mulhi_epu16(y0, v48));
+          const __m128i d1 = _mm_add_epi16(_mm_slli_epi16(_mm_mulhi_epu16(x1, v48), 10), _mm_mulhi_epu16(y1, v48));
+          _mm_storeu_si128(reinterpret_cast<__m128i *>(move + i), _mm_add_epi16(d0, off));
+          _mm_storeu_si128(reinterpret_cast<__m128i *>(move + i + 8), _mm_add_epi16(d1, off));
+          const __m128i low = _mm_cmpgt_epi8(v21b, _mm_packs_epi16(x0, x1));
+          bits |= static_cast<uint64_t>(_mm_movemask_epi8(low)) << (h * 16);
+        }
+        next[w] = bits;
+      }
+      // next's bit b is place b + 1's
+      for (int32_t w = 0; w < LEN / 64; w++) first[w] = next[w] << 1 | (w ? next[w - 1] >> 63 : 0);
+      first[0] |= (q[0] ^ m) <= 20;
+    } else
+#endif
+    {
+      alignas(16) uint16_t third[LEN + 2];  // a draw of 3 is raw * 3 >> 12
+      for (int32_t i = 0; i < len + 2; i++) {
+        const uint16_t r = q[i] ^ m;
+        third[i] = static_cast<uint16_t>(r * 3 >> 12);
+        if (i < len && r <= 20) first[i >> 6] |= uint64_t{1} << (i & 63);
+      }
+      for (int32_t i = 0; i < len; i++) move[i] = static_cast<int16_t>((third[i + 1] << 10) + third[i + 2] - 1025);
+    }
+    anchors[0] = anchors[1] = anchors[2] = 0;
+    for (int32_t w = 0; w < LEN / 64; w++)
+      for (uint64_t b = first[w]; b; b &= b - 1) {
+        const int32_t k = w * 64 + std::countr_zero(b);
+        anchors[k % 3] |= uint64_t{1} << (k / 3);
+      }
+  }
+};
 
 // The walk over the generator's table from a start on the field: every
 // place then stays on it, so that a step that would leave the field stays
-// where it was (as the clamp gives it). A run of steps whose draws the table
-// gives without a wrap, and which the budget allows, goes without asking for
-// either on every step; each step's three draws come from one load.
+// where it was (as the clamp gives it). The steps take their moves from a
+// stretch made ahead and only load cells until one stops the walk (near an
+// edge they also ask whether the next leaves the field); the anchor's last
+// move among them is found after. A step off the field and the steps where
+// the table wraps go one at a time.
 template <bool holes>
 static void tablewalk(randcursor::tabledraw &draw, int32_t x, int32_t y, int32_t base, int32_t range, int32_t n) {
-  static_assert(std::endian::native == std::endian::little, "a step's draws are the load's low lanes");
   static_assert(HFMAX == 1 << 10, "mbat's column stride");
   randcursor::tabledraw g = draw;
-  const uint32_t xmax = static_cast<uint32_t>(hfw - 1), ymax = static_cast<uint32_t>(hfh - 1);
+  const int32_t xmax = hfw - 1, ymax = hfh - 1;
   uint16_t *const grid = mbgrid;
-  int32_t ax = x, ay = y, failed = 0;
+  const auto stops = [](uint16_t c) { return holes ? c != 0 : c == 0; };
+  movestretch ahead;
+  int32_t anchor = (x << 10) + y, failed = 0;  // cells as x * 1024 + y
   for (int32_t i = 0; i < n; i++) {
-    int32_t wx = ax, wy = ay;
+    if (failed >= 10000) {
+      // The budget is spent: every item left takes one step from the
+      // anchor, which stays (a step moves it to where the step starts).
+      // Once no cell a step can reach stops one, the items left only draw.
+      const int32_t ax = anchor >> 10, ay = anchor & (HFMAX - 1);
+      const auto open = [&] {
+        for (int32_t dx = -1; dx <= 1; dx++)
+          for (int32_t dy = -1; dy <= 1; dy++)
+            if (stops(grid[(std::clamp(ax + dx, 0, xmax) << 10) + std::clamp(ay + dy, 0, ymax)])) return true;
+        return false;
+      };
+      for (; i < n && open(); i++) {
+        g(200);
+        const int32_t nx = std::clamp(ax + g(3) - 1, 0, xmax), ny = std::clamp(ay + g(3) - 1, 0, ymax);
+        uint16_t &c = grid[(nx << 10) + ny];
+        if (stops(c)) c = static_cast<uint16_t>(base + g(range));
+      }
+      g.advance(int64_t{3} * (n - i));
+      break;
+    }
+    int32_t pos = anchor;
     uint16_t *cell = nullptr;
-    // One step: off the field it stays; the cell it stops on, or none.
-    const auto moveto = [&](int32_t nx, int32_t ny) -> uint16_t * {
-      wx = static_cast<uint32_t>(nx) <= xmax ? nx : wx;
-      wy = static_cast<uint32_t>(ny) <= ymax ? ny : wy;
-      uint16_t &c = grid[(wx << 10) + wy];
-      return (holes ? c != 0 : c == 0) ? &c : nullptr;
-    };
     for (;;) {
       // The steps this item may fail before the budget ends it: once spent,
       // every later item has one.
       const int32_t allowed = std::max(10000 - failed, 1);
-      const int32_t run = std::min(allowed, g.straightsteps(3));
-      const uint64_t mix3 = (static_cast<uint64_t>(g.p.mix) & 4095) * 0x0000000100010001ull;
-      const uint16_t *q = g.p.rot + g.p.at;
-      int32_t j = 0;
-      for (; j < run; j++, q += 3) {
-        uint64_t v;  // the place after the three is on the table too
-        memcpy(&v, q, sizeof v);
-        v ^= mix3;
-        // A draw of 200 is 0 while raw * 200 is below 4096, a draw of 3 is
-        // raw * 3 >> 12.
-        if ((static_cast<uint32_t>(v) & 4095) <= 20) ax = wx, ay = wy;
-        cell = moveto(wx + stepof[static_cast<uint32_t>(v >> 16) & 4095], wy + stepof[static_cast<uint32_t>(v >> 32) & 4095]);
-        if (cell) break;
+      // Steps that cannot reach an edge, each moving at most one cell a side.
+      const int32_t clear = std::min({pos >> 10, pos & (HFMAX - 1), xmax - (pos >> 10), ymax - (pos & (HFMAX - 1))});
+      int32_t k = ahead.place(g.p.at, g.p.mix);
+      if (k < 0 && g.p.at + 4 <= randcursor::PERIOD) ahead.make(g), k = 0;
+      if (k >= 0) {
+        const int32_t t0 = static_cast<int32_t>(static_cast<uint32_t>(k) * 171 >> 9), p = k - 3 * t0;  // k / 3, k % 3
+        int32_t run = std::min(ahead.steps[p] - t0, allowed);
+        const int16_t *mv = ahead.move + k;
+        const int32_t pos0 = pos;
+        int32_t j = 0;
+        bool edge = false;  // the next step would leave the field
+        if (clear >= run) {
+          for (; j < run; j++) {
+            pos += mv[3 * j];
+            if (stops(grid[pos])) break;
+          }
+        } else if (ymax < HFMAX - 1) {
+          // Near an edge each step is checked: a step off the field has a
+          // column or a row beyond it (a row below 0 is the column before's
+          // row 1023).
+          for (; j < run; j++) {
+            const int32_t next = pos + mv[3 * j];
+            if (static_cast<uint32_t>(next >> 10) > static_cast<uint32_t>(xmax) || (next & (HFMAX - 1)) > ymax) {
+              edge = true;
+              break;
+            }
+            pos = next;
+            if (stops(grid[pos])) break;
+          }
+        } else {
+          run = clear;
+          edge = run == 0;
+          for (; j < run; j++) {
+            pos += mv[3 * j];
+            if (stops(grid[pos])) break;
+          }
+        }
+        const bool found = j < run && !edge;
+        const int32_t taken = found ? j + 1 : j;
+        // The anchor moves to the place before the last step that moves it.
+        const uint64_t moved = taken ? ahead.anchors[p] >> t0 & (~uint64_t{0} >> (64 - taken)) : 0;
+        if (moved) {
+          const int32_t last = 63 - std::countl_zero(moved);
+          anchor = pos0;
+          for (int32_t t = 0; t < last; t++) anchor += mv[3 * t];
+        }
+        g.skip(3 * taken);
+        if (found) {
+          cell = grid + pos;
+          failed += j;
+          break;
+        }
+        failed += taken;
+        if (!edge) {
+          if (taken == allowed) break;
+          continue;
+        }
       }
-      if (cell) {
-        g.skip(3 * (j + 1));
-        failed += j;
+      // One step: a step off the field stays where it was.
+      const int32_t wx = pos >> 10, wy = pos & (HFMAX - 1);
+      if (g(200) < 1) anchor = pos;
+      const int32_t nx = wx + g(3) - 1, ny = wy + g(3) - 1;
+      pos = ((static_cast<uint32_t>(nx) <= static_cast<uint32_t>(xmax) ? nx : wx) << 10) +
+            (static_cast<uint32_t>(ny) <= static_cast<uint32_t>(ymax) ? ny : wy);
+      if (stops(grid[pos])) {
+        cell = grid + pos;
         break;
       }
-      g.skip(3 * run);
-      failed += run;
-      if (run == allowed) break;
-      // The table wraps within the next step's draws.
-      if (g(200) < 1) ax = wx, ay = wy;
-      const int32_t nx = wx + g(3) - 1, ny = wy + g(3) - 1;
-      cell = moveto(nx, ny);
-      if (cell) break;
       if (++failed >= 10000) break;
     }
     if (cell) *cell = static_cast<uint16_t>(base + g(range));

@@ -58,9 +58,8 @@ void randomskip(int64_t n);  // the state n draws on, as n calls of random would
 // from a table of the rotated entries, and the state put back at the end.
 // An unusual state (as a damaged file could give) draws through random.
 class randcursor {
-  enum { PERIOD = RANDTABSIZE * 31 };  // every entry at every rotation
-
  public:
+  enum { PERIOD = RANDTABSIZE * 31 };  // every entry at every rotation
   // The cursor's place as a plain value, drawing as the cursor does.
   struct place {
     const uint16_t *rot;  // the low 12 bits of each entry rotated; null: draw through random
@@ -86,6 +85,12 @@ class randcursor {
     int32_t straightsteps(int32_t k) const { return (PERIOD - 1 - p.at) / k; }
     uint32_t raw(int32_t i) const { return (p.rot[p.at + i] ^ static_cast<uint32_t>(p.mix)) & 4095; }
     void skip(int32_t k) { p.at += k; }
+    // The place k draws on, wraps of the table included.
+    void advance(int64_t k) {
+      const int64_t a = p.at + k;
+      p.at = static_cast<int32_t>(a % PERIOD);
+      p.mix = static_cast<int32_t>(static_cast<uint32_t>(p.mix) + static_cast<uint32_t>(a / PERIOD) * 4113u);
+    }
   };
   randcursor();
   ~randcursor() { put(); }

@@ -198,41 +198,59 @@ void plainwalk(int32_t x, int32_t y, int32_t base, int32_t range, int32_t n) {
   }
 }
 
-// Walks on fields of every fullness, from starts inside, on the edges and
-// off the field, filling and clearing, from generator states whose table
-// wraps within the walk: the same cells and the same state as the walk
-// drawn one draw at a time.
+// Walks on fields of every fullness and size, from starts inside, on the
+// edges and off the field, filling and clearing, from generator states whose
+// table wraps within the walk: the same cells and the same state as the walk
+// drawn one draw at a time. The long walks on large fields run far from the
+// edges and near them, through many passes of the table, and spend their
+// budget of failed steps with cells still free around the anchor; a field
+// 1024 cells high has no row beyond its last.
 TEST_F(MassTerrain, FieldWalksAreTheWalksDrawnOneAtATime) {
-  struct start {
-    int32_t x, y;
+  struct field {
+    int32_t w, h, items;
+    std::vector<int32_t> permilles;
   };
-  const start starts[] = {{10, 10}, {0, 0}, {63, 47}, {63, 0}, {-3, 5}, {70, 50}};
+  const field fields[] = {
+      {64, 48, 40, {0, 300, 900, 999, 1000}},
+      {400, 300, 3000, {0, 600, 990}},
+      {90, 1024, 2000, {200, 995}},
+  };
   const randstate states[] = {{0, 0, 7}, {490, 30, 12345}, {499, 30, -1}, {250, 3, 4113 * 9}};
   uint32_t fill = 99;
   int32_t cases = 0;
-  for (int32_t permille : {0, 300, 900, 999, 1000})
-    for (int32_t base : {11, 0})
-      for (const start &st : starts)
-        for (const randstate &rs : states) {
-          for (int32_t x = 0; x < 64; x++)
-            for (int32_t y = 0; y < 48; y++) {
-              fill ^= fill << 13, fill ^= fill >> 17, fill ^= fill << 5;
-              mbat(x, y) = fill % 1000 < static_cast<uint32_t>(permille) ? static_cast<uint16_t>(1 + fill % 7) : 0;
-            }
-          const std::vector<uint16_t> grid(mbgrid, mbgrid + HFMAX * HFMAX);
-          setrand(rs);
-          fieldwalk(st.x, st.y, base, 10, 40);
-          const std::vector<uint16_t> walked(mbgrid, mbgrid + HFMAX * HFMAX);
-          const randstate after = nowrand();
-          std::copy(grid.begin(), grid.end(), mbgrid);
-          setrand(rs);
-          plainwalk(st.x, st.y, base, 10, 40);
-          ASSERT_TRUE(nowrand() == after) << permille << " " << base << " " << st.x << "," << st.y << " " << rs.pos;
-          ASSERT_TRUE(std::equal(walked.begin(), walked.end(), mbgrid))
-              << permille << " " << base << " " << st.x << "," << st.y << " " << rs.pos;
-          cases++;
-        }
-  EXPECT_EQ(cases, 5 * 2 * 6 * 4);
+  for (const field &f : fields) {
+    hfw = f.w, hfh = f.h;
+    struct start {
+      int32_t x, y;
+    };
+    const start starts[] = {{10, 10}, {0, 0}, {f.w - 1, f.h - 1}, {f.w - 1, 0},
+                            {-3, 5}, {f.w + 6, f.h + 2}, {f.w / 2, f.h / 2}};
+    for (int32_t permille : f.permilles)
+      for (int32_t base : {11, 0})
+        for (const start &st : starts)
+          for (const randstate &rs : states) {
+            memset(mbgrid, 0, sizeof mbgrid);
+            for (int32_t x = 0; x < f.w; x++)
+              for (int32_t y = 0; y < f.h; y++) {
+                fill ^= fill << 13, fill ^= fill >> 17, fill ^= fill << 5;
+                mbat(x, y) = fill % 1000 < static_cast<uint32_t>(permille) ? static_cast<uint16_t>(1 + fill % 7) : 0;
+              }
+            const std::vector<uint16_t> grid(mbgrid, mbgrid + HFMAX * HFMAX);
+            setrand(rs);
+            fieldwalk(st.x, st.y, base, 10, f.items);
+            const std::vector<uint16_t> walked(mbgrid, mbgrid + HFMAX * HFMAX);
+            const randstate after = nowrand();
+            std::copy(grid.begin(), grid.end(), mbgrid);
+            setrand(rs);
+            plainwalk(st.x, st.y, base, 10, f.items);
+            ASSERT_TRUE(nowrand() == after)
+                << f.w << "x" << f.h << " " << permille << " " << base << " " << st.x << "," << st.y << " " << rs.pos;
+            ASSERT_TRUE(std::equal(walked.begin(), walked.end(), mbgrid))
+                << f.w << "x" << f.h << " " << permille << " " << base << " " << st.x << "," << st.y << " " << rs.pos;
+            cases++;
+          }
+  }
+  EXPECT_EQ(cases, (5 + 3 + 2) * 2 * 7 * 4);
 }
 
 }  // namespace
