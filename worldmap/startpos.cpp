@@ -1,5 +1,6 @@
 #include "worldmap/startpos.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -34,6 +35,11 @@ int32_t startkind[200];       // 0 drawn at random, 1 from the start list, 2 the
 int32_t bestkind[200];
 int32_t players[200];         // the participating nations in number order
 int32_t nplayers;
+// Each nation's distances to the nearest other held province of any kind and
+// of its start's kind, as the last score found them, and in the best layout
+// (once a layout was kept since the search began).
+int32_t anyto[200], kindto[200], bestanyto[200], bestkindto[200];
+bool bestknown;
 
 int32_t onmap(int32_t p) { return p >= 1 && p <= landcount && p <= MAXLNR; }
 uint32_t ter(int32_t p) { return landgeo[p].terrain; }
@@ -54,6 +60,10 @@ struct board {
   // ones the legality and the distances look at.
   uint8_t nbrs[MAXLANDS];
   int16_t nbr[MAXLANDS][MAXNBR];
+  // The same links backwards: the provinces from[p] .. from[p + 1] - 1 of
+  // back link to p.
+  int32_t from[MAXLANDS + 1];
+  int16_t back[(int32_t)MAXLANDS * MAXNBR];
   uint8_t suits[MAXKINGDOMS][8];  // legalstart by the sea, cave and coast bits, owners aside
   // Provinces given an owner since the owners were last cleared, once the
   // search cleared them all.
@@ -121,6 +131,43 @@ int32_t nearestheld(int32_t p, int32_t kind) {
   return NEARNONE;
 }
 
+// The steps from every province to p as nearestheld counts them (over
+// provinces of the kind, p of it too), up to `depth`; beyond, or for a
+// province of another kind, more than NEARMAX. One walk of the links
+// backwards from p.
+struct stepsto {
+  uint32_t stamp[MAXLANDS];
+  uint8_t steps[MAXLANDS];
+  uint32_t now;
+  int32_t of(int32_t q) const { return stamp[q] == now ? steps[q] : NEARMAX + 1; }
+  void walk(int32_t p, int32_t kind, int32_t depth) {
+    if (++now == 0) {
+      memset(stamp, 0, sizeof stamp);
+      now = 1;
+    }
+    auto fits = [kind](int32_t q) { return kind > 1 || (bd.kind[q] & PK_SEA) == kind; };
+    if (!fits(p)) return;
+    static int16_t layer[2][MAXLANDS];
+    int32_t n = 0, cur = 0;
+    layer[cur][n++] = (int16_t)p;
+    stamp[p] = now, steps[p] = 0;
+    for (int32_t k = 1; k <= depth && n > 0; k++) {
+      int32_t m = 0;
+      for (int32_t i = 0; i < n; i++) {
+        const int32_t to = layer[cur][i];
+        for (int32_t j = bd.from[to]; j < bd.from[to + 1]; j++) {
+          const int32_t q = bd.back[j];
+          if (stamp[q] == now || !fits(q)) continue;
+          stamp[q] = now, steps[q] = (uint8_t)k;
+          layer[1 - cur][m++] = (int16_t)q;
+        }
+      }
+      cur = 1 - cur;
+      n = m;
+    }
+  }
+};
+
 // The nation attributes the search reads on every trial, kept while it runs.
 struct wishes {
   int32_t coast, cave, likes, dislikes, water;
@@ -156,6 +203,14 @@ void setupboard() {
       if (g.nbr[i] <= MAXLNR) bd.nbr[p][n++] = g.nbr[i];
     bd.nbrs[p] = (uint8_t)n;
   }
+  for (int32_t &f : bd.from) f = 0;
+  for (int32_t p = 0; p < MAXLANDS; p++)
+    for (int32_t i = 0; i < bd.nbrs[p]; i++) bd.from[bd.nbr[p][i] + 1]++;
+  for (int32_t p = 0; p < MAXLANDS; p++) bd.from[p + 1] += bd.from[p];
+  static int32_t fill[MAXLANDS];
+  for (int32_t p = 0; p < MAXLANDS; p++) fill[p] = bd.from[p];
+  for (int32_t p = 0; p < MAXLANDS; p++)
+    for (int32_t i = 0; i < bd.nbrs[p]; i++) bd.back[fill[bd.nbr[p][i]]++] = (int16_t)p;
   for (int32_t n = 0; n < MAXKINGDOMS; n++) {
     const wishes w = wishesof(n);
     for (uint8_t k = 0; k < 8; k++) bd.suits[n][k] = (uint8_t)suitsnation(w, k);
@@ -203,6 +258,8 @@ void clearowners() {
 
 void savebest() {
   for (int32_t n = 0; n < 200; n++) beststart[n] = startland[n], bestkind[n] = startkind[n];
+  for (int32_t n = 0; n < 200; n++) bestanyto[n] = anyto[n], bestkindto[n] = kindto[n];
+  bestknown = true;
 }
 
 void restorebest() {
@@ -293,6 +350,85 @@ int32_t drawstart(int32_t n) {
   return p ? take(p, 0) : 0;
 }
 
+// csps's two distances of nation n's start l: to the nearest held province
+// of any kind and of the start's own kind.
+void nearest(int32_t n, int32_t l) {
+  setowner(l, -1);
+  anyto[n] = nearestheld(l, 2);
+  kindto[n] = nearestheld(l, bd.kind[l] & PK_SEA);
+  setowner(l, n);
+}
+
+// The distances of a move of nation a from l1 to a free l2 in the best
+// layout, from the best layout's: a nation's nearest held province can only
+// be further now if l1 was one of them, and nearer if l2 is. Walks back from
+// l1 and l2 and forward from a and those nations alone.
+void nearestafter(int32_t a, int32_t l1, int32_t l2) {
+  static stepsto gone[3], come[3];  // by kind: land, sea, any
+  // Each walk goes as far as some nation's distance of the kind asks.
+  int32_t far[3] = {0, 0, 0};
+  for (int32_t i = 0; i < nplayers; i++) {
+    const int32_t n = players[i];
+    if (n == a) continue;
+    int32_t &own = far[bd.kind[startland[n]] & PK_SEA];
+    own = std::max(own, std::min(bestkindto[n], (int32_t)NEARMAX));
+    far[2] = std::max(far[2], std::min(bestanyto[n], (int32_t)NEARMAX));
+  }
+  for (int32_t k = 0; k < 3; k++) gone[k].walk(l1, k, far[k]), come[k].walk(l2, k, far[k] - 1);
+  for (int32_t i = 0; i < nplayers; i++) {
+    const int32_t n = players[i];
+    const int32_t l = startland[n];
+    if (n == a) {
+      nearest(n, l);
+      continue;
+    }
+    const int32_t own = bd.kind[l] & PK_SEA;
+    auto after = [&](int32_t was, int32_t k, int32_t &now) {
+      if (gone[k].of(l) <= std::min(was, (int32_t)NEARMAX)) return false;
+      now = std::min(was, come[k].of(l) <= NEARMAX ? come[k].of(l) : was);
+      return true;
+    };
+    if (!after(bestanyto[n], 2, anyto[n]) || !after(bestkindto[n], own, kindto[n])) nearest(n, l);
+  }
+}
+
+// csps's score from the distances of every nation's start.
+int32_t layoutscore(int32_t *closest, int32_t *closestany) {
+  int32_t score = 0, low2 = 999, share = 0, low1 = 999;
+  for (int32_t i = 0; i < nplayers; i++) {
+    const int32_t n = players[i];
+    const int32_t l = startland[n];
+    const uint8_t k = bd.kind[l];
+    const int32_t sea = k & PK_SEA;
+    const wishes w = wishesof(n);
+    if (sea != w.water) score -= 9999;
+    if (k & PK_VP) score -= 2500;
+    const int32_t d1 = anyto[n], d2 = kindto[n];
+    if (d2 < low2) low2 = d2, share = 1;
+    else if (d2 == low2) share++;
+    if (d1 < low1) low1 = d1;
+    score += 100 * (d2 < 5 ? d2 : 5);
+    if (d2 > 5) score += 25 * (d2 - 5);
+    if (d2 == 1) score -= 2500;
+    if (d2 == 2) score -= 300;
+    if (d2 == 3) score -= 100;
+    if (d1 == 1) score -= 2500;
+    score += d1;
+    if (w.coast > 0) score += (k & PK_COAST) ? searegion(l) : -500;
+    if (w.cave >= 2 && !(k & PK_CAVE)) score -= 1000;
+    if (w.cave <= 0 && (k & PK_CAVE)) score -= 250;
+    if (bd.terrain[l] & (uint32_t)w.likes) score += 100;
+    if (bd.terrain[l] & (uint32_t)w.dislikes) score -= 100;
+    const int32_t c = regionsize(l);
+    if (c <= 1) score -= sea ? 1000 : 1500;
+    else if (c == 2) score -= 500;
+    else if (c == 3) score -= 250;
+  }
+  if (closest) *closest = low2;
+  if (closestany) *closestany = low1;
+  return 500 * low2 - share + score;
+}
+
 // One single move or exchange of the best layout, kept when it scores as well.
 void shuffleonce(int32_t &best) {
   restorebest();
@@ -334,8 +470,19 @@ void shuffleonce(int32_t &best) {
   } else {
     startkind[a] = 0;
   }
+  // The best layout's distances, changed by the move: an exchange leaves the
+  // held provinces as they were, and so each nation's distances but a's and b's.
+  for (int32_t i = 0; i < nplayers; i++) anyto[players[i]] = bestanyto[players[i]], kindto[players[i]] = bestkindto[players[i]];
+  if (!bestknown) {
+    for (int32_t i = 0; i < nplayers; i++) nearest(players[i], startland[players[i]]);
+  } else if (b >= FIRSTNATION) {
+    std::swap(anyto[a], anyto[b]);
+    std::swap(kindto[a], kindto[b]);
+  } else {
+    nearestafter(a, l1, l2);
+  }
   int32_t closest, closestany;
-  const int32_t s = csps(&closest, &closestany);
+  const int32_t s = layoutscore(&closest, &closestany);
   if (s > best || (s == best && startkind[a] == 1 && random(100) < 5)) {
     dbgprintf("good shuffle %s (%d) %d <-> %d (score %d, closest %d/%d)\n", nationdata[a].name, a, l1, l2, s,
               closest, closestany);
@@ -393,7 +540,6 @@ int32_t legalstart(int32_t lnr, int32_t nation) {
 }
 
 int32_t csps(int32_t *closest, int32_t *closestany) {
-  int32_t score = 0, low2 = 999, share = 0, low1 = 999;
   outsidesearch tables;
   // The search lists the players once.
   if (!searching) listplayers();
@@ -401,39 +547,9 @@ int32_t csps(int32_t *closest, int32_t *closestany) {
     const int32_t n = players[i];
     const int32_t l = startland[n];
     quitif(l < 1 || l > MAXLNR, "csps: bad l");
-    if (l < 1 || l > MAXLNR) return score;
-    const uint8_t k = bd.kind[l];
-    const int32_t sea = k & PK_SEA;
-    const wishes w = wishesof(n);
-    if (sea != w.water) score -= 9999;
-    if (k & PK_VP) score -= 2500;
-    setowner(l, -1);
-    const int32_t d1 = nearestheld(l, 2);
-    const int32_t d2 = nearestheld(l, sea);
-    setowner(l, n);
-    if (d2 < low2) low2 = d2, share = 1;
-    else if (d2 == low2) share++;
-    if (d1 < low1) low1 = d1;
-    score += 100 * (d2 < 5 ? d2 : 5);
-    if (d2 > 5) score += 25 * (d2 - 5);
-    if (d2 == 1) score -= 2500;
-    if (d2 == 2) score -= 300;
-    if (d2 == 3) score -= 100;
-    if (d1 == 1) score -= 2500;
-    score += d1;
-    if (w.coast > 0) score += (k & PK_COAST) ? searegion(l) : -500;
-    if (w.cave >= 2 && !(k & PK_CAVE)) score -= 1000;
-    if (w.cave <= 0 && (k & PK_CAVE)) score -= 250;
-    if (bd.terrain[l] & (uint32_t)w.likes) score += 100;
-    if (bd.terrain[l] & (uint32_t)w.dislikes) score -= 100;
-    const int32_t c = regionsize(l);
-    if (c <= 1) score -= sea ? 1000 : 1500;
-    else if (c == 2) score -= 500;
-    else if (c == 3) score -= 250;
+    nearest(n, l);
   }
-  if (closest) *closest = low2;
-  if (closestany) *closestany = low1;
-  return 500 * low2 - share + score;
+  return layoutscore(closest, closestany);
 }
 
 int32_t clusterscore(int32_t *worst, int32_t *a, int32_t *b, int32_t limit) {
@@ -470,6 +586,7 @@ static int32_t searchstarts() {
   checkunits(1);
   waitscreen("Setting up start positions");
   for (int32_t &k : startkind) k = 0;
+  bestknown = false;
   resetcontsize();
   listplayers();
   startpostrials = 0;
