@@ -9,6 +9,7 @@
 #include "game/records_unit.h"
 #include "game/rules_alliance.h"
 #include "game/rules_paths.h"
+#include "game/squadunits.h"
 
 namespace {
 
@@ -78,10 +79,15 @@ int32_t randinsquad(int32_t snr) {
   if (snr == -1) return -1;
   int32_t s = random(2);
   int32_t n = 0;
-  // Units of one parity first, then of the other, as the table order has them.
+  // Units of one parity first, then of the other, as the table order has
+  // them: the squad's list holds them in that order, without the field's
+  // others (a number from an order that has no list walks the field).
+  const bool listed = squadlisted(snr);
+  auto first = [&] { return listed ? firstsquadunit(snr) : firstlandunit(batland); };
+  auto next = [&](int32_t u) { return listed ? nextsquadunit(snr, u) : nextlandunit(batland, u); };
   for (int32_t pass = 0; pass < 2 && n < MAXINSQUAD; pass++) {
     int32_t parity = pass ? 1 - s : s;
-    for (int32_t u = firstlandunit(batland); u >= 0 && n < MAXINSQUAD; u = nextlandunit(batland, u))
+    for (int32_t u = first(); u >= 0 && n < MAXINSQUAD; u = next(u))
       if ((u & 1) == parity && unit[u].snr == snr && unit[u].hp > 0 && unit[u].lnr == batland) cand[n++] = u;
   }
   return pick(n);

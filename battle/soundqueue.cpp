@@ -37,6 +37,8 @@ void queuesound(uint16_t sample, uint16_t volume, uint16_t pan) {
 }
 
 int32_t dosoundqueue() {
+  // Nothing waits: no clock to read (a hidden battle asks in every step).
+  if (soundqueuelast < 0) return 0;
   int32_t now = timems();
   int32_t any = 0;
   for (int32_t i = 0; i <= soundqueuelast && i < SOUNDQUEUE; i++) {

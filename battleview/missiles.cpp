@@ -1,6 +1,8 @@
 #include "battleview/missiles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "battle/battlemap.h"
@@ -119,8 +121,9 @@ static void fly(int32_t ms, missilerec &m, int32_t dt, bool draw) {
     m.animclock = static_cast<uint16_t>(m.animclock + dt);
     if (m.animclock / 32 >= m.frames) m.animclock = 0;
   }
-  // Only pictures need the position; a hidden arrow just counts its time.
-  if (dist > 0 && (draw || m.spr >= VISFXBASE)) {
+  // Only pictures need the position; a hidden arrow just counts its time,
+  // and so does an effect with no one to emit it.
+  if (dist > 0 && (draw || (m.spr >= VISFXBASE && bvwindow_hooks.visfx))) {
     float t = static_cast<float>(m.timer) / static_cast<float>(dist * 32);
     float x = m.x0 + (m.x1 - m.x0) * t + bgorigin.x, y = m.y0 + (m.y1 - m.y0) * t + bgorigin.y;
     float h0 = hfheight(m.x0 + bgorigin.x, m.y0 + bgorigin.y) + 0.16f;
@@ -148,7 +151,7 @@ static void onground(missilerec &m, int32_t dt, bool draw) {
   float x = m.x1 + m.jitterx / 32.0f + bgorigin.x, y = m.y1 + m.jittery / 32.0f + bgorigin.y;
   int32_t age = m.timer - MS_GROUND;
   if (m.landspr >= VISFXBASE) {
-    emit(m, m.landspr - VISFXBASE, static_cast<float>(dt), x, hfheight(x, y) + 0.16f, y);
+    if (bvwindow_hooks.visfx) emit(m, m.landspr - VISFXBASE, static_cast<float>(dt), x, hfheight(x, y) + 0.16f, y);
   } else if (draw && m.landspr >= 0 && m.landspr < 1000) {
     queue(m.landspr + age / 20, 4, x, hfheight(x, y), y + 0.02f, 0, 0, 1.0f);
   } else if (draw && m.landspr >= 1000) {
@@ -183,13 +186,48 @@ int32_t tickspr(int32_t ms, int32_t dt, int32_t draw, int32_t phase) {
   return 1;
 }
 
+// Ticks a missile takes in a step of battlewait: one in each phase up to its speed.
+static int32_t stepticks(const missilerec &m) { return m.speed < 1 ? 0 : m.speed > 3 ? 3 : m.speed; }
+
+int64_t skipquietsteps() {
+  int64_t steps = INT64_MAX, waits = 0;
+  bool flying = false;
+  for (int32_t i = 0; i <= lastmissile; i++) {
+    const missilerec &m = missile[i];
+    const int32_t t = stepticks(m);
+    if (m.timer < 0 || t == 0) continue;
+    if (m.timer >= MS_GROUND) {
+      waits = std::max<int64_t>(waits, (m.linger * 20 - (m.timer - MS_GROUND) + t - 1) / t);
+      continue;
+    }
+    if (m.timer == MS_LANDED) return 0;
+    const int32_t length = std::min((abs(m.x1 - m.x0) + abs(m.y1 - m.y0)) * 32, MS_LANDED - 1);
+    if (length <= m.timer) return 0;
+    steps = std::min<int64_t>(steps, (length - m.timer) / t);
+    flying = true;
+  }
+  // With nothing in flight the steps only wait for the pictures on the ground.
+  if (!flying) steps = waits;
+  if (steps <= 0) return 0;
+  for (int32_t i = 0; i <= lastmissile; i++) {
+    missilerec &m = missile[i];
+    const int32_t t = stepticks(m);
+    if (m.timer < 0 || t == 0) continue;
+    m.timer += static_cast<int32_t>(t * steps);
+    if (m.timer >= MS_GROUND && m.timer - MS_GROUND >= m.linger * 20) m.timer = -1;
+  }
+  return steps;
+}
+
 int32_t battlewait() {
   if (lastmissile < 0) return 0;
+  const bool quiet = !bgvisible && !bvwindow_hooks.visfx;
   // A hidden battle neither draws nor keeps pace: it reads no clock.
   auto scaled = [] { return bgvisible ? static_cast<int64_t>(timems()) * bgspeed / 100 : 0; };
   int64_t base = scaled(), simulated = 0;
   bool busy;
   do {
+    if (quiet) skipquietsteps();
     int64_t now = scaled();
     // More than 250 ms behind the clock: the flight jumps ahead.
     if (now - base - simulated > 250) base = now - simulated - 250;

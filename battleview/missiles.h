@@ -62,3 +62,10 @@ void addunitsqfx(int32_t unr, int32_t kind, int32_t linger);
 int32_t tickspr(int32_t ms, int32_t dt, int32_t draw, int32_t phase);
 // Flies every missile to its end; 0 when there was none, else 1.
 int32_t battlewait();
+// Where nothing is shown or emitted, a step in which no missile lands only
+// counts time: takes at once the whole steps of battlewait before the next
+// landing (with nothing in flight, those until the last picture on the
+// ground is gone), each missile as far as its ticks would have taken it, the
+// animation clock aside (it only picks a picture). The number of steps
+// taken, 0 when a missile lands in the next step.
+int64_t skipquietsteps();

@@ -156,6 +156,50 @@ int32_t crandom(int32_t n);  // next value modulo n, so never above 32767
 float crandf();              // next value / 32767, 0..1
 uint32_t crandpeek();        // its state, to show that something left it alone
 
+// The runtime generator's state held in a local while one loop draws
+// millions of times (the start search): the same numbers as crandom, the
+// state put back at the end of the scope. Nothing else may draw from it
+// meanwhile.
+class crandrun {
+ public:
+  crandrun() : state(crandpeek()) {}
+  ~crandrun() { csrand(state); }
+  crandrun(const crandrun &) = delete;
+  crandrun &operator=(const crandrun &) = delete;
+  int32_t next() {  // crandom(32768)
+    state = state * 214013u + 2531011u;
+    return static_cast<int32_t>((state >> 16) & 0x7fff);
+  }
+  // The state k draws on, as k calls of next would leave it: the step
+  // applied k times is one multiplication and addition, found by squaring.
+  void skip(uint32_t k) {
+    uint32_t mul = 1, add = 0, stepmul = 214013u, stepadd = 2531011u;
+    for (; k; k >>= 1) {
+      if (k & 1) mul *= stepmul, add = add * stepmul + stepadd;
+      stepadd = stepadd * stepmul + stepadd;
+      stepmul *= stepmul;
+    }
+    state = state * mul + add;
+  }
+
+ private:
+  uint32_t state;
+};
+
+// a % d for a divisor fixed through a loop, by one multiplication instead of
+// a division (exact for every 32-bit a and d >= 1).
+class modulo {
+ public:
+  explicit modulo(uint32_t d) : m(~0ull / d + 1), d(d) {}
+  uint32_t of(uint32_t a) const {
+    return static_cast<uint32_t>((static_cast<unsigned __int128>(m * a) * d) >> 64);
+  }
+
+ private:
+  uint64_t m;
+  uint32_t d;
+};
+
 // The effects' generator: the same recurrence with a state of its own, for
 // what is only drawn (particles, sky, weather, the title scene, tips), so
 // that no frame moves the generator of game numbers, turn keys and maps.

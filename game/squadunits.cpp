@@ -34,6 +34,8 @@ const reclists::walker squadwalk = {lastsquadunit, squadplace, carriessquad, nex
 
 }  // namespace
 
+bool squadlisted(int32_t snr) { return listedsquad(snr); }
+
 int32_t firstsquadunit(int32_t snr) { return reclists::first(now->squads, squadwalk, snr); }
 
 int32_t nextsquadunit(int32_t snr, int32_t unr) {

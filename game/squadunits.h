@@ -15,6 +15,8 @@
 // the squads of the kingdoms (such as -1) is found by a scan.
 int32_t firstsquadunit(int32_t snr);
 int32_t nextsquadunit(int32_t snr, int32_t unr);
+// Whether the squad has a list (else its walk is a scan of every unit).
+bool squadlisted(int32_t snr);
 
 // Calls f for every living unit of the squad, in unit order.
 template <class F>

@@ -229,10 +229,11 @@ int32_t com_castspl(int32_t cnr, int32_t favourite, int32_t sound, int32_t turn,
   const int32_t outside = getitemfx(cnr, CAST_FX_OUTSIDEBOOK, 1);
   const int32_t mindless = ismor50(u);
   const int32_t end = spellendrow();
+  const spellbookset book(owner);
   for (int32_t s = CAST_FIRSTBATTLESPELL; s < end; s++) {
     const spellrow &sp = spelldata[s];
     if (sp.school < 0 || sp.effect >= SPELL_RITUAL) continue;
-    if (spellbookpos(owner, s) < 0 && !(outside > 0 && outside >= sp.researchlevel)) continue;
+    if (!book.has(s) && !(outside > 0 && outside >= sp.researchlevel)) continue;
     if (getspellattr(s, CAST_FX_NOMIND) > 0 && mindless) continue;
     if (choices > 50 && s != favourite && random(100) < std::min(choices - 50, 50)) {
       dbgprintf("comp_castspell: No eval %s, choices %d\n", sp.name, choices);

@@ -154,6 +154,15 @@ int32_t spellbookpos(int32_t kingdom, int32_t spell) {
   return -1;
 }
 
+spellbookset::spellbookset(int32_t kingdom) {
+  if (kingdom < 0 || kingdom >= MAXKINGDOMS) return;
+  const uint16_t *book = spellbook[kingdom];
+  for (int32_t i = 0; i < SPELLBOOKLEN && !bookend(book[i]); i++)
+    if (book[i] < SPELLROWS) in.set(book[i]);
+}
+
+bool spellbookset::has(int32_t spell) const { return spell >= 0 && spell < SPELLROWS && in[spell] && isspellrow(spell); }
+
 int32_t hasspellname(int32_t kingdom, const char *name) {
   if (kingdom < 0 || kingdom >= MAXKINGDOMS || !name) return 0;
   const uint16_t *book = spellbook[kingdom];

@@ -2,7 +2,10 @@
 // spellbooks of independents in battle, the national-spell restriction and
 // the random picks of the summoning rituals.
 #pragma once
+#include <bitset>
 #include <cstdint>
+
+#include "gamedata/spells.h"
 
 enum {
   SCHOOL_DIVINE = 7,
@@ -38,6 +41,16 @@ int32_t freespellslot();                  // first free row from 1100, -1 none
 int32_t addtospellbook(int32_t spell, int32_t kingdom);  // its position
 int32_t addnametospellbook(const char *name, int32_t kingdom);
 int32_t spellbookpos(int32_t kingdom, int32_t spell);  // -1 when not in the book
+// A kingdom's book as a set, for a rule that asks about every spell in turn:
+// has(s) answers spellbookpos(kingdom, s) >= 0 while the book stays as it was.
+class spellbookset {
+ public:
+  explicit spellbookset(int32_t kingdom);
+  bool has(int32_t spell) const;
+
+ private:
+  std::bitset<SPELLROWS> in;
+};
 int32_t hasspellname(int32_t kingdom, const char *name);
 int32_t nbrofspells(int32_t kingdom, int32_t path);     // path -1 all
 int32_t nbrspellskind(int32_t kingdom, int32_t rituals);

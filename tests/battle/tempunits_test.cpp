@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include <vector>
 #include "battle/battlestate.h"
 #include "battle/grid.h"
 #include "battle/pickers.h"
@@ -166,6 +167,40 @@ TEST(BattlePickers, OneDrawWithCandidatesNoneWithout) {
   EXPECT_EQ(randcom(-1, ATT, 0), e);  // any province of the map
   setunitsnr(u, 42);
   EXPECT_EQ(randinsquad(42), u);
+}
+
+// A squad's pick takes its living members on the field, those of the drawn
+// parity first in unit order: the same as a walk of the field's units, for
+// a squad with a list and for a number without one.
+TEST(BattlePickers, SquadPicksTakeTheFieldsLivingMembersByParity) {
+  battlegame();
+  const int32_t S = DEF * 5000 + 7, UNLISTED = 2000000000;
+  std::vector<int32_t> members;
+  for (int32_t i = 0; i < 9; i++) {
+    const int32_t u = fieldunit(T_MAN, DEF);
+    if (i % 3 == 2) continue;  // another squad's unit between them
+    setunitsnr(u, i == 7 ? UNLISTED : S);
+    if (i != 7) members.push_back(u);
+  }
+  setunithp(members[1], 0);
+  setunitlnr(members[2], 2);
+  for (int32_t snr : {S, UNLISTED}) {
+    for (uint32_t seed = 1; seed <= 40; seed++) {
+      seedrandom(seed);
+      const int32_t parity = random(2);
+      std::vector<int32_t> cand;
+      for (int32_t pass = 0; pass < 2; pass++)
+        for (int32_t u = firstlandunit(BLAND); u >= 0; u = nextlandunit(BLAND, u))
+          if ((u & 1) == (pass ? 1 - parity : parity) && unit[u].snr == snr) cand.push_back(u);
+      const int32_t want = cand.empty() ? -1 : cand[random((int32_t)cand.size())];
+      const int64_t after = randposition();
+      seedrandom(seed);
+      EXPECT_EQ(randinsquad(snr), want) << snr << " seed " << seed;
+      EXPECT_EQ(randposition(), after);
+      EXPECT_NE(want, members[1]);
+      EXPECT_NE(want, members[2]);
+    }
+  }
 }
 
 namespace {

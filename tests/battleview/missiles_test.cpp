@@ -2,6 +2,7 @@
 // and the pacing of battlewait, shown or hidden.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "battle/battlestate.h"
@@ -116,6 +117,63 @@ TEST_F(Missiles, SpeedIsMillisecondsPerStep) {
   int32_t idle = addms(5, 5, 6, 5, 0, 20, 1, -1, 0, 0);
   EXPECT_EQ(tickspr(idle, 1, 0, 1), 0);
   EXPECT_EQ(missile[idle].timer, 0);
+}
+
+// One step of battlewait for every missile; whether any was busy.
+static bool stepall() {
+  bool busy = false;
+  for (int32_t i = 0; i <= lastmissile; i++)
+    for (int32_t phase = 1; phase <= 3; phase++) busy |= tickspr(i, 1, 0, phase) != 0;
+  return busy;
+}
+
+// The steps taken at once leave every missile where as many single steps
+// would, and the next step lands what those steps would land, in flights of
+// every speed, length and time on the ground, some landing in one step.
+TEST_F(Missiles, QuietStepsEndWhereTheSingleStepsWould) {
+  struct shot {
+    int32_t x0, x1, y1, spr, linger, speed;
+  } sets[][6] = {
+      {{0, 1, 0, 20, 0, 1}, {0, 1, 0, 20, 2, 2}, {0, 2, 1, 20, 1, 3}, {3, 3, 0, 20, 0, 1}, {0, 5, 0, -1, 3, 2},
+       {0, 4, 4, 20, 0, 4}},
+      {{0, 9, 9, 20, 3, 1}, {0, 9, 9, 20, 3, 2}, {0, 9, 9, 20, 3, 3}, {0, 1, 0, 20, 3, 0}, {0, 3, 0, 20, 0, 2},
+       {0, 6, 0, 20, 1, 1}},
+      // Longer than the timer's flight range: it lands by counting.
+      {{0, 400, 0, 20, 0, 3}, {0, 300, 20, 20, 2, 2}, {0, 2, 0, 20, 3, 1}, {0, 0, 0, -1, 2, 1}, {0, 1, 1, 20, 0, 3},
+       {0, 310, 2, 20, 0, 1}},
+  };
+  for (const auto &set : sets) {
+    resetmissiles();
+    for (const shot &s : set) addms(s.x0, 0, s.x1, s.y1, 0, s.spr, 1, -1, s.linger, s.speed);
+    missilerec plain[MAXMISSILES];
+    const int32_t last = lastmissile;
+    int32_t steps = 0, jumps = 0;
+    for (bool busy = true; busy && steps < 100000;) {
+      std::copy(missile, missile + last + 1, plain);
+      const int64_t k = skipquietsteps();
+      jumps += k > 0;
+      busy = stepall();
+      missilerec quiet[MAXMISSILES];
+      std::copy(missile, missile + last + 1, quiet);
+      std::copy(plain, plain + last + 1, missile);
+      bool plainbusy = false;
+      for (int64_t i = 0; i <= k; i++) {
+        int32_t before[MAXMISSILES];
+        for (int32_t j = 0; j <= last; j++) before[j] = missile[j].timer;
+        plainbusy = stepall();
+        // A missile lands as its timer leaves the flight: never in a step taken at once.
+        for (int32_t j = 0; j <= last && i < k; j++)
+          EXPECT_FALSE(before[j] >= 0 && before[j] <= MS_LANDED && (missile[j].timer < 0 || missile[j].timer > MS_LANDED))
+              << j << " landed in a step taken at once, step " << steps + i;
+      }
+      EXPECT_EQ(plainbusy, busy) << "step " << steps;
+      for (int32_t i = 0; i <= last; i++) EXPECT_EQ(missile[i].timer, quiet[i].timer) << i << " after step " << steps;
+      steps += static_cast<int32_t>(k) + 1;
+    }
+    EXPECT_LT(steps, 100000);
+    EXPECT_GT(jumps, 0);
+    for (int32_t i = 0; i <= last; i++) EXPECT_TRUE(missile[i].timer < 0 || missile[i].speed < 1) << i;
+  }
 }
 
 TEST_F(Missiles, BadIndexIsFatal) {

@@ -307,6 +307,41 @@ TEST(Crandom, RuntimeGenerator) {
   EXPECT_EQ(randpos, p);
 }
 
+// A run in a local draws crandom's numbers, leaves the state where as many
+// crandom calls would, and a skip of k draws moves it as k draws do.
+TEST(Crandom, RunSkipAndModuloAreThePlainDraws) {
+  for (uint32_t seed : {1u, 12345u, 0xdeadbeefu}) {
+    csrand(seed);
+    std::vector<int32_t> plain;
+    for (int i = 0; i < 50; i++) plain.push_back(crandom(32768));
+    const uint32_t end = crandpeek();
+    csrand(seed);
+    std::vector<int32_t> run;
+    {
+      crandrun r;
+      for (int i = 0; i < 50; i++) run.push_back(r.next());
+    }
+    EXPECT_EQ(run, plain) << seed;
+    EXPECT_EQ(crandpeek(), end) << seed;
+    for (uint32_t k : {0u, 1u, 2u, 3u, 249u, 999u, 65536u, 100000u}) {
+      csrand(seed);
+      for (uint32_t i = 0; i < k; i++) crandom(7);
+      const uint32_t want = crandpeek();
+      csrand(seed);
+      {
+        crandrun r;
+        r.skip(k);
+      }
+      EXPECT_EQ(crandpeek(), want) << seed << " skip " << k;
+    }
+  }
+  for (uint32_t d : {1u, 2u, 3u, 7u, 16u, 192u, 1503u, 32767u, 32768u, 0x7fffffffu, 0xffffffffu}) {
+    const modulo m(d);
+    for (uint32_t a : {0u, 1u, d - 1, d, d + 1, 32767u, 123456789u, 0x80000000u, 0xffffffffu})
+      EXPECT_EQ(m.of(a), a % d) << a << " % " << d;
+  }
+}
+
 namespace {
 
 // The clock and the environment as they were, put back after each test.

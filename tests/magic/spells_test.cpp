@@ -137,6 +137,11 @@ TEST_F(Spells, BooksWithNumbersThatAreNoSpellsAreWalkedSafely) {
   EXPECT_EQ(spellbookpos(K, 99), -1) << "40000 reads as negative and ends the book";
   EXPECT_EQ(spellbookpos(K, 3000), -1);
   EXPECT_EQ(spellbookpos(K, 1), -1) << "a free row is no spell";
+  // The book as a set answers alike for every number, and for no kingdom.
+  for (int32_t k : {(int32_t)K, -1, (int32_t)MAXKINGDOMS}) {
+    const spellbookset set(k);
+    for (int32_t sp = -2; sp <= SPELLROWS + 1; sp++) ASSERT_EQ(set.has(sp), spellbookpos(k, sp) >= 0) << k << " " << sp;
+  }
   EXPECT_EQ(hasspellname(K, "Unused Spell"), 0);
   EXPECT_EQ(hasspellname(K, "Cold Bolt"), 1);
   EXPECT_EQ(nbrofspells(K, -1), 3) << "95, 120 and 97, then the 0 entry ends the count";

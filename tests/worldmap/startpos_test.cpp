@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/random.h"
 #include "game/armies.h"
@@ -239,6 +240,62 @@ TEST_F(FindStart, NinetySecondRuleOnlyOnARealClock) {
     EXPECT_EQ(landlog().find("time90\n") != std::string::npos, c.logged) << c.what;
   }
   clockfixed = wasfixed;
+}
+
+// Layouts the search gave on varied worlds, with where it left both
+// generators: a search that reads other provinces or draws other numbers
+// moves some start or some state.
+TEST_F(FindStart, RecordedLayoutsAndDraws) {
+  struct {
+    const char *what;
+    uint32_t seed;
+    uint32_t victory, gflags;
+    std::vector<int32_t> starts;  // of nations 5..12
+    uint32_t crand;
+    int32_t next;  // random(30000) after the search
+  } cases[] = {
+      {"conquest", 3, VIC_CONQUER, 0, {33, 50, 40, 12, 6, 18, 55, 60}, 1702821524u, 15666},
+      {"thrones, clustered", 17, VIC_THRONES, GF_CLUSTERED, {33, 60, 12, 50, 6, 40, 55, 18}, 2646065343u, 10385},
+      {"conquest, another seed", 99, VIC_CONQUER, 0, {40, 50, 12, 33, 6, 27, 55, 60}, 2839514565u, 534},
+  };
+  for (auto &c : cases) {
+    gridworld(9, 7);
+    landcount = 62;  // 63 is off the map, yet its owner keeps 54 from starting
+    land[63].owner = 9;
+    for (int32_t p : {19, 20, 28, 29, 37, 46, 55, 56, 57}) setterrain(p, TER_SEA);
+    for (int32_t p : {5, 6, 15}) setterrain(p, TER_CAVE);
+    for (int32_t p : {12, 33, 40, 50}) addstartprov(p);
+    setterrain(23, TER_SMALL | TER_NOSTART);
+    landgeo[24].x = 0;
+    land[31].lflags = 1;
+    land[42].lflags = 1;
+    addnation(5, CTRL_AI);
+    addnation(6, CTRL_HUMAN, {{LIKES, TER_CAVE}});
+    addnation(7, CTRL_AI, {{WATER, 1}});
+    addnation(8, CTRL_AI, {{COASTNEED, 1}});
+    addnation(9, CTRL_AI, {{CAVENEED, 2}});
+    addnation(10, CTRL_AI, {{DISLIKES, TER_SMALL}});
+    addnation(11, CTRL_AI, {{WATER, 1}});
+    addnation(12, CTRL_HUMAN);
+    kingdom[6].teamleader = 5;
+    kingdom[10].teamleader = 8;
+    specstart[12] = 60;
+    gameinfo.victory = (uint16_t)c.victory;
+    gameinfo.gflags = c.gflags;
+    startpostimerule = 0;
+    seedrandom(c.seed);
+    csrand(c.seed);
+    ASSERT_EQ(findstartpos(), 1) << c.what;
+    std::vector<int32_t> starts;
+    for (int32_t n = 5; n <= 12; n++) starts.push_back(startland[n]);
+    const uint32_t crand = crandpeek();
+    const int32_t next = random(30000);
+    EXPECT_EQ(starts, c.starts) << c.what;
+    EXPECT_EQ(crand, c.crand) << c.what;
+    EXPECT_EQ(next, c.next) << c.what;
+    EXPECT_EQ(land[63].owner, 9) << "off the map, left alone";
+    for (int32_t p = 1; p <= landcount; p++) EXPECT_EQ(land[p].owner, 0) << p;
+  }
 }
 
 int32_t alliedlength() {
