@@ -57,6 +57,7 @@ TEST_F(Progress, RedrawsOncePerFrameIntervalOrWhenForced) {
   EXPECT_EQ(waitstate.active, 1);
   waitscreen("Init");  // the first call after the start draws at once
   ASSERT_EQ(drawn.size(), 1u);
+  interval = 100000;  // a busy machine may pause the test longer than a real frame interval
   waitscreen("Move");  // within the interval: the text changes, nothing is drawn
   EXPECT_EQ(drawn.size(), 1u);
   EXPECT_STREQ(waitstate.step, "Move");
