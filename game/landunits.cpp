@@ -573,21 +573,18 @@ int32_t nextfieldunit(int32_t from) {
   return u >= 0 && u <= fieldtop ? u : fieldtop + 1;
 }
 
-bool takeunitchanges(std::vector<int32_t> &out) {
-  const bool known = forms.on && !forms.whole;
-  if (known) out.insert(out.end(), forms.list.begin(), forms.list.end());
-  forms.clear();
-  forms.on = true;
+// What a watch noted since it was last asked, and a fresh start for it.
+static bool takechanges(unitwatch &w, std::vector<int32_t> &out) {
+  const bool known = w.on && !w.whole;
+  if (known) out.insert(out.end(), w.list.begin(), w.list.end());
+  w.clear();
+  w.on = true;
   return known;
 }
 
-bool takeapartchanges(std::vector<int32_t> &out) {
-  const bool known = apart.on && !apart.whole;
-  if (known) out.insert(out.end(), apart.list.begin(), apart.list.end());
-  apart.clear();
-  apart.on = true;
-  return known;
-}
+bool takeunitchanges(std::vector<int32_t> &out) { return takechanges(forms, out); }
+
+bool takeapartchanges(std::vector<int32_t> &out) { return takechanges(apart, out); }
 
 void offmapunits(int32_t lnr, std::vector<int32_t> &out) {
   sortoffmap();
