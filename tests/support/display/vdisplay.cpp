@@ -35,7 +35,14 @@ void stopserver() {
   if (getpid() != owner || xpid <= 0) return;
   if (windowopen) SDL_Quit();
   kill(xpid, SIGTERM);
-  waitpid(xpid, nullptr, 0);
+  // A server that has not ended after five seconds is killed: one was seen
+  // to hang on its way out, and the test's program with it.
+  pid_t ended = 0;
+  for (int i = 0; i < 500 && (ended = waitpid(xpid, nullptr, WNOHANG)) == 0; i++) usleep(10000);
+  if (ended == 0) {
+    kill(xpid, SIGKILL);
+    waitpid(xpid, nullptr, 0);
+  }
   xpid = 0;
 }
 
