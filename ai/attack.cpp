@@ -170,8 +170,9 @@ void ai_attack(int32_t knr) {
   };
   int32_t tags[ATK_MAXCOMPANIONS];
   // The walk of the neighbours for an army of strength s led by c: true when
-  // the attack was given.
-  auto strike = [&](int32_t c, int32_t p, int32_t s, int32_t flags, int32_t ntags, int32_t g, bool pooled) {
+  // the attack was given. A sure strike leaves out the small chance of an
+  // attack on a stronger province.
+  auto strike = [&](int32_t c, int32_t p, int32_t s, int32_t flags, int32_t ntags, int32_t g, bool pooled, bool sure) {
     for (int32_t i = 0; i < MAXNBR; i++) {
       int32_t n = landgeo[p].nbr[i];
       if (n < 1) break;
@@ -179,7 +180,7 @@ void ai_attack(int32_t knr) {
       if (random(100) >= 75) continue;
       if (aipathmovecost(c, p, n, flags) == 0) continue;
       int32_t d = aifixeddef == 1 ? ldef(n) : lstr(n);
-      if (!(2 * s > 3 * d || random(100) < 3)) continue;
+      if (!(2 * s > 3 * d || (!sure && random(100) < 3))) continue;
       if (!rho(c)) continue;
       com[c].host_order = ORD_MOVE;
       com[c]._a1 = n;
@@ -228,7 +229,7 @@ void ai_attack(int32_t knr) {
         s += comstr(c2);
         flags &= (int32_t)aiarmymove(c2);
       }
-      if (s > 150) given = strike(c, p, s, flags, ntags, g, false);
+      if (s > 150) given = strike(c, p, s, flags, ntags, g, false, false);
     }
     if (given || !seanation) continue;
     // A sea nation's troops are spread over mages that lead a few each and
@@ -247,8 +248,10 @@ void ai_attack(int32_t knr) {
     int32_t kept = 0, ks = comstr(c) + (named ? 500 : 0);
     for (int32_t t = 0; t < ntags; t++)
       if (aigood[tags[t]] < pg) tags[kept++] = tags[t], ks += comstr(tags[t]);
-    if (ks <= 150 || ks / 5 <= aigood[c]) continue;
-    strike(c, p, ks, (int32_t)own, kept, ks / 5, true);
+    // What is left of a small sea nation is never over the usual 150: it
+    // still takes a province it surely beats.
+    if (ks / 5 <= aigood[c]) continue;
+    strike(c, p, ks, (int32_t)own, kept, ks / 5, true, ks <= 150);
   }
 }
 

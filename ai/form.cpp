@@ -11,6 +11,7 @@
 #include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
+#include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/rules_hp.h"
@@ -130,6 +131,68 @@ void fillpass(int32_t knr, const char *title, bool down, Pick pick, Fill fill) {
   }
 }
 
+// A nation whose home is under the sea.
+bool seahome(int32_t knr) {
+  const int32_t cap = kingdom[knr].capital;
+  return cap >= 1 && cap <= landcount && (landgeo[cap].terrain & TER_SEA) != 0;
+}
+
+// What an army in the province must be able to do to cross its coast: 1
+// leave the sea, 2 go into it (on a sea nation's coast), 0 nothing asked.
+int32_t crossing(int32_t knr, int32_t lnr) {
+  if (lnr < 1 || lnr > landcount) return 0;
+  if (landgeo[lnr].terrain & TER_SEA) return 1;
+  return iscoastal(lnr) && seahome(knr) ? 2 : 0;
+}
+
+bool cancross(int32_t unr, int32_t how) { return how == 1 ? canleavesea(unr) != 0 : canseeinsea(unr) != 0; }
+
+// A commander who cannot cross the coast keeps the troops that could out of
+// every attack over it: a leader beside him who can takes them, as a player
+// would move them from one army to the other.
+void handacross(int32_t knr) {
+  std::vector<int32_t> give;
+  for (int32_t c = 0; c <= highestcom; c++) {
+    const int32_t cu = formbody(c, knr);
+    if (cu < 0 || unit[cu].home == NAMEDMERC || (typeflags(cu) & MF_IMMOBILE)) continue;
+    const int32_t l = unit[cu].lnr, how = crossing(knr, l);
+    if (how == 0 || !cancross(cu, how) || !mayfill(c)) continue;
+    int32_t moved = 0;
+    bool full = false;
+    for (int32_t c2 = firstlandcom(l); c2 >= 0 && !full; c2 = nextlandcom(l, c2)) {
+      const int32_t u2 = formbody(c2, knr);
+      if (u2 < 0 || c2 == c || unit[u2].lnr != l || cancross(u2, how) || isdedicated(c2)) continue;
+      give.clear();
+      for (int32_t s = 0; s < COMSQUADS; s++) {
+        const int32_t snr = com[c2].snr[s];
+        if (snr < 0 || std::find(com[c2].snr, com[c2].snr + s, snr) != com[c2].snr + s) continue;
+        eachinsquad(snr, [&](int32_t u) {
+          if (unit[u].owner == knr && cancross(u, how) && !(typeflags(u) & MF_IMMOBILE)) give.push_back(u);
+        });
+      }
+      int32_t taken = 0;
+      for (int32_t u : give) {
+        const int32_t r = transferunit(u, c, com[c].snr[0], 0);
+        if (r == -2) {
+          full = true;
+          break;
+        }
+        if (r == 1) taken++;
+      }
+      if (taken > 0) {
+        splitsquads(c2);
+        aisetbatorders(c2);
+        moved += taken;
+      }
+    }
+    if (moved > 0) {
+      dbgprintf("%s takes %d troops that can cross the coast\n", com[c].name, moved);
+      splitsquads(c);
+      aisetbatorders(c);
+    }
+  }
+}
+
 }  // namespace
 
 void splitsquads(int32_t cnr) {
@@ -244,8 +307,11 @@ void fc(int32_t cnr) {
   fillcom(cnr, "fc: bad unr", [cnr](int32_t u, refusedtypes &) {
     // In the sea, a unit that cannot leave it would keep an amphibious army
     // from ever landing on the coast.
+    // On a sea nation's coast, likewise, one that cannot go into the sea
+    // would keep it on land.
     const int32_t cu = com[cnr].unr, l = unit[cu].lnr;
-    if (l >= 1 && l <= landcount && (landgeo[l].terrain & TER_SEA) && canleavesea(cu) && !canleavesea(u)) return false;
+    const int32_t how = crossing(unit[cu].owner, l);
+    if (how != 0 && cancross(cu, how) && !cancross(u, how)) return false;
     return freeunit(u) && getunitfx(u, FX_HOMESICK, 1) <= 0;
   });
 }
@@ -275,6 +341,7 @@ void ai_form(int32_t knr) {
   fillpass(knr, "    fill up ww\n", true, [](int32_t c) { return !ismage(c); }, fc);
   fillpass(knr, "    fill up wwss\n", true, [](int32_t c) { return ismage(c) != 0; }, fc);
   closesquadtally();
+  handacross(knr);
 }
 
 int32_t getcomsquad(int32_t cnr, int32_t slot) {

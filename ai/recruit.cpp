@@ -105,6 +105,18 @@ int32_t freeleadership(int32_t knr, int32_t lnr) {
 void ai_recruitcom(int32_t knr, int32_t f, int32_t minunits) {
   dbgprintf2("  ai_recruitcom\n");
   kingdomrec &k = kingdom[knr];
+  // What is left of a sea nation once its commanders are gone has no one to
+  // lead the troops it waits for: it takes a leader where any troop stands.
+  const int32_t home = k.capital;
+  if (minunits > 0 && home >= 1 && home <= landcount && (landgeo[home].terrain & TER_SEA)) {
+    bool leader = false;
+    for (int32_t c : aiowncoms(knr))
+      if (aiowncom(c, knr) && canleadarmy(c)) {
+        leader = true;
+        break;
+      }
+    if (!leader) minunits = 1;
+  }
   dbgprintf("ai_recruitcom (fort %d, minunits %d, money %d)\n", f, minunits, k.gold);
   shufflelands(knr, f);
   // No province changes hands in the phase: the border count is counted once.
@@ -115,7 +127,20 @@ void ai_recruitcom(int32_t knr, int32_t f, int32_t minunits) {
     dbgprintf2("  lnr %d, cql %d, units %d\n", l, ld.cqlen, free);
     if (ld.cqlen != 0 || !recfits(knr, l, f) || free < minunits || k.gold < 50) continue;
     createslist(l, SL_COMSAI);
-    int32_t fls = freeleadership(knr, l);
+    // A sea nation's fort in the sea: only leaders who can land count as
+    // room, and a leader who cannot land is not what it lacks.
+    const bool seafort = f == 1 && (landgeo[l].terrain & TER_SEA) && home >= 1 && home <= landcount &&
+                         (landgeo[home].terrain & TER_SEA);
+    int32_t fls = 0;
+    if (seafort) {
+      for (int32_t c = firstlandcom(l); c >= 0; c = nextlandcom(l, c)) {
+        if (!aiowncom(c, knr) || magicsum(c) != 0 || isimmobile(com[c].unr) || !canleavesea(com[c].unr)) continue;
+        int32_t room = maxcomunits(c, nullptr, nullptr) - comunits(c, nullptr, nullptr);
+        if (room > 0) fls += room;
+      }
+    } else {
+      fls = freeleadership(knr, l);
+    }
     dbgprintf2("  lnr %d, hsl %d, money %d, fls %d\n", l, slist.last, k.gold, fls);
     for (int32_t t = 0; t < 7 && slist.last >= 0 && ld.cqlen == 0; t++) {
       int32_t m = recslistpick();
@@ -138,6 +163,9 @@ void ai_recruitcom(int32_t knr, int32_t f, int32_t minunits) {
         continue;
       }
       if (refused) continue;
+      if (seafort && (mondata[m].flags & MF_AQUATIC) && getmonfx(m, AB_LEAVESEA) <= 0 && getsa(m, SA_SUMNOHOLY) == 0 &&
+          !(mondata[m].flags3 & LEAD_NONE))
+        continue;
       int32_t cost = getgcost(m, 1);
       if (cost > k.gold) continue;
       k.gold -= cost;

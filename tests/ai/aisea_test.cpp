@@ -1,7 +1,9 @@
 // The computer players at the coast: an amphibious army in the sea attacks
 // the weak coastal province beside it and leaves behind what cannot land,
 // its nation counts the coast as a border to make war over, its armies are
-// not filled with troops that cannot leave the sea, and a sea nation whose
+// not filled with troops that cannot leave the sea, troops that can cross the
+// coast go to a leader who can, its sea forts recruit leaders who can land,
+// one left without commanders takes a leader at once, and a sea nation whose
 // troops are spread over busy commanders attacks with all of them.
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include "ai/driver.h"
 #include "ai/form.h"
 #include "ai/pathtables.h"
+#include "ai/recruit.h"
 #include "ai/strength.h"
 #include "foundation/random.h"
 #include "game/monflags.h"
@@ -18,8 +21,14 @@
 #include "game/records_land.h"
 #include "game/records_tables.h"
 #include "game/records_unit.h"
+#include "game/rules_leadership.h"
+#include "game/rules_links.h"
+#include "game/rules_squads.h"
+#include "game/landunits.h"
+#include "turn/transfer.h"
 #include "game/squadunits.h"
 #include "gamedata/monsters.h"
+#include "gamedata/nations.h"
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
 #include "turn/orders.h"
@@ -28,7 +37,7 @@ namespace aisea_test_file {
 
 namespace {
 
-enum { T_FROG = 6980, T_FISH = 6981, K = 6, FOE = 7, SEA = 1, DEEP = 2, COAST = 3, INLAND = 4 };
+enum { T_FROG = 6980, T_FISH = 6981, T_WALKER = 6982, K = 6, FOE = 7, SEA = 1, DEEP = 2, COAST = 3, INLAND = 4 };
 
 // 1 and 2 the sea nation's sea, 3 a coastal land province of a rival, 4
 // land behind it; 1-2, 1-3 and 3-4 border.
@@ -50,6 +59,8 @@ class AiSea : public testing::Test {
     setterrain(SEA, TER_SEA);
     setterrain(DEEP, TER_SEA);
     for (int32_t p : {SEA, DEEP}) land[p].owner = land[p].fortowner = K;
+    // The sea nation's fort, away from where its armies stand.
+    land[DEEP].fort = 1;
     for (int32_t p : {COAST, INLAND}) land[p].owner = land[p].fortowner = FOE;
     link(SEA, DEEP);
     link(SEA, COAST);
@@ -133,6 +144,222 @@ TEST_F(AiSea, AmphibiousLeadersInTheSeaTakeOnlyTroopsThatLand) {
   for (int32_t &s : com[fishlead].snr) s = -1;
   fc(fishlead);
   EXPECT_GE(unit[f1].snr, 0);
+  // On a sea nation's coast, a troop that cannot go into the sea would keep
+  // him on land; on a land nation's coast he takes it.
+  maketype(T_WALKER, "Test Walker", 60);
+  land[COAST].owner = land[COAST].fortowner = K;
+  for (int32_t capital : {SEA, INLAND}) {
+    const int32_t coastfrog = placecom(T_FROG, K, COAST);
+    for (int32_t &s : com[coastfrog].snr) s = -1;
+    const int32_t w = placeunit(T_WALKER, K, COAST);
+    kingdom[K].capital = static_cast<int16_t>(capital);
+    fc(coastfrog);
+    EXPECT_EQ(unit[w].snr >= 0, capital == INLAND) << "capital " << capital;
+  }
+}
+
+// What is left of a small sea nation never reaches the usual 150: its whole
+// province army still takes a province it surely beats, and never risks
+// itself on the small chance against a stronger one.
+TEST_F(AiSea, ASmallSeaNationTakesOnlyWhatItSurelyBeats) {
+  const int32_t cs[] = {army(SEA, T_FROG, T_FROG, 1), army(SEA, T_FROG, T_FROG, 1)};
+  const int32_t total = comstr(cs[0]) + comstr(cs[1]);
+  ASSERT_LE(total, 150);
+  struct small {
+    const char *what;
+    int32_t capital, defence, least, most;  // attacks of 60
+  };
+  const small cases[] = {
+      {"an undefended coast", SEA, 0, 30, 60},
+      {"a coast it does not beat by half again", SEA, 100, 0, 0},
+      {"a land nation's small armies", COAST, 0, 0, 0},
+  };
+  for (const small &sc : cases) {
+    kingdom[K].capital = static_cast<int16_t>(sc.capital);
+    land[COAST].defence2 = static_cast<int8_t>(sc.defence);
+    if (sc.defence > 0) {
+      ASSERT_GE(3 * landdefstr(COAST), 2 * total);
+    }
+    int32_t n = 0;
+    for (int32_t seed = 1; seed <= 60; seed++) {
+      reset();
+      seedrandom(seed);
+      aipathreset();
+      ai_attack(K);
+      const int32_t sent = (com[cs[0]].host_order == ORD_MOVE && com[cs[0]]._a1 == COAST) +
+                           (com[cs[1]].host_order == ORD_MOVE && com[cs[1]]._a1 == COAST);
+      EXPECT_NE(sent, 1) << sc.what << ", seed " << seed << ": the army goes whole";
+      n += sent == 2;
+    }
+    EXPECT_GE(n, sc.least) << sc.what;
+    EXPECT_LE(n, sc.most) << sc.what;
+  }
+}
+
+// A leader who cannot cross the coast (out of the sea, or into it from a sea
+// nation's coast) holds troops that could, beside a leader who can: forming
+// the armies hands them over, by the transfer a player gives, up to the new
+// leader's leadership, and only in one province.
+TEST_F(AiSea, TroopsThatCanCrossGoToALeaderWhoCan) {
+  struct shore {
+    const char *what;
+    int32_t at, capital;  // where the armies stand, the nation's capital
+    int32_t frogs;        // amphibious troops under the leader who cannot cross
+    int32_t leaderat;     // where the amphibious leader stands
+    uint32_t lead;        // his leadership flags
+    bool handed;          // any troops handed over
+  };
+  const shore cases[] = {
+      {"in the sea, room for all", SEA, SEA, 6, SEA, 0, true},
+      {"in the sea, a poor leader", SEA, SEA, 30, SEA, LEAD_POOR, true},
+      {"in the sea, the leader in another province", SEA, SEA, 6, DEEP, 0, false},
+      {"on a sea nation's coast", COAST, SEA, 6, COAST, 0, true},
+      {"on a land nation's coast", COAST, INLAND, 6, COAST, 0, false},
+  };
+  for (const shore &sc : cases) {
+    for (int32_t seed = 1; seed <= 8; seed++) {
+      SetUp();
+      maketype(T_WALKER, "Test Walker", 60);
+      mondata[T_WALKER].mapmove = 2;
+      mondata[T_FROG].flags3 = sc.lead;
+      for (int32_t p : {COAST, INLAND}) land[p].owner = land[p].fortowner = K;
+      kingdom[K].capital = static_cast<int16_t>(sc.capital);
+      // The one who cannot cross, and a troop of his own kind.
+      const int32_t stuck = sc.at == SEA ? T_FISH : T_WALKER;
+      const int32_t holder = army(sc.at, stuck, T_FROG, sc.frogs);
+      const int32_t own = placeunit(stuck, K, sc.at, 60);
+      setunitsnr(own, com[holder].snr[0]);
+      const int32_t frog = placecom(T_FROG, K, sc.leaderat);
+      for (int32_t &s : com[frog].snr) s = -1;
+      seedrandom(seed);
+      ai_form(K);
+      int32_t withfrog = 0, withholder = 0, left = -1;
+      for (int32_t u = firstlandunit(sc.at); u >= 0; u = nextlandunit(sc.at, u)) {
+        if (unit[u].mnr != T_FROG || u2c(u) >= 0) continue;
+        const int32_t c = findsquadcom(unit[u].snr);
+        withfrog += c == frog;
+        withholder += c == holder;
+        if (c == holder) left = u;
+      }
+      SCOPED_TRACE(testing::Message() << sc.what << ", seed " << seed);
+      EXPECT_EQ(findsquadcom(unit[own].snr), holder) << "his own kind stays with him";
+      if (!sc.handed) {
+        EXPECT_EQ(withfrog, 0);
+        EXPECT_EQ(withholder, sc.frogs);
+        continue;
+      }
+      EXPECT_GT(withfrog, 0);
+      EXPECT_EQ(withfrog + withholder, sc.frogs) << "no troop is left without a leader";
+      EXPECT_LE(comunits(frog, nullptr, nullptr), maxcomunits(frog, nullptr, nullptr));
+      if (left >= 0) {
+        EXPECT_EQ(transferunit(left, frog, com[frog].snr[0], 0), -2) << "he takes troops while he has room";
+      }
+    }
+  }
+}
+
+// At a sea nation's fort in the sea only a leader who can land makes room
+// for troops, and a leader type who cannot land is not what it recruits; a
+// land nation's sea fort keeps the usual choice.
+TEST_F(AiSea, ASeaFortRecruitsLeadersWhoCanLand) {
+  int32_t *list = nationdata[K].recruit;
+  int32_t saved[sizeof nationdata[K].recruit / sizeof nationdata[K].recruit[0]];
+  memcpy(saved, list, sizeof saved);
+  struct restore {
+    int32_t *to, *from;
+    ~restore() { memcpy(to, from, sizeof saved); }
+  } keep{list, saved};
+  struct fort {
+    const char *what;
+    int32_t capital;
+    int32_t beside;  // the type of a leader with room in the fort, -1 none
+    int32_t fishleast, fishmost, frogleast, frogmost;  // of 40 tries
+  };
+  const fort cases[] = {
+      {"no leader there", DEEP, -1, 0, 0, 30, 40},
+      {"a leader with room who cannot land", DEEP, T_FISH, 0, 0, 30, 40},
+      {"a leader with room who can land", DEEP, T_FROG, 0, 0, 0, 15},
+      {"a land nation's sea fort", INLAND, -1, 5, 40, 5, 40},
+  };
+  for (const fort &fc : cases) {
+    SetUp();
+    list[0] = NR_END;
+    makenation(K, {{186, T_FISH}, {187, T_FROG}});  // the leaders of its sea forts
+    land[INLAND].owner = land[INLAND].fortowner = K;
+    kingdom[K].capital = static_cast<int16_t>(fc.capital);
+    if (fc.beside >= 0) {
+      const int32_t c = placecom(fc.beside, K, DEEP);
+      ASSERT_GT(maxcomunits(c, nullptr, nullptr) - comunits(c, nullptr, nullptr), 10) << fc.what;
+    }
+    int32_t fish = 0, frogs = 0;
+    for (int32_t seed = 1; seed <= 40; seed++) {
+      seedrandom(seed);
+      land[DEEP].cqlen = 0;
+      kingdom[K].gold = 10000;
+      ai_recruitcom(K, 1, 0);
+      if (land[DEEP].cqlen == 0) continue;
+      fish += land[DEEP].cqueue[0] == T_FISH;
+      frogs += land[DEEP].cqueue[0] == T_FROG;
+    }
+    SCOPED_TRACE(fc.what);
+    EXPECT_GE(fish, fc.fishleast);
+    EXPECT_LE(fish, fc.fishmost);
+    EXPECT_GE(frogs, fc.frogleast);
+    EXPECT_LE(frogs, fc.frogmost);
+  }
+}
+
+// A sea nation whose commanders are all gone waits for no ten free troops
+// before it takes a leader where one of its troops stands, at a fort or in a
+// province without one; with a commander left, and for a land nation, the
+// wait holds.
+TEST_F(AiSea, ASeaNationWithoutCommandersTakesALeaderAtOnce) {
+  int32_t *list = nationdata[K].recruit;
+  int32_t saved[sizeof nationdata[K].recruit / sizeof nationdata[K].recruit[0]];
+  memcpy(saved, list, sizeof saved);
+  struct restore {
+    int32_t *to, *from;
+    ~restore() { memcpy(to, from, sizeof saved); }
+  } keep{list, saved};
+  struct leaderless {
+    const char *what;
+    int32_t capital;
+    int32_t left;  // where a commander of its own stands, 0 none
+    bool recruits;
+  };
+  const leaderless cases[] = {
+      {"a sea nation without commanders", SEA, 0, true},
+      {"a sea nation with a commander far away", SEA, SEA, false},
+      {"a land nation without commanders", INLAND, 0, false},
+  };
+  for (const leaderless &lc : cases) {
+    for (int32_t f : {0, 1}) {
+      SetUp();
+      list[0] = NR_FOREIGNCOMS, list[1] = T_FROG, list[2] = NR_END;
+      makenation(K, {{186, T_FROG}});  // the leader of its sea forts
+      land[COAST].owner = land[COAST].fortowner = K;
+      kingdom[K].capital = static_cast<int16_t>(lc.capital);
+      if (lc.left > 0) placecom(T_FROG, K, lc.left);
+      // One free troop where the leader is bought: not the ten waited for.
+      const int32_t at = f == 1 ? DEEP : COAST;
+      placeunit(T_FROG, K, at, 60);
+      int32_t queued = 0;
+      for (int32_t seed = 1; seed <= 20; seed++) {
+        seedrandom(seed);
+        for (int32_t p : {SEA, DEEP, COAST}) land[p].cqlen = 0;
+        kingdom[K].gold = 1000;
+        ai_recruitcom(K, f, 10);
+        queued += land[at].cqlen == 1 && land[at].cqueue[0] == T_FROG;
+        EXPECT_EQ(land[SEA].cqlen, 0) << "no troop of its own stands there";
+      }
+      SCOPED_TRACE(testing::Message() << lc.what << ", fort " << f);
+      if (lc.recruits) {
+        EXPECT_EQ(queued, 20);
+      } else {
+        EXPECT_EQ(queued, 0);
+      }
+    }
+  }
 }
 
 // Three small armies of the sea nation's commanders, each busy with an order

@@ -42,7 +42,7 @@ namespace {
 
 const char *const AICLOCK = "1700000000";
 // The conquest game's clock: its nations meet early and one capital falls.
-const char *const AIWARCLOCK = "1700000033";
+const char *const AIWARCLOCK = "1700000019";
 // Capitals are worth a victory point each, summed every summer (months 4, 16,
 // 28, 40), and four points win. One capital alone reaches four only in the
 // fourth summer, so a winner before it has held a conquered capital.
