@@ -1,5 +1,9 @@
 #include "game/items_fx.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <array>
+#include <cstdint>
 #include "game/fxcodes.h"
 #include "game/records_numbers.h"
 #include "foundation/fatal.h"
@@ -40,14 +44,34 @@ static void combine(int32_t &r, int32_t v, int16_t sum) {
     r = v;
 }
 
-static int32_t itemsum(int32_t c, int32_t attr, int16_t sum, int32_t r, int32_t &slotused) {
-  int32_t last[3] = {0, 0, 0};  // the newest first
-  // The filled slots first, in one pass without branches: most are empty.
-  const int16_t *items = com[c].items;
+uint32_t filleditems(const int16_t *items) {
+  static_assert(COMITEMS == 16 && ITEMROWS <= INT16_MAX);
+#if defined(__SSE2__)
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(items));
+  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(items + 8));
+  const __m128i zero = _mm_setzero_si128(), rows = _mm_set1_epi16(ITEMROWS);
+  const __m128i inlo = _mm_and_si128(_mm_cmpgt_epi16(lo, zero), _mm_cmplt_epi16(lo, rows));
+  const __m128i inhi = _mm_and_si128(_mm_cmpgt_epi16(hi, zero), _mm_cmplt_epi16(hi, rows));
+  const uint32_t filled = (uint32_t)_mm_movemask_epi8(_mm_packs_epi16(inlo, inhi));
+#ifndef NDEBUG
+  uint32_t walked = 0;
+  for (int32_t slot = 0; slot < COMITEMS; slot++)
+    walked |= uint32_t{items[slot] > 0 && items[slot] < ITEMROWS} << slot;
+  failif(filled != walked, "filleditems: %x, the walk finds %x", filled, walked);
+#endif
+  return filled;
+#else
   uint32_t filled = 0;
   for (int32_t slot = 0; slot < COMITEMS; slot++)
     filled |= uint32_t{items[slot] > 0 && items[slot] < ITEMROWS} << slot;
-  for (; filled; filled &= filled - 1) {
+  return filled;
+#endif
+}
+
+static int32_t itemsum(int32_t c, int32_t attr, int16_t sum, int32_t r, int32_t &slotused) {
+  int32_t last[3] = {0, 0, 0};  // the newest first
+  const int16_t *items = com[c].items;
+  for (uint32_t filled = filleditems(items); filled; filled &= filled - 1) {
     int32_t slot = __builtin_ctz(filled);
     int32_t it = items[slot];
     const itemrow &row = itemdata[it];

@@ -7,6 +7,9 @@
 // The commander's value of the ability: own, type, items, unit bonus, hero
 // ability and magic, summed (sum set) or the best of them.
 int32_t getitemfx(int32_t cnr, int32_t attr, int16_t sum);
+// The slots of a commander's 16 that hold an item row (1..ITEMROWS-1), one
+// bit each: most slots are empty, and the rules ask his items often.
+uint32_t filleditems(const int16_t *items);
 // The item slot 0..15 that gave the value of the last getitemfx, -9 none;
 // read right after the call to use up that item.
 extern int32_t lastfxslot;

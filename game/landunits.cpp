@@ -293,6 +293,19 @@ void relistunit(int32_t unr) {
   if (c >= 0 && c < MAXCOMS && com[c].unr == unr) relistcom(c);
 }
 
+bool passblankunit(int32_t unr) {
+  quitif(unr < 0 || unr >= MAXUNITS, "passblankunit: bad unr");
+  // What relistunit changes for a blank (dead) record that the lists hold
+  // nowhere, uncounted and as a free slot: only the marks below.
+  if (now->units.at[unr] != NOWHERE || now->countedas[unr] != -1 || !now->deadunits.has(unr) ||
+      now->liveunits.has(unr))
+    return false;
+  if (unr > now->topunit) now->topunit = unr;
+  noteunitchange(unr);
+  relistsquadunit(unr);
+  return true;
+}
+
 void relistcom(int32_t cnr) {
   quitif(cnr < 0 || cnr >= MAXCOMS, "relistcom: bad cnr");
   if (cnr > now->topcom) now->topcom = cnr;

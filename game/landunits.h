@@ -63,6 +63,10 @@ void setcomunr(int32_t cnr, int32_t unr);
 // After one unit record was overwritten whole: lists it where it now
 // stands, with the commander whose body it is.
 void relistunit(int32_t unr);
+// For clearunit of a record already blank: does what clearunit would do to
+// the lists and answers true, or answers false (and changes nothing) when
+// the lists do not hold the record as a dead one, so that clearunit must run.
+bool passblankunit(int32_t unr);
 // The same for a commander record, or a commander whose body was cleared.
 void relistcom(int32_t cnr);
 // After whole tables were read: lists every unit and commander anew.

@@ -44,6 +44,20 @@ void clearunit(int32_t unr) {
 }
 
 void clearunits() {
-  for (int32_t i = 0; i < MAXUNITS; i++) clearunit(i);
+  // Every new turn clears the whole table, most of it blank already.
+  static const unitrec blank = [] {
+    unitrec u;
+    blankrecord(u);
+    return u;
+  }();
+  for (int32_t i = 0; i < MAXUNITS; i++)
+    if (memcmp(&unit[i], &blank, sizeof blank) != 0 || !passblankunit(i)) clearunit(i);
   highestunit = -1;
+#ifndef NDEBUG
+  // The commanders' lists are mended by their own clearing, after this one.
+  failif(nextlivingunit(0) >= 0, "clearunits: unit %d still lives", nextlivingunit(0));
+  for (int32_t i = 0; i < MAXUNITS; i++)
+    failif(listedprovince(i) >= 0 || nextdeadunit(i) != i, "clearunits: unit %d is still listed", i);
+  for (int32_t m = 0; m <= MAXMNR; m++) failif(livingunits(m) != 0, "clearunits: type %d still counted", m);
+#endif
 }

@@ -1,4 +1,6 @@
 #include "game/rules_abilities.h"
+#include <bit>
+#include <cstring>
 #include <initializer_list>
 #include "foundation/fatal.h"
 #include "foundation/random.h"
@@ -15,26 +17,67 @@
 #include "gamedata/monsters.h"
 #include "gamedata/weapons.h"
 
+// The first of the unit's four own slots with the ability (attr 1 or more),
+// all four compared at once: nearly every rule asks several abilities of
+// each unit, most of them absent.
+static inline int32_t ownslot(const unitrec &u, int32_t attr) {
+  static_assert(std::endian::native == std::endian::little && sizeof u.fxid == sizeof(uint64_t));
+  if (attr > 0xffff) return 0;
+  uint64_t w;
+  memcpy(&w, u.fxid, sizeof w);
+  const uint64_t x = w ^ (0x0001000100010001ull * (uint32_t)attr);
+  constexpr uint64_t low = 0x7fff7fff7fff7fffull;
+  // The top bit of each 16-bit lane that is 0, that is whose slot matches.
+  const uint64_t hit = ~(((x & low) + low) | x | low);
+  if (!hit) return 0;
+  const int32_t slot = std::countr_zero(hit) >> 4;
+#ifndef NDEBUG
+  int32_t first = 0;
+  while (u.fxid[first] != attr) first++;
+  failif(first != slot, "ownslot: slot %d, the walk finds %d", slot, first);
+#endif
+  return u.fxval[slot];
+}
+
 int32_t getownfx(int32_t unr, int32_t attr) {
   if (unr < 0 || attr < 1) return 0;
   quitif(unr >= MAXUNITS, "getownfx: bad unr");
-  const unitrec &u = unit[unr];
-  for (int32_t i = 0; i < 4; i++)
-    if (u.fxid[i] == attr) return u.fxval[i];
-  return 0;
+  return ownslot(unit[unr], attr);
 }
 
-static int32_t typeslot(int32_t mnr, int32_t attr) {
+static inline int32_t typeslot(int32_t mnr, int32_t attr) {
   const monrow &m = mondata[mnr];
   for (int32_t i = 0; i < MONFX && m.fxid[i]; i++)
     if (m.fxid[i] == attr) return m.fxval[i];
   return 0;
 }
 
+// The resistances and auras a type's flags add to its slots.
+static bool flagfx(int32_t attr) {
+  switch (attr) {
+    case AB_FIRERES: case AB_COLDRES: case AB_POISONRES: case AB_SHOCKRES: case AB_COLDAURA: case AB_HEATAURA:
+      return true;
+  }
+  return false;
+}
+
+static int32_t flagpart(int32_t mnr, int32_t attr);
+
+// getmonfx without the checks of its arguments; out of line only for the
+// few abilities the flags add to.
+static inline int32_t typefx(int32_t mnr, int32_t attr) {
+  int32_t v = typeslot(mnr, attr);
+  return flagfx(attr) ? v + flagpart(mnr, attr) : v;
+}
+
 int32_t getmonfx(int32_t mnr, int32_t attr) {
   if (mnr < 0 || attr < 1) return 0;
   quitif(mnr > MAXMNR, "getmonfx: bad mnr");
-  int32_t v = typeslot(mnr, attr);
+  return typefx(mnr, attr);
+}
+
+[[gnu::noinline]] static int32_t flagpart(int32_t mnr, int32_t attr) {
+  int32_t v = 0;
   uint64_t f = mondata[mnr].flags;
   switch (attr) {
     case AB_FIRERES:
@@ -93,8 +136,13 @@ int32_t getunitfx(int32_t unr, int32_t attr, int32_t sum) {
   if (unr < 0 || attr <= 0) return 0;
   int32_t c = u2c(unr);
   if (c >= 0) return getitemfx(c, attr, (int16_t)(sum != 0));
-  int32_t own = getownfx(unr, attr);
-  int32_t type = getmonfx(unit[unr].mnr, attr);
+  const unitrec &u = unit[unr];
+  int32_t own = ownslot(u, attr);
+  int32_t type = 0;
+  if (u.mnr >= 0) {
+    quitif(u.mnr > MAXMNR, "getunitfx: bad mnr");
+    type = typefx(u.mnr, attr);
+  }
   int32_t bonus = hasfxbonus(attr) ? unitfxbonus(unr, attr) : 0;
   if (sum) return own + type + bonus;
   int32_t v = own > type ? own : type;
@@ -121,10 +169,9 @@ bool walkfxslots(int32_t unr, std::initializer_list<int32_t> attrs) {
   }
   int32_t c = u2c(unr);
   if (c < 0) return false;
-  for (int32_t slot = 0; slot < COMITEMS; slot++) {
-    int32_t it = com[c].items[slot];
-    if (it <= 0 || it >= ITEMROWS) continue;
-    const itemrow &row = itemdata[it];
+  const int16_t *items = com[c].items;
+  for (uint32_t filled = filleditems(items); filled; filled &= filled - 1) {
+    const itemrow &row = itemdata[items[std::countr_zero(filled)]];
     for (int32_t i = 0; i < ITEMFX && row.fxid[i]; i++)
       if (listedfx(row.fxid[i], attrs)) return true;
   }

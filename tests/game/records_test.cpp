@@ -48,6 +48,47 @@ TEST(ClearUnit, AllUnitsEmptyTheCounter) {
   EXPECT_EQ(unit[MAXUNITS - 1].cnr, -1);
 }
 
+// A whole clearing passes the records already blank: those the lists still
+// hold (blanked whole without telling them) must be unlisted all the same,
+// and nothing of the living, the dead with data and the commanders stays.
+TEST(ClearUnit, AllUnitsLeaveNothingListed) {
+  enum { PROV = 5, TYPE = 7 };
+  clearunits();
+  const int32_t living = 10, deadfilled = 11, blankedlisted = 12, body = 13;
+  for (int32_t u : {living, deadfilled, blankedlisted, body}) {
+    setunitmnr(u, TYPE);
+    setunitlnr(u, PROV);
+    setunithp(u, 8);
+  }
+  setunithp(deadfilled, 0);
+  unit[deadfilled].fxid[0] = 9;
+  highestunit = body;
+  const int32_t coms = highestcom;
+  highestcom = 3;
+  unit[body].cnr = 3;
+  setcomunr(3, body);
+  ASSERT_EQ(livingunits(TYPE), 3);
+  ASSERT_EQ(firstlandcom(PROV), 3);
+  blankrecord(unit[blankedlisted]);  // the lists still hold it living in PROV
+  ASSERT_EQ(listedprovince(blankedlisted), PROV);
+  ASSERT_EQ(livingunits(TYPE), 3);
+  clearunits();
+  EXPECT_EQ(firstlandunit(PROV), -1);
+  EXPECT_EQ(firstlandunit(-1), -1) << "no living unit anywhere";
+  EXPECT_EQ(livingunits(TYPE), 0);
+  EXPECT_EQ(nextlivingunit(0), -1);
+  EXPECT_EQ(nextdeadunit(0), 0);
+  EXPECT_EQ(nextdeadunit(blankedlisted), blankedlisted);
+  EXPECT_EQ(listedprovince(blankedlisted), -1);
+  EXPECT_EQ(firstlandcom(PROV), -1) << "the commander lost his body";
+  unitrec blank;
+  blankrecord(blank);
+  for (int32_t u : {living, deadfilled, blankedlisted, body}) EXPECT_EQ(memcmp(&unit[u], &blank, sizeof blank), 0) << u;
+  com[3].unr = -1;
+  relistcom(3);
+  highestcom = coms;
+}
+
 TEST(ClearCom, ResetsEverythingButTheSquadSetUp) {
   comrec &c = com[4];
   memset(&c, 0x11, sizeof c);

@@ -97,6 +97,35 @@ TEST_F(Abilities, OwnItemAndWeaponSlots) {
   EXPECT_EQ(weaponfx(-1, 7), 0);
 }
 
+// The four own slots are compared at once: the first slot of the number
+// counts wherever it is, numbers that differ in one bit or in the top bit
+// never match, and a number above the slots' range is never there.
+TEST_F(Abilities, OwnSlotsAnswerTheFirstMatchOfTheFour) {
+  int32_t u = placeunit(PLAIN, 7, 3);
+  struct slotcase {
+    uint16_t id[4];
+    int32_t attr, want;
+  };
+  const slotcase cases[] = {
+      {{40, 0, 0, 0}, 40, 1},           {{0, 0, 0, 40}, 40, 4},
+      {{41, 40, 40, 0}, 40, 2},         {{40, 7, 40, 40}, 40, 1},
+      {{0x8028, 0, 0, 40}, 40, 4},      {{0x8028, 0, 0, 0}, 0x8028, 1},
+      {{0xffff, 0xfffe, 0, 0}, 0xfffe, 2}, {{0xffff, 0, 0, 0}, 0x1ffff, 0},
+      {{40 ^ 1, 40 ^ 0x100, 40 ^ 0x4000, 0}, 40, 0}, {{0, 0, 0, 0}, 1, 0},
+      {{1, 1, 1, 1}, 0x10001, 0},
+  };
+  for (const slotcase &k : cases) {
+    for (int32_t i = 0; i < 4; i++) {
+      unit[u].fxid[i] = k.id[i];
+      unit[u].fxval[i] = (int16_t)(-10 - i);  // negative values are answered too
+    }
+    int32_t want = k.want ? -10 - (k.want - 1) : 0;
+    EXPECT_EQ(getownfx(u, k.attr), want) << k.attr << " in " << k.id[0] << " " << k.id[1] << " " << k.id[2] << " "
+                                         << k.id[3];
+    EXPECT_EQ(getunitfx(u, k.attr, 1), want) << "a type without slots adds nothing";
+  }
+}
+
 TEST_F(Abilities, PlainUnitSumsOrTakesTheLargest) {
   addtypefx(PLAIN, 201, 3);
   int32_t u = placeunit(PLAIN, 7, 3);

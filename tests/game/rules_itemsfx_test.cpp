@@ -1,6 +1,7 @@
 // A commander's abilities: own, type, the items he carries, his state, his
 // god's blessing, his hero ability and his magic.
 #include <gtest/gtest.h>
+#include <vector>
 #include "game/items_fx.h"
 #include "game/landunits.h"
 #include "game/monflags.h"
@@ -9,6 +10,7 @@
 #include "game/records_orvanes.h"
 #include "game/records_unit.h"
 #include "game/rules_abilities.h"
+#include "gamedata/items.h"
 #include "gamedata/monsters.h"
 #include "tests/game/rulesfixture.h"
 #include "tests/game/unitfixture.h"
@@ -238,6 +240,28 @@ TEST_F(ItemFx, AbilitiesOfSlotsAloneHaveNoOtherRule) {
     }
   }
   EXPECT_GT(checked, 7 * 500);
+}
+
+// The slots holding an item row, found at once: empty, negative and
+// out-of-table numbers hold none, every slot of the sixteen is its own bit.
+TEST_F(ItemFx, FilledSlotsAreTheRowsOfTheTable) {
+  struct slotscase {
+    std::vector<int16_t> items;
+    uint32_t want;
+  };
+  const slotscase cases[] = {
+      {{}, 0},
+      {{1}, 1},
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, (int16_t)(ITEMROWS - 1)}, 0x8000},
+      {{-1, (int16_t)ITEMROWS, INT16_MIN, INT16_MAX, (int16_t)(ITEMROWS + 1), 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0x40},
+      {{9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}, 0xffff},
+      {{0, 2, 0, 3, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 1}, 0x810a},
+  };
+  for (const slotscase &k : cases) {
+    int16_t items[COMITEMS] = {};
+    for (size_t s = 0; s < k.items.size(); s++) items[s] = k.items[s];
+    EXPECT_EQ(filleditems(items), k.want) << k.want;
+  }
 }
 
 TEST_F(ItemFx, BadCommanders) {
