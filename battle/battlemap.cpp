@@ -194,6 +194,17 @@ uint8_t *packinto(const uint16_t *t, size_t n, uint8_t *o) {
         i += static_cast<size_t>(run);
         continue;
       }
+      // Most zero runs lie between plants and end within these eight cells:
+      // their end is read from the same load.
+      const uint32_t zeros = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_setzero_si128())));
+      if (zeros & 1 && zeros != 0xffff) {
+        const uint32_t part = static_cast<uint32_t>(std::countr_one(zeros) / 2);
+        *o++ = ZERORUN;
+        *o++ = static_cast<uint8_t>(part);
+        *o++ = 0;
+        i += part;
+        continue;
+      }
     }
 #endif
     const uint16_t v = t[i];
@@ -226,7 +237,7 @@ uint8_t *packinto(const uint16_t *t, size_t n, uint8_t *o) {
       }
       end += 8;
     }
-#endif
+#else
     while (end + 16 <= n) {
       uint64_t w[4];
       memcpy(w, t + end, sizeof w);
@@ -239,6 +250,7 @@ uint8_t *packinto(const uint16_t *t, size_t n, uint8_t *o) {
       if (w) break;
       end += 4;
     }
+#endif
     while (end < n && t[end] == 0) end++;
     for (size_t run = end - i; run > 0;) {
       size_t part = std::min<size_t>(run, 0xffff);
