@@ -469,7 +469,7 @@ static void thinplants(randcursor::tabledraw &g, int32_t w, int32_t h) {
         const uint16_t *t = g.p.rot + g.p.at;
         const uint32_t mix = static_cast<uint32_t>(g.p.mix);
         int32_t k = 0;
-        for (int32_t x = 1; x + 1 < w; x++) {
+        const auto thin = [&](int32_t x) {
           const uint16_t c = row[x];
           const uint32_t q = thinnable(c);
           // About one in seven goes: kept by a product, as a branch would guess
@@ -477,7 +477,28 @@ static void thinplants(randcursor::tabledraw &g, int32_t w, int32_t h) {
           const uint32_t stays = (((t[k] ^ mix) & 4095) >= kept) | (q ^ 1);
           row[x] = static_cast<uint16_t>(c * stays);
           k += static_cast<int32_t>(q);
+        };
+        int32_t x = 1;
+#if defined(__SSE2__)
+        // Only the cells that may go draw: of each eight only those are
+        // visited (most cells are empty).
+        const __m128i zero = _mm_setzero_si128();
+        for (; x + 8 < w; x += 8) {
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+          const __m128i low = _mm_andnot_si128(_mm_cmpeq_epi16(v, zero),
+                                               _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(70)), zero));
+          const __m128i upto100 = _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(100)), zero);
+          const __m128i high = _mm_andnot_si128(upto100, _mm_cmpeq_epi16(zero, zero));
+          uint32_t may = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(low, high)));
+          for (; may; may &= may - 1) {
+            uint16_t &c = row[x + (std::countr_zero(may) >> 1)];
+            c = static_cast<uint16_t>(c * (((t[k] ^ mix) & 4095) >= kept));
+            k++;
+            may &= may - 1;  // the cell's second bit
+          }
         }
+#endif
+        for (; x + 1 < w; x++) thin(x);
         g.skip(k);
         continue;
       }
