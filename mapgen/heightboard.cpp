@@ -254,7 +254,29 @@ void fractalboard(float roughness, boardprogress progress) {
     int32_t p = 40;
     do {
       float amp = static_cast<float>(r) * roughness;
-      for (int32_t i = 0; i < count; i++) {
+      int32_t i = 0;
+      if constexpr (std::is_same_v<std::remove_cvref_t<decltype(draw)>, randcursor::tabledraw>) {
+        // The bumps whose three draws the table gives without a wrap, from
+        // its raw values (a draw of n is raw * n / 4096).
+        const int64_t w = randboard.width, h = randboard.height;
+        while (i < count) {
+          const int32_t run = std::min(count - i, draw.straightsteps(3));
+          for (const int32_t end = i + run; i < end; i++) {
+            const int32_t x = static_cast<int32_t>(draw.raw(0) * w >> 12);
+            const int32_t y = static_cast<int32_t>(draw.raw(1) * h >> 12);
+            const float peak = (static_cast<float>(static_cast<int32_t>(draw.raw(2))) / 4096.0f - 0.5f) * amp * 2.0f;
+            draw.skip(3);
+            addbump(x, y, r, peak);
+          }
+          if (i == count) break;
+          int32_t x = draw(randboard.width);
+          int32_t y = draw(randboard.height);
+          float peak = (static_cast<float>(draw(4096)) / 4096.0f - 0.5f) * amp * 2.0f;
+          addbump(x, y, r, peak);
+          i++;
+        }
+      }
+      for (; i < count; i++) {
         int32_t x = draw(randboard.width);
         int32_t y = draw(randboard.height);
         float peak = (static_cast<float>(draw(4096)) / 4096.0f - 0.5f) * amp * 2.0f;  // as randomf

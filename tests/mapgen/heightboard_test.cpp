@@ -142,6 +142,35 @@ TEST_F(HeightBoard, BumpsJustInsideAndJustCutByTheEdgesAddTheirCapToTheBit) {
   }
 }
 
+// Without a progress the fractal draws through the generator's table in
+// runs of bumps; with one, a draw at a time. Boards of other widths and
+// heights, whose draws cross the table's end many times, come out the same.
+TEST_F(HeightBoard, FractalInRunsIsTheFractalDrawnOneAtATime) {
+  struct boardcase {
+    int32_t w, h;
+    uint32_t seed;
+  };
+  const boardcase cases[] = {{40, 24, 1234}, {530, 300, 77}, {90, 700, 5}, {3, 2, 31}, {512, 512, 9001}};
+  for (const boardcase &c : cases) {
+    seedrandom(c.seed);
+    InitRandboard(c.w, c.h, 50.0f, 1.0f);
+    randstate before = nowrand();
+    fractalboard(0.4f, nullptr);
+    const int32_t draws = drawssince(before);
+    const int32_t next = random(1 << 20);
+    std::vector<float> runs(randboard.cells, randboard.cells + c.w * c.h);
+    seedrandom(c.seed);
+    InitRandboard(c.w, c.h, 50.0f, 1.0f);
+    before = nowrand();
+    fractalboard(0.4f, recordprogress);
+    EXPECT_EQ(drawssince(before), draws) << c.w << "x" << c.h;
+    EXPECT_EQ(random(1 << 20), next) << c.w << "x" << c.h;
+    for (int32_t i = 0; i < c.w * c.h; i++)
+      ASSERT_EQ(std::bit_cast<uint32_t>(randboard.cells[i]), std::bit_cast<uint32_t>(runs[i]))
+          << c.w << "x" << c.h << " cell " << i % c.w << "," << i / c.w;
+  }
+}
+
 TEST_F(HeightBoard, FractalOnOneCellDrawsOnceAndChangesNothing) {
   InitRandboard(1, 1, 5.0f, 0.0f);
   randstate before = nowrand();
