@@ -647,8 +647,22 @@ void randterrain(float fx, float fy, float fw, float fh, int32_t cold, int32_t d
   for (int32_t y = y0; y < y1; y++)
     for (int32_t x = x0; x < x1; x++)
       if (incells(x, y) && mbbulk(mbat(x, y)) >= 2) setobstacle(x, y, 1);
-  for (int32_t x = 0; x < hfw; x++)
-    for (int32_t y = 0; y < hfh; y++)
-      if (bgflagat(x, y) & BGF_KEEPFREE) mbat(x, y) = 0;
+  for (int32_t x = 0; x < hfw; x++) {
+    const uint16_t *flags = &bgflagat(x, 0);
+    uint16_t *cells = &mbat(x, 0);
+    int32_t y = 0;
+#if defined(__SSE2__)
+    // Eight cells at a time, each kept or cleared by a mask of its flag.
+    const __m128i keepfree = _mm_set1_epi16(static_cast<int16_t>(BGF_KEEPFREE)), zero = _mm_setzero_si128();
+    for (; y + 8 <= hfh; y += 8) {
+      const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i *>(flags + y));
+      const __m128i stays = _mm_cmpeq_epi16(_mm_and_si128(f, keepfree), zero);
+      __m128i *c = reinterpret_cast<__m128i *>(cells + y);
+      _mm_storeu_si128(c, _mm_and_si128(_mm_loadu_si128(c), stays));
+    }
+#endif
+    for (; y < hfh; y++)
+      if (flags[y] & BGF_KEEPFREE) cells[y] = 0;
+  }
   dbgprintf("Created random mass terrain\n");
 }
