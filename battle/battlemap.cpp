@@ -392,9 +392,26 @@ void battleheights(int32_t lnr, float amplitude, float **out, const keptfield *k
   // part: a column at a time would fetch each row's line sixteen times.
   const float *cells = randboard.cells;
   constexpr int32_t BAND = 16;
-  for (int32_t y0 = 0; y0 < hfh; y0 += BAND)
-    for (int32_t x = 0; x < hfw; x++)
-      for (int32_t y = y0; y < std::min(y0 + BAND, hfh); y++) hfat(x, y) = cells[y * BATTLEMAPSIZE + x];
+  static_assert(BATTLEMAPSIZE % BAND == 0, "whole bands");
+#if defined(__SSE2__)
+  // Blocks of four by four, turned in registers.
+  for (int32_t y0 = 0; y0 < BATTLEMAPSIZE; y0 += BAND)
+    for (int32_t x = 0; x < BATTLEMAPSIZE; x += 4)
+      for (int32_t y = y0; y < y0 + BAND; y += 4) {
+        const float *c = cells + y * BATTLEMAPSIZE + x;
+        __m128 r0 = _mm_loadu_ps(c), r1 = _mm_loadu_ps(c + BATTLEMAPSIZE);
+        __m128 r2 = _mm_loadu_ps(c + 2 * BATTLEMAPSIZE), r3 = _mm_loadu_ps(c + 3 * BATTLEMAPSIZE);
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        _mm_storeu_ps(&hfat(x, y), r0);
+        _mm_storeu_ps(&hfat(x + 1, y), r1);
+        _mm_storeu_ps(&hfat(x + 2, y), r2);
+        _mm_storeu_ps(&hfat(x + 3, y), r3);
+      }
+#else
+  for (int32_t y0 = 0; y0 < BATTLEMAPSIZE; y0 += BAND)
+    for (int32_t x = 0; x < BATTLEMAPSIZE; x++)
+      for (int32_t y = y0; y < y0 + BAND; y++) hfat(x, y) = cells[y * BATTLEMAPSIZE + x];
+#endif
   freerandboard();
   if (!mapviewed) {
     FHfM();
