@@ -194,6 +194,17 @@ uint8_t *packinto(const uint16_t *t, size_t n, uint8_t *o) {
         i += static_cast<size_t>(run);
         continue;
       }
+      // Most zero runs lie between plants and end within these eight cells:
+      // their end is read from the same load.
+      const uint32_t zeros = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_setzero_si128())));
+      if (zeros & 1 && zeros != 0xffff) {
+        const uint32_t part = static_cast<uint32_t>(std::countr_one(zeros) / 2);
+        *o++ = ZERORUN;
+        *o++ = static_cast<uint8_t>(part);
+        *o++ = 0;
+        i += part;
+        continue;
+      }
     }
 #endif
     const uint16_t v = t[i];
@@ -226,7 +237,7 @@ uint8_t *packinto(const uint16_t *t, size_t n, uint8_t *o) {
       }
       end += 8;
     }
-#endif
+#else
     while (end + 16 <= n) {
       uint64_t w[4];
       memcpy(w, t + end, sizeof w);
@@ -239,6 +250,7 @@ uint8_t *packinto(const uint16_t *t, size_t n, uint8_t *o) {
       if (w) break;
       end += 4;
     }
+#endif
     while (end < n && t[end] == 0) end++;
     for (size_t run = end - i; run > 0;) {
       size_t part = std::min<size_t>(run, 0xffff);
@@ -380,9 +392,26 @@ void battleheights(int32_t lnr, float amplitude, float **out, const keptfield *k
   // part: a column at a time would fetch each row's line sixteen times.
   const float *cells = randboard.cells;
   constexpr int32_t BAND = 16;
-  for (int32_t y0 = 0; y0 < hfh; y0 += BAND)
-    for (int32_t x = 0; x < hfw; x++)
-      for (int32_t y = y0; y < std::min(y0 + BAND, hfh); y++) hfat(x, y) = cells[y * BATTLEMAPSIZE + x];
+  static_assert(BATTLEMAPSIZE % BAND == 0, "whole bands");
+#if defined(__SSE2__)
+  // Blocks of four by four, turned in registers.
+  for (int32_t y0 = 0; y0 < BATTLEMAPSIZE; y0 += BAND)
+    for (int32_t x = 0; x < BATTLEMAPSIZE; x += 4)
+      for (int32_t y = y0; y < y0 + BAND; y += 4) {
+        const float *c = cells + y * BATTLEMAPSIZE + x;
+        __m128 r0 = _mm_loadu_ps(c), r1 = _mm_loadu_ps(c + BATTLEMAPSIZE);
+        __m128 r2 = _mm_loadu_ps(c + 2 * BATTLEMAPSIZE), r3 = _mm_loadu_ps(c + 3 * BATTLEMAPSIZE);
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        _mm_storeu_ps(&hfat(x, y), r0);
+        _mm_storeu_ps(&hfat(x + 1, y), r1);
+        _mm_storeu_ps(&hfat(x + 2, y), r2);
+        _mm_storeu_ps(&hfat(x + 3, y), r3);
+      }
+#else
+  for (int32_t y0 = 0; y0 < BATTLEMAPSIZE; y0 += BAND)
+    for (int32_t x = 0; x < BATTLEMAPSIZE; x++)
+      for (int32_t y = y0; y < y0 + BAND; y++) hfat(x, y) = cells[y * BATTLEMAPSIZE + x];
+#endif
   freerandboard();
   if (!mapviewed) {
     FHfM();

@@ -469,7 +469,7 @@ static void thinplants(randcursor::tabledraw &g, int32_t w, int32_t h) {
         const uint16_t *t = g.p.rot + g.p.at;
         const uint32_t mix = static_cast<uint32_t>(g.p.mix);
         int32_t k = 0;
-        for (int32_t x = 1; x + 1 < w; x++) {
+        const auto thin = [&](int32_t x) {
           const uint16_t c = row[x];
           const uint32_t q = thinnable(c);
           // About one in seven goes: kept by a product, as a branch would guess
@@ -477,7 +477,28 @@ static void thinplants(randcursor::tabledraw &g, int32_t w, int32_t h) {
           const uint32_t stays = (((t[k] ^ mix) & 4095) >= kept) | (q ^ 1);
           row[x] = static_cast<uint16_t>(c * stays);
           k += static_cast<int32_t>(q);
+        };
+        int32_t x = 1;
+#if defined(__SSE2__)
+        // Only the cells that may go draw: of each eight only those are
+        // visited (most cells are empty).
+        const __m128i zero = _mm_setzero_si128();
+        for (; x + 8 < w; x += 8) {
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+          const __m128i low = _mm_andnot_si128(_mm_cmpeq_epi16(v, zero),
+                                               _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(70)), zero));
+          const __m128i upto100 = _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(100)), zero);
+          const __m128i high = _mm_andnot_si128(upto100, _mm_cmpeq_epi16(zero, zero));
+          uint32_t may = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(low, high)));
+          for (; may; may &= may - 1) {
+            uint16_t &c = row[x + (std::countr_zero(may) >> 1)];
+            c = static_cast<uint16_t>(c * (((t[k] ^ mix) & 4095) >= kept));
+            k++;
+            may &= may - 1;  // the cell's second bit
+          }
         }
+#endif
+        for (; x + 1 < w; x++) thin(x);
         g.skip(k);
         continue;
       }
@@ -626,8 +647,22 @@ void randterrain(float fx, float fy, float fw, float fh, int32_t cold, int32_t d
   for (int32_t y = y0; y < y1; y++)
     for (int32_t x = x0; x < x1; x++)
       if (incells(x, y) && mbbulk(mbat(x, y)) >= 2) setobstacle(x, y, 1);
-  for (int32_t x = 0; x < hfw; x++)
-    for (int32_t y = 0; y < hfh; y++)
-      if (bgflagat(x, y) & BGF_KEEPFREE) mbat(x, y) = 0;
+  for (int32_t x = 0; x < hfw; x++) {
+    const uint16_t *flags = &bgflagat(x, 0);
+    uint16_t *cells = &mbat(x, 0);
+    int32_t y = 0;
+#if defined(__SSE2__)
+    // Eight cells at a time, each kept or cleared by a mask of its flag.
+    const __m128i keepfree = _mm_set1_epi16(static_cast<int16_t>(BGF_KEEPFREE)), zero = _mm_setzero_si128();
+    for (; y + 8 <= hfh; y += 8) {
+      const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i *>(flags + y));
+      const __m128i stays = _mm_cmpeq_epi16(_mm_and_si128(f, keepfree), zero);
+      __m128i *c = reinterpret_cast<__m128i *>(cells + y);
+      _mm_storeu_si128(c, _mm_and_si128(_mm_loadu_si128(c), stays));
+    }
+#endif
+    for (; y < hfh; y++)
+      if (flags[y] & BGF_KEEPFREE) cells[y] = 0;
+  }
   dbgprintf("Created random mass terrain\n");
 }

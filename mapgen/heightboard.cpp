@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "foundation/fatal.h"
@@ -99,7 +100,11 @@ struct bumpshape {
   std::vector<float> q;              // each row's cells from -half to +half
 };
 
+// Every radius up to 64, and the two large ones a battle field's fractal
+// starts with (their shares are the same as the division's: the reciprocal
+// of a power of two is exact).
 constexpr int32_t SHAPEDRADII = 64;
+constexpr bool shaped(int32_t r) { return (r >= 2 && r <= SHAPEDRADII) || r == 128 || r == 256; }
 
 // The largest w with w * w below rest: a disc row's half width.
 int32_t halfwidth(int32_t rest) {
@@ -109,9 +114,10 @@ int32_t halfwidth(int32_t rest) {
   return w;
 }
 
+bumpshape shapes[SHAPEDRADII + 3];
+
 const bumpshape &shapeof(int32_t r) {
-  static bumpshape shapes[SHAPEDRADII + 1];
-  bumpshape &s = shapes[r];
+  bumpshape &s = shapes[r <= SHAPEDRADII ? r : r == 128 ? SHAPEDRADII + 1 : SHAPEDRADII + 2];
   if (!s.half.empty()) return s;
   const int32_t r2 = r * r;
   for (int32_t a = 0; a < r; a++) {
@@ -125,22 +131,55 @@ const bumpshape &shapeof(int32_t r) {
   return s;
 }
 
-}  // namespace
+// halfwidth as the compiler works it out, for the fixed shapes below.
+constexpr int32_t fixedhalf(int32_t rest) {
+  int32_t w = 0;
+  while ((w + 1) * (w + 1) < rest) w++;
+  return w;
+}
 
-void bumpboard(int32_t cx, int32_t cy, int32_t r, float peak) {
-  quitif(!randboard.cells, "bumpboard: init randboard first");
+// One row pair of a fixed disc, dy = +a and -a: the two rows share each
+// cell's share of the peak, so it is worked out once for both. Each cell
+// still gets the one addition it got row by row.
+template <int32_t R, int32_t A>
+inline void fixedrows(float *__restrict centre, int32_t stride, const float *__restrict q, float peak) {
+  constexpr int32_t W = fixedhalf(R * R - A * A);
+  float add[2 * W + 1];
+  for (int32_t k = 0; k < 2 * W + 1; k++) add[k] = q[k] * peak;
+  float *__restrict up = centre - static_cast<int64_t>(A) * stride - W;
+  for (int32_t k = 0; k < 2 * W + 1; k++) up[k] = up[k] + add[k];
+  if constexpr (A > 0) {
+    float *__restrict down = centre + static_cast<int64_t>(A) * stride - W;
+    for (int32_t k = 0; k < 2 * W + 1; k++) down[k] = down[k] + add[k];
+  }
+}
+
+// A small bump whose whole disc lies on the board, in loops of fixed
+// lengths: the fractal's many small bumps spend most of their time in the
+// bounds of their short rows otherwise.
+template <int32_t R, int32_t... A>
+void fixedbump(float *centre, int32_t stride, const bumpshape &s, float peak, std::integer_sequence<int32_t, A...>) {
+  (fixedrows<R, A>(centre, stride, s.q.data() + s.first[A], peak), ...);
+}
+
+// Out of line, as the row loops below: the radius-1 bumps, most of all,
+// then cost no more than a call.
+template <int32_t R>
+[[gnu::noinline]] bool tryfixedbump(int32_t cx, int32_t cy, float peak) {
+  // The widest row, dy = 0, is R - 1 each side; the rows reach dy = ±(R - 1).
+  if (cx < R - 1 || cy < R - 1 || cx + R - 1 >= randboard.width || cy + R - 1 >= randboard.height) return false;
+  float *centre = randboard.cells + static_cast<int64_t>(cy) * randboard.width + cx;
+  fixedbump<R>(centre, randboard.width, shapeof(R), peak, std::make_integer_sequence<int32_t, R>{});
+  return true;
+}
+
+// A bump row by row, each row cut to the board.
+[[gnu::noinline]] void rowbump(int32_t cx, int32_t cy, int32_t r, float peak) {
   int32_t r2 = r * r;
   // Only the disc around the centre that lies on the board is visited: the
   // rest of its square would gain nothing.
   int32_t ylo = std::max(cy - r, 0), yhi = std::min(cy + r, randboard.height);
-  if (r == 1) {  // the fractal's last layer, three in four of its bumps: the centre gets the whole peak
-    if (cx >= 0 && cy >= 0 && cx < randboard.width && cy < randboard.height) {
-      float &c = randboard.cells[static_cast<int64_t>(cy) * randboard.width + cx];
-      c = c + peak;
-    }
-    return;
-  }
-  if (r >= 2 && r <= SHAPEDRADII) {
+  if (shaped(r)) {
     const bumpshape &s = shapeof(r);
     for (int32_t y = ylo; y < yhi; y++) {
       const int32_t a = std::abs(cy - y);
@@ -179,18 +218,69 @@ void bumpboard(int32_t cx, int32_t cy, int32_t r, float peak) {
   }
 }
 
+// bumpboard on a board known to be there.
+inline void addbump(int32_t cx, int32_t cy, int32_t r, float peak) {
+  if (r == 1) {  // the fractal's last layer, three in four of its bumps: the centre gets the whole peak
+    if (cx >= 0 && cy >= 0 && cx < randboard.width && cy < randboard.height) {
+      float &c = randboard.cells[static_cast<int64_t>(cy) * randboard.width + cx];
+      c = c + peak;
+    }
+    return;
+  }
+  switch (r) {
+    case 2: if (tryfixedbump<2>(cx, cy, peak)) return; break;
+    case 4: if (tryfixedbump<4>(cx, cy, peak)) return; break;
+    case 8: if (tryfixedbump<8>(cx, cy, peak)) return; break;
+    case 16: if (tryfixedbump<16>(cx, cy, peak)) return; break;
+    case 32: if (tryfixedbump<32>(cx, cy, peak)) return; break;
+    case 64: if (tryfixedbump<64>(cx, cy, peak)) return; break;
+    default: break;
+  }
+  rowbump(cx, cy, r, peak);
+}
+
+}  // namespace
+
+void bumpboard(int32_t cx, int32_t cy, int32_t r, float peak) {
+  quitif(!randboard.cells, "bumpboard: init randboard first");
+  addbump(cx, cy, r, peak);
+}
+
 void fractalboard(float roughness, boardprogress progress) {
+  quitif(!randboard.cells, "bumpboard: init randboard first");
   auto layers = [&](auto &draw) {
     int32_t r = std::max(randboard.width, randboard.height) / 2;
     int32_t count = 1;
     int32_t p = 40;
     do {
       float amp = static_cast<float>(r) * roughness;
-      for (int32_t i = 0; i < count; i++) {
+      int32_t i = 0;
+      if constexpr (std::is_same_v<std::remove_cvref_t<decltype(draw)>, randcursor::tabledraw>) {
+        // The bumps whose three draws the table gives without a wrap, from
+        // its raw values (a draw of n is raw * n / 4096).
+        const int64_t w = randboard.width, h = randboard.height;
+        while (i < count) {
+          const int32_t run = std::min(count - i, draw.straightsteps(3));
+          for (const int32_t end = i + run; i < end; i++) {
+            const int32_t x = static_cast<int32_t>(draw.raw(0) * w >> 12);
+            const int32_t y = static_cast<int32_t>(draw.raw(1) * h >> 12);
+            const float peak = (static_cast<float>(static_cast<int32_t>(draw.raw(2))) / 4096.0f - 0.5f) * amp * 2.0f;
+            draw.skip(3);
+            addbump(x, y, r, peak);
+          }
+          if (i == count) break;
+          int32_t x = draw(randboard.width);
+          int32_t y = draw(randboard.height);
+          float peak = (static_cast<float>(draw(4096)) / 4096.0f - 0.5f) * amp * 2.0f;
+          addbump(x, y, r, peak);
+          i++;
+        }
+      }
+      for (; i < count; i++) {
         int32_t x = draw(randboard.width);
         int32_t y = draw(randboard.height);
         float peak = (static_cast<float>(draw(4096)) / 4096.0f - 0.5f) * amp * 2.0f;  // as randomf
-        bumpboard(x, y, r, peak);
+        addbump(x, y, r, peak);
         if (progress) progress(p);
       }
       r /= 2;

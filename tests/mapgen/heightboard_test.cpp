@@ -1,6 +1,7 @@
 // The height board: bounds, bumps, layers, hill clusters and smoothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -109,6 +110,64 @@ TEST_F(HeightBoard, BumpsAddTheirCapToTheBit) {
     for (int32_t i = 0; i < w * h; i++)
       ASSERT_EQ(std::bit_cast<uint32_t>(randboard.cells[i]), std::bit_cast<uint32_t>(want[i]))
           << "r " << b.r << " cell " << i % w << "," << i / w;
+  }
+}
+
+// The radii whose whole disc takes loops of fixed lengths, their neighbours
+// and the large ones, with the centre where the disc just fits on the board
+// and one cell further, where the board's edges cut it, at each side.
+TEST_F(HeightBoard, BumpsJustInsideAndJustCutByTheEdgesAddTheirCapToTheBit) {
+  const int32_t w = 530, h = 520;
+  InitRandboard(w, h, 40.0f, 3.0f);
+  std::vector<float> want(randboard.cells, randboard.cells + w * h);
+  const int32_t radii[] = {2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129, 255, 256, 257};
+  int32_t n = 0;
+  for (int32_t r : radii) {
+    const int32_t centres[][2] = {{r - 1, r - 1}, {r - 2, r - 1}, {r - 1, r - 2},     {w - r, h - r},
+                                  {w - r + 1, h - r}, {w - r, h - r + 1}, {w / 2, h / 2}, {w - r, r - 1}};
+    for (const auto &c : centres) {
+      const int32_t cx = c[0], cy = c[1], r2 = r * r;
+      const float peak = (n++ % 2 ? -0.37f : 1.9f) * static_cast<float>(r % 7 + 1);
+      bumpboard(cx, cy, r, peak);
+      for (int32_t y = std::max(cy - r, 0); y < std::min(cy + r, h); y++)
+        for (int32_t x = std::max(cx - r, 0); x < std::min(cx + r + 1, w); x++) {
+          const int32_t d2 = (cx - x) * (cx - x) + (cy - y) * (cy - y);
+          if (d2 >= r2) continue;
+          want[y * w + x] = want[y * w + x] + static_cast<float>(r2 - d2) / static_cast<float>(r2) * peak;
+        }
+      for (int32_t i = 0; i < w * h; i++)
+        ASSERT_EQ(std::bit_cast<uint32_t>(randboard.cells[i]), std::bit_cast<uint32_t>(want[i]))
+            << "r " << r << " centre " << cx << "," << cy << " cell " << i % w << "," << i / w;
+    }
+  }
+}
+
+// Without a progress the fractal draws through the generator's table in
+// runs of bumps; with one, a draw at a time. Boards of other widths and
+// heights, whose draws cross the table's end many times, come out the same.
+TEST_F(HeightBoard, FractalInRunsIsTheFractalDrawnOneAtATime) {
+  struct boardcase {
+    int32_t w, h;
+    uint32_t seed;
+  };
+  const boardcase cases[] = {{40, 24, 1234}, {530, 300, 77}, {90, 700, 5}, {3, 2, 31}, {512, 512, 9001}};
+  for (const boardcase &c : cases) {
+    seedrandom(c.seed);
+    InitRandboard(c.w, c.h, 50.0f, 1.0f);
+    randstate before = nowrand();
+    fractalboard(0.4f, nullptr);
+    const int32_t draws = drawssince(before);
+    const int32_t next = random(1 << 20);
+    std::vector<float> runs(randboard.cells, randboard.cells + c.w * c.h);
+    seedrandom(c.seed);
+    InitRandboard(c.w, c.h, 50.0f, 1.0f);
+    before = nowrand();
+    fractalboard(0.4f, recordprogress);
+    EXPECT_EQ(drawssince(before), draws) << c.w << "x" << c.h;
+    EXPECT_EQ(random(1 << 20), next) << c.w << "x" << c.h;
+    for (int32_t i = 0; i < c.w * c.h; i++)
+      ASSERT_EQ(std::bit_cast<uint32_t>(randboard.cells[i]), std::bit_cast<uint32_t>(runs[i]))
+          << c.w << "x" << c.h << " cell " << i % c.w << "," << i / c.w;
   }
 }
 
