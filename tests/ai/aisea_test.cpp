@@ -39,6 +39,16 @@ namespace {
 
 enum { T_FROG = 6980, T_FISH = 6981, T_WALKER = 6982, K = 6, FOE = 7, SEA = 1, DEEP = 2, COAST = 3, INLAND = 4 };
 
+// The test nation's recruit list as the game had it, put back at the end.
+struct keptrecruits {
+  int32_t *list = nationdata[K].recruit;
+  int32_t saved[sizeof nationdata[K].recruit / sizeof nationdata[K].recruit[0]];
+  keptrecruits() { memcpy(saved, list, sizeof saved); }
+  ~keptrecruits() { memcpy(list, saved, sizeof saved); }
+  keptrecruits(const keptrecruits &) = delete;
+  keptrecruits &operator=(const keptrecruits &) = delete;
+};
+
 // 1 and 2 the sea nation's sea, 3 a coastal land province of a rival, 4
 // land behind it; 1-2, 1-3 and 3-4 border.
 class AiSea : public testing::Test {
@@ -81,14 +91,18 @@ class AiSea : public testing::Test {
   static void reset() {
     for (int32_t c = 0; c <= highestcom; c++) com[c].host_order = 0, com[c]._a1 = 0, aigood[c] = 0;
   }
+  // The nation's attack orders of one seed, given afresh.
+  static void attackwith(int32_t seed) {
+    reset();
+    seedrandom(seed);
+    aipathreset();
+    ai_attack(K);
+  }
   // How often over the seeds the commander was sent into the province.
   static int32_t attacks(int32_t cnr, int32_t lnr) {
     int32_t n = 0;
     for (int32_t seed = 1; seed <= 60; seed++) {
-      reset();
-      seedrandom(seed);
-      aipathreset();
-      ai_attack(K);
+      attackwith(seed);
       n += com[cnr].host_order == ORD_MOVE && com[cnr]._a1 == lnr;
     }
     return n;
@@ -182,10 +196,7 @@ TEST_F(AiSea, ASmallSeaNationTakesOnlyWhatItSurelyBeats) {
     }
     int32_t n = 0;
     for (int32_t seed = 1; seed <= 60; seed++) {
-      reset();
-      seedrandom(seed);
-      aipathreset();
-      ai_attack(K);
+      attackwith(seed);
       const int32_t sent = (com[cs[0]].host_order == ORD_MOVE && com[cs[0]]._a1 == COAST) +
                            (com[cs[1]].host_order == ORD_MOVE && com[cs[1]]._a1 == COAST);
       EXPECT_NE(sent, 1) << sc.what << ", seed " << seed << ": the army goes whole";
@@ -262,13 +273,8 @@ TEST_F(AiSea, TroopsThatCanCrossGoToALeaderWhoCan) {
 // for troops, and a leader type who cannot land is not what it recruits; a
 // land nation's sea fort keeps the usual choice.
 TEST_F(AiSea, ASeaFortRecruitsLeadersWhoCanLand) {
-  int32_t *list = nationdata[K].recruit;
-  int32_t saved[sizeof nationdata[K].recruit / sizeof nationdata[K].recruit[0]];
-  memcpy(saved, list, sizeof saved);
-  struct restore {
-    int32_t *to, *from;
-    ~restore() { memcpy(to, from, sizeof saved); }
-  } keep{list, saved};
+  keptrecruits keep;
+  int32_t *list = keep.list;
   struct fort {
     const char *what;
     int32_t capital;
@@ -314,13 +320,8 @@ TEST_F(AiSea, ASeaFortRecruitsLeadersWhoCanLand) {
 // province without one; with a commander left, and for a land nation, the
 // wait holds.
 TEST_F(AiSea, ASeaNationWithoutCommandersTakesALeaderAtOnce) {
-  int32_t *list = nationdata[K].recruit;
-  int32_t saved[sizeof nationdata[K].recruit / sizeof nationdata[K].recruit[0]];
-  memcpy(saved, list, sizeof saved);
-  struct restore {
-    int32_t *to, *from;
-    ~restore() { memcpy(to, from, sizeof saved); }
-  } keep{list, saved};
+  keptrecruits keep;
+  int32_t *list = keep.list;
   struct leaderless {
     const char *what;
     int32_t capital;
