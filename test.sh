@@ -73,8 +73,9 @@ release="$here/build/release"
 # need for a finding's stack, and far cheaper to compile than the full one.
 build "$debug" -DCMAKE_BUILD_TYPE=Debug -DORV4_SANITIZE=ON -DORV4_BENCH=OFF \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 || failed+=("Debug build")
-# The same suite without the sanitizers, as the program is shipped.
-background releasebuild build "$release" -DCMAKE_BUILD_TYPE=Release
+# The same suite without the sanitizers, as the program is shipped. The
+# benchmarks are not run here: they are built by hand (bench/README.md).
+background releasebuild build "$release" -DCMAKE_BUILD_TYPE=Release -DORV4_BENCH=OFF
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 # Thread-local blocks are not searched for pointers: the GL's blocks were
 # now and then read at stale bounds and the leak check stopped; the
