@@ -55,12 +55,6 @@ int32_t atkland(int32_t cnr) {
 
 bool atkvalid(int32_t lnr) { return lnr >= 1 && lnr <= landcount && lnr <= MAXLNR; }
 
-// A nation whose home is under the sea.
-bool atkseanation(int32_t knr) {
-  const int32_t cap = kingdom[knr].capital;
-  return atkvalid(cap) && (landgeo[cap].terrain & TER_SEA) != 0;
-}
-
 // The strength of the commanders in the province: not knr's (enemies) and
 // knr's that may lead an army (own).
 void atksums(int32_t knr, int32_t lnr, int32_t *own, int32_t *enemy) {
@@ -201,7 +195,7 @@ void ai_attack(int32_t knr) {
     }
     return false;
   };
-  const bool seanation = atkseanation(knr);
+  const bool seanation = aiseanation(knr);
   for (int32_t c : aiowncoms(knr)) {
     if (!aiowncom(c, knr)) continue;
     waitscreen("");

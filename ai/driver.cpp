@@ -324,6 +324,11 @@ int32_t ailabland(int32_t knr, int32_t lnr) {
   return lnr >= 1 && lnr <= MAXLNR && land[lnr].lab && land[lnr].fortowner == knr;
 }
 
+bool aiseanation(int32_t knr) {
+  const int32_t cap = kingdom[knr].capital;
+  return cap >= 1 && cap <= landcount && cap <= MAXLNR && (landgeo[cap].terrain & TER_SEA) != 0;
+}
+
 std::vector<int32_t> aiowncoms(int32_t knr) {
   std::vector<int32_t> out;
   if (!ailistsfor(knr)) {

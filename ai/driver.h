@@ -39,6 +39,8 @@ bool templebuilder(int32_t cnr);
 // makes no commander of its own below the table's top nor gives one a new
 // owner or life (Debug builds check each answer against the walk).
 std::vector<int32_t> aiowncoms(int32_t knr);
+// A nation whose home (its capital) is under the sea.
+bool aiseanation(int32_t knr);
 
 int32_t hostileland(int32_t knr, int32_t lnr);
 int32_t nbrforeigncoms(int32_t knr, int32_t lnr);

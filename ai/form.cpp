@@ -11,7 +11,6 @@
 #include "game/landunits.h"
 #include "game/monflags.h"
 #include "game/records_com.h"
-#include "game/records_kingdom.h"
 #include "game/records_land.h"
 #include "game/records_unit.h"
 #include "game/rules_hp.h"
@@ -131,18 +130,12 @@ void fillpass(int32_t knr, const char *title, bool down, Pick pick, Fill fill) {
   }
 }
 
-// A nation whose home is under the sea.
-bool seahome(int32_t knr) {
-  const int32_t cap = kingdom[knr].capital;
-  return cap >= 1 && cap <= landcount && (landgeo[cap].terrain & TER_SEA) != 0;
-}
-
 // What an army in the province must be able to do to cross its coast: 1
 // leave the sea, 2 go into it (on a sea nation's coast), 0 nothing asked.
 int32_t crossing(int32_t knr, int32_t lnr) {
   if (lnr < 1 || lnr > landcount) return 0;
   if (landgeo[lnr].terrain & TER_SEA) return 1;
-  return iscoastal(lnr) && seahome(knr) ? 2 : 0;
+  return iscoastal(lnr) && aiseanation(knr) ? 2 : 0;
 }
 
 bool cancross(int32_t unr, int32_t how) { return how == 1 ? canleavesea(unr) != 0 : canseeinsea(unr) != 0; }

@@ -107,8 +107,8 @@ void ai_recruitcom(int32_t knr, int32_t f, int32_t minunits) {
   kingdomrec &k = kingdom[knr];
   // What is left of a sea nation once its commanders are gone has no one to
   // lead the troops it waits for: it takes a leader where any troop stands.
-  const int32_t home = k.capital;
-  if (minunits > 0 && home >= 1 && home <= landcount && (landgeo[home].terrain & TER_SEA)) {
+  const bool seanation = aiseanation(knr);
+  if (minunits > 0 && seanation) {
     bool leader = false;
     for (int32_t c : aiowncoms(knr))
       if (aiowncom(c, knr) && canleadarmy(c)) {
@@ -129,8 +129,7 @@ void ai_recruitcom(int32_t knr, int32_t f, int32_t minunits) {
     createslist(l, SL_COMSAI);
     // A sea nation's fort in the sea: only leaders who can land count as
     // room, and a leader who cannot land is not what it lacks.
-    const bool seafort = f == 1 && (landgeo[l].terrain & TER_SEA) && home >= 1 && home <= landcount &&
-                         (landgeo[home].terrain & TER_SEA);
+    const bool seafort = seanation && f == 1 && (landgeo[l].terrain & TER_SEA);
     int32_t fls = 0;
     if (seafort) {
       for (int32_t c = firstlandcom(l); c >= 0; c = nextlandcom(l, c)) {
