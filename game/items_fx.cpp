@@ -44,6 +44,14 @@ static void combine(int32_t &r, int32_t v, int16_t sum) {
     r = v;
 }
 
+// The filled slots one at a time.
+[[maybe_unused]] static uint32_t walkfilled(const int16_t *items) {
+  uint32_t filled = 0;
+  for (int32_t slot = 0; slot < COMITEMS; slot++)
+    filled |= uint32_t{items[slot] > 0 && items[slot] < ITEMROWS} << slot;
+  return filled;
+}
+
 uint32_t filleditems(const int16_t *items) {
   static_assert(COMITEMS == 16 && ITEMROWS <= INT16_MAX);
 #if defined(__SSE2__)
@@ -54,17 +62,11 @@ uint32_t filleditems(const int16_t *items) {
   const __m128i inhi = _mm_and_si128(_mm_cmpgt_epi16(hi, zero), _mm_cmplt_epi16(hi, rows));
   const uint32_t filled = (uint32_t)_mm_movemask_epi8(_mm_packs_epi16(inlo, inhi));
 #ifndef NDEBUG
-  uint32_t walked = 0;
-  for (int32_t slot = 0; slot < COMITEMS; slot++)
-    walked |= uint32_t{items[slot] > 0 && items[slot] < ITEMROWS} << slot;
-  failif(filled != walked, "filleditems: %x, the walk finds %x", filled, walked);
+  failif(filled != walkfilled(items), "filleditems: %x, the walk finds %x", filled, walkfilled(items));
 #endif
   return filled;
 #else
-  uint32_t filled = 0;
-  for (int32_t slot = 0; slot < COMITEMS; slot++)
-    filled |= uint32_t{items[slot] > 0 && items[slot] < ITEMROWS} << slot;
-  return filled;
+  return walkfilled(items);
 #endif
 }
 
