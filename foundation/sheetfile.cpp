@@ -204,23 +204,27 @@ int32_t sprheight(const uint8_t *sheet, int32_t nr) {
 }
 
 // The common checks of the decoders, with the operation's name as prefix.
+// The message is made only for a failed check: the pixel calls pass here
+// for every pixel.
+[[noreturn]] static void badaddr(const char *op, const char *what) {
+  char msg[100];
+  snprintf(msg, sizeof msg, "%s: %s", op, what);
+  quitfailed(msg);
+}
+
 static void checkaddr(const char *op, const uint8_t *sheet, int32_t nr, int32_t fullmagic,
                       int32_t needv2) {
-  char msg[100];
-  snprintf(msg, sizeof msg, "%s: bad spradr", op);
-  quitif(!sheet, msg);
-  snprintf(msg, sizeof msg, "%s: bad sprite header", op);
-  quitif(fullmagic ? memcmp(sheet, "TCS", 3) != 0 : sheet[0] != 'T', msg);
+  if (!sheet) badaddr(op, "bad spradr");
+  if (fullmagic ? memcmp(sheet, "TCS", 3) != 0 : sheet[0] != 'T') badaddr(op, "bad sprite header");
   const int32_t n = be16(sheet + 4);
-  snprintf(msg, sizeof msg, "%s: bad ant", op);
-  quitif(n > SHEETMAXSPR, msg);
-  if (!strcmp(op, "GSP"))
-    snprintf(msg, sizeof msg, "GSP: bad sprnr %d/%d", nr, n);
-  else
-    snprintf(msg, sizeof msg, "%s: bad sprnr", op);
-  quitif(nr < 0 || nr >= n, msg);
-  snprintf(msg, sizeof msg, "%s: use filever. 2", op);
-  quitif(needv2 && sheetversion(sheet) == 1, msg);
+  if (n > SHEETMAXSPR) badaddr(op, "bad ant");
+  if (nr < 0 || nr >= n) {
+    if (strcmp(op, "GSP")) badaddr(op, "bad sprnr");
+    char what[60];
+    snprintf(what, sizeof what, "bad sprnr %d/%d", nr, n);
+    badaddr(op, what);
+  }
+  if (needv2 && sheetversion(sheet) == 1) badaddr(op, "use filever. 2");
 }
 
 static void decodepacked(const uint8_t *sheet, uint32_t poff, int32_t w, int32_t h, uint8_t *rgba,
@@ -381,8 +385,8 @@ void RGBA2S(const uint8_t *rgba, uint8_t *sheet, int32_t nr) {
   uint32_t uoff, poff;
   quitif(!sprmeta(sheet, nr, &w, &h, &flags, &uoff, &poff), "RGBA2S: failed to get metadata");
   quitif(!uoff, "RGBA2S: no unp");
-  for (int32_t y = 0; y < h; y++)
-    for (int32_t x = 0; x < w; x++) PSP(sheet, nr, x, y, encode565(rgba + ((int64_t)y * w + x) * 4));
+  checkaddr("PSP", sheet, nr, 0, 1);
+  for (int64_t i = 0; i < (int64_t)w * h; i++) setbe16(sheet + uoff + 2 * i, encode565(rgba + i * 4));
 }
 
 int32_t sprtotga(const uint8_t *sheet, int32_t nr, const char *file, int32_t width,

@@ -223,6 +223,11 @@ TEST(SheetFileDeathTest, DecodersRefuseWhatTheFormatForbids) {
   std::vector<uint8_t> v2 = writesheet(2, {packed(2, 2, {{0, 0, {RED}}})});
   EXPECT_EXIT(GSP(v2.data(), 1, 0, 0), testing::ExitedWithCode(1), "GSP: bad sprnr 1/1");
   EXPECT_EXIT(PSP(v2.data(), 0, 0, 0, 1), testing::ExitedWithCode(1), "PSP: need unpacked data");
+  EXPECT_EXIT(ISB(v2.data(), -1), testing::ExitedWithCode(1), "ISB: bad sprnr");
+  EXPECT_EXIT(dss(nullptr, 0, nullptr, 0, 0), testing::ExitedWithCode(1), "dss: bad spradr");
+  std::vector<uint8_t> notasheet = v2;
+  notasheet[0] = 'X';
+  EXPECT_EXIT(GSP(notasheet.data(), 0, 0, 0), testing::ExitedWithCode(1), "GSP: bad sprite header");
   EXPECT_EXIT(ST(nullptr, "x"), testing::ExitedWithCode(1), "ST: null");
 }
 
