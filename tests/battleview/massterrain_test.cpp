@@ -23,8 +23,11 @@ class MassTerrain : public testing::Test {
   void SetUp() override {
     bvtest::flatfield(64, 48, 0.0f);
     seedrandom(4242);
+    level = dbglevel;
   }
-  void TearDown() override { dbglevel = 0; }
+  // The tests after these read the log at its level.
+  void TearDown() override { dbglevel = level; }
+  int32_t level = 0;
   int32_t obstacles() {
     int32_t n = 0;
     for (auto &col : bgobst)
