@@ -92,10 +92,11 @@ int32_t nbrfreeunits(int32_t knr, int32_t lnr, int32_t withundead) {
   return n;
 }
 
-int32_t freeleadership(int32_t knr, int32_t lnr) {
+int32_t freeleadership(int32_t knr, int32_t lnr, bool landers) {
   int32_t sum = 0;
   for (int32_t c = firstlandcom(lnr); c >= 0; c = nextlandcom(lnr, c)) {
     if (!aiowncom(c, knr) || magicsum(c) != 0 || isimmobile(com[c].unr)) continue;
+    if (landers && !canleavesea(com[c].unr)) continue;
     int32_t room = maxcomunits(c, nullptr, nullptr) - comunits(c, nullptr, nullptr);
     if (room > 0) sum += room;
   }
@@ -130,16 +131,7 @@ void ai_recruitcom(int32_t knr, int32_t f, int32_t minunits) {
     // A sea nation's fort in the sea: only leaders who can land count as
     // room, and a leader who cannot land is not what it lacks.
     const bool seafort = seanation && f == 1 && (landgeo[l].terrain & TER_SEA);
-    int32_t fls = 0;
-    if (seafort) {
-      for (int32_t c = firstlandcom(l); c >= 0; c = nextlandcom(l, c)) {
-        if (!aiowncom(c, knr) || magicsum(c) != 0 || isimmobile(com[c].unr) || !canleavesea(com[c].unr)) continue;
-        int32_t room = maxcomunits(c, nullptr, nullptr) - comunits(c, nullptr, nullptr);
-        if (room > 0) fls += room;
-      }
-    } else {
-      fls = freeleadership(knr, l);
-    }
+    const int32_t fls = freeleadership(knr, l, seafort);
     dbgprintf2("  lnr %d, hsl %d, money %d, fls %d\n", l, slist.last, k.gold, fls);
     for (int32_t t = 0; t < 7 && slist.last >= 0 && ld.cqlen == 0; t++) {
       int32_t m = recslistpick();

@@ -7,8 +7,9 @@
 // commanders; undead types only with withundead.
 int32_t nbrfreeunits(int32_t knr, int32_t lnr, int32_t withundead);
 // Room left under the ordinary leadership of knr's mobile commanders
-// without magic in the province.
-int32_t freeleadership(int32_t knr, int32_t lnr);
+// without magic in the province; with landers only of those who can leave
+// the sea.
+int32_t freeleadership(int32_t knr, int32_t lnr, bool landers = false);
 void ai_recruitcom(int32_t knr, int32_t fort, int32_t minunits);
 void ai_recruit(int32_t knr, int32_t fort, int32_t margin, int32_t qmax);
 // Raises the defence of wholly held provinces; never past the population
